@@ -1,0 +1,3 @@
+#include "app/Constants.h"
+
+bool AppClosing = false;

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/TCanvas.h"
+
+// Rows of the observation store and the slider's maximum.
+inline constexpr int MaxIterations = 500;
+// Columns of the observation store and the largest sample size.
+inline constexpr int MaxObservations = 1000;
+// The largest bin count; a histogram holds MaxBins + 2 bins (underflow, overflow).
+inline constexpr int MaxBins = 50;
+
+inline constexpr TColor ColorWhite = 0xFFFFFF;
+inline constexpr TColor ColorYellow = 0xFFFF00;  // individual histogram
+inline constexpr TColor ColorGreen = 0x008000;   // cumulative histogram
+inline constexpr TColor ColorBlue = 0x0000FF;    // x-mean histogram
+
+// Set while the main window is being taken down: histograms then neither
+// place nor draw themselves.
+extern bool AppClosing;

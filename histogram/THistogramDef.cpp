@@ -1,0 +1,154 @@
+#include "histogram/THistogramDef.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "platform/FloatMath.h"
+#include "platform/TCanvas.h"
+#include "platform/TextConv.h"
+
+namespace {
+
+constexpr double UnderflowEdge = -1e300;
+constexpr int BarTopGap = 5;  // pixels between the fullest bar and the plot's top
+
+// Puts the canvas's brush back however the drawing ends.
+class TBrushKeeper {
+ public:
+  explicit TBrushKeeper(TCanvas& canvas) : canvas_(canvas), saved_(canvas.Brush) {}
+  ~TBrushKeeper() { canvas_.Brush = saved_; }
+  TBrushKeeper(const TBrushKeeper&) = delete;
+  TBrushKeeper& operator=(const TBrushKeeper&) = delete;
+
+ private:
+  TCanvas& canvas_;
+  TBrush saved_;
+};
+
+}  // namespace
+
+void THistogram::SetDrawRect(const TRect& rect) {
+  if (AppClosing) return;
+  PlotRect = rect;
+  const int width = rect.Right - rect.Left;
+  const int height = rect.Bottom - rect.Top;
+  FrameTop = rect.Top;
+  FrameRight = rect.Right + static_cast<int32_t>(FTrunc(width * 0.001L));
+  FrameBottom = rect.Bottom + static_cast<int32_t>(FTrunc(height * 0.05L));
+  FrameLeft = rect.Left - static_cast<int32_t>(FTrunc(width * 0.05L));
+  ComputeBins();
+}
+
+void THistogram::SetNumBins(int n) {
+  // Beyond this range the bins array would be overrun (or w divided by zero).
+  if (n < 1 || n > MaxBins) {
+    throw std::invalid_argument("The number of bins must be between 1 and " + std::to_string(MaxBins));
+  }
+  NumBins = n;
+  ComputeBins();
+}
+
+void THistogram::SetMinValue(double v) {
+  MinValue = v;
+  ComputeBins();
+}
+
+void THistogram::SetMaxValue(double v) {
+  MaxValue = v;
+  ComputeBins();
+}
+
+void THistogram::ComputeBins() {
+  const int n = NumBins;
+  const int w = (PlotRect.Right - PlotRect.Left) / n;
+  Bins[0].LowerEdge = UnderflowEdge;
+  Bins[n + 1].LowerEdge = MaxValue;
+  Bins[n + 1].X = n * w + PlotRect.Left;
+  const long double step = (static_cast<long double>(MaxValue) - MinValue) / n;
+  for (int i = 1; i <= n; ++i) {
+    Bins[i].X = (i - 1) * w + PlotRect.Left;
+    Bins[i].LowerEdge = static_cast<double>(step * (i - 1) + MinValue);
+  }
+  edgesSorted_ = true;
+  for (int i = 1; i <= n; ++i) {
+    if (!(Bins[i].LowerEdge <= Bins[i + 1].LowerEdge)) edgesSorted_ = false;
+  }
+  const double range = MaxValue - MinValue;
+  guessScale_ = range > 0 && std::isfinite(range) ? n / range : 0.0;
+}
+
+int THistogram::LinearBinOf(double x) const {
+  int i = 1;
+  while (i <= NumBins + 1 && Bins[i].LowerEdge <= x) ++i;
+  return i - 1;
+}
+
+int THistogram::BinOf(double x) const {
+  if (!edgesSorted_) return LinearBinOf(x);
+  // With sorted edges the linear search stops at the first edge above x; start
+  // near it and walk to it. NaN guesses 1 and never moves, as in the linear search.
+  const int n = NumBins;
+  const double t = (x - MinValue) * guessScale_;
+  int i = !(t >= 0) ? 1 : t >= n ? n + 2 : static_cast<int>(t) + 2;
+  while (i <= n + 1 && Bins[i].LowerEdge <= x) ++i;
+  while (i > 1 && Bins[i - 1].LowerEdge > x) --i;
+  return i - 1;
+}
+
+void THistogram::AddValues(const double* values, int count) {
+  for (int j = 0; j < count; ++j) ++Bins[BinOf(values[j])].Count;
+}
+
+void THistogram::RemoveValues(const double* values, int count) {
+  for (int j = 0; j < count; ++j) --Bins[BinOf(values[j])].Count;
+}
+
+void THistogram::ClearCounts() {
+  for (TBin& bin : Bins) bin.Clear();
+}
+
+void THistogram::Draw() {
+  if (AppClosing) return;
+  TCanvas& canvas = *Canvas;
+  TBrushKeeper brushKeeper(canvas);
+  const int n = NumBins;
+
+  canvas.FillRect({FrameLeft, FrameTop, FrameRight + 1, FrameBottom});
+  canvas.MoveTo(FrameLeft, PlotRect.Bottom);
+  canvas.LineTo(PlotRect.Right, PlotRect.Bottom);
+  canvas.MoveTo(PlotRect.Left, PlotRect.Top);
+  canvas.LineTo(PlotRect.Left, FrameBottom);
+
+  int64_t total = 0;
+  int32_t maxCount = 0;
+  for (int i = 1; i <= n; ++i) {
+    total += Bins[i].Count;
+    maxCount = std::max(maxCount, Bins[i].Count);
+  }
+
+  canvas.Brush.Color = Color;
+  const int drawable = PlotRect.Bottom - PlotRect.Top - BarTopGap;
+  for (int i = 1; i <= n; ++i) {
+    // An empty histogram has no fullest bin: every bar stays on the axis.
+    const int64_t h = maxCount == 0
+                          ? 0
+                          : FRound(static_cast<long double>(Bins[i].Count) / maxCount * drawable);
+    canvas.Rectangle(Bins[i].X, PlotRect.Bottom + 1, Bins[i + 1].X + 1,
+                     PlotRect.Bottom - static_cast<int>(h));
+  }
+
+  canvas.Brush.Color = ColorWhite;
+  const std::string lower = FormatFloat2(Bins[1].LowerEdge);
+  canvas.TextOut(Bins[1].X, FrameBottom, lower);
+  const std::string upper = FormatFloat2(Bins[n + 1].LowerEdge);
+  canvas.TextOut(Bins[n + 1].X - canvas.TextWidth(upper), FrameBottom, upper);
+  const std::string share =
+      total == 0 ? FormatFloat2(0.0) : FormatFloat2(static_cast<double>(FDiv(maxCount, total)));
+  const int labelLeft = FrameLeft - canvas.TextWidth(share) - 2;
+  canvas.TextOut(labelLeft, FrameTop, share);
+  canvas.TextOut(labelLeft, PlotRect.Bottom - canvas.TextHeight("0") / 2, "0.00");
+
+  canvas.Refresh();
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "app/Constants.h"
+#include "platform/TRect.h"
+
+class TCanvas;
+
+// One bin of a histogram.
+class TBin {
+ public:
+  // Sets Count to 0.
+  void Clear() { Count = 0; }
+
+  int32_t X = 0;           // pixel column where the bin's bar starts
+  double LowerEdge = 0.0;  // the smallest value the bin holds
+  int32_t Count = 0;       // values currently counted in the bin
+};
+
+// A histogram with NumBins regular bins over [MinValue, MaxValue), an
+// underflow bin 0 (x < MinValue) and an overflow bin NumBins + 1
+// (x >= MaxValue), placed in an image and drawn onto a borrowed canvas.
+class THistogram {
+ public:
+  // 10 bins over [0, 1), white bars, no canvas, all rectangles zero; the bins
+  // are laid out by the first SetDrawRect, SetNumBins, SetMinValue or SetMaxValue.
+  THistogram() = default;
+
+  // Places the bars in rect (image pixels) and the frame around it, widened by
+  // 5 % of the width on the left, 5 % of the height below and 0.1 % of the
+  // width on the right; recomputes the bins, keeping counts. Does nothing
+  // while AppClosing is set.
+  void SetDrawRect(const TRect& rect);
+
+  // Sets the number of regular bins and recomputes the bins.
+  // Requires 1 <= n <= MaxBins; throws std::invalid_argument otherwise.
+  void SetNumBins(int n);
+
+  // Set one end of the value range and recompute the bins.
+  void SetMinValue(double v);
+  void SetMaxValue(double v);
+
+  // Count x into, or out of, the bin holding it: the first bin i (from 1) whose
+  // successor's lower edge exceeds x; NaN and values below MinValue go to bin 0.
+  // RemoveValue requires that x was added before.
+  void AddValue(double x) { ++Bins[BinOf(x)].Count; }
+  void RemoveValue(double x) { --Bins[BinOf(x)].Count; }
+
+  // Batch forms of AddValue and RemoveValue for values[0 .. count-1].
+  void AddValues(const double* values, int count);
+  void RemoveValues(const double* values, int count);
+
+  // The index (0 .. NumBins + 1) of the bin that holds x.
+  int BinOf(double x) const;
+
+  // Sets every count to 0.
+  void ClearCounts();
+
+  // Paints the frame, axes, bars scaled to the fullest regular bin and the
+  // labels onto Canvas, then refreshes it; the canvas's brush is left as it
+  // was. With all regular bins empty every bar is a line on the axis and the
+  // share label reads 0.00. Does nothing while AppClosing is set.
+  // Requires Canvas.
+  void Draw();
+
+  int32_t FrameLeft = 0;
+  int32_t FrameTop = 0;
+  int32_t FrameRight = 0;
+  int32_t FrameBottom = 0;
+  std::array<TBin, MaxBins + 2> Bins{};
+  TRect PlotRect{};
+  int32_t NumBins = 10;
+  double MinValue = 0.0;
+  double MaxValue = 1.0;
+  TCanvas* Canvas = nullptr;
+  TColor Color = ColorWhite;
+
+ private:
+  void ComputeBins();
+  int LinearBinOf(double x) const;
+
+  // Bins per unit of value, for a first guess at the bin; the lower edges are
+  // always consulted after it, so the guess only saves comparisons.
+  double guessScale_ = 0.0;
+  bool edgesSorted_ = false;
+};

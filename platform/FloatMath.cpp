@@ -1,0 +1,72 @@
+#include "platform/FloatMath.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const char* KindText(EArithError::TKind kind) {
+  switch (kind) {
+    case EArithError::TKind::InvalidOp:
+      return "Invalid floating point operation";
+    case EArithError::TKind::ZeroDivide:
+      return "Floating point division by zero";
+    case EArithError::TKind::Overflow:
+      return "Floating point overflow";
+  }
+  return "Floating point error";
+}
+
+// Results of finite operands that come out infinite overflowed; NaN ones were invalid.
+long double Checked(long double r) {
+  if (std::isnan(r)) throw EArithError(EArithError::TKind::InvalidOp);
+  if (std::isinf(r)) throw EArithError(EArithError::TKind::Overflow);
+  return r;
+}
+
+// 2^63 is exact in long double; the range of int64 is [-2^63, 2^63).
+constexpr long double TwoPow63 = 9223372036854775808.0L;
+
+}  // namespace
+
+EArithError::EArithError(TKind kind) : std::runtime_error(KindText(kind)), kind_(kind) {}
+
+long double FDiv(long double a, long double b) {
+  if (b == 0) {
+    throw EArithError(a == 0 || std::isnan(a) ? EArithError::TKind::InvalidOp
+                                              : EArithError::TKind::ZeroDivide);
+  }
+  return Checked(a / b);
+}
+
+long double FLn(long double x) {
+  if (x == 0) throw EArithError(EArithError::TKind::ZeroDivide);
+  if (!(x > 0)) throw EArithError(EArithError::TKind::InvalidOp);
+  return Checked(std::log(x));
+}
+
+long double FSqrt(long double x) {
+  if (!(x >= 0)) throw EArithError(EArithError::TKind::InvalidOp);
+  return Checked(std::sqrt(x));
+}
+
+long double FExp(long double x) { return Checked(std::exp(Checked(x))); }
+
+double FStore(long double x) {
+  // The long double range is wider: a finite x can still overflow the double.
+  return static_cast<double>(Checked(static_cast<double>(Checked(x))));
+}
+
+int64_t FTrunc(long double x) {
+  const long double t = std::trunc(x);
+  if (!(t >= -TwoPow63 && t < TwoPow63)) throw EArithError(EArithError::TKind::InvalidOp);
+  return static_cast<int64_t>(t);
+}
+
+int64_t FRound(long double x) {
+  const long double r = std::nearbyint(x);  // the default rounding mode: ties to even
+  if (!(r >= -TwoPow63 && r < TwoPow63)) throw EArithError(EArithError::TKind::InvalidOp);
+  return static_cast<int64_t>(r);
+}
+
+long double FFloor(long double x) { return std::floor(Checked(x)); }

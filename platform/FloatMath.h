@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+// Floating-point arithmetic that fails loudly. Formulas are evaluated in long
+// double (a 64-bit significand on x86-64) and rounded to double when stored;
+// an invalid operation, a division by zero (ln 0 included) or an overflow
+// throws EArithError. Underflow and inexact results pass silently.
+
+class EArithError : public std::runtime_error {
+ public:
+  enum class TKind { InvalidOp, ZeroDivide, Overflow };
+
+  EArithError(TKind kind);
+
+  TKind Kind() const { return kind_; }
+
+ private:
+  TKind kind_;
+};
+
+// a / b. Throws ZeroDivide for x / 0 with x != 0, InvalidOp for 0 / 0.
+long double FDiv(long double a, long double b);
+
+// Natural logarithm. Throws ZeroDivide for 0, InvalidOp below 0.
+long double FLn(long double x);
+
+// Square root. Throws InvalidOp below 0.
+long double FSqrt(long double x);
+
+// e^x. Throws Overflow when the result exceeds the long double range.
+long double FExp(long double x);
+
+// x rounded to double. Throws Overflow when x lies beyond the double range,
+// InvalidOp when x is NaN.
+double FStore(long double x);
+
+// x cut toward zero into a 64-bit integer. Throws InvalidOp outside the range.
+int64_t FTrunc(long double x);
+
+// x rounded to the nearest 64-bit integer, ties to the even neighbour.
+// Throws InvalidOp outside the range.
+int64_t FRound(long double x);
+
+// floor(x) as a long double, exact.
+long double FFloor(long double x);

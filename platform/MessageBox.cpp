@@ -1,0 +1,29 @@
+#include "platform/MessageBox.h"
+
+#include <QMessageBox>
+#include <QString>
+
+#include <utility>
+
+namespace {
+
+void RealMessageBox(const std::string& text, const std::string& caption) {
+  QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption), QString::fromStdString(text),
+                  QMessageBox::Ok);
+  box.exec();
+}
+
+TMessageHandler& Handler() {
+  static TMessageHandler handler = RealMessageBox;
+  return handler;
+}
+
+}  // namespace
+
+void ShowMessage(const std::string& text, const std::string& caption) { Handler()(text, caption); }
+
+TMessageHandler SetMessageHandler(TMessageHandler handler) {
+  TMessageHandler previous = std::move(Handler());
+  Handler() = handler ? std::move(handler) : TMessageHandler(RealMessageBox);
+  return previous;
+}

@@ -1,0 +1,186 @@
+#include "prob/TProbDistDef.h"
+
+#include "platform/FloatMath.h"
+#include "platform/Random.h"
+
+namespace {
+
+constexpr long double Percentile99 = 2.3263L;  // of the standard normal
+constexpr double Infinite = 1e300;             // stands in for an infinite moment
+
+constexpr int SlotA = 1, SlotB = 2, SlotMu = 5, SlotSigmaSq = 6, SlotN = 7, SlotP = 8, SlotLambda = 9;
+
+constexpr TParamSet Slots(int first, int second = 0) {
+  return static_cast<TParamSet>((1u << (first - 1)) | (second ? 1u << (second - 1) : 0u));
+}
+
+}  // namespace
+
+TProbDist::TProbDist() {
+  SetDistType(dtUniform);
+  Params[SlotA] = 0.0;
+  Params[SlotB] = 1.0;
+}
+
+void TProbDist::SetDistType(TDistType kind) {
+  DistType = kind;
+  switch (kind) {
+    case dtBernoulli:
+    case dtGeometric:
+      ParamSet = Slots(SlotP);
+      break;
+    case dtBinomial:
+      ParamSet = Slots(SlotN, SlotP);
+      break;
+    case dtExponential:
+      ParamSet = Slots(SlotLambda);
+      break;
+    case dtLognormal:
+    case dtNormal:
+      ParamSet = Slots(SlotMu, SlotSigmaSq);
+      break;
+    case dtUniform:
+      ParamSet = Slots(SlotA, SlotB);
+      break;
+  }
+}
+
+double TProbDist::Sample() {
+  switch (DistType) {
+    case dtBernoulli:
+      return SampleBernoulli(Params[SlotP]);
+    case dtBinomial:
+      return SampleBinomial(FRound(Params[SlotN]), Params[SlotP]);
+    case dtExponential:
+      return SampleExponential(Params[SlotLambda]);
+    case dtGeometric:
+      return SampleGeometric(Params[SlotP]);
+    case dtLognormal:
+      return SampleLognormal(Params[SlotMu], Params[SlotSigmaSq]);
+    case dtNormal:
+      return SampleNormal(Params[SlotMu], Params[SlotSigmaSq]);
+    case dtUniform:
+      return SampleUniform(Params[SlotA], Params[SlotB]);
+  }
+  return 0.0;
+}
+
+void TProbDist::SampleRow(double* row, int m) {
+  for (int j = 0; j < m; ++j) row[j] = Sample();
+}
+
+double TProbDist::SampleBernoulli(double p) { return Random() >= p ? 0.0 : 1.0; }
+
+double TProbDist::SampleBinomial(int64_t n, double p) {
+  double sum = 0.0;
+  for (int64_t i = 0; i < n; ++i) sum += SampleBernoulli(p);
+  return sum;
+}
+
+double TProbDist::SampleExponential(double lambda) {
+  const long double scale = FDiv(1.0L, lambda);
+  return FStore(-scale * FLn(Random()));
+}
+
+double TProbDist::SampleGeometric(double p) {
+  const long double lnU = FLn(Random());
+  return FStore(FFloor(FDiv(lnU, FLn(1.0L - p))));
+}
+
+double TProbDist::SampleLognormal(double mu, double sigmaSq) {
+  return FStore(FExp(SampleNormal(mu, sigmaSq)));
+}
+
+double TProbDist::SampleNormal(double mu, double sigmaSq) {
+  const long double sigma = FSqrt(sigmaSq);
+  return FStore(sigma * StdNormal() + mu);
+}
+
+double TProbDist::SampleUniform(double a, double b) {
+  return FStore(a + (static_cast<long double>(b) - a) * Random());
+}
+
+double TProbDist::StdNormal() {
+  // Polar method: 2k + 1 draws for k tries; only one variate of the pair is used.
+  double u1 = 0.0, u2 = 0.0, s = 2.0;
+  while (s > 1.0) {
+    u1 = FStore(2.0L * Random() - 1.0L);
+    u2 = FStore(2.0L * Random() - 1.0L);
+    s = FStore(static_cast<long double>(u1) * u1 + static_cast<long double>(u2) * u2);
+  }
+  const double f = FStore(FSqrt(FDiv(-2.0L * FLn(s), s)));
+  return Random() < 0.5 ? FStore(static_cast<long double>(f) * u1)
+                        : FStore(static_cast<long double>(f) * u2);
+}
+
+double TProbDist::GetBound(bool lower) const {
+  switch (DistType) {
+    case dtBernoulli:
+      return lower ? 0.0 : 1.01;
+    case dtBinomial:
+      return lower ? 0.0 : FStore(Params[SlotN] + 0.01L);
+    case dtExponential:
+      return lower ? 0.0 : FStore(FDiv(-FLn(0.01L), Params[SlotLambda]));
+    case dtGeometric:
+      return lower ? 0.0 : FStore(FDiv(FLn(0.01L), FLn(1.0L - Params[SlotP])));
+    case dtLognormal:
+      return lower ? 0.0
+                   : FStore(FExp(Percentile99 * FSqrt(Params[SlotSigmaSq]) + Params[SlotMu]));
+    case dtNormal: {
+      const long double spread = Percentile99 * FSqrt(Params[SlotSigmaSq]);
+      return FStore(lower ? Params[SlotMu] - spread : Params[SlotMu] + spread);
+    }
+    case dtUniform:
+      return lower ? Params[SlotA] : Params[SlotB];
+  }
+  return 0.0;
+}
+
+double TProbDist::Mean() const {
+  const long double p = Params[SlotP];
+  switch (DistType) {
+    case dtBernoulli:
+      return Params[SlotP];
+    case dtBinomial:
+      return FStore(static_cast<long double>(Params[SlotN]) * p);
+    case dtExponential:
+      return FStore(FDiv(1.0L, Params[SlotLambda]));
+    case dtGeometric:
+      // Failures before the first success, the count the sampler draws.
+      return p > 0 ? FStore(FDiv(1.0L - p, p)) : Infinite;
+    case dtLognormal:
+      return FStore(FExp(Params[SlotMu] + Params[SlotSigmaSq] / 2.0L));
+    case dtNormal:
+      return Params[SlotMu];
+    case dtUniform:
+      return FStore((static_cast<long double>(Params[SlotA]) + Params[SlotB]) / 2.0L);
+  }
+  return 0.0;
+}
+
+double TProbDist::Variance() const {
+  const long double p = Params[SlotP];
+  switch (DistType) {
+    case dtBernoulli:
+      return FStore(p * (1.0L - p));
+    case dtBinomial:
+      return FStore(Params[SlotN] * p * (1.0L - p));
+    case dtExponential: {
+      const long double scale = FDiv(1.0L, Params[SlotLambda]);
+      return FStore(scale * scale);
+    }
+    case dtGeometric:
+      return p > 0 ? FStore(FDiv(1.0L - p, p * p)) : Infinite;
+    case dtLognormal: {
+      const long double sigmaSq = Params[SlotSigmaSq];
+      return FStore(FExp(2.0L * Params[SlotMu] + sigmaSq) * (FExp(sigmaSq) - 1.0L));
+    }
+    case dtNormal:
+      return Params[SlotSigmaSq];
+    case dtUniform: {
+      const long double width = static_cast<long double>(Params[SlotB]) - Params[SlotA];
+      return FStore(width * width / 12.0L);
+    }
+  }
+  return 0.0;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+
+// The seven kinds of distribution; the ordinal is the index of the kind's
+// entry in the main window's distribution list.
+enum TDistType : uint8_t {
+  dtBernoulli,
+  dtBinomial,
+  dtExponential,
+  dtGeometric,
+  dtLognormal,
+  dtNormal,
+  dtUniform,
+};
+
+// Bit k-1 is set when parameter slot k belongs to the current kind.
+using TParamSet = uint16_t;
+
+// Parameter slots numbered 1 to 9: 1 a, 2 b, 5 mu, 6 sigma^2, 7 n, 8 p, 9 lambda
+// (3 and 4 belong to no kind).
+struct TParams {
+  double Slot[9] = {};
+
+  // Slot k, 1 <= k <= 9.
+  double& operator[](int k) { return Slot[k - 1]; }
+  double operator[](int k) const { return Slot[k - 1]; }
+};
+
+// The distribution the user has chosen: draws observations from the one random
+// stream (platform/Random.h) and reports plotting bounds and moments.
+// Arithmetic failures (ln 0, division by zero, overflow, ...) throw EArithError;
+// the fields are then unchanged and only the random stream has advanced.
+class TProbDist {
+ public:
+  // The uniform distribution on [0, 1): a = 0, b = 1, every other slot 0.
+  TProbDist();
+
+  // Sets DistType and ParamSet; Params are left as they are.
+  void SetDistType(TDistType kind);
+
+  // One observation of the current kind with the current Params.
+  double Sample();
+
+  // Fills row[0 .. m-1] with exactly the values m calls of Sample would give,
+  // leaving RandSeed where they would. On failure row is partly written.
+  // Requires m >= 0.
+  void SampleRow(double* row, int m);
+
+  // The lower (lower = true) or upper end of the plotting range of the
+  // individual and cumulative histograms.
+  double GetBound(bool lower) const;
+
+  // The distribution's mean and variance (1e300 stands in for infinity).
+  double Mean() const;
+  double Variance() const;
+
+  TDistType DistType = dtUniform;
+  TParamSet ParamSet = 0;
+  TParams Params;
+
+ private:
+  double SampleBernoulli(double p);
+  double SampleBinomial(int64_t n, double p);
+  double SampleExponential(double lambda);
+  double SampleGeometric(double p);
+  double SampleLognormal(double mu, double sigmaSq);
+  double SampleNormal(double mu, double sigmaSq);
+  double SampleUniform(double a, double b);
+  double StdNormal();
+};

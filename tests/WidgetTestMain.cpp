@@ -1,0 +1,19 @@
+#include <QApplication>
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include "platform/MessageBox.h"
+
+// Widgets need an application object; the offscreen platform gives one without
+// a screen. No test may ever wait on a modal box.
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  QApplication app(argc, argv);
+  QLocale::setDefault(QLocale::c());
+  SetMessageHandler([](const std::string& text, const std::string& caption) {
+    ADD_FAILURE() << "unexpected message box \"" << caption << "\": " << text;
+  });
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
