@@ -1,0 +1,51 @@
+#include "platform/Random.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+uint32_t Step(uint32_t s) { return s * 134775813u + 1u; }
+
+TEST(RandomTest, StreamFromSeedZeroFollowsTheRecurrence) {
+  RandSeed = 0;
+  EXPECT_EQ(Random(), 1.0 / 4294967296.0);
+  EXPECT_EQ(Random(), (134775813.0 + 1.0) / 4294967296.0);
+  uint32_t s = Step(Step(0));
+  for (int i = 0; i < 1000; ++i) {
+    s = Step(s);
+    const double u = Random();
+    ASSERT_EQ(RandSeed, s);
+    ASSERT_EQ(u, s / 4294967296.0);
+    ASSERT_LT(u, 1.0);
+  }
+}
+
+TEST(RandomTest, LargestStateStaysBelowOne) {
+  // Start from the predecessor of 0xFFFFFFFF: (target - 1) times the inverse multiplier.
+  uint32_t inverse = 134775813u;
+  for (int i = 0; i < 5; ++i) inverse *= 2u - 134775813u * inverse;
+  RandSeed = (0xFFFFFFFFu - 1u) * inverse;
+  EXPECT_EQ(Random(), 4294967295.0 / 4294967296.0);
+  EXPECT_EQ(RandSeed, 0xFFFFFFFFu);
+}
+
+TEST(RandomTest, RandomizeSeedsWithMillisecondsOfTheDay) {
+  for (int i = 0; i < 3; ++i) {
+    Randomize();
+    EXPECT_LT(RandSeed, 86400000u);
+  }
+}
+
+TEST(RandomTest, SkipEqualsSteppingOneByOne) {
+  for (uint32_t seed : {0u, 1u, 0xFFFFFFFFu, 123456789u}) {
+    uint32_t s = seed;
+    for (uint64_t steps = 0; steps <= 300; ++steps) {
+      ASSERT_EQ(RandSkip(seed, steps), s) << "seed " << seed << " steps " << steps;
+      s = Step(s);
+    }
+  }
+  // The low bits have period 2^32: a full period returns to the start.
+  EXPECT_EQ(RandSkip(42u, uint64_t{1} << 32), 42u);
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+#include "platform/TCanvas.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr TColor Grey = 0x808080, Black = 0x000000, Red = 0xFF0000;
+
+class TCanvasTest : public testing::Test {
+ protected:
+  TCanvasTest() : image_(40, 30, QImage::Format_RGB32), canvas_(&image_) { image_.fill(0xFF808080u); }
+
+  TColor At(int x, int y) const { return image_.pixel(x, y) & 0xFFFFFFu; }
+
+  QImage image_;
+  TCanvas canvas_;
+};
+
+TEST_F(TCanvasTest, FillRectLeavesOutRightAndBottomEdges) {
+  canvas_.Brush.Color = Red;
+  canvas_.FillRect({2, 3, 6, 8});
+  EXPECT_EQ(At(2, 3), Red);
+  EXPECT_EQ(At(5, 7), Red);
+  EXPECT_EQ(At(6, 7), Grey);
+  EXPECT_EQ(At(5, 8), Grey);
+  EXPECT_EQ(At(1, 3), Grey);
+}
+
+TEST_F(TCanvasTest, RectangleOutlinesWithPenFillsWithBrushAndNormalisesCorners) {
+  canvas_.Brush.Color = Red;
+  canvas_.Rectangle(10, 12, 4, 5);  // corners swapped: columns 4..9, rows 5..11
+  for (int x = 4; x <= 9; ++x) {
+    EXPECT_EQ(At(x, 5), Black) << x;
+    EXPECT_EQ(At(x, 11), Black) << x;
+  }
+  for (int y = 5; y <= 11; ++y) {
+    EXPECT_EQ(At(4, y), Black) << y;
+    EXPECT_EQ(At(9, y), Black) << y;
+  }
+  EXPECT_EQ(At(5, 6), Red);
+  EXPECT_EQ(At(8, 10), Red);
+  EXPECT_EQ(At(10, 8), Grey);
+  EXPECT_EQ(At(7, 12), Grey);
+  // A rectangle one row high is all outline.
+  canvas_.Rectangle(20, 20, 25, 21);
+  EXPECT_EQ(At(22, 20), Black);
+  EXPECT_EQ(At(22, 21), Grey);
+}
+
+TEST_F(TCanvasTest, LineToLeavesOutItsEndPoint) {
+  canvas_.MoveTo(3, 2);
+  canvas_.LineTo(8, 2);
+  EXPECT_EQ(At(3, 2), Black);
+  EXPECT_EQ(At(7, 2), Black);
+  EXPECT_EQ(At(8, 2), Grey);
+  canvas_.LineTo(8, 9);  // continues from the end point, which it now paints
+  EXPECT_EQ(At(8, 2), Black);
+  EXPECT_EQ(At(8, 8), Black);
+  EXPECT_EQ(At(8, 9), Grey);
+}
+
+TEST_F(TCanvasTest, TextOutFillsItsBoxWithTheBrushAndClipsAtTheImage) {
+  canvas_.Brush.Color = 0xFFFFFF;
+  const int w = canvas_.TextWidth("0.00"), h = canvas_.TextHeight("0");
+  ASSERT_GT(w, 0);
+  ASSERT_GT(h, 0);
+  canvas_.TextOut(2, 1, "0.00");
+  int dark = 0;
+  for (int y = 1; y < 1 + h; ++y) {
+    for (int x = 2; x < 2 + w; ++x) {
+      const TColor c = At(x, y);
+      EXPECT_NE(c, Grey) << x << "," << y;
+      if (c == Black) ++dark;
+    }
+  }
+  EXPECT_GT(dark, 0);
+  EXPECT_EQ(At(2 + w, 1), Grey);
+  EXPECT_EQ(At(1, 1), Grey);
+  canvas_.TextOut(35, 25, "1234567");  // partly outside: clipped, no crash
+}
+
+TEST_F(TCanvasTest, RefreshCallsTheViewer) {
+  int refreshes = 0;
+  canvas_.Refresh();
+  canvas_.OnRefresh = [&] { ++refreshes; };
+  canvas_.Refresh();
+  EXPECT_EQ(refreshes, 1);
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+#include "prob/TProbDistDef.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/FloatMath.h"
+#include "platform/Random.h"
+
+namespace {
+
+// An independent copy of the generator, so expected values do not come from
+// the code under test.
+struct TStream {
+  uint32_t state;
+  int draws = 0;
+  double U() {
+    state = state * 134775813u + 1u;
+    ++draws;
+    return state / 4294967296.0;
+  }
+};
+
+// The seed whose next draw makes the state 0 (U = 0).
+uint32_t SeedBeforeZero() {
+  uint32_t inverse = 134775813u;
+  for (int i = 0; i < 5; ++i) inverse *= 2u - 134775813u * inverse;
+  return (0u - 1u) * inverse;
+}
+
+TProbDist Make(TDistType kind, std::initializer_list<std::pair<int, double>> params) {
+  TProbDist dist;
+  dist.SetDistType(kind);
+  for (const auto& [slot, value] : params) dist.Params[slot] = value;
+  return dist;
+}
+
+TEST(TProbDistTest, StartsAsUniformOnZeroOne) {
+  TProbDist dist;
+  EXPECT_EQ(dist.DistType, dtUniform);
+  EXPECT_EQ(dist.ParamSet, 3);
+  EXPECT_EQ(dist.Params[1], 0.0);
+  EXPECT_EQ(dist.Params[2], 1.0);
+  for (int slot = 3; slot <= 9; ++slot) EXPECT_EQ(dist.Params[slot], 0.0) << slot;
+}
+
+TEST(TProbDistTest, SetDistTypeWritesParamSetAndKeepsParams) {
+  const struct {
+    TDistType kind;
+    TParamSet set;
+  } cases[] = {{dtBernoulli, 128}, {dtBinomial, 192}, {dtExponential, 256}, {dtGeometric, 128},
+               {dtLognormal, 48},  {dtNormal, 48},    {dtUniform, 3}};
+  TProbDist dist;
+  dist.Params[1] = -2.0;
+  dist.Params[2] = 7.0;
+  for (const auto& c : cases) {
+    dist.SetDistType(c.kind);
+    EXPECT_EQ(dist.DistType, c.kind);
+    EXPECT_EQ(dist.ParamSet, c.set) << int(c.kind);
+  }
+  EXPECT_EQ(dist.Params[1], -2.0);
+  EXPECT_EQ(dist.Params[2], 7.0);
+  EXPECT_EQ(static_cast<TDistType>(6), dtUniform);
+}
+
+TEST(TProbDistTest, EachKindTakesItsDrawsInOrder) {
+  // Expected values are computed here from the same draws, in the stated order.
+  for (uint32_t seed : {1u, 777u, 0xDEADBEEFu}) {
+    {
+      TStream s{seed};
+      RandSeed = seed;
+      TProbDist d = Make(dtUniform, {{1, 2.0}, {2, 5.0}});
+      EXPECT_EQ(d.Sample(), static_cast<double>(2.0L + 3.0L * s.U()));
+      EXPECT_EQ(RandSeed, s.state);
+    }
+    {
+      TStream s{seed};
+      RandSeed = seed;
+      TProbDist d = Make(dtExponential, {{9, 2.0}});
+      EXPECT_EQ(d.Sample(), static_cast<double>(-(1.0L / 2.0L) * std::log(static_cast<long double>(s.U()))));
+      EXPECT_EQ(RandSeed, s.state);
+    }
+    {
+      TStream s{seed};
+      RandSeed = seed;
+      TProbDist d = Make(dtGeometric, {{8, 0.3}});
+      const long double lnU = std::log(static_cast<long double>(s.U()));
+      EXPECT_EQ(d.Sample(), static_cast<double>(std::floor(lnU / std::log(1.0L - 0.3))));
+      EXPECT_EQ(RandSeed, s.state);
+    }
+    {
+      TStream s{seed};
+      RandSeed = seed;
+      TProbDist d = Make(dtBinomial, {{7, 2.5}, {8, 0.4}});  // 2.5 rounds to 2 trials
+      double expected = 0;
+      for (int i = 0; i < 2; ++i) expected += s.U() < 0.4 ? 1 : 0;
+      EXPECT_EQ(d.Sample(), expected);
+      EXPECT_EQ(RandSeed, s.state);
+    }
+    {
+      TStream s{seed};
+      RandSeed = seed;
+      TProbDist d = Make(dtNormal, {{5, 10.0}, {6, 4.0}});
+      // Intermediate results are rounded to double as they are stored.
+      double u1, u2, sq = 2.0;
+      while (sq > 1.0) {
+        u1 = 2.0 * s.U() - 1.0;
+        u2 = 2.0 * s.U() - 1.0;
+        sq = static_cast<double>(static_cast<long double>(u1) * u1 + static_cast<long double>(u2) * u2);
+      }
+      const double f = std::sqrt(-2.0L * std::log(static_cast<long double>(sq)) / sq);
+      const double z = s.U() < 0.5 ? static_cast<double>(static_cast<long double>(f) * u1)
+                                   : static_cast<double>(static_cast<long double>(f) * u2);
+      EXPECT_EQ(d.Sample(), static_cast<double>(2.0L * z + 10.0L));
+      EXPECT_EQ(RandSeed, s.state);
+      EXPECT_EQ(s.draws % 2, 1);
+    }
+  }
+}
+
+TEST(TProbDistTest, DrawCountsPerKind) {
+  const struct {
+    TDistType kind;
+    std::initializer_list<std::pair<int, double>> params;
+    int draws;
+  } cases[] = {
+      {dtBernoulli, {{8, 0.5}}, 1},
+      {dtBinomial, {{7, 1.0}, {8, 0.5}}, 1},
+      {dtBinomial, {{7, 3.5}, {8, 0.5}}, 4},  // half to even
+      {dtBinomial, {{7, 2.5}, {8, 0.5}}, 2},
+      {dtBinomial, {{7, 0.0}, {8, 0.5}}, 0},
+      {dtBinomial, {{7, -3.0}, {8, 0.5}}, 0},
+      {dtExponential, {{9, 1.0}}, 1},
+      {dtGeometric, {{8, 0.5}}, 1},
+      {dtUniform, {{1, 0.0}, {2, 1.0}}, 1},
+  };
+  for (const auto& c : cases) {
+    RandSeed = 99;
+    TProbDist d = Make(c.kind, c.params);
+    d.Sample();
+    EXPECT_EQ(RandSeed, RandSkip(99, c.draws)) << int(c.kind) << " draws " << c.draws;
+  }
+}
+
+TEST(TProbDistTest, PolarMethodTakesTwoDrawsPerTryPlusOne) {
+  // Count the tries independently for many seeds; lognormal draws like normal.
+  for (TDistType kind : {dtNormal, dtLognormal}) {
+    for (uint32_t seed = 0; seed < 200; ++seed) {
+      TStream s{seed * 7919u};
+      int tries = 0;
+      double sq = 2.0;
+      while (sq > 1.0) {
+        const double u1 = 2.0 * s.U() - 1.0, u2 = 2.0 * s.U() - 1.0;
+        sq = u1 * u1 + u2 * u2;
+        ++tries;
+      }
+      RandSeed = seed * 7919u;
+      TProbDist d = Make(kind, {{5, 0.0}, {6, 1.0}});
+      d.Sample();
+      ASSERT_EQ(RandSeed, RandSkip(seed * 7919u, 2 * tries + 1)) << seed;
+    }
+  }
+}
+
+TEST(TProbDistTest, ExtremeProbabilitiesGiveFixedOutcomes) {
+  RandSeed = 5;
+  TProbDist never = Make(dtBinomial, {{7, 10.0}, {8, 0.0}});
+  TProbDist always = Make(dtBinomial, {{7, 10.0}, {8, 1.0}});
+  TProbDist coinNever = Make(dtBernoulli, {{8, 0.0}});
+  TProbDist coinAlways = Make(dtBernoulli, {{8, 1.0}});
+  for (int i = 0; i < 100; ++i) {
+    EXPECT_EQ(never.Sample(), 0.0);
+    EXPECT_EQ(always.Sample(), 10.0);
+    EXPECT_EQ(coinNever.Sample(), 0.0);
+    EXPECT_EQ(coinAlways.Sample(), 1.0);
+  }
+}
+
+TEST(TProbDistTest, BoundsAndMoments) {
+  const double sd = std::sqrt(4.0);
+  const struct {
+    TDistType kind;
+    std::initializer_list<std::pair<int, double>> params;
+    double lower, upper, mean, variance;
+  } cases[] = {
+      {dtBernoulli, {{8, 0.3}}, 0, 1.01, 0.3, 0.3 * 0.7},
+      {dtBinomial, {{7, 5.0}, {8, 0.5}}, 0, 5.01, 2.5, 1.25},
+      {dtExponential, {{9, 2.0}}, 0, -std::log(0.01) / 2.0, 0.5, 0.25},
+      {dtGeometric, {{8, 0.5}}, 0, std::log(0.01) / std::log(0.5), 1.0, 2.0},
+      {dtLognormal, {{5, 0.0}, {6, 1.0}}, 0, std::exp(2.3263), std::exp(0.5), std::exp(1.0) * (std::exp(1.0) - 1)},
+      {dtNormal, {{5, 10.0}, {6, 4.0}}, 10 - 2.3263 * sd, 10 + 2.3263 * sd, 10.0, 4.0},
+      {dtUniform, {{1, -1.0}, {2, 3.0}}, -1.0, 3.0, 1.0, 16.0 / 12.0},
+  };
+  for (const auto& c : cases) {
+    TProbDist d = Make(c.kind, c.params);
+    EXPECT_NEAR(d.GetBound(true), c.lower, 1e-12) << int(c.kind);
+    EXPECT_NEAR(d.GetBound(false), c.upper, 1e-12) << int(c.kind);
+    EXPECT_NEAR(d.Mean(), c.mean, 1e-12) << int(c.kind);
+    EXPECT_NEAR(d.Variance(), c.variance, 1e-12) << int(c.kind);
+  }
+  EXPECT_EQ(Make(dtBernoulli, {{8, 0.3}}).GetBound(false), 1.01);
+  EXPECT_EQ(Make(dtBinomial, {{7, 5.0}}).GetBound(false), 5.01);
+  // Geometric without successes: infinite moments stand in as 1e300.
+  EXPECT_EQ(Make(dtGeometric, {{8, 0.0}}).Mean(), 1e300);
+  EXPECT_EQ(Make(dtGeometric, {{8, 0.0}}).Variance(), 1e300);
+}
+
+TEST(TProbDistTest, ArithmeticFailuresRaiseAndKeepFields) {
+  const uint32_t zero = SeedBeforeZero();
+  const struct {
+    const char* name;
+    TDistType kind;
+    std::initializer_list<std::pair<int, double>> params;
+    uint32_t seed;
+    bool sample, upperBound;
+  } cases[] = {
+      {"geometric p = 0", dtGeometric, {{8, 0.0}}, 1, true, true},
+      {"geometric p = 1", dtGeometric, {{8, 1.0}}, 1, true, true},
+      {"exponential U = 0", dtExponential, {{9, 1.0}}, zero, true, false},
+      {"geometric U = 0", dtGeometric, {{8, 0.5}}, zero, true, false},
+      {"lognormal overflow", dtLognormal, {{5, 1000.0}, {6, 1.0}}, 1, true, true},
+  };
+  for (const auto& c : cases) {
+    TProbDist d = Make(c.kind, c.params);
+    const TProbDist before = d;
+    RandSeed = c.seed;
+    if (c.sample) {
+      EXPECT_THROW(d.Sample(), EArithError) << c.name;
+    }
+    if (c.upperBound) {
+      EXPECT_THROW(d.GetBound(false), EArithError) << c.name;
+    }
+    EXPECT_EQ(d.DistType, before.DistType) << c.name;
+    for (int slot = 1; slot <= 9; ++slot) EXPECT_EQ(d.Params[slot], before.Params[slot]) << c.name;
+  }
+}
+
+}  // namespace
