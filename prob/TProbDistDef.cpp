@@ -1,7 +1,11 @@
 #include "prob/TProbDistDef.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/FloatMath.h"
 #include "platform/Random.h"
+#include "prob/TBernoulliRows.h"
 
 namespace {
 
@@ -12,6 +16,14 @@ constexpr int SlotA = 1, SlotB = 2, SlotMu = 5, SlotSigmaSq = 6, SlotN = 7, Slot
 
 constexpr TParamSet Slots(int first, int second = 0) {
   return static_cast<TParamSet>((1u << (first - 1)) | (second ? 1u << (second - 1) : 0u));
+}
+
+// A draw U is below p exactly when the new state is below ceil(p * 2^32).
+// NaN compares like p >= 1: "U >= p" is false, so every trial succeeds.
+uint64_t BernoulliThreshold(double p) {
+  if (!(p < 1.0)) return uint64_t{1} << 32;
+  if (p <= 0.0) return 0;
+  return static_cast<uint64_t>(std::ceil(p * 4294967296.0));
 }
 
 }  // namespace
@@ -66,6 +78,17 @@ double TProbDist::Sample() {
 }
 
 void TProbDist::SampleRow(double* row, int m) {
+  if (m > 0 && (DistType == dtBernoulli || DistType == dtBinomial)) {
+    // Only comparisons of draws with p: count them many at a time and jump the
+    // stream past the whole row.
+    const int64_t n = DistType == dtBernoulli ? 1 : FRound(Params[SlotN]);
+    if (n <= 0) {
+      std::fill(row, row + m, 0.0);
+      return;
+    }
+    RandSeed = CountBelowRows(RandSeed, BernoulliThreshold(Params[SlotP]), n, m, row);
+    return;
+  }
   for (int j = 0; j < m; ++j) row[j] = Sample();
 }
 

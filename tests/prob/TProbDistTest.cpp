@@ -236,4 +236,81 @@ TEST(TProbDistTest, ArithmeticFailuresRaiseAndKeepFields) {
   }
 }
 
+// Runs m calls of Sample from `seed`; returns the values and leaves RandSeed after them.
+std::vector<double> OneByOne(TProbDist& dist, uint32_t seed, int m) {
+  RandSeed = seed;
+  std::vector<double> row(m);
+  for (double& x : row) x = dist.Sample();
+  return row;
+}
+
+TEST(TProbDistTest, RowEqualsSamplesOneByOneForBernoulliAndBinomial) {
+  const double ps[] = {0.0, 1e-9, 0.3, 0.5, 1.0};
+  const double ns[] = {1, 2, 2.5, 3.5, 999, 1000, 0, -2};
+  for (uint32_t seed : {0u, 2024u, 0xFFFFFFF0u}) {
+    for (double p : ps) {
+      for (double n : ns) {
+        for (int m : {1, 7, 1000}) {
+          for (TDistType kind : {dtBernoulli, dtBinomial}) {
+            if (kind == dtBernoulli && n != 1) continue;
+            TProbDist dist = Make(kind, {{7, n}, {8, p}});
+            const std::vector<double> expected = OneByOne(dist, seed, m);
+            const uint32_t expectedSeed = RandSeed;
+            std::vector<double> row(m + 1, -1.0);
+            RandSeed = seed;
+            dist.SampleRow(row.data(), m);
+            ASSERT_EQ(RandSeed, expectedSeed) << "kind " << int(kind) << " p " << p << " n " << n << " m " << m;
+            ASSERT_EQ(row[m], -1.0);
+            row.pop_back();
+            ASSERT_EQ(row, expected) << "kind " << int(kind) << " p " << p << " n " << n << " m " << m;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(TProbDistTest, RowEqualsSamplesOneByOneForTheOtherKinds) {
+  const struct {
+    TDistType kind;
+    std::initializer_list<std::pair<int, double>> params;
+  } cases[] = {{dtExponential, {{9, 0.7}}},
+               {dtGeometric, {{8, 0.2}}},
+               {dtLognormal, {{5, 1.0}, {6, 0.5}}},
+               {dtNormal, {{5, -3.0}, {6, 2.0}}},
+               {dtUniform, {{1, -1.0}, {2, 4.0}}}};
+  for (const auto& c : cases) {
+    for (uint32_t seed : {3u, 0xABCDEF01u}) {
+      TProbDist dist = Make(c.kind, c.params);
+      const std::vector<double> expected = OneByOne(dist, seed, 1000);
+      const uint32_t expectedSeed = RandSeed;
+      std::vector<double> row(1000);
+      RandSeed = seed;
+      dist.SampleRow(row.data(), 1000);
+      EXPECT_EQ(RandSeed, expectedSeed) << int(c.kind);
+      EXPECT_EQ(row, expected) << int(c.kind);
+    }
+  }
+}
+
+TEST(TProbDistTest, RowFailsWhereSamplesOneByOneFail) {
+  const struct {
+    const char* name;
+    TDistType kind;
+    std::initializer_list<std::pair<int, double>> params;
+  } cases[] = {{"geometric p = 1", dtGeometric, {{8, 1.0}}},
+               {"binomial n beyond 64 bits", dtBinomial, {{7, 1e30}, {8, 0.5}}},
+               {"lognormal overflow", dtLognormal, {{5, 1000.0}, {6, 1.0}}}};
+  for (const auto& c : cases) {
+    TProbDist dist = Make(c.kind, c.params);
+    RandSeed = 11;
+    EXPECT_THROW(dist.Sample(), EArithError) << c.name;
+    const uint32_t afterScalar = RandSeed;
+    std::vector<double> row(10);
+    RandSeed = 11;
+    EXPECT_THROW(dist.SampleRow(row.data(), 10), EArithError) << c.name;
+    EXPECT_EQ(RandSeed, afterScalar) << c.name;
+  }
+}
+
 }  // namespace
