@@ -1,1 +1,16 @@
-int main() { return 0; }
+#include <QApplication>
+
+#include "ui/AboutF.h"
+#include "ui/MainF.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  MainForm = new TMainForm();
+  // Parented to the main window: closing that window still ends the program,
+  // and the dialog lives exactly as long.
+  AboutForm = new TAboutForm(MainForm);
+  MainForm->show();
+  const int result = app.exec();
+  delete MainForm;
+  return result;
+}

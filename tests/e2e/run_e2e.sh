@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Runs the real program in a private X server: Reset by a click, checks that the
+# three histograms show their bar colours, then leaves through File > Exit and
+# expects exit status 0. Every wait is bounded.
+set -euo pipefail
+
+BIN=${1:?usage: run_e2e.sh PATH_TO_SAMPLORA}
+WORK=$(mktemp -d)
+XVFB_PID=""
+APP_PID=""
+
+cleanup() {
+  if [[ -n "$APP_PID" ]] && kill -0 "$APP_PID" 2>/dev/null; then kill "$APP_PID" 2>/dev/null || true; fi
+  if [[ -n "$XVFB_PID" ]] && kill -0 "$XVFB_PID" 2>/dev/null; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+  fi
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() { echo "e2e: $*" >&2; exit 1; }
+
+# A display number nobody holds.
+DISPLAY_NUM=""
+for n in $(seq 97 140); do
+  if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then DISPLAY_NUM=$n; break; fi
+done
+[[ -n "$DISPLAY_NUM" ]] || fail "no free X display"
+Xvfb ":$DISPLAY_NUM" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+XVFB_PID=$!
+export DISPLAY=":$DISPLAY_NUM"
+for _ in $(seq 50); do
+  xdpyinfo >/dev/null 2>&1 && break
+  sleep 0.1
+done
+xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+
+unset QT_QPA_PLATFORM
+"$BIN" >"$WORK/app.log" 2>&1 &
+APP_PID=$!
+
+WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Samplora Demo$' | head -n 1) || true
+[[ -n "$WID" ]] || fail "the main window did not appear"
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$WID")"  # X, Y, WIDTH, HEIGHT
+
+# The picture fills the window right of the 155-pixel settings panel and above
+# the bottom panel: individual histogram top left, cumulative bottom left,
+# x-mean in the right half.
+IMG_X=$((X + 155)); IMG_W=$((WIDTH - 155)); IMG_H=$((HEIGHT - 39))
+HALF_W=$((IMG_W / 2)); HALF_H=$((IMG_H / 2))
+has_colour() {  # geometry colour
+  local share
+  share=$(convert "$WORK/shot.png" -crop "$1" +repage -fill black +opaque "$2" -fill white -opaque "$2" \
+          -format '%[fx:mean]' info:)
+  python3 -c "import sys; sys.exit(0 if float('$share') > 0.001 else 1)"
+}
+check_picture() {
+  has_colour "${HALF_W}x${HALF_H}+${IMG_X}+${Y}" 'rgb(255,255,0)' || { echo "no yellow bars in the individual histogram"; return 1; }
+  has_colour "${HALF_W}x${HALF_H}+${IMG_X}+$((Y + HALF_H))" 'rgb(0,128,0)' || { echo "no green bars in the cumulative histogram"; return 1; }
+  has_colour "${HALF_W}x${IMG_H}+$((IMG_X + HALF_W))+${Y}" 'rgb(0,0,255)' || { echo "no blue bars in the x-mean histogram"; return 1; }
+}
+
+# Reset sits at (360, 7, 75 x 25) in the 39-pixel panel along the bottom. A
+# click that lands while the window is still settling is tried again.
+PROBLEM="Reset was never clicked"
+for _ in 1 2 3; do
+  xdotool mousemove --window "$WID" 397 $((HEIGHT - 39 + 19)) click 1
+  sleep 1.5
+  import -window root "$WORK/shot.png"
+  PROBLEM=$(check_picture) && break
+done
+[[ -z "$PROBLEM" ]] || fail "$PROBLEM"
+
+# File > Exit through the menu bar, then the process must end.
+for _ in 1 2 3; do
+  xdotool mousemove --window "$WID" 20 10 click 1
+  sleep 0.5
+  xdotool key x
+  for _ in $(seq 50); do
+    kill -0 "$APP_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$APP_PID" 2>/dev/null || break
+done
+kill -0 "$APP_PID" 2>/dev/null && fail "the program did not end after File > Exit"
+STATUS=0
+wait "$APP_PID" || STATUS=$?
+APP_PID=""
+[[ $STATUS -eq 0 ]] || fail "the program ended with status $STATUS"
+echo "e2e: ok"

@@ -1,0 +1,500 @@
+#include "ui/MainF.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/FloatMath.h"
+#include "platform/MessageBox.h"
+#include "platform/Random.h"
+#include "platform/TImage.h"
+#include "platform/TPanel.h"
+#include "platform/TTrackBar.h"
+#include "ui/AboutF.h"
+
+namespace {
+
+using Message = std::pair<std::string, std::string>;  // text, caption
+
+const char* const PMsg = "p must be between 0 and 1.";
+const char* const NMsg = "n must be an integer between 1 and 1000.";
+const char* const ObsMsg = "# Observations must be an integer between 1 and 1000.";
+
+std::vector<int> Counts(const THistogram& h) {
+  std::vector<int> counts;
+  for (int i = 0; i <= h.NumBins + 1; ++i) counts.push_back(h.Bins[i].Count);
+  return counts;
+}
+
+// An empty histogram with the bins of `like`.
+THistogram EmptyLike(const THistogram& like) {
+  THistogram h;
+  h.SetNumBins(like.NumBins);
+  h.SetMinValue(like.MinValue);
+  h.SetMaxValue(like.MaxValue);
+  return h;
+}
+
+// The mean as stepping computes it: partial sums rounded to double.
+double MeanOf(const double* row, int m) {
+  double sum = 0.0;
+  for (int j = 0; j < m; ++j) sum = static_cast<double>(static_cast<long double>(sum) + row[j]);
+  return sum / m;
+}
+
+int CountPixels(const QImage& image, const TRect& r, QRgb colour) {
+  int n = 0;
+  for (int y = r.Top; y <= r.Bottom; ++y)
+    for (int x = r.Left; x <= r.Right; ++x) n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+  return n;
+}
+
+bool AllWhite(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) return false;
+  return true;
+}
+
+// A shown main window at its start size, with every message box captured.
+class MainFormTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = SetMessageHandler([this](const std::string& text, const std::string& caption) {
+      messages.emplace_back(text, caption);
+    });
+    form.show();
+    QApplication::processEvents();
+  }
+  void TearDown() override { SetMessageHandler(previous_); }
+
+  // Sets the distribution and field texts, then presses Reset.
+  void ResetWith(int kind, const std::map<QLineEdit*, const char*>& fields = {}) {
+    form.Distrib->setCurrentIndex(kind);
+    for (const auto& [edit, text] : fields) edit->setText(text);
+    form.Reset->click();
+  }
+
+  // A user's scroll to position k (a repeated position is still a notification).
+  void Scroll(int k) {
+    if (form.IterTrackBar->sliderPosition() == k)
+      form.IterTrackBar->triggerAction(QAbstractSlider::SliderMove);
+    else
+      form.IterTrackBar->setSliderPosition(k);
+  }
+
+  // The run invariants: CumHist holds iterations 1..k, MeanHist their means,
+  // IndHist iteration k, all taken from the stored rows; the label shows the
+  // slider's position.
+  void ExpectRunAt(int k) {
+    SCOPED_TRACE("iteration " + std::to_string(k));
+    const int m = form.RunObservations();
+    THistogram ind = EmptyLike(*form.IndHist), cum = EmptyLike(*form.CumHist), mean = EmptyLike(*form.MeanHist);
+    for (int it = 1; it <= k; ++it) {
+      ASSERT_TRUE(form.IsGenerated(it));
+      cum.AddValues(form.ObservationRow(it), m);
+      mean.AddValue(MeanOf(form.ObservationRow(it), m));
+    }
+    ind.AddValues(form.ObservationRow(k), m);
+    EXPECT_EQ(form.CurrentIter, k);
+    EXPECT_EQ(form.IterNumLabel->text().toInt(), form.IterTrackBar->value());
+    EXPECT_EQ(Counts(*form.IndHist), Counts(ind));
+    EXPECT_EQ(Counts(*form.CumHist), Counts(cum));
+    EXPECT_EQ(Counts(*form.MeanHist), Counts(mean));
+  }
+
+  const QImage& Image() { return form.MainImage->Picture(); }
+
+  TMainForm form;
+  std::vector<Message> messages;
+
+ private:
+  TMessageHandler previous_;
+};
+
+TEST_F(MainFormTest, StartsWithUniformSelectedAndNoRun) {
+  EXPECT_EQ(form.windowTitle(), "Samplora Demo");
+  EXPECT_EQ(form.Distrib->currentIndex(), 6);
+  EXPECT_EQ(form.Distrib->currentText(), "Uniform (a,b)");
+  EXPECT_EQ(form.Dist->DistType, dtUniform);
+  EXPECT_FALSE(form.IterTrackBar->isEnabled());
+  EXPECT_FALSE(form.IterNumLabel->isEnabled());
+  EXPECT_FALSE(form.IterNumLabelLabel->isEnabled());
+  EXPECT_EQ(form.IterTrackBar->maximum(), MaxIterations);
+  EXPECT_EQ(form.IterTrackBar->value(), 1);
+  EXPECT_FALSE(form.HistogramsReady());
+  EXPECT_FALSE(AppClosing);
+
+  const std::vector<std::pair<QLineEdit*, const char*>> starts = {
+      {form.NumObs, "10"}, {form.NumBin, "10"}, {form.NumXMeanBin, "10"}, {form.aValue, "0"},
+      {form.bValue, "1"},  {form.muValue, "0"}, {form.sigmaSqValue, "1"}, {form.nValue, "10"},
+      {form.pValue, "0.5"}, {form.lambdaValue, "1"}};
+  for (const auto& [edit, text] : starts) EXPECT_EQ(edit->text(), text);
+
+  // The seed label is hidden and holds this run's seed (no draws yet).
+  EXPECT_FALSE(form.MyRandSeed->isVisible());
+  bool ok = false;
+  const qulonglong seed = form.MyRandSeed->text().toULongLong(&ok);
+  EXPECT_TRUE(ok);
+  EXPECT_LT(seed, 24ull * 60 * 60 * 1000);
+  EXPECT_EQ(seed, RandSeed);
+
+  // Start size: the picture area is 663 x 426, the bitmap spans ImagePanel,
+  // and the first resize left it blank.
+  EXPECT_EQ(form.MainImage->size(), QSize(663, 426));
+  EXPECT_EQ(form.MainImage->pos(), QPoint(155, 1));
+  EXPECT_EQ(Image().size(), form.ImagePanel->size());
+  EXPECT_EQ(Image().format(), QImage::Format_RGB32);
+  EXPECT_TRUE(AllWhite(Image()));
+  EXPECT_FALSE(form.FirstResize);
+
+  EXPECT_EQ(form.minimumSize(), QSize(775, 420));
+  form.resize(500, 300);
+  QApplication::processEvents();
+  EXPECT_EQ(form.size(), QSize(775, 420));
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainFormTest, DistributionListEnablesExactlyTheKindsFields) {
+  const std::map<std::string, QLineEdit*> fields = {
+      {"a", form.aValue},  {"b", form.bValue}, {"mu", form.muValue}, {"s2", form.sigmaSqValue},
+      {"n", form.nValue},  {"p", form.pValue}, {"l", form.lambdaValue}};
+  const std::map<std::string, QLabel*> labels = {
+      {"a", form.aLabel},  {"b", form.bLabel}, {"mu", form.muLabel}, {"s2", form.sigmaSqLabel},
+      {"n", form.nLabel},  {"p", form.pLabel}, {"l", form.lambdaLabel}};
+  const std::vector<std::pair<int, std::set<std::string>>> table = {
+      {dtBernoulli, {"p"}},        {dtBinomial, {"n", "p"}},   {dtExponential, {"l"}},
+      {dtGeometric, {"p"}},        {dtLognormal, {"mu", "s2"}}, {dtNormal, {"mu", "s2"}},
+      {dtUniform, {"a", "b"}}};
+  for (const auto& [kind, used] : table) {
+    form.Distrib->setCurrentIndex(kind);
+    SCOPED_TRACE(form.Distrib->currentText().toStdString());
+    EXPECT_EQ(form.Dist->DistType, kind);
+    for (const auto& [name, edit] : fields) {
+      EXPECT_EQ(edit->isEnabled(), used.count(name) == 1) << name;
+      EXPECT_EQ(labels.at(name)->isEnabled(), used.count(name) == 1) << name;
+    }
+  }
+}
+
+TEST_F(MainFormTest, ValidationReportsTheFirstFailureWordForWord) {
+  struct Case {
+    int kind;
+    std::vector<std::pair<QLineEdit*, const char*>> fields;
+    std::string text;  // empty: passes
+    std::string caption;
+  };
+  const std::string general = TMainForm::ResetErrorText;
+  const std::vector<Case> cases = {
+      {dtBernoulli, {{form.pValue, "1.5"}}, PMsg, "Parameter Error"},
+      {dtBernoulli, {{form.pValue, "-0.1"}}, PMsg, "Parameter Error"},
+      {dtGeometric, {{form.pValue, "2"}}, PMsg, "Parameter Error"},
+      {dtBinomial, {{form.pValue, "2"}, {form.nValue, "0"}}, PMsg, "Parameter Error"},
+      {dtBinomial, {{form.nValue, "10.5"}}, NMsg, "Parameter Error"},
+      {dtBinomial, {{form.nValue, "1001"}}, NMsg, "Parameter Error"},
+      {dtBinomial, {{form.nValue, "0"}}, NMsg, "Parameter Error"},
+      {dtExponential, {{form.lambdaValue, "0"}}, "lambda must be greater than 0.", "Parameter Error"},
+      {dtNormal, {{form.sigmaSqValue, "0"}}, "sigma-squared must be greater than 0.", "Parameter Error"},
+      {dtLognormal, {{form.sigmaSqValue, "-1"}}, "sigma-squared must be greater than 0.", "Parameter Error"},
+      {dtUniform, {{form.aValue, "1"}, {form.bValue, "1"}}, "a must be less than b.", "Parameter Error"},
+      // A failing count stops validation before the bin fields are read.
+      {dtUniform, {{form.NumObs, "0"}, {form.NumBin, "x"}}, ObsMsg, "Parameter Error"},
+      {dtUniform, {{form.NumObs, "1001"}}, ObsMsg, "Parameter Error"},
+      {dtUniform, {{form.NumObs, "2.5"}}, ObsMsg, "Parameter Error"},
+      {dtUniform, {{form.NumBin, "51"}}, "# Bins must be an integer between 1 and 50.", "Parameter Error"},
+      {dtUniform, {{form.NumXMeanBin, "0"}}, "# x-Mean Bins must be an integer between 1 and 50.", "Parameter Error"},
+      {dtUniform, {{form.NumBin, ""}}, general, "Error"},
+      {dtUniform, {{form.aValue, "x"}}, general, "Error"},
+      {dtNormal, {{form.nValue, "abc"}}, general, "Error"},  // n is normalised whatever the kind
+      {dtBinomial, {{form.nValue, "1e30"}}, general, "Error"},  // beyond the 64-bit truncation
+      {dtBernoulli, {{form.pValue, "0"}}, "", ""},
+      {dtBinomial, {{form.pValue, "1"}, {form.nValue, "1000"}}, "", ""},
+      {dtGeometric, {{form.pValue, "1"}}, "", ""},
+      {dtGeometric, {{form.pValue, "0"}}, "", ""},
+  };
+  for (const Case& c : cases) {
+    // Valid start texts, then the case's changes.
+    const std::vector<std::pair<QLineEdit*, const char*>> defaults = {
+        {form.NumObs, "10"}, {form.NumBin, "10"}, {form.NumXMeanBin, "10"}, {form.aValue, "0"},
+        {form.bValue, "1"},  {form.sigmaSqValue, "1"}, {form.nValue, "10"}, {form.pValue, "0.5"},
+        {form.lambdaValue, "1"}};
+    for (const auto& [edit, text] : defaults) edit->setText(text);
+    form.Distrib->setCurrentIndex(c.kind);
+    std::string trace = form.Distrib->currentText().toStdString();
+    for (const auto& [edit, text] : c.fields) {
+      edit->setText(text);
+      trace += std::string(" ") + text;
+    }
+    SCOPED_TRACE(trace);
+    messages.clear();
+    EXPECT_EQ(form.ValidateSettings(), c.text.empty());
+    if (c.text.empty()) {
+      EXPECT_TRUE(messages.empty());
+    } else {
+      EXPECT_EQ(messages, (std::vector<Message>{{c.text, c.caption}}));
+    }
+  }
+  EXPECT_EQ(general,
+            "An error occured while resetting the histograms.  Please check that the values of the "
+            "parameters and the settings are appropriate.");
+}
+
+TEST_F(MainFormTest, ValidationRewritesWholeNumberFields) {
+  const std::vector<std::pair<QLineEdit*, std::pair<const char*, const char*>>> table = {
+      {form.NumObs, {"10.0", "10"}},  {form.NumObs, {"1e2", "100"}},    {form.NumObs, {"007", "7"}},
+      {form.NumBin, {"5.0", "5"}},    {form.NumXMeanBin, {"1e1", "10"}}, {form.nValue, {"2.9", "2"}},
+  };
+  form.Distrib->setCurrentIndex(dtNormal);  // n is rewritten even when unused
+  for (const auto& [edit, texts] : table) {
+    edit->setText(texts.first);
+    EXPECT_TRUE(form.ValidateSettings()) << texts.first;
+    EXPECT_EQ(edit->text(), texts.second) << texts.first;
+  }
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainFormTest, ResetStartsARunAtIterationOne) {
+  RandSeed = 4242;
+  form.Reset->click();
+  ASSERT_TRUE(messages.empty());
+  EXPECT_TRUE(form.IterTrackBar->isEnabled());
+  EXPECT_TRUE(form.IterNumLabel->isEnabled());
+  EXPECT_TRUE(form.IterNumLabelLabel->isEnabled());
+  EXPECT_EQ(form.IterTrackBar->value(), 1);
+  EXPECT_EQ(form.IterNumLabel->text(), "1");
+  EXPECT_EQ(form.RunObservations(), 10);
+  ExpectRunAt(1);
+  EXPECT_EQ(Counts(*form.IndHist), Counts(*form.CumHist));
+  EXPECT_FALSE(form.IsGenerated(2));
+
+  // Row 1 holds the first ten draws after the pinned seed.
+  TProbDist expected;
+  RandSeed = 4242;
+  double row[10];
+  expected.SampleRow(row, 10);
+  EXPECT_TRUE(std::equal(row, row + 10, form.ObservationRow(1)));
+
+  // Ranges, colours, surface and the layout of a 663 x 426 picture.
+  EXPECT_EQ(form.IndHist->MinValue, 0.0);
+  EXPECT_EQ(form.IndHist->MaxValue, 1.0);
+  EXPECT_EQ(form.CumHist->NumBins, 10);
+  EXPECT_NEAR(form.MeanHist->MinValue, 0.5 - 3 * std::sqrt(1.0 / 120), 1e-15);
+  EXPECT_NEAR(form.MeanHist->MaxValue, 0.5 + 3 * std::sqrt(1.0 / 120), 1e-15);
+  EXPECT_EQ(form.IndHist->Color, ColorYellow);
+  EXPECT_EQ(form.CumHist->Color, ColorGreen);
+  EXPECT_EQ(form.MeanHist->Color, ColorBlue);
+  for (const THistogram* h : {form.IndHist.get(), form.CumHist.get(), form.MeanHist.get()})
+    EXPECT_EQ(h->Canvas, &form.MainImage->Canvas());
+  EXPECT_EQ(form.IndHist->PlotRect, (TRect{66, 43, 265, 170}));
+  EXPECT_EQ(form.CumHist->PlotRect, (TRect{66, 256, 265, 383}));
+  EXPECT_EQ(form.MeanHist->PlotRect, (TRect{364, 106, 629, 320}));
+
+  EXPECT_GT(CountPixels(Image(), form.IndHist->PlotRect, 0xFFFF00), 0);
+  EXPECT_GT(CountPixels(Image(), form.CumHist->PlotRect, 0x008000), 0);
+  EXPECT_GT(CountPixels(Image(), form.MeanHist->PlotRect, 0x0000FF), 0);
+}
+
+TEST_F(MainFormTest, ResetTakesRangesFromTheDistribution) {
+  ResetWith(dtNormal, {{form.muValue, "10"}, {form.sigmaSqValue, "4"}, {form.NumObs, "4"}});
+  ASSERT_TRUE(messages.empty());
+  EXPECT_DOUBLE_EQ(form.IndHist->MinValue, 10 - 2 * 2.3263);
+  EXPECT_DOUBLE_EQ(form.CumHist->MaxValue, 10 + 2 * 2.3263);
+  EXPECT_DOUBLE_EQ(form.MeanHist->MinValue, 10 - 3.0);
+  EXPECT_DOUBLE_EQ(form.MeanHist->MaxValue, 10 + 3.0);
+
+  // Zero variance: an empty x-mean histogram is drawn, no error.
+  ResetWith(dtBernoulli, {{form.pValue, "0"}});
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(form.HistogramsReady());
+  EXPECT_EQ(form.MeanHist->MinValue, 0.0);
+  EXPECT_EQ(form.MeanHist->MaxValue, 0.0);
+}
+
+TEST_F(MainFormTest, SteppingKeepsTheHistogramsInStepWithTheStoredRows) {
+  RandSeed = 777;
+  ResetWith(dtNormal, {{form.NumObs, "7"}, {form.NumBin, "12"}});
+  ASSERT_TRUE(messages.empty());
+
+  Scroll(5);
+  ExpectRunAt(5);
+  EXPECT_FALSE(form.IsGenerated(6));
+  const auto at5 = std::make_tuple(Counts(*form.IndHist), Counts(*form.CumHist), Counts(*form.MeanHist));
+  const uint32_t seedAt5 = RandSeed;
+
+  Scroll(3);
+  ExpectRunAt(3);
+  Scroll(5);
+  ExpectRunAt(5);
+  EXPECT_EQ(RandSeed, seedAt5) << "stored rows must not be drawn again";
+  EXPECT_EQ(std::make_tuple(Counts(*form.IndHist), Counts(*form.CumHist), Counts(*form.MeanHist)), at5);
+
+  // Rows were drawn in order from one stream: rows 1..5 are the first 35 draws.
+  TProbDist normal;
+  normal.SetDistType(dtNormal);
+  normal.Params[6] = 1.0;
+  RandSeed = 777;
+  std::vector<double> expected(35);
+  normal.SampleRow(expected.data(), 35);
+  for (int it = 1; it <= 5; ++it)
+    EXPECT_TRUE(std::equal(expected.begin() + (it - 1) * 7, expected.begin() + it * 7, form.ObservationRow(it)));
+  RandSeed = seedAt5;
+
+  // A repeated position changes only the label.
+  Scroll(3);
+  form.IterNumLabel->setText("x");
+  Scroll(3);
+  EXPECT_EQ(form.IterNumLabel->text(), "3");
+  ExpectRunAt(3);
+
+  // One jump to the end draws rows 6..500 and adds 497 iterations.
+  Scroll(500);
+  ExpectRunAt(500);
+  Scroll(1);
+  ExpectRunAt(1);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainFormTest, WithOneObservationTheMeansAreTheValues) {
+  // Same range for both so the counts can be compared bin by bin.
+  ResetWith(dtUniform, {{form.NumObs, "1"}});
+  Scroll(40);
+  ExpectRunAt(40);
+  THistogram values = EmptyLike(*form.MeanHist);
+  for (int it = 1; it <= 40; ++it) values.AddValue(form.ObservationRow(it)[0]);
+  EXPECT_EQ(Counts(*form.MeanHist), Counts(values));
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainFormTest, KeysOnTheSliderStepAndCodeDoesNot) {
+  form.Reset->click();
+  QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+  QApplication::sendEvent(form.IterTrackBar, &right);
+  ExpectRunAt(2);
+  form.IterTrackBar->setValue(9);
+  EXPECT_EQ(form.CurrentIter, 2);
+  EXPECT_EQ(form.IterNumLabel->text(), "2");
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainFormTest, ResizeRedrawsTheSameRun) {
+  form.Reset->click();
+  Scroll(10);
+  const auto before = std::make_tuple(Counts(*form.IndHist), Counts(*form.CumHist), Counts(*form.MeanHist));
+  form.resize(1000, 700);
+  QApplication::processEvents();
+  ASSERT_EQ(form.MainImage->size(), QSize(1000 - 156, form.ImagePanel->height() - 2));
+  EXPECT_EQ(Image().size(), form.ImagePanel->size());
+  const int hw = form.MainImage->width() / 2, hh = form.MainImage->height() / 2;
+  EXPECT_EQ(form.MeanHist->PlotRect,
+            (TRect{int(FRound(1.1 * hw)), int(FRound(0.5 * hh)), int(FRound(1.9 * hw)), int(FRound(1.5 * hh))}));
+  EXPECT_EQ(std::make_tuple(Counts(*form.IndHist), Counts(*form.CumHist), Counts(*form.MeanHist)), before);
+  EXPECT_GT(CountPixels(Image(), form.MeanHist->PlotRect, 0x0000FF), 0);
+  Scroll(11);
+  ExpectRunAt(11);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainFormTest, AFailedResetLeavesNothingToStepOrDraw) {
+  for (const char* p : {"1", "0"}) {
+    SCOPED_TRACE(std::string("geometric p = ") + p);
+    ResetWith(dtUniform);
+    Scroll(4);
+    messages.clear();
+
+    ResetWith(dtGeometric, {{form.pValue, p}});
+    EXPECT_EQ(messages, (std::vector<Message>{{TMainForm::ResetErrorText, "Error"}}));
+    EXPECT_FALSE(form.HistogramsReady());
+    EXPECT_FALSE(form.IterTrackBar->isEnabled());
+    EXPECT_FALSE(form.IterNumLabel->isEnabled());
+    EXPECT_FALSE(form.IterNumLabelLabel->isEnabled());
+    EXPECT_TRUE(AllWhite(Image()));
+
+    messages.clear();
+    Scroll(7);
+    Scroll(2);
+    form.resize(900, 560);
+    QApplication::processEvents();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(AllWhite(Image()));
+    EXPECT_EQ(Image().size(), form.ImagePanel->size());
+
+    // The next good Reset starts over.
+    ResetWith(dtUniform);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(form.IterTrackBar->isEnabled());
+    ExpectRunAt(1);
+  }
+}
+
+TEST_F(MainFormTest, ASliderErrorIsReportedAndTheRunCarriesOn) {
+  // p = 1 is copied at Reset; choosing the geometric mid-run makes the next
+  // new row take ln(0).
+  ResetWith(dtUniform, {{form.pValue, "1"}});
+  Scroll(3);
+  form.Distrib->setCurrentIndex(dtGeometric);
+  Scroll(4);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].second, "Samplora Demo");
+  EXPECT_EQ(messages[0].first, EArithError(EArithError::TKind::ZeroDivide).what());
+  EXPECT_EQ(form.IterNumLabel->text(), "4");
+  ExpectRunAt(3);
+
+  messages.clear();
+  form.Distrib->setCurrentIndex(dtUniform);
+  Scroll(4);
+  ExpectRunAt(4);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainFormTest, AnObservationsEditAfterResetWaitsForTheNextReset) {
+  for (const char* edit : {"3", "1001", "abc"}) {
+    SCOPED_TRACE(edit);
+    ResetWith(dtUniform, {{form.NumObs, "10"}});
+    form.NumObs->setText(edit);
+    Scroll(6);
+    Scroll(2);
+    Scroll(8);
+    EXPECT_EQ(form.RunObservations(), 10);
+    ExpectRunAt(8);
+    int total = 0;
+    for (int c : Counts(*form.CumHist)) total += c;
+    EXPECT_EQ(total, 80);
+    EXPECT_TRUE(messages.empty());
+    form.NumObs->setText("10");
+  }
+}
+
+TEST_F(MainFormTest, AboutDoesNotBlockAndExitCloses) {
+  TAboutForm about(&form);
+  AboutForm = &about;
+  form.About1->trigger();  // returns at once: no modal loop
+  EXPECT_TRUE(about.isVisible());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_TRUE(form.isEnabled());
+  form.Reset->click();  // the main window still works
+  EXPECT_TRUE(form.HistogramsReady());
+  about.Button1->click();
+  EXPECT_FALSE(about.isVisible());
+  AboutForm = nullptr;
+
+  form.Exit1->trigger();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_TRUE(AppClosing);
+  AppClosing = false;
+  EXPECT_TRUE(messages.empty());
+}
+
+}  // namespace

@@ -1,0 +1,479 @@
+#include "ui/MainF.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFont>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QResizeEvent>
+
+#include "platform/FloatMath.h"
+#include "platform/MessageBox.h"
+#include "platform/Random.h"
+#include "platform/TImage.h"
+#include "platform/TPanel.h"
+#include "platform/TShape.h"
+#include "platform/TTrackBar.h"
+#include "platform/TextConv.h"
+#include "ui/AboutF.h"
+
+TMainForm* MainForm = nullptr;
+
+const std::string TMainForm::ResetErrorText =
+    "An error occured while resetting the histograms.  Please check that the values of the "
+    "parameters and the settings are appropriate.";
+
+namespace {
+
+const char* const AppTitle = "Samplora Demo";
+
+// The MainImage size the window starts with; the rest of the start size
+// follows from the docking (bevel, left panel, bottom panel, menu bar).
+constexpr int StartImageWidth = 663;
+constexpr int StartImageHeight = 426;
+constexpr int BottomPanelHeight = 39;
+constexpr int LeftPanelWidth = 154;
+constexpr int Bevel = 1;
+
+// "MS Sans Serif" where present, else the nearest metric match,
+// else whatever sans-serif the system offers, at the same pixel height.
+QFont SansFont(int pixelSize, bool italic = false) {
+  QFont font;
+  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                    QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                    QStringLiteral("Nimbus Sans"), QStringLiteral("Helvetica")});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(pixelSize);
+  font.setItalic(italic);
+  return font;
+}
+
+std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
+
+double FieldValue(const QLineEdit* edit) { return StrToFloat(Text(edit)); }
+
+// Labels size themselves to their text, keeping their top-left corner.
+QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top) {
+  auto* label = new QLabel(text, parent);
+  label->move(left, top);
+  label->adjustSize();
+  return label;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, const char* text, int left, int top, int width = 41) {
+  auto* edit = new QLineEdit(QString::fromLatin1(text), parent);
+  edit->setGeometry(left, top, width, 21);
+  return edit;
+}
+
+}  // namespace
+
+TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
+  setWindowTitle(QString::fromLatin1(AppTitle));
+  setFont(SansFont(11));
+  BuildComponents();
+  SetTabOrders();
+  setMinimumSize(775, 420);
+  move(183, 123);
+  resize(Bevel + LeftPanelWidth + StartImageWidth + Bevel,
+         MainMenu1->sizeHint().height() + Bevel + StartImageHeight + Bevel + BottomPanelHeight);
+  // A hidden window gets its resize event only when shown; dock now so that
+  // sizes are right from the start.
+  DockComponents();
+  FormCreate();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::BuildComponents() {
+  MainMenu1 = new QMenuBar(this);
+  MainMenu1->setNativeMenuBar(false);
+  File1 = MainMenu1->addMenu(QStringLiteral("&File"));
+  Exit1 = File1->addAction(QStringLiteral("E&xit"));
+  Help1 = MainMenu1->addMenu(QStringLiteral("&Help"));
+  About1 = Help1->addAction(QStringLiteral("&About..."));
+  connect(Exit1, &QAction::triggered, this, &TMainForm::Exit1Click);
+  connect(About1, &QAction::triggered, this, &TMainForm::About1Click);
+
+  Panel1 = new TPanel(this);
+  Label1 = MakeLabel(Panel1, QStringLiteral("# Observations"), 13, 13);
+  NumObs = MakeEdit(Panel1, "10", 93, 10);
+  Label3 = MakeLabel(Panel1, QStringLiteral("# Bins"), 143, 13);
+  NumBin = MakeEdit(Panel1, "10", 181, 10);
+  Label7 = MakeLabel(Panel1, QStringLiteral("# x-Mean Bins"), 232, 13);
+  NumXMeanBin = MakeEdit(Panel1, "10", 305, 10);
+  Reset = new QPushButton(QStringLiteral("&Reset"), Panel1);
+  Reset->setGeometry(360, 7, 75, 25);
+  connect(Reset, &QPushButton::clicked, this, &TMainForm::ResetClick);
+  IterNumLabelLabel = MakeLabel(Panel1, QStringLiteral("Iteration #"), 455, 13);
+  IterNumLabel = MakeLabel(Panel1, QStringLiteral("1"), 510, 12);
+  IterTrackBar = new TTrackBar(Panel1);
+  IterTrackBar->setGeometry(535, 8, 233, 25);
+  IterTrackBar->setRange(1, 1000);
+  IterTrackBar->setValue(1);
+  IterTrackBar->setSingleStep(1);
+  IterTrackBar->setPageStep(1);
+  IterTrackBar->setTickInterval(1);
+  IterTrackBar->setTickPosition(QSlider::NoTicks);
+  connect(IterTrackBar, &TTrackBar::Change, this, &TMainForm::OnIterTrackBarChange);
+  MyRandSeed = MakeLabel(Panel1, QStringLiteral("MyRandSeed"), 771, 9);
+  MyRandSeed->hide();
+
+  ImagePanel = new TPanel(this);
+  ImagePanel->SetColor(Qt::white);
+  Panel2 = new TPanel(ImagePanel);
+  Label4 = MakeLabel(Panel2, QStringLiteral("Distribution:"), 8, 8);
+  Distrib = new QComboBox(Panel2);
+  Distrib->setGeometry(8, 24, 138, 21);
+  Distrib->setEditable(false);
+  Distrib->setMaxVisibleItems(9);
+  Distrib->addItems({QStringLiteral("Bernoulli (p)"), QStringLiteral("Binomial (n, p)"),
+                     QStringLiteral("Exponential (lambda)"), QStringLiteral("Geometric (p)"),
+                     QStringLiteral("Lognormal (mu, sigma^2)"), QStringLiteral("Normal (mu, sigma^2)"),
+                     QStringLiteral("Uniform (a,b)")});
+  connect(Distrib, &QComboBox::currentIndexChanged, this, &TMainForm::DistribChange);
+
+  GroupBox1 = new QGroupBox(QStringLiteral("Parameters"), Panel2);
+  GroupBox1->setGeometry(8, 56, 138, 201);
+  const QFont paramFont = SansFont(13, true);
+  auto param = [&](QLabel*& label, QLineEdit*& edit, const QString& symbol, int top, const char* text) {
+    label = new QLabel(symbol, GroupBox1);
+    label->setFont(paramFont);
+    label->move(28, top);
+    label->adjustSize();
+    edit = MakeEdit(GroupBox1, text, 60, top);
+  };
+  param(aLabel, aValue, QStringLiteral("a"), 23, "0");
+  param(bLabel, bValue, QStringLiteral("b"), 47, "1");
+  param(muLabel, muValue, QString::fromUtf8("\u03BC"), 71, "0");
+  param(sigmaSqLabel, sigmaSqValue, QString::fromUtf8("\u03C3\u00B2"), 95, "1");
+  param(nLabel, nValue, QStringLiteral("n"), 119, "10");
+  param(pLabel, pValue, QStringLiteral("p"), 143, "0.5");
+  param(lambdaLabel, lambdaValue, QString::fromUtf8("\u03BB"), 167, "1");
+
+  GroupBox2 = new QGroupBox(QStringLiteral("Legend"), Panel2);
+  GroupBox2->setGeometry(9, 265, 137, 72);
+  auto swatch = [&](TShape*& shape, QLabel*& label, TColor color, const QString& text, int top) {
+    shape = new TShape(GroupBox2);
+    shape->setGeometry(7, top, 17, 11);
+    shape->SetBrushColor(QColor::fromRgb(color));
+    label = MakeLabel(GroupBox2, text, 28, top - 1);
+  };
+  swatch(Shape1, Label2, ColorYellow, QStringLiteral("Individual Histogram"), 22);
+  swatch(Shape2, Label5, ColorGreen, QStringLiteral("Cumulative Histogram"), 35);
+  swatch(Shape3, Label6, ColorBlue, QStringLiteral("x-Mean Histogram"), 48);
+
+  MainImage = new TImage(ImagePanel);
+}
+
+void TMainForm::SetTabOrders() {
+  // Bottom panel first (observations, Reset, slider, bins), then the settings
+  // panel (distribution, then the parameters in their own order).
+  QWidget* const chain[] = {NumObs, Reset, IterTrackBar, NumBin, NumXMeanBin, Distrib,
+                                  aValue, bValue, pValue, nValue, sigmaSqValue, muValue, lambdaValue};
+  for (size_t i = 0; i + 1 < std::size(chain); ++i)
+    setTabOrder(chain[i], chain[i + 1]);
+}
+
+void TMainForm::FormCreate() {
+  Randomize();
+  MyRandSeed->setText(QString::fromStdString(IntToStr(RandSeed)));
+  IndHist = std::make_unique<THistogram>();
+  CumHist = std::make_unique<THistogram>();
+  MeanHist = std::make_unique<THistogram>();
+  IterTrackBar->setMaximum(MaxIterations);
+  Dist = std::make_unique<TProbDist>();
+  {
+    const QSignalBlocker blocker(Distrib);
+    Distrib->setCurrentIndex(dtUniform);
+  }
+  DistribChange();
+  IterNumLabelLabel->setEnabled(false);
+  IterNumLabel->setEnabled(false);
+  IterTrackBar->setEnabled(false);
+  FirstResize = true;
+  AppClosing = false;
+}
+
+void TMainForm::DockComponents() {
+  const int menuHeight = MainMenu1->sizeHint().height();
+  MainMenu1->setGeometry(0, 0, width(), menuHeight);
+  Panel1->setGeometry(0, height() - BottomPanelHeight, width(), BottomPanelHeight);
+  ImagePanel->setGeometry(0, menuHeight, width(), height() - BottomPanelHeight - menuHeight);
+  const int innerHeight = ImagePanel->height() - 2 * Bevel;
+  Panel2->setGeometry(Bevel, Bevel, LeftPanelWidth, innerHeight);
+  MainImage->setGeometry(Bevel + LeftPanelWidth, Bevel,
+                         ImagePanel->width() - LeftPanelWidth - 2 * Bevel, innerHeight);
+}
+
+TDistType TMainForm::ChosenKind() const {
+  // Counting up to the selected index maps "no selection" (-1) to the first kind.
+  int kind = dtBernoulli;
+  while (kind < Distrib->currentIndex()) ++kind;
+  return static_cast<TDistType>(kind);
+}
+
+void TMainForm::DistribChange() {
+  Dist->SetDistType(ChosenKind());
+  const struct {
+    int slot;
+    QLabel* label;
+    QLineEdit* edit;
+  } fields[] = {{1, aLabel, aValue},       {2, bLabel, bValue}, {5, muLabel, muValue},
+                {6, sigmaSqLabel, sigmaSqValue}, {7, nLabel, nValue}, {8, pLabel, pValue},
+                {9, lambdaLabel, lambdaValue}};
+  for (const auto& field : fields) {
+    const bool used = (Dist->ParamSet >> (field.slot - 1)) & 1u;
+    field.label->setEnabled(used);
+    field.edit->setEnabled(used);
+  }
+}
+
+bool TMainForm::IsWholeNumber(double x) { return static_cast<long double>(FTrunc(x)) == x; }
+
+bool TMainForm::ValidateSettings() {
+  std::string message;
+  try {
+    const auto value = [](const QLineEdit* edit) { return FieldValue(edit); };
+    const auto wholeBetween = [&](const QLineEdit* edit, double high) {
+      return IsWholeNumber(value(edit)) && value(edit) >= 1 && value(edit) <= high;
+    };
+    const auto pOk = [&] { return value(pValue) >= 0 && value(pValue) <= 1; };
+    switch (ChosenKind()) {
+      case dtBernoulli:
+      case dtGeometric:
+        if (!pOk()) message = "p must be between 0 and 1.";
+        break;
+      case dtBinomial:
+        if (!pOk())
+          message = "p must be between 0 and 1.";
+        else if (!wholeBetween(nValue, 1000))
+          message = "n must be an integer between 1 and 1000.";
+        break;
+      case dtExponential:
+        if (!(value(lambdaValue) > 0)) message = "lambda must be greater than 0.";
+        break;
+      case dtLognormal:
+      case dtNormal:
+        if (!(value(sigmaSqValue) > 0)) message = "sigma-squared must be greater than 0.";
+        break;
+      case dtUniform:
+        if (!(value(aValue) < value(bValue))) message = "a must be less than b.";
+        break;
+    }
+    if (message.empty()) {
+      if (!wholeBetween(NumObs, MaxObservations))
+        message = "# Observations must be an integer between 1 and 1000.";
+      else if (!wholeBetween(NumBin, MaxBins))
+        message = "# Bins must be an integer between 1 and 50.";
+      else if (!wholeBetween(NumXMeanBin, MaxBins))
+        message = "# x-Mean Bins must be an integer between 1 and 50.";
+    }
+    if (message.empty()) {
+      // Canonical whole numbers, so the later integer parsing reads them.
+      for (QLineEdit* edit : {nValue, NumObs, NumBin, NumXMeanBin})
+        edit->setText(QString::fromStdString(FloatToStr(static_cast<double>(FTrunc(value(edit))))));
+      return true;
+    }
+  } catch (...) {
+    ShowMessage(ResetErrorText, "Error");
+    return false;
+  }
+  ShowMessage(message, "Parameter Error");
+  return false;
+}
+
+void TMainForm::LayoutHistograms() {
+  const int hw = MainImage->width() / 2;
+  const int hh = MainImage->height() / 2;
+  const auto r = [](double x) { return static_cast<int>(FRound(x)); };
+  IndHist->SetDrawRect({r(0.2 * hw), r(0.2 * hh), r(0.8 * hw), r(0.8 * hh)});
+  CumHist->SetDrawRect({r(0.2 * hw), r(1.2 * hh), r(0.8 * hw), r(1.8 * hh)});
+  MeanHist->SetDrawRect({r(1.1 * hw), r(0.5 * hh), r(1.9 * hw), r(1.5 * hh)});
+}
+
+double TMainForm::MeanRangeEnd(int m, int sign) const {
+  // The variance is asked before the mean, for either end of the range.
+  const long double variance = Dist->Variance();
+  const long double standardError = FSqrt(FDiv(variance, m));
+  return FStore(Dist->Mean() + sign * 3 * standardError);
+}
+
+void TMainForm::ResetClick() {
+  if (!ValidateSettings()) return;
+  try {
+    RunReady = false;
+    IndHist.reset();
+    CumHist.reset();
+    MeanHist.reset();
+
+    const std::pair<int, const QLineEdit*> fields[] = {{1, aValue},       {2, bValue}, {5, muValue},
+                                                      {6, sigmaSqValue}, {7, nValue}, {8, pValue},
+                                                      {9, lambdaValue}};
+    for (const auto& [slot, edit] : fields) Dist->Params[slot] = FieldValue(edit);
+
+    IndHist = std::make_unique<THistogram>();
+    CumHist = std::make_unique<THistogram>();
+    MeanHist = std::make_unique<THistogram>();
+    LayoutHistograms();
+
+    TCanvas* canvas = &MainImage->Canvas();
+    const int bins = StrToInt(Text(NumBin));
+    for (auto [hist, color] : {std::pair{IndHist.get(), ColorYellow}, std::pair{CumHist.get(), ColorGreen}}) {
+      hist->SetNumBins(bins);
+      hist->SetMinValue(Dist->GetBound(true));
+      hist->SetMaxValue(Dist->GetBound(false));
+      hist->Canvas = canvas;
+      hist->Color = color;
+    }
+    MeanHist->SetNumBins(StrToInt(Text(NumXMeanBin)));
+    const int m = StrToInt(Text(NumObs));
+    MeanHist->SetMinValue(MeanRangeEnd(m, -1));
+    MeanHist->SetMaxValue(MeanRangeEnd(m, +1));
+    MeanHist->Canvas = canvas;
+    MeanHist->Color = ColorBlue;
+
+    CurrentIter = 0;
+    Generated.fill(false);
+    RunObs = m;
+    RunReady = true;
+
+    IterNumLabelLabel->setEnabled(true);
+    IterNumLabel->setEnabled(true);
+    IterTrackBar->setEnabled(true);
+    IterTrackBar->setValue(1);
+    IterTrackBarChange();
+  } catch (...) {
+    if (!RunReady) {
+      // The old histograms are gone and the new ones incomplete: nothing may
+      // step or draw until the next Reset succeeds.
+      IterNumLabelLabel->setEnabled(false);
+      IterNumLabel->setEnabled(false);
+      IterTrackBar->setEnabled(false);
+      ClearImage();
+    }
+    ShowMessage(ResetErrorText, "Error");
+  }
+}
+
+double* TMainForm::Row(int k) { return Observations.data() + size_t(k - 1) * MaxObservations; }
+
+const double* TMainForm::ObservationRow(int k) const {
+  return Observations.data() + size_t(k - 1) * MaxObservations;
+}
+
+double TMainForm::RowMean(int k, int m) const {
+  // Column order, each partial sum rounded to double, so removing a row later
+  // finds exactly the bin its mean was added to.
+  const double* row = ObservationRow(k);
+  double sum = 0.0;
+  for (int j = 0; j < m; ++j) sum = FStore(static_cast<long double>(sum) + row[j]);
+  return sum / m;
+}
+
+void TMainForm::IterTrackBarChange() {
+  const int k = IterTrackBar->value();
+  IterNumLabel->setText(QString::fromStdString(IntToStr(k)));
+  IterNumLabel->adjustSize();
+  if (!RunReady || k == CurrentIter) return;
+  const int m = RunObs;
+
+  if (k > CurrentIter) {
+    for (int it = 1; it <= k; ++it) {
+      if (Generated[it]) continue;
+      Dist->SampleRow(Row(it), m);
+      Generated[it] = true;
+    }
+    // Means first: a failing sum then leaves every count untouched.
+    std::vector<double> means;
+    for (int it = CurrentIter + 1; it <= k; ++it) means.push_back(RowMean(it, m));
+    for (int it = CurrentIter + 1; it <= k; ++it) {
+      CumHist->AddValues(Row(it), m);
+      MeanHist->AddValue(means[size_t(it - CurrentIter - 1)]);
+    }
+  } else {
+    for (int it = k + 1; it <= CurrentIter; ++it) {
+      if (!Generated[it]) continue;
+      CumHist->RemoveValues(Row(it), m);
+      MeanHist->RemoveValue(RowMean(it, m));
+    }
+  }
+  IndHist->ClearCounts();
+  IndHist->AddValues(Row(k), m);
+  CurrentIter = k;
+  DrawHistograms();
+}
+
+void TMainForm::DrawHistograms() {
+  IndHist->Draw();
+  CumHist->Draw();
+  MeanHist->Draw();
+}
+
+void TMainForm::ClearImage() {
+  TCanvas& canvas = MainImage->Canvas();
+  canvas.Brush.Color = ColorWhite;
+  canvas.FillRect({0, 0, MainImage->width(), MainImage->height()});
+  canvas.Refresh();
+}
+
+void TMainForm::FormResize() {
+  MainImage->SetBitmapSize(ImagePanel->width(), ImagePanel->height());
+  if (!FirstResize) {
+    ClearImage();
+    if (RunReady) {
+      LayoutHistograms();
+      DrawHistograms();
+    }
+  }
+  FirstResize = false;
+}
+
+void TMainForm::About1Click() {
+  if (!AboutForm) return;
+  AboutForm->show();
+  AboutForm->raise();
+  AboutForm->activateWindow();
+}
+
+void TMainForm::Exit1Click() { close(); }
+
+void TMainForm::FormClose() { AppClosing = true; }
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  DockComponents();
+  try {
+    FormResize();
+  } catch (const std::exception& e) {
+    ReportError(&e);
+  } catch (...) {
+    ReportError(nullptr);
+  }
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  FormClose();
+  QWidget::closeEvent(event);
+}
+
+void TMainForm::OnIterTrackBarChange() {
+  try {
+    IterTrackBarChange();
+  } catch (const std::exception& e) {
+    ReportError(&e);
+  } catch (...) {
+    ReportError(nullptr);
+  }
+}
+
+void TMainForm::ReportError(const std::exception* e) {
+  // The application's default error report: the error's own text, then the
+  // program carries on.
+  ShowMessage(e ? e->what() : "Unknown error.", AppTitle);
+}

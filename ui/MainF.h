@@ -1,0 +1,176 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Constants.h"
+#include "histogram/THistogramDef.h"
+#include "prob/TProbDistDef.h"
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class TImage;
+class TPanel;
+class TShape;
+class TTrackBar;
+
+// The program's working window: the settings, Reset, the iteration slider, the
+// legend and the picture of the individual, cumulative and x-mean histograms.
+// It owns the distribution, the three histograms and the observation store,
+// and wires the components' events to them. No handler lets an exception out
+// into Qt's event loop.
+class TMainForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Builds the components at their start values and runs FormCreate; the
+  // window is not shown.
+  explicit TMainForm(QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  // Checks the chosen kind's parameters, then the run settings; the first
+  // failure is reported in a "Parameter Error" box, any other error in the
+  // general "Error" box, and false is returned. On success rewrites n,
+  // "# Observations", "# Bins" and "# x-Mean Bins" as whole numbers.
+  bool ValidateSettings();
+
+  // True when x cut toward zero equals x; throws EArithError outside the
+  // 64-bit integer range.
+  static bool IsWholeNumber(double x);
+
+  // Places the three histograms in proportion to MainImage's size.
+  // Requires the histograms to exist.
+  void LayoutHistograms();
+
+  // Row k (1 .. MaxIterations) of the observation store, MaxObservations wide.
+  const double* ObservationRow(int k) const;
+  bool IsGenerated(int k) const { return Generated[k]; }
+  // The observation count of the current run (0 before the first Reset).
+  int RunObservations() const { return RunObs; }
+  // True when a Reset has completed its histograms, so stepping and drawing
+  // may use them.
+  bool HistogramsReady() const { return RunReady; }
+
+  // The general message of a failed validation or Reset.
+  static const std::string ResetErrorText;
+
+ public slots:
+  // Starts a new run from the fields and shows iteration 1; every failure is
+  // reported in a message box.
+  void ResetClick();
+  // Moves the run to the slider's position: draws missing rows, counts values
+  // in or out and redraws. Throws on failure (the slider's own connection
+  // reports it); does nothing but set the label while no run is ready.
+  void IterTrackBarChange();
+  // Switches Dist to the listed kind and enables that kind's parameter fields.
+  void DistribChange();
+  // Shows the About dialog without blocking this window.
+  void About1Click();
+  // Closes the window, which ends the program.
+  void Exit1Click();
+  // Sizes the bitmap to ImagePanel and, after the first call, clears it and
+  // redraws the run (or only clears it while no run is ready). Throws on
+  // drawing failures.
+  void FormResize();
+  // Marks the program as closing: histograms stop placing and drawing.
+  void FormClose();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private slots:
+  void OnIterTrackBarChange();
+
+ private:
+  void BuildComponents();
+  void SetTabOrders();
+  void FormCreate();
+  void DockComponents();
+  TDistType ChosenKind() const;
+  double* Row(int k);
+  double RowMean(int k, int m) const;
+  double MeanRangeEnd(int m, int sign) const;
+  void DrawHistograms();
+  void ClearImage();
+  void ReportError(const std::exception* e);
+
+ public:
+  // Components, named by role.
+  QMenuBar* MainMenu1 = nullptr;
+  QMenu* File1 = nullptr;
+  QAction* Exit1 = nullptr;
+  QMenu* Help1 = nullptr;
+  QAction* About1 = nullptr;
+
+  TPanel* Panel1 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLineEdit* NumObs = nullptr;
+  QLabel* Label3 = nullptr;
+  QLineEdit* NumBin = nullptr;
+  QLabel* Label7 = nullptr;
+  QLineEdit* NumXMeanBin = nullptr;
+  QPushButton* Reset = nullptr;
+  QLabel* IterNumLabelLabel = nullptr;
+  QLabel* IterNumLabel = nullptr;
+  TTrackBar* IterTrackBar = nullptr;
+  QLabel* MyRandSeed = nullptr;
+
+  TPanel* ImagePanel = nullptr;
+  TPanel* Panel2 = nullptr;
+  QLabel* Label4 = nullptr;
+  QComboBox* Distrib = nullptr;
+  QGroupBox* GroupBox1 = nullptr;
+  QLabel* aLabel = nullptr;
+  QLineEdit* aValue = nullptr;
+  QLabel* bLabel = nullptr;
+  QLineEdit* bValue = nullptr;
+  QLabel* muLabel = nullptr;
+  QLineEdit* muValue = nullptr;
+  QLabel* sigmaSqLabel = nullptr;
+  QLineEdit* sigmaSqValue = nullptr;
+  QLabel* nLabel = nullptr;
+  QLineEdit* nValue = nullptr;
+  QLabel* pLabel = nullptr;
+  QLineEdit* pValue = nullptr;
+  QLabel* lambdaLabel = nullptr;
+  QLineEdit* lambdaValue = nullptr;
+  QGroupBox* GroupBox2 = nullptr;
+  TShape* Shape1 = nullptr;
+  QLabel* Label2 = nullptr;
+  TShape* Shape2 = nullptr;
+  QLabel* Label5 = nullptr;
+  TShape* Shape3 = nullptr;
+  QLabel* Label6 = nullptr;
+  TImage* MainImage = nullptr;
+
+  // Run state.
+  std::unique_ptr<THistogram> IndHist;
+  std::unique_ptr<THistogram> CumHist;
+  std::unique_ptr<THistogram> MeanHist;
+  std::unique_ptr<TProbDist> Dist;
+  int CurrentIter = 0;
+  bool FirstResize = true;
+
+ private:
+  // 500 rows of 1000 observations, row-major; row k starts at (k - 1) * 1000.
+  std::vector<double> Observations = std::vector<double>(size_t{MaxIterations} * MaxObservations, 0.0);
+  std::array<bool, MaxIterations + 1> Generated{};  // index 1 .. MaxIterations
+  // The count validated by the last successful Reset: an edit of the field
+  // afterwards can never make stepping read past the rows drawn.
+  int RunObs = 0;
+  bool RunReady = false;
+};
+
+// The program's main window; null until the program start creates it.
+extern TMainForm* MainForm;
