@@ -97,12 +97,16 @@ int THistogram::BinOf(double x) const {
   return i - 1;
 }
 
-void THistogram::AddValues(const double* values, int count) {
-  for (int j = 0; j < count; ++j) ++Bins[BinOf(values[j])].Count;
+void THistogram::CountValues(const double* values, int count, TBinCounts& counts) const {
+  for (int j = 0; j < count; ++j) ++counts[BinOf(values[j])];
 }
 
-void THistogram::RemoveValues(const double* values, int count) {
-  for (int j = 0; j < count; ++j) --Bins[BinOf(values[j])].Count;
+void THistogram::AddCounts(const TBinCounts& counts) {
+  for (size_t i = 0; i < counts.size(); ++i) Bins[i].Count += counts[i];
+}
+
+void THistogram::RemoveCounts(const TBinCounts& counts) {
+  for (size_t i = 0; i < counts.size(); ++i) Bins[i].Count -= counts[i];
 }
 
 void THistogram::ClearCounts() {

@@ -8,6 +8,9 @@
 
 class TCanvas;
 
+// Counts per bin index 0 .. MaxBins + 1, as a histogram's Bins hold them.
+using TBinCounts = std::array<int32_t, MaxBins + 2>;
+
 // One bin of a histogram.
 class TBin {
  public:
@@ -48,12 +51,18 @@ class THistogram {
   void AddValue(double x) { ++Bins[BinOf(x)].Count; }
   void RemoveValue(double x) { --Bins[BinOf(x)].Count; }
 
-  // Batch forms of AddValue and RemoveValue for values[0 .. count-1].
-  void AddValues(const double* values, int count);
-  void RemoveValues(const double* values, int count);
-
   // The index (0 .. NumBins + 1) of the bin that holds x.
   int BinOf(double x) const;
+
+  // Adds to counts[i] the number of values[0 .. count-1] that bin i holds.
+  // The result stays valid for this histogram while its bin count and range
+  // are unchanged (placement does not matter).
+  void CountValues(const double* values, int count, TBinCounts& counts) const;
+
+  // Count in, or out, the values that CountValues tallied: the same result as
+  // AddValue or RemoveValue for each of them.
+  void AddCounts(const TBinCounts& counts);
+  void RemoveCounts(const TBinCounts& counts);
 
   // Sets every count to 0.
   void ClearCounts();

@@ -340,6 +340,7 @@ void TMainForm::ResetClick() {
 
     CurrentIter = 0;
     Generated.fill(false);
+    RowTallied.fill(false);
     RunObs = m;
     RunReady = true;
 
@@ -368,12 +369,21 @@ const double* TMainForm::ObservationRow(int k) const {
 }
 
 double TMainForm::RowMean(int k, int m) const {
-  // Column order, each partial sum rounded to double, so removing a row later
-  // finds exactly the bin its mean was added to.
+  // Column order, each partial sum rounded to double as it is stored. Once a
+  // sum overflows it stays infinite (or NaN), so checking at the end suffices.
   const double* row = ObservationRow(k);
   double sum = 0.0;
-  for (int j = 0; j < m; ++j) sum = FStore(static_cast<long double>(sum) + row[j]);
-  return sum / m;
+  for (int j = 0; j < m; ++j) sum = static_cast<double>(static_cast<long double>(sum) + row[j]);
+  if (!std::isfinite(sum)) throw EArithError(EArithError::TKind::Overflow);
+  return static_cast<double>(FDiv(sum, m));
+}
+
+void TMainForm::TallyRow(int k) {
+  if (RowTallied[k]) return;
+  RowMeans[k] = RowMean(k, RunObs);
+  RowCounts[k].fill(0);
+  CumHist->CountValues(ObservationRow(k), RunObs, RowCounts[k]);
+  RowTallied[k] = true;
 }
 
 void TMainForm::IterTrackBarChange() {
@@ -381,30 +391,29 @@ void TMainForm::IterTrackBarChange() {
   IterNumLabel->setText(QString::fromStdString(IntToStr(k)));
   IterNumLabel->adjustSize();
   if (!RunReady || k == CurrentIter) return;
-  const int m = RunObs;
 
   if (k > CurrentIter) {
     for (int it = 1; it <= k; ++it) {
       if (Generated[it]) continue;
-      Dist->SampleRow(Row(it), m);
+      Dist->SampleRow(Row(it), RunObs);
       Generated[it] = true;
     }
-    // Means first: a failing sum then leaves every count untouched.
-    std::vector<double> means;
-    for (int it = CurrentIter + 1; it <= k; ++it) means.push_back(RowMean(it, m));
+    // Tally first: a failing sum then leaves every count untouched.
+    for (int it = CurrentIter + 1; it <= k; ++it) TallyRow(it);
     for (int it = CurrentIter + 1; it <= k; ++it) {
-      CumHist->AddValues(Row(it), m);
-      MeanHist->AddValue(means[size_t(it - CurrentIter - 1)]);
+      CumHist->AddCounts(RowCounts[it]);
+      MeanHist->AddValue(RowMeans[it]);
     }
   } else {
     for (int it = k + 1; it <= CurrentIter; ++it) {
       if (!Generated[it]) continue;
-      CumHist->RemoveValues(Row(it), m);
-      MeanHist->RemoveValue(RowMean(it, m));
+      CumHist->RemoveCounts(RowCounts[it]);
+      MeanHist->RemoveValue(RowMeans[it]);
     }
   }
+  TallyRow(k);
   IndHist->ClearCounts();
-  IndHist->AddValues(Row(k), m);
+  IndHist->AddCounts(RowCounts[k]);
   CurrentIter = k;
   DrawHistograms();
 }

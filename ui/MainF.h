@@ -100,6 +100,7 @@ class TMainForm : public QWidget {
   TDistType ChosenKind() const;
   double* Row(int k);
   double RowMean(int k, int m) const;
+  void TallyRow(int k);
   double MeanRangeEnd(int m, int sign) const;
   void DrawHistograms();
   void ClearImage();
@@ -166,6 +167,12 @@ class TMainForm : public QWidget {
   // 500 rows of 1000 observations, row-major; row k starts at (k - 1) * 1000.
   std::vector<double> Observations = std::vector<double>(size_t{MaxIterations} * MaxObservations, 0.0);
   std::array<bool, MaxIterations + 1> Generated{};  // index 1 .. MaxIterations
+  // Per row, once counted: its mean and its values' bin counts for IndHist and
+  // CumHist (which share bins and range). Stepping then re-counts a row with
+  // one addition per bin instead of one search per value. Index 1 .. MaxIterations.
+  std::array<bool, MaxIterations + 1> RowTallied{};
+  std::vector<double> RowMeans = std::vector<double>(MaxIterations + 1, 0.0);
+  std::vector<TBinCounts> RowCounts = std::vector<TBinCounts>(MaxIterations + 1);
   // The count validated by the last successful Reset: an edit of the field
   // afterwards can never make stepping read past the rows drawn.
   int RunObs = 0;

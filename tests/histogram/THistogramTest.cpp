@@ -100,13 +100,13 @@ TEST(HistogramTest, EmptyRangeCountsEverythingOutside) {
 TEST(HistogramTest, AddThenRemoveRestoresCountsAndRelayoutKeepsThem) {
   THistogram h = Make(7, -3.0, 3.0);
   const double values[] = {-5, -3, -1.2, 0, 0.1, 2.99, 3, 10};
-  h.AddValues(values, 8);
+  for (double x : values) h.AddValue(x);
   const auto counted = h.Bins;
   h.SetDrawRect({5, 5, 300, 200});
   for (int i = 0; i < MaxBins + 2; ++i) EXPECT_EQ(h.Bins[i].Count, counted[i].Count);
   h.AddValue(0.5);
   h.RemoveValue(0.5);
-  h.RemoveValues(values, 8);
+  for (double x : values) h.RemoveValue(x);
   for (const TBin& bin : h.Bins) EXPECT_EQ(bin.Count, 0);
   h.AddValue(1.0);
   h.ClearCounts();

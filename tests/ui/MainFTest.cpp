@@ -105,10 +105,10 @@ class MainFormTest : public testing::Test {
     THistogram ind = EmptyLike(*form.IndHist), cum = EmptyLike(*form.CumHist), mean = EmptyLike(*form.MeanHist);
     for (int it = 1; it <= k; ++it) {
       ASSERT_TRUE(form.IsGenerated(it));
-      cum.AddValues(form.ObservationRow(it), m);
+      for (int j = 0; j < m; ++j) cum.AddValue(form.ObservationRow(it)[j]);
       mean.AddValue(MeanOf(form.ObservationRow(it), m));
     }
-    ind.AddValues(form.ObservationRow(k), m);
+    for (int j = 0; j < m; ++j) ind.AddValue(form.ObservationRow(k)[j]);
     EXPECT_EQ(form.CurrentIter, k);
     EXPECT_EQ(form.IterNumLabel->text().toInt(), form.IterTrackBar->value());
     EXPECT_EQ(Counts(*form.IndHist), Counts(ind));
@@ -365,6 +365,52 @@ TEST_F(MainFormTest, SteppingKeepsTheHistogramsInStepWithTheStoredRows) {
   Scroll(1);
   ExpectRunAt(1);
   EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainFormTest, BatchedStepCountsExactlyWhatOneByOneSamplingGives) {
+  const struct {
+    TDistType kind;
+    const char *n, *p, *obs;
+  } cases[] = {{dtBinomial, "1000", "0.5", "300"},
+               {dtBinomial, "3", "0.3", "1000"},
+               {dtBernoulli, "10", "0.7", "999"},
+               {dtBinomial, "2", "1e-9", "7"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.n) + " " + c.p + " " + c.obs);
+    RandSeed = 4242;
+    ResetWith(c.kind, {{form.nValue, c.n}, {form.pValue, c.p}, {form.NumObs, c.obs}});
+    Scroll(60);
+    ASSERT_TRUE(messages.empty());
+
+    // The same stream drawn one Sample at a time, counted one AddValue at a time.
+    TProbDist dist;
+    dist.SetDistType(c.kind);
+    dist.Params[7] = form.nValue->text().toDouble();
+    dist.Params[8] = form.pValue->text().toDouble();
+    const int m = form.RunObservations();
+    THistogram ind = EmptyLike(*form.IndHist), cum = EmptyLike(*form.CumHist), mean = EmptyLike(*form.MeanHist);
+    RandSeed = 4242;
+    std::vector<double> row(m);
+    for (int it = 1; it <= 60; ++it) {
+      for (double& x : row) {
+        x = dist.Sample();
+        cum.AddValue(x);
+      }
+      mean.AddValue(MeanOf(row.data(), m));
+    }
+    for (double x : row) ind.AddValue(x);
+    const uint32_t seedAfter = RandSeed;
+    RandSeed = 0;  // nothing below may draw
+    EXPECT_EQ(Counts(*form.IndHist), Counts(ind));
+    EXPECT_EQ(Counts(*form.CumHist), Counts(cum));
+    EXPECT_EQ(Counts(*form.MeanHist), Counts(mean));
+    EXPECT_TRUE(std::equal(row.begin(), row.end(), form.ObservationRow(60)));
+    Scroll(1);
+    Scroll(60);
+    EXPECT_EQ(RandSeed, 0u);
+    EXPECT_EQ(Counts(*form.CumHist), Counts(cum));
+    RandSeed = seedAfter;
+  }
 }
 
 TEST_F(MainFormTest, WithOneObservationTheMeansAreTheValues) {

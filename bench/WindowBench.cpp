@@ -1,0 +1,122 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/MessageBox.h"
+#include "platform/Random.h"
+#include "platform/TTrackBar.h"
+#include "prob/TProbDistDef.h"
+#include "ui/MainF.h"
+
+// The heaviest settings a teacher can choose: 500 samples of 1000 binomial(1000, 0.5).
+namespace {
+
+constexpr int Rows = 500;
+constexpr int Columns = 1000;
+
+TProbDist HeavyBinomial() {
+  TProbDist dist;
+  dist.SetDistType(dtBinomial);
+  dist.Params[7] = 1000;
+  dist.Params[8] = 0.5;
+  return dist;
+}
+
+void BM_SampleRows(benchmark::State& state) {
+  TProbDist dist = HeavyBinomial();
+  std::vector<double> rows(size_t{Rows} * Columns);
+  RandSeed = 1;
+  for (auto _ : state) {
+    for (int k = 0; k < Rows; ++k) dist.SampleRow(&rows[size_t(k) * Columns], Columns);
+    benchmark::DoNotOptimize(rows.data());
+  }
+}
+BENCHMARK(BM_SampleRows)->Unit(benchmark::kMillisecond);
+
+void BM_SampleRowsPlain(benchmark::State& state) {
+  TProbDist dist = HeavyBinomial();
+  std::vector<double> rows(size_t{Rows} * Columns);
+  RandSeed = 1;
+  for (auto _ : state) {
+    for (double& x : rows) x = dist.Sample();
+    benchmark::DoNotOptimize(rows.data());
+  }
+}
+BENCHMARK(BM_SampleRowsPlain)->Unit(benchmark::kMillisecond);
+
+// A main window on the offscreen platform; any message box ends the benchmark.
+class TWindow {
+ public:
+  TWindow(int kind, const char* n, const char* p) {
+    SetMessageHandler([](const std::string& text, const std::string& caption) {
+      std::cerr << "unexpected message box \"" << caption << "\": " << text << "\n";
+      std::abort();
+    });
+    Form.resize(1000, 600);
+    Form.show();
+    QApplication::processEvents();
+    Form.Distrib->setCurrentIndex(kind);
+    Form.DistribChange();
+    Form.nValue->setText(n);
+    Form.pValue->setText(p);
+    Form.NumObs->setText(QString::number(Columns));
+  }
+
+  void Reset() { Form.ResetClick(); }
+
+  // What a user's scroll to `position` does.
+  void MoveTo(int position) {
+    Form.IterTrackBar->setValue(position);
+    Form.IterTrackBarChange();
+  }
+
+  TMainForm Form;
+};
+
+void BM_WorstStep(benchmark::State& state) {
+  TWindow window(dtBinomial, "1000", "0.5");
+  for (auto _ : state) {
+    window.Reset();
+    window.MoveTo(Rows);
+  }
+}
+BENCHMARK(BM_WorstStep)->Unit(benchmark::kMillisecond);
+
+void BM_DragBackAndForth(benchmark::State& state) {
+  TWindow window(dtBinomial, "1000", "0.5");
+  window.Reset();
+  window.MoveTo(Rows);
+  for (auto _ : state) {
+    window.MoveTo(1);
+    window.MoveTo(Rows);
+  }
+}
+BENCHMARK(BM_DragBackAndForth)->Unit(benchmark::kMillisecond);
+
+void BM_FullRun(benchmark::State& state, TDistType kind) {
+  TWindow window(kind, "10", "0.5");
+  for (auto _ : state) {
+    window.Reset();
+    window.MoveTo(Rows);
+  }
+}
+
+const bool FullRunsRegistered = [] {
+  const std::pair<const char*, TDistType> kinds[] = {
+      {"Bernoulli", dtBernoulli}, {"Exponential", dtExponential}, {"Geometric", dtGeometric},
+      {"Lognormal", dtLognormal}, {"Normal", dtNormal},           {"Uniform", dtUniform}};
+  for (const auto& [name, kind] : kinds) {
+    benchmark::RegisterBenchmark((std::string("BM_FullRun/") + name).c_str(), BM_FullRun, kind)
+        ->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
+
+}  // namespace
