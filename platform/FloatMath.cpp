@@ -17,10 +17,10 @@ const char* KindText(EArithError::TKind kind) {
   return "Floating point error";
 }
 
-// Results of finite operands that come out infinite overflowed; NaN ones were invalid.
+// Results of finite operands that come out infinite overflowed; NaN ones were
+// invalid. r - r is 0 exactly for finite r, so the common case costs one compare.
 long double Checked(long double r) {
-  if (std::isnan(r)) throw EArithError(EArithError::TKind::InvalidOp);
-  if (std::isinf(r)) throw EArithError(EArithError::TKind::Overflow);
+  if (!(r - r == 0)) ThrowNonFinite(r);
   return r;
 }
 
@@ -30,6 +30,10 @@ constexpr long double TwoPow63 = 9223372036854775808.0L;
 }  // namespace
 
 EArithError::EArithError(TKind kind) : std::runtime_error(KindText(kind)), kind_(kind) {}
+
+void ThrowNonFinite(long double x) {
+  throw EArithError(x != x ? EArithError::TKind::InvalidOp : EArithError::TKind::Overflow);
+}
 
 long double FDiv(long double a, long double b) {
   if (b == 0) {
@@ -51,11 +55,6 @@ long double FSqrt(long double x) {
 }
 
 long double FExp(long double x) { return Checked(std::exp(Checked(x))); }
-
-double FStore(long double x) {
-  // The long double range is wider: a finite x can still overflow the double.
-  return static_cast<double>(Checked(static_cast<double>(Checked(x))));
-}
 
 int64_t FTrunc(long double x) {
   const long double t = std::trunc(x);

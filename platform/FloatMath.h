@@ -33,9 +33,16 @@ long double FSqrt(long double x);
 // e^x. Throws Overflow when the result exceeds the long double range.
 long double FExp(long double x);
 
+// Throws InvalidOp for NaN x, Overflow for an infinite x.
+[[noreturn]] void ThrowNonFinite(long double x);
+
 // x rounded to double. Throws Overflow when x lies beyond the double range,
-// InvalidOp when x is NaN.
-double FStore(long double x);
+// InvalidOp when x is NaN. Inline: it runs once per stored observation.
+inline double FStore(long double x) {
+  const double d = static_cast<double>(x);
+  if (!(d - d == 0)) ThrowNonFinite(x != x ? x : d);
+  return d;
+}
 
 // x cut toward zero into a 64-bit integer. Throws InvalidOp outside the range.
 int64_t FTrunc(long double x);
