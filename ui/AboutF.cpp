@@ -4,22 +4,11 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/WindowFont.h"
+
 TAboutForm* AboutForm = nullptr;
 
 namespace {
-
-// "MS Sans Serif" where present, else the nearest metric match,
-// else whatever sans-serif the system offers, at the same pixel height.
-QFont SansFont(int pixelSize, bool bold = false) {
-  QFont font;
-  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                    QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                    QStringLiteral("Nimbus Sans"), QStringLiteral("Helvetica")});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(pixelSize);
-  font.setBold(bold);
-  return font;
-}
 
 QLabel* MakeLabel(QWidget* parent, const char* text, int left, int top, int width, int height,
                   Qt::Alignment align, bool wrap) {
@@ -36,7 +25,7 @@ TAboutForm::TAboutForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setWindowTitle(QStringLiteral("About"));
-  setFont(SansFont(11));
+  setFont(WindowFont(11));
   setModal(false);
   move(190, 108);
   setFixedSize(242, 263);
@@ -44,9 +33,13 @@ TAboutForm::TAboutForm(QWidget* parent)
   // The texts are wider in the fallback fonts than in the original one, so the
   // centred single lines get the dialog's inner width to stay whole.
   Label1 = MakeLabel(this, "Samplora Demo", 30, 16, 183, 58, Qt::AlignHCenter, true);
-  Label1->setFont(SansFont(24, true));
+  QFont title = WindowFont(24);
+  title.setBold(true);
+  Label1->setFont(title);
   Label3 = MakeLabel(this, "Samplora Project", 24, 88, 195, 13, Qt::AlignHCenter, false);
-  Label3->setFont(SansFont(11, true));
+  QFont maker = WindowFont(11);
+  maker.setBold(true);
+  Label3->setFont(maker);
   Label5 = MakeLabel(this, "Statistics teaching materials", 24, 104, 195, 26,
                      Qt::AlignHCenter, true);
   Label4 = MakeLabel(this, "Open courseware", 24, 136, 195, 13, Qt::AlignHCenter, false);

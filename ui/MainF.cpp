@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include "platform/WindowFont.h"
 #include "platform/FloatMath.h"
 #include "platform/MessageBox.h"
 #include "platform/Random.h"
@@ -40,19 +41,6 @@ constexpr int BottomPanelHeight = 39;
 constexpr int LeftPanelWidth = 154;
 constexpr int Bevel = 1;
 
-// "MS Sans Serif" where present, else the nearest metric match,
-// else whatever sans-serif the system offers, at the same pixel height.
-QFont SansFont(int pixelSize, bool italic = false) {
-  QFont font;
-  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                    QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                    QStringLiteral("Nimbus Sans"), QStringLiteral("Helvetica")});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(pixelSize);
-  font.setItalic(italic);
-  return font;
-}
-
 std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
 
 double FieldValue(const QLineEdit* edit) { return StrToFloat(Text(edit)); }
@@ -75,7 +63,7 @@ QLineEdit* MakeEdit(QWidget* parent, const char* text, int left, int top, int wi
 
 TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
   setWindowTitle(QString::fromLatin1(AppTitle));
-  setFont(SansFont(11));
+  setFont(WindowFont(11));
   BuildComponents();
   SetTabOrders();
   setMinimumSize(775, 420);
@@ -140,7 +128,8 @@ void TMainForm::BuildComponents() {
 
   GroupBox1 = new QGroupBox(QStringLiteral("Parameters"), Panel2);
   GroupBox1->setGeometry(8, 56, 138, 201);
-  const QFont paramFont = SansFont(13, true);
+  QFont paramFont = WindowFont(13);
+  paramFont.setItalic(true);
   auto param = [&](QLabel*& label, QLineEdit*& edit, const QString& symbol, int top, const char* text) {
     label = new QLabel(symbol, GroupBox1);
     label->setFont(paramFont);
