@@ -446,13 +446,7 @@ void TMainForm::FormClose() { AppClosing = true; }
 void TMainForm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   DockComponents();
-  try {
-    FormResize();
-  } catch (const std::exception& e) {
-    ReportError(&e);
-  } catch (...) {
-    ReportError(nullptr);
-  }
+  ReportingErrors(&TMainForm::FormResize);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -460,18 +454,16 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
-void TMainForm::OnIterTrackBarChange() {
-  try {
-    IterTrackBarChange();
-  } catch (const std::exception& e) {
-    ReportError(&e);
-  } catch (...) {
-    ReportError(nullptr);
-  }
-}
+void TMainForm::OnIterTrackBarChange() { ReportingErrors(&TMainForm::IterTrackBarChange); }
 
-void TMainForm::ReportError(const std::exception* e) {
+void TMainForm::ReportingErrors(void (TMainForm::*handler)()) {
   // The application's default error report: the error's own text, then the
   // program carries on.
-  ShowMessage(e ? e->what() : "Unknown error.", AppTitle);
+  try {
+    (this->*handler)();
+  } catch (const std::exception& e) {
+    ShowMessage(e.what(), AppTitle);
+  } catch (...) {
+    ShowMessage("Unknown error.", AppTitle);
+  }
 }

@@ -104,7 +104,9 @@ class TMainForm : public QWidget {
   double MeanRangeEnd(int m, int sign) const;
   void DrawHistograms();
   void ClearImage();
-  void ReportError(const std::exception* e);
+  // Runs a handler and reports any error it raises in a message box, so that
+  // nothing crosses the event loop.
+  void ReportingErrors(void (TMainForm::*handler)());
 
  public:
   // Components, named by role.
