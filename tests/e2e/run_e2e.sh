@@ -54,7 +54,7 @@ has_colour() {  # geometry colour
   local share
   share=$(convert "$WORK/shot.png" -crop "$1" +repage -fill black +opaque "$2" -fill white -opaque "$2" \
           -format '%[fx:mean]' info:)
-  python3 -c "import sys; sys.exit(0 if float('$share') > 0.001 else 1)"
+  awk -v share="$share" 'BEGIN { exit !(share + 0 > 0.001) }'
 }
 check_picture() {
   has_colour "${HALF_W}x${HALF_H}+${IMG_X}+${Y}" 'rgb(255,255,0)' || { echo "no yellow bars in the individual histogram"; return 1; }
