@@ -351,16 +351,17 @@ void TMainForm::ResetClick() {
   }
 }
 
-double* TMainForm::Row(int k) { return Observations.data() + size_t(k - 1) * MaxObservations; }
+double* TMainForm::Row(int k) { return const_cast<double*>(ObservationRow(k)); }
 
 const double* TMainForm::ObservationRow(int k) const {
   return Observations.data() + size_t(k - 1) * MaxObservations;
 }
 
-double TMainForm::RowMean(int k, int m) const {
+double TMainForm::RowMean(int k) const {
   // Column order, each partial sum rounded to double as it is stored. Once a
   // sum overflows it stays infinite (or NaN), so checking at the end suffices.
   const double* row = ObservationRow(k);
+  const int m = RunObs;
   double sum = 0.0;
   for (int j = 0; j < m; ++j) sum = static_cast<double>(static_cast<long double>(sum) + row[j]);
   if (!std::isfinite(sum)) throw EArithError(EArithError::TKind::Overflow);
@@ -369,7 +370,7 @@ double TMainForm::RowMean(int k, int m) const {
 
 void TMainForm::TallyRow(int k) {
   if (RowTallied[k]) return;
-  RowMeans[k] = RowMean(k, RunObs);
+  RowMeans[k] = RowMean(k);
   RowCounts[k].fill(0);
   CumHist->CountValues(ObservationRow(k), RunObs, RowCounts[k]);
   RowTallied[k] = true;

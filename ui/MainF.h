@@ -99,7 +99,7 @@ class TMainForm : public QWidget {
   void DockComponents();
   TDistType ChosenKind() const;
   double* Row(int k);
-  double RowMean(int k, int m) const;
+  double RowMean(int k) const;
   void TallyRow(int k);
   double MeanRangeEnd(int m, int sign) const;
   void DrawHistograms();
