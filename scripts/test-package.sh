@@ -3,11 +3,11 @@
 # file list, its dependencies, an extraction into a scratch root with the
 # program, menu entry, icon and AppStream data in place and consistent, and
 # the verdicts of desktop-file-validate, appstreamcli and lintian (no errors).
-# Usage: scripts/test-package.sh [BUILD_DIR]   (default: build)
+# Usage: scripts/test-package.sh [BUILD_DIR]   (default: build; configured if new)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
-samplora_install dpkg-dev fakeroot lintian desktop-file-utils appstream
+samplora_install "${SAMPLORA_BUILD_PACKAGES[@]}" dpkg-dev fakeroot lintian desktop-file-utils appstream
 
 BUILD=${1:-build}
 APP_ID=org.samplora.Demo
@@ -16,6 +16,7 @@ ROOT=$(mktemp -d)
 trap 'rm -rf "$ROOT"' EXIT
 fail() { echo "package: $*" >&2; exit 1; }
 
+[[ -f "$BUILD/CMakeCache.txt" ]] || cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 rm -f "$BUILD"/package/"$NAME"_*.deb
 cmake --build "$BUILD" --target package
 DEBS=("$BUILD"/package/"$NAME"_*.deb)
