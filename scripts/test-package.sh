@@ -58,6 +58,10 @@ grep -q "<launchable type=\"desktop-id\">$APP_ID.desktop</launchable>" "$METAINF
   || fail "the metainfo does not launch $APP_ID.desktop"
 grep -q "<release version=\"$VERSION\"" "$METAINFO" || fail "the metainfo has no release $VERSION"
 grep -q "<screenshot type=\"default\">" "$METAINFO" || fail "the metainfo has no screenshot"
+# The installed (stripped, renamed) program starts and keeps running.
+STATUS=0
+QT_QPA_PLATFORM=offscreen timeout 3 "$ROOT/usr/bin/$NAME" >"$ROOT/run.log" 2>&1 || STATUS=$?
+[[ $STATUS -eq 124 ]] || { cat "$ROOT/run.log" >&2; fail "the installed program ended with status $STATUS"; }
 
 echo "== desktop-file-validate"
 desktop-file-validate "$DESKTOP"
