@@ -207,7 +207,6 @@ TEST(TProbDistTest, BoundsAndMoments) {
 }
 
 TEST(TProbDistTest, ArithmeticFailuresRaiseAndKeepFields) {
-  const uint32_t zero = SeedBeforeZero();
   const struct {
     const char* name;
     TDistType kind;
@@ -217,8 +216,6 @@ TEST(TProbDistTest, ArithmeticFailuresRaiseAndKeepFields) {
   } cases[] = {
       {"geometric p = 0", dtGeometric, {{8, 0.0}}, 1, true, true},
       {"geometric p = 1", dtGeometric, {{8, 1.0}}, 1, true, true},
-      {"exponential U = 0", dtExponential, {{9, 1.0}}, zero, true, false},
-      {"geometric U = 0", dtGeometric, {{8, 0.5}}, zero, true, false},
       {"lognormal overflow", dtLognormal, {{5, 1000.0}, {6, 1.0}}, 1, true, true},
   };
   for (const auto& c : cases) {
@@ -234,6 +231,17 @@ TEST(TProbDistTest, ArithmeticFailuresRaiseAndKeepFields) {
     EXPECT_EQ(d.DistType, before.DistType) << c.name;
     for (int slot = 1; slot <= 9; ++slot) EXPECT_EQ(d.Params[slot], before.Params[slot]) << c.name;
   }
+}
+
+TEST(TProbDistTest, ZeroDrawCountsAsHalfTheSmallestStep) {
+  const long double lnU = std::log(0x1p-33L);
+  RandSeed = SeedBeforeZero();
+  EXPECT_EQ(Make(dtExponential, {{9, 2.0}}).Sample(), static_cast<double>(-(1.0L / 2.0L) * lnU));
+  EXPECT_EQ(RandSeed, 0u);
+  RandSeed = SeedBeforeZero();
+  EXPECT_EQ(Make(dtGeometric, {{8, 0.3}}).Sample(),
+            static_cast<double>(std::floor(lnU / std::log(1.0L - 0.3))));
+  EXPECT_EQ(RandSeed, 0u);
 }
 
 // Runs m calls of Sample from `seed`; returns the values and leaves RandSeed after them.
