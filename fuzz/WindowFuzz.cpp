@@ -14,14 +14,16 @@
 //   resize W H        resize the window
 //
 // After each action:
-// - the label shows the slider's position; after a move without an error the
-//   run shows that position;
-// - the generated rows are a prefix 1..g of the store, g >= the iteration shown;
-// - CumHist = a fresh count of rows 1..k, MeanHist = of their means,
-//   IndHist = of row k (bins found by the plain linear search of the edges);
+// - the label shows the slider's position, and with a run the run shows it
+//   too (a failed step leaves both on the last good iteration); the slider
+//   is enabled exactly while there is a run;
 // - every row the action drew equals a fresh draw from the random state the
-//   action started with, and the state ends right after those rows: nothing
-//   drawn twice or skipped;
+//   action started with, from the distribution the run was reset with, and
+//   the stream ends right after those rows: nothing drawn twice or skipped;
+//   reading a row back gives the same values and leaves the stream alone;
+// - CumHist = a fresh count of rows 1..k, MeanHist = of their means (which
+//   equal the run's row means), IndHist = of row k, bins found by the plain
+//   linear search of the lower edges;
 // - the action drew at most MaxDrawsPerAction values from the stream. A move
 //   that would draw more is reported before it runs, so a runaway action is
 //   a finding, not a hang.
@@ -98,6 +100,8 @@ int LinearBin(const THistogram& h, double x) {
   return i - 1;
 }
 
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
 std::vector<int> Counts(const THistogram& h) {
   std::vector<int> counts;
   for (int i = 0; i <= h.NumBins + 1; ++i) counts.push_back(h.Bins[i].Count);
@@ -146,29 +150,23 @@ double DrawsPerObservation(const TProbDist& dist) {
   return (n <= 0 || n >= 0x1p63) ? 0 : n;
 }
 
-// Draws a move of the slider to k is about to make: the rows not yet drawn,
-// each m observations of Dist's current kind.
-uint64_t DrawsOfMove(const TMainForm& form, int k) {
-  double rows = 0;
-  for (int it = 1; it <= k; ++it) rows += !form.IsGenerated(it);
-  return static_cast<uint64_t>(std::fmin(rows * form.RunObservations() * DrawsPerObservation(*form.Dist), 0x1p63));
-}
-
 enum class TActionKind { Reset, Move, Other };
 
+// The window under test and what the checks know of its run: every row drawn
+// so far, replayed independently when it was drawn.
 class TWindowRun {
  public:
   explicit TWindowRun(TMainForm& form) : form_(form) {}
 
-  // Runs one user action, then checks every invariant.
+  // Runs one user action, then checks every invariant. moveTo: the slider
+  // position a move goes to.
   template <typename TAction>
   void Act(const char* name, TActionKind kind, TAction action, int moveTo = 0) {
+    const TRun& run = form_.Run;
     const uint32_t seedBefore = RandSeed;
-    const TProbDist distBefore = *form_.Dist;
-    std::vector<bool> generatedBefore(MaxIterations + 1);
-    for (int it = 1; it <= MaxIterations; ++it) generatedBefore[it] = form_.IsGenerated(it);
-    if (kind == TActionKind::Move && form_.HistogramsReady()) {
-      const uint64_t draws = DrawsOfMove(form_, moveTo);
+    if (kind == TActionKind::Move && run.Ready() && moveTo > run.Generated()) {
+      // Checked before the move runs, so a runaway move is a finding, not a hang.
+      const double draws = double(moveTo - run.Generated()) * run.Observations() * DrawsPerObservation(run.Dist());
       Expect(draws <= MaxDrawsPerAction, std::string(name) + " to " + std::to_string(moveTo) + " would draw " +
                                              std::to_string(draws) + " values");
     }
@@ -179,79 +177,90 @@ class TWindowRun {
       Fail(std::string("an exception escaped ") + name);
     }
     const bool failed = Messages.size() != messagesBefore;
-    const uint64_t draws = DrawsBetween(seedBefore, RandSeed);
+    // No run, or a new one: nothing drawn is kept. (A Reset refused by
+    // validation keeps the old run.)
+    if (!run.Ready() || (kind == TActionKind::Reset && !failed)) rows_.clear();
+    const uint64_t draws = CheckDraws(name, kind, seedBefore, failed);
     if (Trace)
       std::fprintf(stderr, "%-16s draws %-10llu shown %3d slider %3d ready %d%s\n", name,
-                   static_cast<unsigned long long>(draws), form_.CurrentIter, form_.IterTrackBar->value(),
-                   form_.HistogramsReady(), failed ? ("  message: " + Messages.back()).c_str() : "");
+                   static_cast<unsigned long long>(draws), run.CurrentIter(), form_.IterTrackBar->value(),
+                   run.Ready(), failed ? ("  message: " + Messages.back()).c_str() : "");
     Expect(draws <= MaxDrawsPerAction, std::string(name) + " drew " + std::to_string(draws) + " values");
-    // Reset draws with the parameters it copied in; everything else with the
-    // distribution as it stood before the action.
-    CheckDraws(name, kind, seedBefore, kind == TActionKind::Reset ? *form_.Dist : distBefore, generatedBefore,
-               failed);
-    CheckRun(name, kind, failed);
+    CheckRun(name);
   }
 
  private:
-  void CheckDraws(const char* name, TActionKind kind, uint32_t seedBefore, TProbDist dist,
-                  const std::vector<bool>& generatedBefore, bool failed) {
+  // Replays the rows the action drew, one Sample at a time where that is
+  // cheap, from the state the action started with and the distribution the
+  // run keeps; returns the draws the action made.
+  uint64_t CheckDraws(const char* name, TActionKind kind, uint32_t seedBefore, bool failed) {
+    const TRun& run = form_.Run;
+    const std::string what = name;
     const uint32_t seedAfter = RandSeed;
-    RandSeed = seedBefore;
-    const int m = form_.RunObservations();
-    // A Reset that got as far as the new run forgot every row drawn before.
-    const bool newRun = kind == TActionKind::Reset && form_.HistogramsReady();
-    std::vector<double> row(MaxObservations);
-    for (int it = 1; it <= MaxIterations; ++it) {
-      if (!form_.IsGenerated(it) || (generatedBefore[it] && !newRun)) continue;
-      if (m * DrawsPerObservation(dist) <= PlainReplayDraws) {
-        for (int j = 0; j < m; ++j) row[j] = dist.Sample();
-      } else {
-        dist.SampleRow(row.data(), m);
+    uint64_t draws = 0;
+    if (run.Ready()) {
+      const int m = run.Observations();
+      Expect(run.Generated() >= int(rows_.size()), what + ": rows drawn before were forgotten");
+      TProbDist dist = run.Dist();
+      RandSeed = seedBefore;
+      std::vector<double> row(m), kept(m);
+      for (int it = int(rows_.size()) + 1; it <= run.Generated(); ++it) {
+        const uint32_t rowStart = RandSeed;
+        if (m * DrawsPerObservation(dist) <= PlainReplayDraws) {
+          for (int j = 0; j < m; ++j) row[j] = dist.Sample();
+        } else {
+          dist.SampleRow(row.data(), m);
+        }
+        draws += DrawsBetween(rowStart, RandSeed);
+        const uint32_t replayState = RandSeed;
+        run.RowValues(it, kept.data());
+        Expect(RandSeed == replayState, what + ": reading row " + std::to_string(it) + " moved the stream");
+        Expect(std::memcmp(row.data(), kept.data(), sizeof(double) * m) == 0,
+               what + ": row " + std::to_string(it) + " is not a fresh draw from where the stream stood");
+        rows_.push_back(row);
       }
-      Expect(std::memcmp(row.data(), form_.ObservationRow(it), sizeof(double) * m) == 0,
-             std::string(name) + ": row " + std::to_string(it) + " differs from a fresh draw");
+      // A failure in the middle of a row leaves the stream part-way through it.
+      if (!failed) Expect(RandSeed == seedAfter, what + ": the stream did not end right after the rows drawn");
     }
-    // A failure in the middle of a row leaves the stream part-way through it;
-    // a Reset that fails before its new run draws nothing.
-    if (!failed || (kind == TActionKind::Reset && !newRun))
-      Expect(RandSeed == seedAfter, std::string(name) + ": the stream did not end right after the rows drawn");
+    if (failed || !run.Ready()) draws = DrawsBetween(seedBefore, seedAfter);
+    // Nothing but a Reset or a move may draw.
+    if (kind == TActionKind::Other) Expect(seedAfter == seedBefore, what + " drew values");
     RandSeed = seedAfter;
+    return draws;
   }
 
-  void CheckRun(const char* name, TActionKind kind, bool failed) {
+  void CheckRun(const char* name) {
+    const TRun& run = form_.Run;
     const std::string where = std::string(" after ") + name;
     Expect(form_.IterNumLabel->text() == QString::number(form_.IterTrackBar->value()),
            "the label does not show the slider's position" + where);
-    if (!form_.HistogramsReady()) return;
-    const int k = form_.CurrentIter;
-    const int m = form_.RunObservations();
-    Expect(k >= 0 && k <= MaxIterations, "iteration shown out of range" + where);
+    Expect(form_.IterTrackBar->isEnabled() == run.Ready(), "the slider is enabled without a run, or the reverse" + where);
+    if (!run.Ready()) return;
+    const int k = run.CurrentIter();
+    const int m = run.Observations();
+    Expect(k >= 1 && k <= run.Iterations(), "iteration shown out of range" + where);
     Expect(m >= 1 && m <= MaxObservations, "observation count out of range" + where);
-    if (!failed && kind != TActionKind::Other)
-      Expect(k == form_.IterTrackBar->value(), "the run does not show the slider's position" + where);
+    Expect(k == form_.IterTrackBar->value(), "the run does not show the slider's position" + where);
+    Expect(run.Generated() >= k, "the iteration shown was never drawn" + where);
 
-    int generated = 0;
-    while (generated < MaxIterations && form_.IsGenerated(generated + 1)) ++generated;
-    for (int it = generated + 1; it <= MaxIterations; ++it)
-      Expect(!form_.IsGenerated(it), "the drawn rows are not a prefix of the store" + where);
-    Expect(generated >= k, "the iteration shown was never drawn" + where);
-
-    std::vector<double> cum, means, ind;
+    std::vector<double> cum, means;
     for (int it = 1; it <= k; ++it) {
-      const double* row = form_.ObservationRow(it);
+      const std::vector<double>& row = rows_[it - 1];
       double sum = 0.0;  // column order, each partial sum stored as a double
       for (int j = 0; j < m; ++j) sum = static_cast<double>(static_cast<long double>(sum) + row[j]);
       Expect(std::isfinite(sum), "a row with no finite mean is counted" + where);
-      cum.insert(cum.end(), row, row + m);
-      means.push_back(static_cast<double>(static_cast<long double>(sum) / m));
-      if (it == k) ind.assign(row, row + m);
+      const double mean = static_cast<double>(static_cast<long double>(sum) / m);
+      Expect(SameBits(mean, run.RowMean(it)), "the mean of row " + std::to_string(it) + " differs" + where);
+      cum.insert(cum.end(), row.begin(), row.end());
+      means.push_back(mean);
     }
-    Expect(Counts(*form_.CumHist) == FreshCounts(*form_.CumHist, cum), "CumHist is not rows 1..k" + where);
-    Expect(Counts(*form_.MeanHist) == FreshCounts(*form_.MeanHist, means), "MeanHist is not the means 1..k" + where);
-    Expect(Counts(*form_.IndHist) == FreshCounts(*form_.IndHist, ind), "IndHist is not row k" + where);
+    Expect(Counts(run.CumHist) == FreshCounts(run.CumHist, cum), "CumHist is not rows 1..k" + where);
+    Expect(Counts(run.MeanHist) == FreshCounts(run.MeanHist, means), "MeanHist is not the means 1..k" + where);
+    Expect(Counts(run.IndHist) == FreshCounts(run.IndHist, rows_[k - 1]), "IndHist is not row k" + where);
   }
 
   TMainForm& form_;
+  std::vector<std::vector<double>> rows_;  // rows 1 .. of the run, as replayed
 };
 
 // A user's scroll to position k (a repeated position is still a notification).
