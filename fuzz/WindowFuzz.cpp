@@ -177,6 +177,8 @@ class TWindowRun {
       Fail(std::string("an exception escaped ") + name);
     }
     const bool failed = Messages.size() != messagesBefore;
+    for (size_t i = messagesBefore; i < Messages.size(); ++i)
+      Expect(Messages[i].find("Unknown error") == std::string::npos, std::string("an unknown exception in ") + name);
     // No run, or a new one: nothing drawn is kept. (A Reset refused by
     // validation keeps the old run.)
     if (!run.Ready() || (kind == TActionKind::Reset && !failed)) rows_.clear();
