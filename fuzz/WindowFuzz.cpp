@@ -60,6 +60,9 @@ constexpr uint64_t MaxDrawsPerAction = uint64_t{MaxIterations} * MaxObservations
 // Rows up to this many draws are replayed one Sample at a time (the plain
 // reference); bigger ones through SampleRow, which the unit tests hold to it.
 constexpr uint64_t PlainReplayDraws = 100000;
+// An input stops after this many draws (four of the largest runs), so that one
+// input takes seconds, not minutes.
+constexpr uint64_t DrawsPerInput = 4 * MaxDrawsPerAction;
 
 std::vector<std::string> Messages;
 // Set by SAMPLORA_FUZZ_TRACE: every action and its draws are printed.
@@ -189,7 +192,11 @@ class TWindowRun {
                    run.Ready(), failed ? ("  message: " + Messages.back()).c_str() : "");
     Expect(draws <= MaxDrawsPerAction, std::string(name) + " drew " + std::to_string(draws) + " values");
     CheckRun(name);
+    totalDraws_ += draws;
   }
+
+  // True when the input has drawn its share.
+  bool Spent() const { return totalDraws_ >= DrawsPerInput; }
 
  private:
   // Replays the rows the action drew, one Sample at a time where that is
@@ -263,6 +270,7 @@ class TWindowRun {
 
   TMainForm& form_;
   std::vector<std::vector<double>> rows_;  // rows 1 .. of the run, as replayed
+  uint64_t totalDraws_ = 0;
 };
 
 // A user's scroll to position k (a repeated position is still a notification).
@@ -308,7 +316,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TWindowRun run(form);
   const std::string script(reinterpret_cast<const char*>(data), size);
   int actions = 0;
-  for (size_t lineStart = 0; lineStart < script.size() && actions < MaxActions;) {
+  for (size_t lineStart = 0; lineStart < script.size() && actions < MaxActions && !run.Spent();) {
     size_t lineEnd = script.find('\n', lineStart);
     if (lineEnd == std::string::npos) lineEnd = script.size();
     const std::string line = script.substr(lineStart, lineEnd - lineStart);

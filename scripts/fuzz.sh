@@ -70,12 +70,12 @@ done
 for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t"
   nice "$build/fuzz/fuzz_$t" $(options "$t") -max_total_time="$seconds" -print_final_stats=1 \
-    "$build/corpus/$t" "fuzz/corpus/$t" >"$build/logs/$t.log" 2>&1 &
+    "$build/corpus/$t" "fuzz/corpus/$t" >"$build/logs/$t-${seconds}s.log" 2>&1 &
 done
 wait  # the logs tell how each target ended
 
 for t in "${targets[@]}"; do
-  log="$build/logs/$t.log"
+  log="$build/logs/$t-${seconds}s.log"
   runs=$(grep -a -oE "stat::number_of_executed_units: [0-9]+" "$log" | grep -oE "[0-9]+$" | tail -1)
   cov=$(grep -a -oE "cov: [0-9]+" "$log" | tail -1 | grep -oE "[0-9]+")
   features=$(grep -a -oE "ft: [0-9]+" "$log" | tail -1 | grep -oE "[0-9]+")
