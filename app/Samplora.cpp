@@ -1,9 +1,11 @@
 #include <QApplication>
 
+#include "platform/FpuPrecision.h"
 #include "ui/AboutF.h"
 #include "ui/MainF.h"
 
 int main(int argc, char** argv) {
+  SetExtendedPrecision();
   QApplication app(argc, argv);
   MainForm = new TMainForm();
   // Parented to the main window: closing that window still ends the program,

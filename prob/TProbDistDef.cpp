@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/FloatMath.h"
+#include "platform/FpuPrecision.h"
 #include "platform/Random.h"
 #include "prob/TBernoulliRows.h"
 
@@ -58,6 +59,7 @@ void TProbDist::SetDistType(TDistType kind) {
 }
 
 double TProbDist::Sample() {
+  CheckExtendedPrecision();
   switch (DistType) {
     case dtBernoulli:
       return SampleBernoulli(Params[SlotP]);
@@ -78,6 +80,7 @@ double TProbDist::Sample() {
 }
 
 void TProbDist::SampleRow(double* row, int m) {
+  CheckExtendedPrecision();
   if (m > 0 && (DistType == dtBernoulli || DistType == dtBinomial)) {
     // Only comparisons of draws with p: count them many at a time and jump the
     // stream past the whole row.
