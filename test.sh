@@ -11,6 +11,7 @@ samplora_install "${SAMPLORA_BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev \
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build
 (cd build && ctest --output-on-failure)
+scripts/test-package.sh build
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSAMPLORA_SANITIZE=ON -DSAMPLORA_BENCH=OFF
 cmake --build build-sanitize

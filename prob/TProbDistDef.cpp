@@ -27,6 +27,13 @@ uint64_t BernoulliThreshold(double p) {
   return static_cast<uint64_t>(std::ceil(p * 4294967296.0));
 }
 
+// A draw for a logarithm: the state 0 (once in 2^32 draws) would make ln
+// fail on a valid setting, so it stands for half the generator's step instead.
+double PositiveRandom() {
+  const double u = Random();
+  return u == 0.0 ? 0x1p-33 : u;
+}
+
 }  // namespace
 
 TProbDist::TProbDist() {
@@ -105,11 +112,11 @@ double TProbDist::SampleBinomial(int64_t n, double p) {
 
 double TProbDist::SampleExponential(double lambda) {
   const long double scale = FDiv(1.0L, lambda);
-  return FStore(-scale * FLn(Random()));
+  return FStore(-scale * FLn(PositiveRandom()));
 }
 
 double TProbDist::SampleGeometric(double p) {
-  const long double lnU = FLn(Random());
+  const long double lnU = FLn(PositiveRandom());
   return FStore(FFloor(FDiv(lnU, FLn(1.0L - p))));
 }
 

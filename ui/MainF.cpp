@@ -172,9 +172,7 @@ void TMainForm::SetTabOrders() {
 void TMainForm::FormCreate() {
   Randomize();
   MyRandSeed->setText(QString::fromStdString(IntToStr(RandSeed)));
-  IndHist = std::make_unique<THistogram>();
-  CumHist = std::make_unique<THistogram>();
-  MeanHist = std::make_unique<THistogram>();
+  Run.Clear();
   IterTrackBar->setMaximum(MaxIterations);
   Dist = std::make_unique<TProbDist>();
   {
@@ -182,9 +180,7 @@ void TMainForm::FormCreate() {
     Distrib->setCurrentIndex(dtUniform);
   }
   DistribChange();
-  IterNumLabelLabel->setEnabled(false);
-  IterNumLabel->setEnabled(false);
-  IterTrackBar->setEnabled(false);
+  SetRunControlsEnabled(false);
   FirstResize = true;
   AppClosing = false;
 }
@@ -281,137 +277,75 @@ void TMainForm::LayoutHistograms() {
   const int hw = MainImage->width() / 2;
   const int hh = MainImage->height() / 2;
   const auto r = [](double x) { return static_cast<int>(FRound(x)); };
-  IndHist->SetDrawRect({r(0.2 * hw), r(0.2 * hh), r(0.8 * hw), r(0.8 * hh)});
-  CumHist->SetDrawRect({r(0.2 * hw), r(1.2 * hh), r(0.8 * hw), r(1.8 * hh)});
-  MeanHist->SetDrawRect({r(1.1 * hw), r(0.5 * hh), r(1.9 * hw), r(1.5 * hh)});
-}
-
-double TMainForm::MeanRangeEnd(int m, int sign) const {
-  // The variance is asked before the mean, for either end of the range.
-  const long double variance = Dist->Variance();
-  const long double standardError = FSqrt(FDiv(variance, m));
-  return FStore(Dist->Mean() + sign * 3 * standardError);
+  Run.IndHist.SetDrawRect({r(0.2 * hw), r(0.2 * hh), r(0.8 * hw), r(0.8 * hh)});
+  Run.CumHist.SetDrawRect({r(0.2 * hw), r(1.2 * hh), r(0.8 * hw), r(1.8 * hh)});
+  Run.MeanHist.SetDrawRect({r(1.1 * hw), r(0.5 * hh), r(1.9 * hw), r(1.5 * hh)});
 }
 
 void TMainForm::ResetClick() {
   if (!ValidateSettings()) return;
   try {
-    RunReady = false;
-    IndHist.reset();
-    CumHist.reset();
-    MeanHist.reset();
-
+    Run.Clear();
+    // A shorter label of the new run must not leave digits of the old one.
+    ClearImage();
     const std::pair<int, const QLineEdit*> fields[] = {{1, aValue},       {2, bValue}, {5, muValue},
                                                       {6, sigmaSqValue}, {7, nValue}, {8, pValue},
                                                       {9, lambdaValue}};
     for (const auto& [slot, edit] : fields) Dist->Params[slot] = FieldValue(edit);
 
-    IndHist = std::make_unique<THistogram>();
-    CumHist = std::make_unique<THistogram>();
-    MeanHist = std::make_unique<THistogram>();
+    Run.Reset(*Dist, StrToInt(Text(NumObs)), MaxIterations, StrToInt(Text(NumBin)),
+              StrToInt(Text(NumXMeanBin)));
     LayoutHistograms();
-
     TCanvas* canvas = &MainImage->Canvas();
-    const int bins = StrToInt(Text(NumBin));
-    for (auto [hist, color] : {std::pair{IndHist.get(), ColorYellow}, std::pair{CumHist.get(), ColorGreen}}) {
-      hist->SetNumBins(bins);
-      hist->SetMinValue(Dist->GetBound(true));
-      hist->SetMaxValue(Dist->GetBound(false));
+    for (auto [hist, color] : {std::pair{&Run.IndHist, ColorYellow}, std::pair{&Run.CumHist, ColorGreen},
+                               std::pair{&Run.MeanHist, ColorBlue}}) {
       hist->Canvas = canvas;
       hist->Color = color;
     }
-    MeanHist->SetNumBins(StrToInt(Text(NumXMeanBin)));
-    const int m = StrToInt(Text(NumObs));
-    MeanHist->SetMinValue(MeanRangeEnd(m, -1));
-    MeanHist->SetMaxValue(MeanRangeEnd(m, +1));
-    MeanHist->Canvas = canvas;
-    MeanHist->Color = ColorBlue;
-
-    CurrentIter = 0;
-    Generated.fill(false);
-    RowTallied.fill(false);
-    RunObs = m;
-    RunReady = true;
-
-    IterNumLabelLabel->setEnabled(true);
-    IterNumLabel->setEnabled(true);
-    IterTrackBar->setEnabled(true);
+    Run.StepTo(1);
+    SetRunControlsEnabled(true);
     IterTrackBar->setValue(1);
-    IterTrackBarChange();
+    ShowIterationLabel(1);
+    DrawHistograms();
   } catch (...) {
-    if (!RunReady) {
-      // The old histograms are gone and the new ones incomplete: nothing may
-      // step or draw until the next Reset succeeds.
-      IterNumLabelLabel->setEnabled(false);
-      IterNumLabel->setEnabled(false);
-      IterTrackBar->setEnabled(false);
-      ClearImage();
-    }
+    // Nothing of the old run nor of the failed one may stay on screen or step.
+    Run.Clear();
+    SetRunControlsEnabled(false);
+    ClearImage();
     ShowMessage(ResetErrorText, "Error");
   }
 }
 
-double* TMainForm::Row(int k) { return const_cast<double*>(ObservationRow(k)); }
-
-const double* TMainForm::ObservationRow(int k) const {
-  return Observations.data() + size_t(k - 1) * MaxObservations;
+void TMainForm::SetRunControlsEnabled(bool enabled) {
+  IterNumLabelLabel->setEnabled(enabled);
+  IterNumLabel->setEnabled(enabled);
+  IterTrackBar->setEnabled(enabled);
 }
 
-double TMainForm::RowMean(int k) const {
-  // Column order, each partial sum rounded to double as it is stored. Once a
-  // sum overflows it stays infinite (or NaN), so checking at the end suffices.
-  const double* row = ObservationRow(k);
-  const int m = RunObs;
-  double sum = 0.0;
-  for (int j = 0; j < m; ++j) sum = static_cast<double>(static_cast<long double>(sum) + row[j]);
-  if (!std::isfinite(sum)) throw EArithError(EArithError::TKind::Overflow);
-  return static_cast<double>(FDiv(sum, m));
-}
-
-void TMainForm::TallyRow(int k) {
-  if (RowTallied[k]) return;
-  RowMeans[k] = RowMean(k);
-  RowCounts[k].fill(0);
-  CumHist->CountValues(ObservationRow(k), RunObs, RowCounts[k]);
-  RowTallied[k] = true;
+void TMainForm::ShowIterationLabel(int k) {
+  IterNumLabel->setText(QString::fromStdString(IntToStr(k)));
+  IterNumLabel->adjustSize();
 }
 
 void TMainForm::IterTrackBarChange() {
   const int k = IterTrackBar->value();
-  IterNumLabel->setText(QString::fromStdString(IntToStr(k)));
-  IterNumLabel->adjustSize();
-  if (!RunReady || k == CurrentIter) return;
-
-  if (k > CurrentIter) {
-    for (int it = 1; it <= k; ++it) {
-      if (Generated[it]) continue;
-      Dist->SampleRow(Row(it), RunObs);
-      Generated[it] = true;
-    }
-    // Tally first: a failing sum then leaves every count untouched.
-    for (int it = CurrentIter + 1; it <= k; ++it) TallyRow(it);
-    for (int it = CurrentIter + 1; it <= k; ++it) {
-      CumHist->AddCounts(RowCounts[it]);
-      MeanHist->AddValue(RowMeans[it]);
-    }
-  } else {
-    for (int it = k + 1; it <= CurrentIter; ++it) {
-      if (!Generated[it]) continue;
-      CumHist->RemoveCounts(RowCounts[it]);
-      MeanHist->RemoveValue(RowMeans[it]);
-    }
+  ShowIterationLabel(k);
+  if (!Run.Ready() || k == Run.CurrentIter()) return;
+  try {
+    Run.StepTo(k);
+  } catch (...) {
+    // The histograms still show the last good iteration; so must the controls.
+    IterTrackBar->setValue(Run.CurrentIter());
+    ShowIterationLabel(Run.CurrentIter());
+    throw;
   }
-  TallyRow(k);
-  IndHist->ClearCounts();
-  IndHist->AddCounts(RowCounts[k]);
-  CurrentIter = k;
   DrawHistograms();
 }
 
 void TMainForm::DrawHistograms() {
-  IndHist->Draw();
-  CumHist->Draw();
-  MeanHist->Draw();
+  Run.IndHist.Draw();
+  Run.CumHist.Draw();
+  Run.MeanHist.Draw();
 }
 
 void TMainForm::ClearImage() {
@@ -425,7 +359,7 @@ void TMainForm::FormResize() {
   MainImage->SetBitmapSize(ImagePanel->width(), ImagePanel->height());
   if (!FirstResize) {
     ClearImage();
-    if (RunReady) {
+    if (Run.Ready()) {
       LayoutHistograms();
       DrawHistograms();
     }

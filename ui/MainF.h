@@ -2,14 +2,12 @@
 
 #include <QWidget>
 
-#include <array>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app/Constants.h"
-#include "histogram/THistogramDef.h"
 #include "prob/TProbDistDef.h"
+#include "sim/TRun.h"
 
 class QAction;
 class QComboBox;
@@ -26,8 +24,8 @@ class TTrackBar;
 
 // The program's working window: the settings, Reset, the iteration slider, the
 // legend and the picture of the individual, cumulative and x-mean histograms.
-// It owns the distribution, the three histograms and the observation store,
-// and wires the components' events to them. No handler lets an exception out
+// It owns the distribution the fields describe and the run (sim/TRun.h), and
+// wires the components' events to them. No handler lets an exception out
 // into Qt's event loop.
 class TMainForm : public QWidget {
   Q_OBJECT
@@ -48,18 +46,8 @@ class TMainForm : public QWidget {
   // 64-bit integer range.
   static bool IsWholeNumber(double x);
 
-  // Places the three histograms in proportion to MainImage's size.
-  // Requires the histograms to exist.
+  // Places the run's three histograms in proportion to MainImage's size.
   void LayoutHistograms();
-
-  // Row k (1 .. MaxIterations) of the observation store, MaxObservations wide.
-  const double* ObservationRow(int k) const;
-  bool IsGenerated(int k) const { return Generated[k]; }
-  // The observation count of the current run (0 before the first Reset).
-  int RunObservations() const { return RunObs; }
-  // True when a Reset has completed its histograms, so stepping and drawing
-  // may use them.
-  bool HistogramsReady() const { return RunReady; }
 
   // The general message of a failed validation or Reset.
   static const std::string ResetErrorText;
@@ -98,10 +86,8 @@ class TMainForm : public QWidget {
   void FormCreate();
   void DockComponents();
   TDistType ChosenKind() const;
-  double* Row(int k);
-  double RowMean(int k) const;
-  void TallyRow(int k);
-  double MeanRangeEnd(int m, int sign) const;
+  void SetRunControlsEnabled(bool enabled);
+  void ShowIterationLabel(int k);
   void DrawHistograms();
   void ClearImage();
   // Runs a handler and reports any error it raises in a message box, so that
@@ -157,28 +143,12 @@ class TMainForm : public QWidget {
   QLabel* Label6 = nullptr;
   TImage* MainImage = nullptr;
 
-  // Run state.
-  std::unique_ptr<THistogram> IndHist;
-  std::unique_ptr<THistogram> CumHist;
-  std::unique_ptr<THistogram> MeanHist;
+  // The distribution the list and fields describe; the run keeps its own copy
+  // from its Reset, so edits wait for the next Reset.
   std::unique_ptr<TProbDist> Dist;
-  int CurrentIter = 0;
+  // The run shown: its settings, drawn rows, histograms and iteration.
+  TRun Run;
   bool FirstResize = true;
-
- private:
-  // 500 rows of 1000 observations, row-major; row k starts at (k - 1) * 1000.
-  std::vector<double> Observations = std::vector<double>(size_t{MaxIterations} * MaxObservations, 0.0);
-  std::array<bool, MaxIterations + 1> Generated{};  // index 1 .. MaxIterations
-  // Per row, once counted: its mean and its values' bin counts for IndHist and
-  // CumHist (which share bins and range). Stepping then re-counts a row with
-  // one addition per bin instead of one search per value. Index 1 .. MaxIterations.
-  std::array<bool, MaxIterations + 1> RowTallied{};
-  std::vector<double> RowMeans = std::vector<double>(MaxIterations + 1, 0.0);
-  std::vector<TBinCounts> RowCounts = std::vector<TBinCounts>(MaxIterations + 1);
-  // The count validated by the last successful Reset: an edit of the field
-  // afterwards can never make stepping read past the rows drawn.
-  int RunObs = 0;
-  bool RunReady = false;
 };
 
 // The program's main window; null until the program start creates it.

@@ -207,7 +207,6 @@ TEST(TProbDistTest, BoundsAndMoments) {
 }
 
 TEST(TProbDistTest, ArithmeticFailuresRaiseAndKeepFields) {
-  const uint32_t zero = SeedBeforeZero();
   const struct {
     const char* name;
     TDistType kind;
@@ -217,8 +216,6 @@ TEST(TProbDistTest, ArithmeticFailuresRaiseAndKeepFields) {
   } cases[] = {
       {"geometric p = 0", dtGeometric, {{8, 0.0}}, 1, true, true},
       {"geometric p = 1", dtGeometric, {{8, 1.0}}, 1, true, true},
-      {"exponential U = 0", dtExponential, {{9, 1.0}}, zero, true, false},
-      {"geometric U = 0", dtGeometric, {{8, 0.5}}, zero, true, false},
       {"lognormal overflow", dtLognormal, {{5, 1000.0}, {6, 1.0}}, 1, true, true},
   };
   for (const auto& c : cases) {
@@ -233,6 +230,30 @@ TEST(TProbDistTest, ArithmeticFailuresRaiseAndKeepFields) {
     }
     EXPECT_EQ(d.DistType, before.DistType) << c.name;
     for (int slot = 1; slot <= 9; ++slot) EXPECT_EQ(d.Params[slot], before.Params[slot]) << c.name;
+  }
+}
+
+TEST(TProbDistTest, StateZeroStandsForHalfAStepInLogarithms) {
+  // U = 0 would be ln(0); the draw reads as 2^-33 and the stream goes on as usual.
+  const struct {
+    TDistType kind;
+    std::initializer_list<std::pair<int, double>> params;
+    double expected;
+  } cases[] = {
+      {dtExponential, {{9, 1.0}}, static_cast<double>(33 * std::log(2.0L))},
+      {dtExponential, {{9, 4.0}}, static_cast<double>(33 * std::log(2.0L) / 4)},
+      {dtGeometric, {{8, 0.5}}, 33.0},
+  };
+  for (const auto& c : cases) {
+    TProbDist d = Make(c.kind, c.params);
+    RandSeed = SeedBeforeZero();
+    EXPECT_EQ(d.Sample(), c.expected);
+    EXPECT_EQ(RandSeed, 0u);
+    double row[3];
+    RandSeed = SeedBeforeZero();
+    d.SampleRow(row, 3);
+    EXPECT_EQ(row[0], c.expected);
+    EXPECT_EQ(RandSeed, RandSkip(0, 2));
   }
 }
 
