@@ -139,8 +139,10 @@ std::string TRunPicture::StatisticsText() const { return StatisticsLine(run_.Sta
 
 std::string TRunPicture::StatisticsLine(const TRunStats& stats) {
   const std::vector<TStatLine> lines = StatLines(stats);
+  // Labels continue the sentence; abbreviations such as "SD" stay as they are.
   const auto lowered = [](std::string text) {
-    text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    if (text.size() > 1 && !std::isupper(static_cast<unsigned char>(text[1])))
+      text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
     return text;
   };
   std::string text = lines[0].Label;
