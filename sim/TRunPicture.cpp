@@ -26,7 +26,7 @@ constexpr int SmallestFontPixels = 8; // below this the text is no longer worth 
 constexpr int StatsMargin = 3;        // pixels around the statistics text
 constexpr int ColumnGap = 10;         // pixels between the statistics columns
 constexpr double MaxLineSpread = 1.35;  // line step at most this times the text height
-constexpr int TickLength = 5;         // pixels below the axis; mu's tick is longer
+constexpr int TickLength = 4;         // pixels below the axis; mu's tick is longer
 constexpr int MuTickLength = 8;
 constexpr double Unshown = 1e300;     // a moment this large stands for infinity
 const char* const Dash = "\u2013";
@@ -119,7 +119,8 @@ double CountRow(const THistogram& hist, double count, int32_t fullest) {
 TRunPicture::TRunPicture(const TRun& run) : run_(run) {}
 
 void TRunPicture::Draw(const TPictureOptions& options) const {
-  if (AppClosing || !(options.Statistics || options.NormalCurve || options.PopulationCurve)) return;
+  if (AppClosing || !run_.Ready() || run_.CurrentIter() < 1) return;
+  if (!(options.Statistics || options.NormalCurve || options.PopulationCurve)) return;
   const double scale = options.Scale > 0.0 ? options.Scale : 1.0;
   if (options.PopulationCurve) {
     DrawPopulationCurve(run_.IndHist, scale);
@@ -227,7 +228,7 @@ void TRunPicture::DrawNormalCurve(double scale) const {
     if (!(x >= lo && x <= hi)) continue;
     const double px = std::round(column(x)) + 0.5;
     const double length = (j == 0 ? MuTickLength : TickLength) * scale;
-    const double top = hist.PlotRect.Bottom + 2;
+    const double top = hist.PlotRect.Bottom + 1;
     painter.drawLine(QPointF(px, top), QPointF(px, top + length));
   }
 

@@ -27,9 +27,9 @@ class TRunPicture {
   explicit TRunPicture(const TRun& run);
 
   // Draws what `options` turns on, then refreshes the canvas; with every
-  // option off it draws nothing. Requires run.Ready(), run.CurrentIter() >= 1,
-  // the three histograms laid out, drawn and sharing one Canvas. Turning
-  // Statistics off needs the band cleared (the histograms do not cover it).
+  // option off, or no iteration shown, it draws nothing. Requires the three
+  // histograms laid out, drawn and sharing one Canvas. Turning Statistics off
+  // needs the band cleared (the histograms do not cover it).
   void Draw(const TPictureOptions& options) const;
 
   // The image pixels the statistics may use (right and bottom edges
