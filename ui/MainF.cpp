@@ -437,6 +437,7 @@ void TMainForm::DrawHistograms() {
   Run.IndHist.Draw();
   Run.CumHist.Draw();
   Run.MeanHist.Draw();
+  TRunPicture(Run).Draw(PictureOptions);
 }
 
 void TMainForm::ClearImage() {
