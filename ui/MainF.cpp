@@ -602,6 +602,9 @@ bool TMainForm::SaveFile(const std::string& path, const QByteArray& bytes) {
 }
 
 void TMainForm::ViewOptionChanged() {
+  PictureOptions.Statistics = Statistics1->isChecked();
+  PictureOptions.NormalCurve = NormalCurve1->isChecked();
+  PictureOptions.PopulationCurve = PopulationCurve1->isChecked();
   if (!Run.Ready()) return;
   ClearImage();
   DrawHistograms();

@@ -681,8 +681,10 @@ TEST_F(MainFormTest, MenusComeInOrderAndEveryShortcutWorksInsideAField) {
   };
   press(Qt::Key_T, Qt::ControlModifier);
   EXPECT_FALSE(form.Statistics1->isChecked());
+  EXPECT_EQ(CountPixels(Image(), form.Run.MeanHist.PlotRect, ColorCrimson), 0);
   press(Qt::Key_N, Qt::ControlModifier);
   EXPECT_TRUE(form.NormalCurve1->isChecked());
+  EXPECT_GT(CountPixels(Image(), form.Run.MeanHist.PlotRect, ColorCrimson), 0);
   press(Qt::Key_P, Qt::ControlModifier);
   EXPECT_TRUE(form.PopulationCurve1->isChecked());
 
