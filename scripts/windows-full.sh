@@ -49,3 +49,74 @@ if [ ! -f "$qt/.complete" ]; then
   touch "$qt/.complete"
 fi
 echo "Qt for Windows: $qt"
+
+# --- wine: a prefix of our own, no debug chatter, no Mono/Gecko installers -----
+export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
+(unset DISPLAY WAYLAND_DISPLAY; [ -f "$WINEPREFIX/system.reg" ] || "$wine" wineboot --init >/dev/null 2>&1)
+# Qt reads its variables inside the Windows process, so they are set there;
+# the offscreen platform finds no fonts of its own.
+mkdir -p "$build/bin"
+cat >"$build/bin/wine-qt" <<WRAP
+#!/bin/sh
+prog=\$(printf '%s' "\$1" | tr / '\\\\'); shift
+exec "$wine" cmd /c "set QT_QPA_PLATFORM=offscreen&& set QT_QPA_FONTDIR=Z:\\usr\\share\\fonts\\truetype\\dejavu&& Z:\$prog \$*"
+WRAP
+chmod +x "$build/bin/wine-qt"
+
+# --- The program and its tests --------------------------------------------------
+app=$build/app
+cmake -S "$root" -B "$app" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_EXE_LINKER_FLAGS= \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_ROOT_PATH="$qt" -DCMAKE_PREFIX_PATH="$qt" \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+  -DBoost_NO_BOOST_CMAKE=ON -DBoost_INCLUDE_DIR=/usr/include -DSAMPLORA_BENCH=OFF \
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$build/bin/wine-qt"
+nice cmake --build "$app" -j "$jobs"
+
+# Beside every program: Qt, its platform plugins and the MinGW runtime.
+gccdir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
+dlls=("$qt"/bin/Qt6Core.dll "$qt"/bin/Qt6Gui.dll "$qt"/bin/Qt6Widgets.dll
+      "$gccdir"/libstdc++-6.dll "$gccdir"/libgcc_s_seh-1.dll
+      /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll /usr/x86_64-w64-mingw32/lib/zlib1.dll)
+for dir in "$app" "$app/tests"; do
+  cp "${dlls[@]}" "$dir/"
+  mkdir -p "$dir/platforms"
+  cp "$qt"/plugins/platforms/qwindows.dll "$qt"/plugins/platforms/qoffscreen.dll "$dir/platforms/"
+done
+
+status=0
+(unset DISPLAY WAYLAND_DISPLAY; cd "$app" && ctest --output-on-failure -E e2e_window) || status=1
+
+# The end-to-end test on the real window: wine draws it in the test's Xvfb.
+for exe in Samplora tests/samplora_e2e_rows; do
+  printf '#!/bin/sh\nexec "%s" "%s" "$@"\n' "$wine" "$app/$exe.exe" >"$build/bin/$(basename "$exe")"
+  chmod +x "$build/bin/$(basename "$exe")"
+done
+tests/e2e/run_e2e.sh "$build/bin/Samplora" "$build/bin/samplora_e2e_rows" || status=1
+
+# A screenshot of the program under wine.
+display=:$((100 + RANDOM % 30))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+DISPLAY=$display "$wine" "$app/Samplora.exe" >/dev/null 2>&1 &
+program=$!
+for _ in $(seq 120); do
+  DISPLAY=$display xdotool search --name Samplora >/dev/null 2>&1 && break
+  sleep 0.5
+done
+sleep 3
+DISPLAY=$display import -window root "$build/screenshot-wine.png" || status=1
+kill "$program" 2>/dev/null || true
+kill "$xvfb" 2>/dev/null || true
+"$(dirname "$wine")/wineserver" -k 2>/dev/null || true
+
+# The Windows zip: the program, Qt and the runtime, nothing to install.
+pkg=$build/Samplora-windows
+rm -rf "$pkg" "$build/Samplora-windows.zip"
+mkdir -p "$pkg/platforms" "$pkg/styles"
+cp "$app/Samplora.exe" "${dlls[@]}" "$pkg/"
+cp "$qt"/plugins/platforms/qwindows.dll "$pkg/platforms/"
+cp "$qt"/plugins/styles/*.dll "$pkg/styles/" 2>/dev/null || rmdir "$pkg/styles"
+(cd "$build" && zip -qr Samplora-windows.zip Samplora-windows)
+echo "Windows zip: $build/Samplora-windows.zip; screenshot: $build/screenshot-wine.png"
+exit $status
