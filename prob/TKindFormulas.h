@@ -52,12 +52,20 @@ inline double StdNormalOf(uint32_t& state) {
                             : FStore(static_cast<long double>(f) * u2);
 }
 
+// sigma z + mu for a standard normal z: the last step of NormalOf.
+inline double NormalFromStd(long double sigma, double z, double mu) {
+  return FStore(sigma * z + mu);
+}
+
 // sigma Z + mu with sigma = sqrt(sigma^2).
 inline double NormalOf(uint32_t& state, long double sigma, double mu) {
-  return FStore(sigma * StdNormalOf(state) + mu);
+  return NormalFromStd(sigma, StdNormalOf(state), mu);
 }
+
+// e^y for a normal y: the last step of LognormalOf.
+inline double LognormalFromNormal(double y) { return FStore(FExp(y)); }
 
 // e^(sigma Z + mu), the exponent rounded to double first.
 inline double LognormalOf(uint32_t& state, long double sigma, double mu) {
-  return FStore(FExp(NormalOf(state, sigma, mu)));
+  return LognormalFromNormal(NormalOf(state, sigma, mu));
 }
