@@ -6,11 +6,12 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/deps.sh
 samplora_install "${SAMPLORA_BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev \
-  xvfb xdotool imagemagick x11-utils
+  xvfb xdotool imagemagick x11-utils xclip
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build
 (cd build && ctest --output-on-failure)
+scripts/test-package.sh build
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSAMPLORA_SANITIZE=ON -DSAMPLORA_BENCH=OFF
 cmake --build build-sanitize

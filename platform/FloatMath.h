@@ -24,13 +24,15 @@ class EArithError : public std::runtime_error {
 // a / b. Throws ZeroDivide for x / 0 with x != 0, InvalidOp for 0 / 0.
 long double FDiv(long double a, long double b);
 
-// Natural logarithm. Throws ZeroDivide for 0, InvalidOp below 0.
+// Natural logarithm, rounded correctly (platform/ExactMath.h). Throws
+// ZeroDivide for 0, InvalidOp below 0 or for NaN, Overflow for +inf.
 long double FLn(long double x);
 
 // Square root. Throws InvalidOp below 0.
 long double FSqrt(long double x);
 
-// e^x. Throws Overflow when the result exceeds the long double range.
+// e^x, rounded correctly (platform/ExactMath.h). Throws Overflow when the
+// result exceeds the long double range or x is infinite, InvalidOp for NaN.
 long double FExp(long double x);
 
 // Throws InvalidOp for NaN x, Overflow for an infinite x.

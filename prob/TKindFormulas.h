@@ -16,7 +16,8 @@ inline double DrawU(uint32_t& state) {
   return static_cast<double>(state) * 0x1p-32;
 }
 
-// As DrawU, but U = 0 becomes 2^-33 so that ln U stays finite.
+// A draw for a logarithm: as DrawU, but the state 0 (once in 2^32 draws) would
+// make ln fail on a valid setting, so it stands for half the generator's step.
 inline double DrawPositiveU(uint32_t& state) {
   const double u = DrawU(state);
   return u == 0.0 ? 0x1p-33 : u;

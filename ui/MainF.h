@@ -1,15 +1,14 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
-#include <array>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app/Constants.h"
-#include "histogram/THistogramDef.h"
 #include "prob/TProbDistDef.h"
+#include "sim/TRun.h"
 
 class QAction;
 class QComboBox;
@@ -19,15 +18,17 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QTimer;
 class TImage;
+class TSeedForm;
 class TPanel;
 class TShape;
 class TTrackBar;
 
 // The program's working window: the settings, Reset, the iteration slider, the
 // legend and the picture of the individual, cumulative and x-mean histograms.
-// It owns the distribution, the three histograms and the observation store,
-// and wires the components' events to them. No handler lets an exception out
+// It owns the distribution the fields describe and the run (sim/TRun.h), and
+// wires the components' events to them. No handler lets an exception out
 // into Qt's event loop.
 class TMainForm : public QWidget {
   Q_OBJECT
@@ -48,18 +49,8 @@ class TMainForm : public QWidget {
   // 64-bit integer range.
   static bool IsWholeNumber(double x);
 
-  // Places the three histograms in proportion to MainImage's size.
-  // Requires the histograms to exist.
+  // Places the run's three histograms in proportion to MainImage's size.
   void LayoutHistograms();
-
-  // Row k (1 .. MaxIterations) of the observation store, MaxObservations wide.
-  const double* ObservationRow(int k) const;
-  bool IsGenerated(int k) const { return Generated[k]; }
-  // The observation count of the current run (0 before the first Reset).
-  int RunObservations() const { return RunObs; }
-  // True when a Reset has completed its histograms, so stepping and drawing
-  // may use them.
-  bool HistogramsReady() const { return RunReady; }
 
   // The general message of a failed validation or Reset.
   static const std::string ResetErrorText;
@@ -85,6 +76,24 @@ class TMainForm : public QWidget {
   // Marks the program as closing: histograms stop placing and drawing.
   void FormClose();
 
+  // Starts playing (from iteration 1 when the last one is shown) or pauses.
+  // Does nothing while no run is ready.
+  void PlayPauseClick();
+  // Moves the slider one position as a user's scroll would; stops at the last
+  // iteration or when the step fails.
+  void PlayTick();
+  // Opens the Set Seed dialog with the state the next Reset will start from.
+  void SetSeedClick();
+  // The run's data as tab-separated text on the clipboard, or in a file the
+  // user picks; a failed save is reported and changes nothing.
+  void CopyDataClick();
+  void SaveDataClick();
+  // The picture as shown, on the clipboard or in a PNG file the user picks.
+  void CopyPictureClick();
+  void SavePictureClick();
+  // Redraws the run after a View option changed.
+  void ViewOptionChanged();
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -98,23 +107,52 @@ class TMainForm : public QWidget {
   void FormCreate();
   void DockComponents();
   TDistType ChosenKind() const;
-  double* Row(int k);
-  double RowMean(int k) const;
-  void TallyRow(int k);
-  double MeanRangeEnd(int m, int sign) const;
+  void SetRunControlsEnabled(bool enabled);
+  void ShowIterationLabel(int k);
   void DrawHistograms();
   void ClearImage();
   // Runs a handler and reports any error it raises in a message box, so that
   // nothing crosses the event loop.
-  void ReportingErrors(void (TMainForm::*handler)());
+  // Returns false when the handler raised.
+  bool ReportingErrors(void (TMainForm::*handler)());
+  void BuildMenus();
+  void StopPlay();
+  // Milliseconds between ticks at the chosen speed (0: as fast as drawing allows).
+  int PlayInterval() const;
+  void UpdatePlayText();
+  // The state the next Reset starts from: the chosen seed, or the stream's.
+  uint32_t NextSeed() const;
+  // The run's data text with the values, or means only when too large.
+  std::string RunDataText() const;
+  // The part of the bitmap the window shows.
+  QImage ShownPicture() const;
+  // Writes `bytes` to `path` all or nothing; reports a failure in a box.
+  bool SaveFile(const std::string& path, const QByteArray& bytes);
 
  public:
   // Components, named by role.
   QMenuBar* MainMenu1 = nullptr;
   QMenu* File1 = nullptr;
+  QAction* SaveData1 = nullptr;
+  QAction* SavePicture1 = nullptr;
   QAction* Exit1 = nullptr;
+  QMenu* Edit1 = nullptr;
+  QAction* CopyData1 = nullptr;
+  QAction* CopyPicture1 = nullptr;
+  QMenu* View1 = nullptr;
+  QAction* Statistics1 = nullptr;
+  QAction* NormalCurve1 = nullptr;
+  QAction* PopulationCurve1 = nullptr;
+  QMenu* Simulation1 = nullptr;
+  QAction* PlayPause1 = nullptr;
+  QMenu* Speed1 = nullptr;
+  QList<QAction*> SpeedActions;  // 1, 5, 20, 100 samples per second, Fastest
+  QAction* SetSeed1 = nullptr;
   QMenu* Help1 = nullptr;
   QAction* About1 = nullptr;
+  QPushButton* PlayButton = nullptr;
+  QTimer* PlayTimer = nullptr;
+  TSeedForm* SeedForm = nullptr;
 
   TPanel* Panel1 = nullptr;
   QLabel* Label1 = nullptr;
@@ -157,28 +195,15 @@ class TMainForm : public QWidget {
   QLabel* Label6 = nullptr;
   TImage* MainImage = nullptr;
 
-  // Run state.
-  std::unique_ptr<THistogram> IndHist;
-  std::unique_ptr<THistogram> CumHist;
-  std::unique_ptr<THistogram> MeanHist;
+  // The distribution the list and fields describe; the run keeps its own copy
+  // from its Reset, so edits wait for the next Reset.
   std::unique_ptr<TProbDist> Dist;
-  int CurrentIter = 0;
+  // The run shown: its settings, drawn rows, histograms and iteration.
+  TRun Run;
   bool FirstResize = true;
-
- private:
-  // 500 rows of 1000 observations, row-major; row k starts at (k - 1) * 1000.
-  std::vector<double> Observations = std::vector<double>(size_t{MaxIterations} * MaxObservations, 0.0);
-  std::array<bool, MaxIterations + 1> Generated{};  // index 1 .. MaxIterations
-  // Per row, once counted: its mean and its values' bin counts for IndHist and
-  // CumHist (which share bins and range). Stepping then re-counts a row with
-  // one addition per bin instead of one search per value. Index 1 .. MaxIterations.
-  std::array<bool, MaxIterations + 1> RowTallied{};
-  std::vector<double> RowMeans = std::vector<double>(MaxIterations + 1, 0.0);
-  std::vector<TBinCounts> RowCounts = std::vector<TBinCounts>(MaxIterations + 1);
-  // The count validated by the last successful Reset: an edit of the field
-  // afterwards can never make stepping read past the rows drawn.
-  int RunObs = 0;
-  bool RunReady = false;
+  // Set by Set Seed, taken by the next Reset.
+  bool SeedChosen = false;
+  uint32_t ChosenSeed = 0;
 };
 
 // The program's main window; null until the program start creates it.

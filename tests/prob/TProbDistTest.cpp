@@ -233,15 +233,28 @@ TEST(TProbDistTest, ArithmeticFailuresRaiseAndKeepFields) {
   }
 }
 
-TEST(TProbDistTest, ZeroDrawCountsAsHalfTheSmallestStep) {
-  const long double lnU = std::log(0x1p-33L);
-  RandSeed = SeedBeforeZero();
-  EXPECT_EQ(Make(dtExponential, {{9, 2.0}}).Sample(), static_cast<double>(-(1.0L / 2.0L) * lnU));
-  EXPECT_EQ(RandSeed, 0u);
-  RandSeed = SeedBeforeZero();
-  EXPECT_EQ(Make(dtGeometric, {{8, 0.3}}).Sample(),
-            static_cast<double>(std::floor(lnU / std::log(1.0L - 0.3))));
-  EXPECT_EQ(RandSeed, 0u);
+TEST(TProbDistTest, StateZeroStandsForHalfAStepInLogarithms) {
+  // U = 0 would be ln(0); the draw reads as 2^-33 and the stream goes on as usual.
+  const struct {
+    TDistType kind;
+    std::initializer_list<std::pair<int, double>> params;
+    double expected;
+  } cases[] = {
+      {dtExponential, {{9, 1.0}}, static_cast<double>(33 * std::log(2.0L))},
+      {dtExponential, {{9, 4.0}}, static_cast<double>(33 * std::log(2.0L) / 4)},
+      {dtGeometric, {{8, 0.5}}, 33.0},
+  };
+  for (const auto& c : cases) {
+    TProbDist d = Make(c.kind, c.params);
+    RandSeed = SeedBeforeZero();
+    EXPECT_EQ(d.Sample(), c.expected);
+    EXPECT_EQ(RandSeed, 0u);
+    double row[3];
+    RandSeed = SeedBeforeZero();
+    d.SampleRow(row, 3);
+    EXPECT_EQ(row[0], c.expected);
+    EXPECT_EQ(RandSeed, RandSkip(0, 2));
+  }
 }
 
 // Runs m calls of Sample from `seed`; returns the values and leaves RandSeed after them.

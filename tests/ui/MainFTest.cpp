@@ -2,6 +2,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <unistd.h>
 #include <QComboBox>
 #include <QImage>
 #include <QKeyEvent>
@@ -17,13 +27,16 @@
 #include <utility>
 #include <vector>
 
+#include "platform/FileDialog.h"
 #include "platform/FloatMath.h"
 #include "platform/MessageBox.h"
+#include "platform/TextConv.h"
 #include "platform/Random.h"
 #include "platform/TImage.h"
 #include "platform/TPanel.h"
 #include "platform/TTrackBar.h"
 #include "ui/AboutF.h"
+#include "ui/SeedF.h"
 
 namespace {
 
@@ -101,22 +114,30 @@ class MainFormTest : public testing::Test {
   // slider's position.
   void ExpectRunAt(int k) {
     SCOPED_TRACE("iteration " + std::to_string(k));
-    const int m = form.RunObservations();
-    THistogram ind = EmptyLike(*form.IndHist), cum = EmptyLike(*form.CumHist), mean = EmptyLike(*form.MeanHist);
+    const int m = form.Run.Observations();
+    THistogram ind = EmptyLike(form.Run.IndHist), cum = EmptyLike(form.Run.CumHist), mean = EmptyLike(form.Run.MeanHist);
+    ASSERT_GE(form.Run.Generated(), k);
     for (int it = 1; it <= k; ++it) {
-      ASSERT_TRUE(form.IsGenerated(it));
-      for (int j = 0; j < m; ++j) cum.AddValue(form.ObservationRow(it)[j]);
-      mean.AddValue(MeanOf(form.ObservationRow(it), m));
+      const std::vector<double> row = Row(it);
+      for (int j = 0; j < m; ++j) cum.AddValue(row[j]);
+      mean.AddValue(MeanOf(row.data(), m));
     }
-    for (int j = 0; j < m; ++j) ind.AddValue(form.ObservationRow(k)[j]);
-    EXPECT_EQ(form.CurrentIter, k);
+    for (double x : Row(k)) ind.AddValue(x);
+    EXPECT_EQ(form.Run.CurrentIter(), k);
     EXPECT_EQ(form.IterNumLabel->text().toInt(), form.IterTrackBar->value());
-    EXPECT_EQ(Counts(*form.IndHist), Counts(ind));
-    EXPECT_EQ(Counts(*form.CumHist), Counts(cum));
-    EXPECT_EQ(Counts(*form.MeanHist), Counts(mean));
+    EXPECT_EQ(Counts(form.Run.IndHist), Counts(ind));
+    EXPECT_EQ(Counts(form.Run.CumHist), Counts(cum));
+    EXPECT_EQ(Counts(form.Run.MeanHist), Counts(mean));
   }
 
   const QImage& Image() { return form.MainImage->Picture(); }
+
+  // Row k of the run, drawn again from its start state.
+  std::vector<double> Row(int k) {
+    std::vector<double> values(form.Run.Observations());
+    form.Run.RowValues(k, values.data());
+    return values;
+  }
 
   TMainForm form;
   std::vector<Message> messages;
@@ -135,7 +156,7 @@ TEST_F(MainFormTest, StartsWithUniformSelectedAndNoRun) {
   EXPECT_FALSE(form.IterNumLabelLabel->isEnabled());
   EXPECT_EQ(form.IterTrackBar->maximum(), MaxIterations);
   EXPECT_EQ(form.IterTrackBar->value(), 1);
-  EXPECT_FALSE(form.HistogramsReady());
+  EXPECT_FALSE(form.Run.Ready());
   EXPECT_FALSE(AppClosing);
 
   const std::vector<std::pair<QLineEdit*, const char*>> starts = {
@@ -275,52 +296,52 @@ TEST_F(MainFormTest, ResetStartsARunAtIterationOne) {
   EXPECT_TRUE(form.IterNumLabelLabel->isEnabled());
   EXPECT_EQ(form.IterTrackBar->value(), 1);
   EXPECT_EQ(form.IterNumLabel->text(), "1");
-  EXPECT_EQ(form.RunObservations(), 10);
+  EXPECT_EQ(form.Run.Observations(), 10);
   ExpectRunAt(1);
-  EXPECT_EQ(Counts(*form.IndHist), Counts(*form.CumHist));
-  EXPECT_FALSE(form.IsGenerated(2));
+  EXPECT_EQ(Counts(form.Run.IndHist), Counts(form.Run.CumHist));
+  EXPECT_LT(form.Run.Generated(), 2);
 
   // Row 1 holds the first ten draws after the pinned seed.
   TProbDist expected;
   RandSeed = 4242;
   double row[10];
   expected.SampleRow(row, 10);
-  EXPECT_TRUE(std::equal(row, row + 10, form.ObservationRow(1)));
+  EXPECT_TRUE(std::equal(row, row + 10, Row(1).begin()));
 
   // Ranges, colours, surface and the layout of a 663 x 426 picture.
-  EXPECT_EQ(form.IndHist->MinValue, 0.0);
-  EXPECT_EQ(form.IndHist->MaxValue, 1.0);
-  EXPECT_EQ(form.CumHist->NumBins, 10);
-  EXPECT_NEAR(form.MeanHist->MinValue, 0.5 - 3 * std::sqrt(1.0 / 120), 1e-15);
-  EXPECT_NEAR(form.MeanHist->MaxValue, 0.5 + 3 * std::sqrt(1.0 / 120), 1e-15);
-  EXPECT_EQ(form.IndHist->Color, ColorYellow);
-  EXPECT_EQ(form.CumHist->Color, ColorGreen);
-  EXPECT_EQ(form.MeanHist->Color, ColorBlue);
-  for (const THistogram* h : {form.IndHist.get(), form.CumHist.get(), form.MeanHist.get()})
+  EXPECT_EQ(form.Run.IndHist.MinValue, 0.0);
+  EXPECT_EQ(form.Run.IndHist.MaxValue, 1.0);
+  EXPECT_EQ(form.Run.CumHist.NumBins, 10);
+  EXPECT_NEAR(form.Run.MeanHist.MinValue, 0.5 - 3 * std::sqrt(1.0 / 120), 1e-15);
+  EXPECT_NEAR(form.Run.MeanHist.MaxValue, 0.5 + 3 * std::sqrt(1.0 / 120), 1e-15);
+  EXPECT_EQ(form.Run.IndHist.Color, ColorYellow);
+  EXPECT_EQ(form.Run.CumHist.Color, ColorGreen);
+  EXPECT_EQ(form.Run.MeanHist.Color, ColorBlue);
+  for (const THistogram* h : {&form.Run.IndHist, &form.Run.CumHist, &form.Run.MeanHist})
     EXPECT_EQ(h->Canvas, &form.MainImage->Canvas());
-  EXPECT_EQ(form.IndHist->PlotRect, (TRect{66, 43, 265, 170}));
-  EXPECT_EQ(form.CumHist->PlotRect, (TRect{66, 256, 265, 383}));
-  EXPECT_EQ(form.MeanHist->PlotRect, (TRect{364, 106, 629, 320}));
+  EXPECT_EQ(form.Run.IndHist.PlotRect, (TRect{66, 43, 265, 170}));
+  EXPECT_EQ(form.Run.CumHist.PlotRect, (TRect{66, 256, 265, 383}));
+  EXPECT_EQ(form.Run.MeanHist.PlotRect, (TRect{364, 106, 629, 320}));
 
-  EXPECT_GT(CountPixels(Image(), form.IndHist->PlotRect, 0xFFFF00), 0);
-  EXPECT_GT(CountPixels(Image(), form.CumHist->PlotRect, 0x008000), 0);
-  EXPECT_GT(CountPixels(Image(), form.MeanHist->PlotRect, 0x0000FF), 0);
+  EXPECT_GT(CountPixels(Image(), form.Run.IndHist.PlotRect, 0xFFFF00), 0);
+  EXPECT_GT(CountPixels(Image(), form.Run.CumHist.PlotRect, 0x008000), 0);
+  EXPECT_GT(CountPixels(Image(), form.Run.MeanHist.PlotRect, 0x0000FF), 0);
 }
 
 TEST_F(MainFormTest, ResetTakesRangesFromTheDistribution) {
   ResetWith(dtNormal, {{form.muValue, "10"}, {form.sigmaSqValue, "4"}, {form.NumObs, "4"}});
   ASSERT_TRUE(messages.empty());
-  EXPECT_DOUBLE_EQ(form.IndHist->MinValue, 10 - 2 * 2.3263);
-  EXPECT_DOUBLE_EQ(form.CumHist->MaxValue, 10 + 2 * 2.3263);
-  EXPECT_DOUBLE_EQ(form.MeanHist->MinValue, 10 - 3.0);
-  EXPECT_DOUBLE_EQ(form.MeanHist->MaxValue, 10 + 3.0);
+  EXPECT_DOUBLE_EQ(form.Run.IndHist.MinValue, 10 - 2 * 2.3263);
+  EXPECT_DOUBLE_EQ(form.Run.CumHist.MaxValue, 10 + 2 * 2.3263);
+  EXPECT_DOUBLE_EQ(form.Run.MeanHist.MinValue, 10 - 3.0);
+  EXPECT_DOUBLE_EQ(form.Run.MeanHist.MaxValue, 10 + 3.0);
 
   // Zero variance: an empty x-mean histogram is drawn, no error.
   ResetWith(dtBernoulli, {{form.pValue, "0"}});
   EXPECT_TRUE(messages.empty());
-  EXPECT_TRUE(form.HistogramsReady());
-  EXPECT_EQ(form.MeanHist->MinValue, 0.0);
-  EXPECT_EQ(form.MeanHist->MaxValue, 0.0);
+  EXPECT_TRUE(form.Run.Ready());
+  EXPECT_EQ(form.Run.MeanHist.MinValue, 0.0);
+  EXPECT_EQ(form.Run.MeanHist.MaxValue, 0.0);
 }
 
 TEST_F(MainFormTest, SteppingKeepsTheHistogramsInStepWithTheStoredRows) {
@@ -330,8 +351,8 @@ TEST_F(MainFormTest, SteppingKeepsTheHistogramsInStepWithTheStoredRows) {
 
   Scroll(5);
   ExpectRunAt(5);
-  EXPECT_FALSE(form.IsGenerated(6));
-  const auto at5 = std::make_tuple(Counts(*form.IndHist), Counts(*form.CumHist), Counts(*form.MeanHist));
+  EXPECT_LT(form.Run.Generated(), 6);
+  const auto at5 = std::make_tuple(Counts(form.Run.IndHist), Counts(form.Run.CumHist), Counts(form.Run.MeanHist));
   const uint32_t seedAt5 = RandSeed;
 
   Scroll(3);
@@ -339,7 +360,7 @@ TEST_F(MainFormTest, SteppingKeepsTheHistogramsInStepWithTheStoredRows) {
   Scroll(5);
   ExpectRunAt(5);
   EXPECT_EQ(RandSeed, seedAt5) << "stored rows must not be drawn again";
-  EXPECT_EQ(std::make_tuple(Counts(*form.IndHist), Counts(*form.CumHist), Counts(*form.MeanHist)), at5);
+  EXPECT_EQ(std::make_tuple(Counts(form.Run.IndHist), Counts(form.Run.CumHist), Counts(form.Run.MeanHist)), at5);
 
   // Rows were drawn in order from one stream: rows 1..5 are the first 35 draws.
   TProbDist normal;
@@ -349,7 +370,7 @@ TEST_F(MainFormTest, SteppingKeepsTheHistogramsInStepWithTheStoredRows) {
   std::vector<double> expected(35);
   normal.SampleRow(expected.data(), 35);
   for (int it = 1; it <= 5; ++it)
-    EXPECT_TRUE(std::equal(expected.begin() + (it - 1) * 7, expected.begin() + it * 7, form.ObservationRow(it)));
+    EXPECT_TRUE(std::equal(expected.begin() + (it - 1) * 7, expected.begin() + it * 7, Row(it).begin()));
   RandSeed = seedAt5;
 
   // A repeated position changes only the label.
@@ -387,8 +408,8 @@ TEST_F(MainFormTest, BatchedStepCountsExactlyWhatOneByOneSamplingGives) {
     dist.SetDistType(c.kind);
     dist.Params[7] = form.nValue->text().toDouble();
     dist.Params[8] = form.pValue->text().toDouble();
-    const int m = form.RunObservations();
-    THistogram ind = EmptyLike(*form.IndHist), cum = EmptyLike(*form.CumHist), mean = EmptyLike(*form.MeanHist);
+    const int m = form.Run.Observations();
+    THistogram ind = EmptyLike(form.Run.IndHist), cum = EmptyLike(form.Run.CumHist), mean = EmptyLike(form.Run.MeanHist);
     RandSeed = 4242;
     std::vector<double> row(m);
     for (int it = 1; it <= 60; ++it) {
@@ -401,14 +422,14 @@ TEST_F(MainFormTest, BatchedStepCountsExactlyWhatOneByOneSamplingGives) {
     for (double x : row) ind.AddValue(x);
     const uint32_t seedAfter = RandSeed;
     RandSeed = 0;  // nothing below may draw
-    EXPECT_EQ(Counts(*form.IndHist), Counts(ind));
-    EXPECT_EQ(Counts(*form.CumHist), Counts(cum));
-    EXPECT_EQ(Counts(*form.MeanHist), Counts(mean));
-    EXPECT_TRUE(std::equal(row.begin(), row.end(), form.ObservationRow(60)));
+    EXPECT_EQ(Counts(form.Run.IndHist), Counts(ind));
+    EXPECT_EQ(Counts(form.Run.CumHist), Counts(cum));
+    EXPECT_EQ(Counts(form.Run.MeanHist), Counts(mean));
+    EXPECT_TRUE(std::equal(row.begin(), row.end(), Row(60).begin()));
     Scroll(1);
     Scroll(60);
     EXPECT_EQ(RandSeed, 0u);
-    EXPECT_EQ(Counts(*form.CumHist), Counts(cum));
+    EXPECT_EQ(Counts(form.Run.CumHist), Counts(cum));
     RandSeed = seedAfter;
   }
 }
@@ -418,9 +439,9 @@ TEST_F(MainFormTest, WithOneObservationTheMeansAreTheValues) {
   ResetWith(dtUniform, {{form.NumObs, "1"}});
   Scroll(40);
   ExpectRunAt(40);
-  THistogram values = EmptyLike(*form.MeanHist);
-  for (int it = 1; it <= 40; ++it) values.AddValue(form.ObservationRow(it)[0]);
-  EXPECT_EQ(Counts(*form.MeanHist), Counts(values));
+  THistogram values = EmptyLike(form.Run.MeanHist);
+  for (int it = 1; it <= 40; ++it) values.AddValue(Row(it)[0]);
+  EXPECT_EQ(Counts(form.Run.MeanHist), Counts(values));
   EXPECT_TRUE(messages.empty());
 }
 
@@ -430,7 +451,7 @@ TEST_F(MainFormTest, KeysOnTheSliderStepAndCodeDoesNot) {
   QApplication::sendEvent(form.IterTrackBar, &right);
   ExpectRunAt(2);
   form.IterTrackBar->setValue(9);
-  EXPECT_EQ(form.CurrentIter, 2);
+  EXPECT_EQ(form.Run.CurrentIter(), 2);
   EXPECT_EQ(form.IterNumLabel->text(), "2");
   EXPECT_TRUE(messages.empty());
 }
@@ -438,16 +459,16 @@ TEST_F(MainFormTest, KeysOnTheSliderStepAndCodeDoesNot) {
 TEST_F(MainFormTest, ResizeRedrawsTheSameRun) {
   form.Reset->click();
   Scroll(10);
-  const auto before = std::make_tuple(Counts(*form.IndHist), Counts(*form.CumHist), Counts(*form.MeanHist));
+  const auto before = std::make_tuple(Counts(form.Run.IndHist), Counts(form.Run.CumHist), Counts(form.Run.MeanHist));
   form.resize(1000, 700);
   QApplication::processEvents();
   ASSERT_EQ(form.MainImage->size(), QSize(1000 - 156, form.ImagePanel->height() - 2));
   EXPECT_EQ(Image().size(), form.ImagePanel->size());
   const int hw = form.MainImage->width() / 2, hh = form.MainImage->height() / 2;
-  EXPECT_EQ(form.MeanHist->PlotRect,
+  EXPECT_EQ(form.Run.MeanHist.PlotRect,
             (TRect{int(FRound(1.1 * hw)), int(FRound(0.5 * hh)), int(FRound(1.9 * hw)), int(FRound(1.5 * hh))}));
-  EXPECT_EQ(std::make_tuple(Counts(*form.IndHist), Counts(*form.CumHist), Counts(*form.MeanHist)), before);
-  EXPECT_GT(CountPixels(Image(), form.MeanHist->PlotRect, 0x0000FF), 0);
+  EXPECT_EQ(std::make_tuple(Counts(form.Run.IndHist), Counts(form.Run.CumHist), Counts(form.Run.MeanHist)), before);
+  EXPECT_GT(CountPixels(Image(), form.Run.MeanHist.PlotRect, 0x0000FF), 0);
   Scroll(11);
   ExpectRunAt(11);
   EXPECT_TRUE(messages.empty());
@@ -462,7 +483,7 @@ TEST_F(MainFormTest, AFailedResetLeavesNothingToStepOrDraw) {
 
     ResetWith(dtGeometric, {{form.pValue, p}});
     EXPECT_EQ(messages, (std::vector<Message>{{TMainForm::ResetErrorText, "Error"}}));
-    EXPECT_FALSE(form.HistogramsReady());
+    EXPECT_FALSE(form.Run.Ready());
     EXPECT_FALSE(form.IterTrackBar->isEnabled());
     EXPECT_FALSE(form.IterNumLabel->isEnabled());
     EXPECT_FALSE(form.IterNumLabelLabel->isEnabled());
@@ -485,24 +506,75 @@ TEST_F(MainFormTest, AFailedResetLeavesNothingToStepOrDraw) {
   }
 }
 
-TEST_F(MainFormTest, ASliderErrorIsReportedAndTheRunCarriesOn) {
-  // p = 1 is copied at Reset; choosing the geometric mid-run makes the next
-  // new row take ln(0).
-  ResetWith(dtUniform, {{form.pValue, "1"}});
+TEST_F(MainFormTest, ASliderErrorIsReportedAndControlsShowTheLastGoodIteration) {
+  // No valid setting fails after iteration 1 any more, so the test breaks the
+  // run's own distribution: every new row of two values about 1e308 overflows.
+  ResetWith(dtNormal, {{form.NumObs, "2"}});
   Scroll(3);
-  form.Distrib->setCurrentIndex(dtGeometric);
-  Scroll(4);
+  TProbDist& runDist = const_cast<TProbDist&>(form.Run.Dist());
+  runDist.Params[5] = 1e308;
+  Scroll(9);
+  runDist.Params[5] = 0;  // rows 1..3 are drawn again below to check the counts
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].second, "Samplora Demo");
-  EXPECT_EQ(messages[0].first, EArithError(EArithError::TKind::ZeroDivide).what());
-  EXPECT_EQ(form.IterNumLabel->text(), "4");
-  ExpectRunAt(3);
+  EXPECT_EQ(messages[0].first, EArithError(EArithError::TKind::Overflow).what());
+  const int shown = form.Run.CurrentIter();
+  EXPECT_EQ(shown, 3);
+  EXPECT_EQ(form.IterTrackBar->value(), shown);
+  EXPECT_EQ(form.IterNumLabel->text().toInt(), shown);
+  ExpectRunAt(shown);
 
+  // Going back still works.
   messages.clear();
-  form.Distrib->setCurrentIndex(dtUniform);
-  Scroll(4);
-  ExpectRunAt(4);
+  Scroll(1);
+  ExpectRunAt(1);
   EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainFormTest, TheRunKeepsItsKindAndParametersUntilTheNextReset) {
+  RandSeed = 31;
+  ResetWith(dtUniform);
+  Scroll(10);
+  // A binomial n that would take forever, then a kind change: neither touches the run.
+  form.Distrib->setCurrentIndex(dtBinomial);
+  form.nValue->setText("1e18");
+  form.Distrib->setCurrentIndex(dtNormal);
+  form.aValue->setText("100");
+  Scroll(MaxIterations);
+  EXPECT_EQ(form.Run.Dist().DistType, dtUniform);
+  ExpectRunAt(MaxIterations);
+  for (int it : {11, MaxIterations})
+    for (double x : Row(it)) EXPECT_TRUE(x >= 0 && x < 1) << x;
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainFormTest, ResetClearsThePictureOfThePreviousRun) {
+  // A binomial's longer axis labels must leave no digits behind.
+  RandSeed = 99;
+  ResetWith(dtBinomial, {{form.nValue, "1000"}});
+  RandSeed = 1234;
+  ResetWith(dtExponential);
+  TMainForm fresh;
+  fresh.show();
+  QApplication::processEvents();
+  RandSeed = 1234;
+  fresh.Distrib->setCurrentIndex(dtExponential);
+  fresh.Reset->click();
+  EXPECT_TRUE(Image() == fresh.MainImage->Picture());
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainFormTest, AResetThatCannotShowIterationOneClearsAndDisables) {
+  ResetWith(dtUniform);
+  Scroll(20);
+  messages.clear();
+  // Every value is about 1e308: the first row's sum overflows.
+  ResetWith(dtNormal, {{form.muValue, "1e308"}});
+  EXPECT_EQ(messages, (std::vector<Message>{{TMainForm::ResetErrorText, "Error"}}));
+  EXPECT_FALSE(form.Run.Ready());
+  EXPECT_FALSE(form.IterTrackBar->isEnabled());
+  EXPECT_FALSE(form.IterNumLabel->isEnabled());
+  EXPECT_TRUE(AllWhite(Image()));
 }
 
 TEST_F(MainFormTest, AnObservationsEditAfterResetWaitsForTheNextReset) {
@@ -513,10 +585,10 @@ TEST_F(MainFormTest, AnObservationsEditAfterResetWaitsForTheNextReset) {
     Scroll(6);
     Scroll(2);
     Scroll(8);
-    EXPECT_EQ(form.RunObservations(), 10);
+    EXPECT_EQ(form.Run.Observations(), 10);
     ExpectRunAt(8);
     int total = 0;
-    for (int c : Counts(*form.CumHist)) total += c;
+    for (int c : Counts(form.Run.CumHist)) total += c;
     EXPECT_EQ(total, 80);
     EXPECT_TRUE(messages.empty());
     form.NumObs->setText("10");
@@ -531,7 +603,7 @@ TEST_F(MainFormTest, AboutDoesNotBlockAndExitCloses) {
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_TRUE(form.isEnabled());
   form.Reset->click();  // the main window still works
-  EXPECT_TRUE(form.HistogramsReady());
+  EXPECT_TRUE(form.Run.Ready());
   about.Button1->click();
   EXPECT_FALSE(about.isVisible());
   AboutForm = nullptr;
@@ -541,6 +613,232 @@ TEST_F(MainFormTest, AboutDoesNotBlockAndExitCloses) {
   EXPECT_TRUE(AppClosing);
   AppClosing = false;
   EXPECT_TRUE(messages.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Answers every save dialog with `path` and records that it was asked.
+class TSaveAnswer {
+ public:
+  explicit TSaveAnswer(std::string path)
+      : previous_(SetSaveFileNameHandler([this, path](const std::string& caption, const std::string&, const std::string&) {
+          asked.push_back(caption);
+          return path;
+        })) {}
+  ~TSaveAnswer() { SetSaveFileNameHandler(previous_); }
+  std::vector<std::string> asked;
+
+ private:
+  TSaveFileNameHandler previous_;
+};
+
+std::vector<QStringList> TabLines(const QString& text) {
+  std::vector<QStringList> lines;
+  for (const QString& line : text.split('\n')) lines.push_back(line.split('\t'));
+  return lines;
+}
+
+TEST_F(MainFormTest, MenusComeInOrderAndEveryShortcutWorksInsideAField) {
+  QStringList titles;
+  for (QAction* menu : form.MainMenu1->actions()) titles << menu->text();
+  EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&View", "&Simulation", "&Help"}));
+  EXPECT_EQ(form.File1->actions().last(), form.Exit1);
+
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  form.Reset->click();
+  form.NumObs->setFocus();
+  const auto press = [&](int key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(form.NumObs, Qt::Key(key), modifiers);
+  };
+  press(Qt::Key_T, Qt::ControlModifier);
+  EXPECT_FALSE(form.Statistics1->isChecked());
+  press(Qt::Key_N, Qt::ControlModifier);
+  EXPECT_TRUE(form.NormalCurve1->isChecked());
+  press(Qt::Key_P, Qt::ControlModifier);
+  EXPECT_TRUE(form.PopulationCurve1->isChecked());
+
+  QGuiApplication::clipboard()->clear();
+  press(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("distribution\tUniform (a,b)\n"));
+  press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->image().size(), form.MainImage->size());
+
+  {
+    TSaveAnswer cancel("");
+    press(Qt::Key_S, Qt::ControlModifier);
+    press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(cancel.asked, (std::vector<std::string>{"Save Picture", "Save Data"}));
+  }
+
+  press(Qt::Key_F6, Qt::NoModifier);
+  EXPECT_TRUE(form.SeedForm->isVisible());
+  form.SeedForm->reject();
+  form.NumObs->setFocus();
+  press(Qt::Key_F5, Qt::NoModifier);
+  EXPECT_TRUE(form.PlayTimer->isActive());
+  press(Qt::Key_F5, Qt::NoModifier);
+  EXPECT_FALSE(form.PlayTimer->isActive());
+  EXPECT_EQ(form.NumObs->text(), "10") << "no shortcut may type into the field";
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainFormTest, PlayStepsToTheEndPauseHoldsAndResetStops) {
+  EXPECT_FALSE(form.PlayButton->isEnabled());
+  form.PlayPauseClick();
+  EXPECT_FALSE(form.PlayTimer->isActive()) << "nothing to play before Reset";
+
+  form.Reset->click();
+  form.SpeedActions.last()->trigger();  // Fastest
+  form.PlayButton->click();
+  EXPECT_EQ(form.PlayButton->text(), "&Pause");
+  EXPECT_EQ(form.PlayPause1->text(), "&Pause");
+  for (int i = 0; i < 5000 && form.PlayTimer->isActive(); ++i) QApplication::processEvents();
+  EXPECT_FALSE(form.PlayTimer->isActive());
+  EXPECT_EQ(form.PlayButton->text(), "&Play");
+  ExpectRunAt(MaxIterations);
+
+  // At the end Play starts over from 1; Pause holds the iteration.
+  form.PlayButton->click();
+  EXPECT_EQ(form.Run.CurrentIter(), 1);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  form.PlayButton->click();
+  const int held = form.Run.CurrentIter();
+  for (int i = 0; i < 20; ++i) QApplication::processEvents();
+  ExpectRunAt(held);
+
+  form.PlayButton->click();
+  form.Reset->click();
+  EXPECT_FALSE(form.PlayTimer->isActive());
+  ExpectRunAt(1);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainFormTest, SetSeedTakesOnlyWholeNumbersInRange) {
+  RandSeed = 777;
+  form.SetSeed1->trigger();
+  EXPECT_EQ(form.SeedForm->SeedValue->text(), "777");
+  for (const char* text : {"", "abc", "-1", "4294967296", "1.5", "1e3", "99999999999"}) {
+    SCOPED_TRACE(text);
+    messages.clear();
+    form.SeedForm->SeedValue->setText(text);
+    form.SeedForm->OkButton->click();
+    EXPECT_EQ(messages, (std::vector<Message>{{TSeedForm::SeedErrorText, "Parameter Error"}}));
+    EXPECT_TRUE(form.SeedForm->isVisible());
+  }
+  messages.clear();
+  form.SeedForm->SeedValue->setText(" 4294967295 ");
+  form.SeedForm->OkButton->click();
+  EXPECT_FALSE(form.SeedForm->isVisible());
+  form.SetSeed1->trigger();
+  EXPECT_EQ(form.SeedForm->SeedValue->text(), "4294967295");
+  form.SeedForm->reject();
+
+  form.Reset->click();
+  EXPECT_EQ(form.Run.Seed(), 4294967295u);
+  // Without a new seed, Reset goes on with the stream.
+  const uint32_t streamAt = RandSeed;
+  form.Reset->click();
+  EXPECT_EQ(form.Run.Seed(), streamAt);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainFormTest, CopyDataAfterSetSeedMatchesTheSameSeedSampledOneByOne) {
+  for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German)}) {
+    SCOPED_TRACE(locale.name().toStdString());
+    QLocale::setDefault(locale);
+    TMainForm localForm;  // its start texts follow the locale
+    localForm.show();
+    QApplication::processEvents();
+    TMainForm& form = localForm;
+    form.SetSeed1->trigger();
+    form.SeedForm->SeedValue->setText("12345");
+    form.SeedForm->OkButton->click();
+    form.Distrib->setCurrentIndex(dtNormal);
+    form.muValue->setText("5");
+    form.sigmaSqValue->setText("2");
+    form.NumObs->setText("3");
+    form.Reset->click();
+    form.IterTrackBar->setSliderPosition(4);
+    form.CopyData1->trigger();
+    const std::vector<QStringList> lines = TabLines(QGuiApplication::clipboard()->text());
+    const char sep = locale == QLocale::c() ? '.' : ',';
+    const std::vector<QStringList> head = {{"distribution", "Normal (mu, sigma^2)"},
+                                           {"mu", "5"},
+                                           {"sigma^2", "2"},
+                                           {"seed", "12345"},
+                                           {"observations", "3"},
+                                           {""},
+                                           {"iteration", "mean", "x1", "x2", "x3"}};
+    ASSERT_EQ(lines.size(), head.size() + 4 + 1);  // and the final newline
+    EXPECT_EQ(std::vector<QStringList>(lines.begin(), lines.begin() + head.size()), head);
+
+    TProbDist normal;
+    normal.SetDistType(dtNormal);
+    normal.Params[5] = 5;
+    normal.Params[6] = 2;
+    RandSeed = 12345;
+    for (int it = 1; it <= 4; ++it) {
+      const QStringList& line = lines[head.size() + it - 1];
+      ASSERT_EQ(line.size(), 5);
+      EXPECT_EQ(line[0].toInt(), it);
+      double sum = 0;
+      for (int j = 0; j < 3; ++j) {
+        const double x = normal.Sample();
+        sum = static_cast<double>(static_cast<long double>(sum) + x);
+        EXPECT_EQ(StrToFloat(line[2 + j].toStdString(), sep), x);
+        EXPECT_EQ(line[2 + j].toStdString(), FloatToStrShortest(x, sep));
+      }
+      EXPECT_EQ(StrToFloat(line[1].toStdString(), sep), sum / 3);
+    }
+    EXPECT_TRUE(lines.back() == QStringList{""});
+  }
+  QLocale::setDefault(QLocale::c());
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainFormTest, SavesWriteWhereChosenAndAFailedSaveSaysWhy) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  form.Reset->click();
+  Scroll(3);
+  {
+    TSaveAnswer answer(dir.filePath("run.tsv").toStdString());
+    form.SaveData1->trigger();
+    form.CopyData1->trigger();
+    QFile saved(dir.filePath("run.tsv"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(saved.readAll()), QGuiApplication::clipboard()->text());
+  }
+  {
+    TSaveAnswer answer(dir.filePath("run.png").toStdString());
+    form.SavePicture1->trigger();
+    EXPECT_EQ(QImage(dir.filePath("run.png")).convertToFormat(QImage::Format_RGB32),
+              form.MainImage->Picture().copy(0, 0, form.MainImage->width(), form.MainImage->height()));
+  }
+  EXPECT_TRUE(messages.empty());
+
+  // A folder's name, a path through a file, and (unless root, who may write
+  // anywhere) a read-only folder: each says why and leaves nothing behind.
+  QFile(dir.filePath("plain")).open(QIODevice::WriteOnly);
+  std::vector<QString> bad = {dir.path(), dir.filePath("plain/run.tsv")};
+  QDir(dir.path()).mkdir("locked");
+  QFile::setPermissions(dir.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  if (geteuid() != 0) bad.push_back(dir.filePath("locked/run.tsv"));
+  for (const QString& path : bad) {
+    SCOPED_TRACE(path.toStdString());
+    messages.clear();
+    TSaveAnswer answer(path.toStdString());
+    form.SaveData1->trigger();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].first.find("Could not save"), std::string::npos);
+    EXPECT_GT(messages[0].first.size(), path.size() + 20) << "the reason is missing";
+  }
+  EXPECT_TRUE(QDir(dir.filePath("locked")).isEmpty());
+  messages.clear();
 }
 
 }  // namespace

@@ -1,0 +1,179 @@
+#include "sim/TRun.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "app/Constants.h"
+#include "platform/FloatMath.h"
+#include "platform/Random.h"
+
+namespace {
+
+// Puts RandSeed back however a redraw ends: redrawing a row must not move the
+// run's stream.
+class TSeedKeeper {
+ public:
+  TSeedKeeper() : saved_(RandSeed) {}
+  ~TSeedKeeper() { RandSeed = saved_; }
+  TSeedKeeper(const TSeedKeeper&) = delete;
+  TSeedKeeper& operator=(const TSeedKeeper&) = delete;
+
+ private:
+  uint32_t saved_;
+};
+
+double MeanOf(const double* values, int m) {
+  // Column order, each partial sum rounded to double as it is stored. Once a
+  // sum overflows it stays infinite (or NaN), so checking at the end suffices.
+  double sum = 0.0;
+  for (int j = 0; j < m; ++j) sum = static_cast<double>(static_cast<long double>(sum) + values[j]);
+  if (!std::isfinite(sum)) throw EArithError(EArithError::TKind::Overflow);
+  return static_cast<double>(FDiv(sum, m));
+}
+
+}  // namespace
+
+void TRun::Reset(const TProbDist& dist, int observations, int iterations, int bins, int meanBins) {
+  if (observations < 1 || observations > MaxObservations || iterations < 1)
+    throw std::invalid_argument("The run's observations or iterations are out of range");
+  Clear();
+  dist_ = dist;
+  IndHist = THistogram();
+  CumHist = THistogram();
+  MeanHist = THistogram();
+  for (THistogram* hist : {&IndHist, &CumHist}) {
+    hist->SetNumBins(bins);
+    hist->SetMinValue(dist_.GetBound(true));
+    hist->SetMaxValue(dist_.GetBound(false));
+  }
+  MeanHist.SetNumBins(meanBins);
+  // The variance is asked before the mean, for either end of the range.
+  const auto rangeEnd = [&](int sign) {
+    const long double standardError = FSqrt(FDiv(dist_.Variance(), observations));
+    return FStore(dist_.Mean() + sign * 3 * standardError);
+  };
+  MeanHist.SetMinValue(rangeEnd(-1));
+  MeanHist.SetMaxValue(rangeEnd(+1));
+
+  observations_ = observations;
+  iterations_ = iterations;
+  seed_ = RandSeed;
+  tallyWidth_ = bins + 2;
+  // The statistics compare with theory; a moment too large to hold leaves
+  // them NaN rather than failing a run that can still be shown.
+  try {
+    mu_ = dist_.Mean();
+    standardError_ = static_cast<double>(FSqrt(FDiv(dist_.Variance(), observations)));
+  } catch (const EArithError&) {
+    mu_ = standardError_ = std::numeric_limits<double>::quiet_NaN();
+  }
+  const size_t rows = size_t(iterations) + 1;
+  rowStart_.assign(rows, 0);
+  rowMean_.assign(rows, 0.0);
+  rowTally_.assign(rows * tallyWidth_, 0);
+  sumDev_.assign(rows, 0.0L);
+  sumDevSq_.assign(rows, 0.0L);
+  within1_.assign(rows, 0);
+  within2_.assign(rows, 0);
+  scratch_.assign(observations, 0.0);
+  ready_ = true;
+}
+
+void TRun::Clear() {
+  ready_ = false;
+  current_ = generated_ = tallied_ = 0;
+  observations_ = iterations_ = 0;
+}
+
+void TRun::DrawRowsUpTo(int k) {
+  while (generated_ < k) {
+    const int row = generated_ + 1;
+    rowStart_[row] = RandSeed;
+    dist_.SampleRow(scratch_.data(), observations_);
+    generated_ = row;
+    // Tally while the values are at hand; a mean that overflows is reported
+    // when the row is shown, and later rows wait so tallies stay a prefix.
+    if (tallied_ == row - 1) {
+      try {
+        TallyRow(row, scratch_.data());
+      } catch (const EArithError&) {
+      }
+    }
+  }
+}
+
+void TRun::TallyRow(int k, const double* values) {
+  const double mean = MeanOf(values, observations_);
+  TBinCounts counts{};
+  CumHist.CountValues(values, observations_, counts);
+  uint16_t* tally = &rowTally_[size_t(k) * tallyWidth_];
+  for (int i = 0; i < tallyWidth_; ++i) tally[i] = static_cast<uint16_t>(counts[i]);
+  rowMean_[k] = mean;
+  const long double dev = static_cast<long double>(mean) - mu_;
+  sumDev_[k] = sumDev_[k - 1] + dev;
+  sumDevSq_[k] = sumDevSq_[k - 1] + dev * dev;
+  within1_[k] = within1_[k - 1] + (std::fabs(dev) <= standardError_);
+  within2_[k] = within2_[k - 1] + (std::fabs(dev) <= 2.0L * standardError_);
+  tallied_ = k;
+}
+
+void TRun::TallyRow(int k) {
+  if (k <= tallied_) return;
+  std::vector<double> values(observations_);
+  RowValues(k, values.data());
+  TallyRow(k, values.data());
+}
+
+void TRun::RowValues(int k, double* out) const {
+  TSeedKeeper keeper;
+  TProbDist dist = dist_;
+  RandSeed = rowStart_[k];
+  dist.SampleRow(out, observations_);
+}
+
+void TRun::CountRow(THistogram& hist, int k, int sign) const {
+  const uint16_t* tally = Tally(k);
+  for (int i = 0; i < tallyWidth_; ++i) hist.Bins[i].Count += sign * tally[i];
+}
+
+void TRun::StepTo(int k) {
+  if (!ready_ || k < 1 || k > iterations_) throw std::invalid_argument("No iteration to show");
+  if (k == current_) return;
+  if (k > current_) {
+    DrawRowsUpTo(k);
+    // Tally first: a failing mean then leaves every count untouched.
+    for (int it = current_ + 1; it <= k; ++it) TallyRow(it);
+    for (int it = current_ + 1; it <= k; ++it) {
+      CountRow(CumHist, it, +1);
+      MeanHist.AddValue(rowMean_[it]);
+    }
+  } else {
+    for (int it = k + 1; it <= current_; ++it) {
+      CountRow(CumHist, it, -1);
+      MeanHist.RemoveValue(rowMean_[it]);
+    }
+  }
+  IndHist.ClearCounts();
+  CountRow(IndHist, k, +1);
+  current_ = k;
+}
+
+TRunStats TRun::Stats() const {
+  const int k = current_;
+  TRunStats s;
+  s.Iteration = k;
+  s.Iterations = iterations_;
+  s.Mu = mu_;
+  s.StandardError = standardError_;
+  s.Seed = seed_;
+  const long double sum = sumDev_[k];
+  s.MeanOfMeans = static_cast<double>(mu_ + sum / k);
+  s.SdOfMeans = k < 2 ? std::numeric_limits<double>::quiet_NaN()
+                      : static_cast<double>(std::sqrt(std::max(0.0L, (sumDevSq_[k] - sum * sum / k) / (k - 1))));
+  s.Within1 = static_cast<double>(within1_[k]) / k;
+  s.Within2 = static_cast<double>(within2_[k]) / k;
+  s.ValuesOutside = int64_t{CumHist.Bins[0].Count} + CumHist.Bins[CumHist.NumBins + 1].Count;
+  s.MeansOutside = int64_t{MeanHist.Bins[0].Count} + MeanHist.Bins[MeanHist.NumBins + 1].Count;
+  return s;
+}

@@ -1,0 +1,178 @@
+#include "sim/TRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/FloatMath.h"
+#include "platform/Random.h"
+
+namespace {
+
+TProbDist Make(TDistType kind, std::initializer_list<std::pair<int, double>> params) {
+  TProbDist dist;
+  dist.SetDistType(kind);
+  for (const auto& [slot, value] : params) dist.Params[slot] = value;
+  return dist;
+}
+
+std::vector<int> Counts(const THistogram& h) {
+  std::vector<int> counts;
+  for (int i = 0; i <= h.NumBins + 1; ++i) counts.push_back(h.Bins[i].Count);
+  return counts;
+}
+
+THistogram EmptyLike(const THistogram& like) {
+  THistogram h;
+  h.SetNumBins(like.NumBins);
+  h.SetMinValue(like.MinValue);
+  h.SetMaxValue(like.MaxValue);
+  return h;
+}
+
+double MeanOf(const std::vector<double>& row) {
+  double sum = 0.0;
+  for (double x : row) sum = static_cast<double>(static_cast<long double>(sum) + x);
+  return sum / row.size();
+}
+
+// The run drawn the plain way: Sample() one value at a time from the seed.
+struct TReference {
+  std::vector<std::vector<double>> rows{{}};  // index 1 .. iterations
+  std::vector<uint32_t> stateAfter;           // stateAfter[g]: the state once rows 1..g are drawn
+
+  TReference(TProbDist dist, uint32_t seed, int observations, int iterations) {
+    RandSeed = seed;
+    stateAfter.push_back(seed);
+    for (int it = 1; it <= iterations; ++it) {
+      std::vector<double> row(observations);
+      for (double& x : row) x = dist.Sample();
+      rows.push_back(row);
+      stateAfter.push_back(RandSeed);
+    }
+  }
+};
+
+// After every move: each histogram equals a fresh count of what it should hold,
+// every row was drawn exactly once, and rows drawn again match the first draw.
+void ExpectShowing(const TRun& run, const TReference& ref, int k) {
+  SCOPED_TRACE("iteration " + std::to_string(k));
+  ASSERT_EQ(run.CurrentIter(), k);
+  THistogram ind = EmptyLike(run.IndHist), cum = EmptyLike(run.CumHist), mean = EmptyLike(run.MeanHist);
+  for (int it = 1; it <= k; ++it) {
+    for (double x : ref.rows[it]) cum.AddValue(x);
+    mean.AddValue(MeanOf(ref.rows[it]));
+  }
+  for (double x : ref.rows[k]) ind.AddValue(x);
+  EXPECT_EQ(Counts(run.IndHist), Counts(ind));
+  EXPECT_EQ(Counts(run.CumHist), Counts(cum));
+  EXPECT_EQ(Counts(run.MeanHist), Counts(mean));
+  EXPECT_EQ(RandSeed, ref.stateAfter[run.Generated()]) << "a row was drawn twice or skipped";
+  std::vector<double> again(run.Observations());
+  run.RowValues(k, again.data());
+  EXPECT_EQ(again, ref.rows[k]);
+  EXPECT_EQ(RandSeed, ref.stateAfter[run.Generated()]) << "drawing a row again moved the stream";
+}
+
+TEST(TRunTest, RandomWalksOfTheSliderKeepEveryHistogramExact) {
+  const struct {
+    const char* name;
+    TProbDist dist;
+  } kinds[] = {
+      {"Bernoulli", Make(dtBernoulli, {{8, 0.3}})},
+      {"Binomial", Make(dtBinomial, {{7, 12}, {8, 0.4}})},
+      {"Exponential", Make(dtExponential, {{9, 2.0}})},
+      {"Geometric", Make(dtGeometric, {{8, 0.25}})},
+      {"Lognormal", Make(dtLognormal, {{5, 0.5}, {6, 0.8}})},
+      {"Normal", Make(dtNormal, {{5, -2.0}, {6, 3.0}})},
+      {"Uniform", Make(dtUniform, {{1, -1.0}, {2, 3.0}})},
+  };
+  constexpr int Observations = 17, Iterations = 120;
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    const uint32_t seed = 20261215u;
+    const TReference ref(kind.dist, seed, Observations, Iterations);
+    RandSeed = seed;
+    TRun run;
+    run.Reset(kind.dist, Observations, Iterations, 9, 11);
+    EXPECT_EQ(run.Seed(), seed);
+    EXPECT_EQ(run.Generated(), 0);
+
+    std::mt19937 moves(std::hash<std::string>{}(kind.name));
+    int k = 1;
+    for (int step = 0; step < 150; ++step) {
+      switch (moves() % 6) {
+        case 0: k = std::min(Iterations, k + 1 + int(moves() % 5)); break;
+        case 1: k = std::max(1, k - 1 - int(moves() % 7)); break;
+        case 2: break;  // the same position again
+        case 3: k = Iterations; break;
+        case 4: k = 1; break;
+        default: k = 1 + int(moves() % Iterations); break;
+      }
+      run.StepTo(k);
+      ExpectShowing(run, ref, k);
+      if (HasFatalFailure() || HasFailure()) return;
+    }
+  }
+}
+
+TEST(TRunTest, StatisticsCompareTheMeansWithTheory) {
+  const TProbDist dist = Make(dtUniform, {{1, 0.0}, {2, 1.0}});
+  RandSeed = 7;
+  const TReference ref(dist, 7, 12, 200);
+  RandSeed = 7;
+  TRun run;
+  run.Reset(dist, 12, 200, 10, 10);
+  run.StepTo(1);
+  EXPECT_TRUE(std::isnan(run.Stats().SdOfMeans));
+  run.StepTo(150);
+  const TRunStats s = run.Stats();
+  const double se = std::sqrt(1.0 / 12 / 12);
+  double sum = 0, within1 = 0, within2 = 0;
+  for (int it = 1; it <= 150; ++it) {
+    const double m = MeanOf(ref.rows[it]);
+    sum += m;
+    within1 += std::fabs(m - 0.5) <= se;
+    within2 += std::fabs(m - 0.5) <= 2 * se;
+  }
+  double sq = 0;
+  for (int it = 1; it <= 150; ++it) sq += std::pow(MeanOf(ref.rows[it]) - sum / 150, 2);
+  EXPECT_EQ(s.Iteration, 150);
+  EXPECT_EQ(s.Iterations, 200);
+  EXPECT_EQ(s.Mu, 0.5);
+  EXPECT_DOUBLE_EQ(s.StandardError, se);
+  EXPECT_NEAR(s.MeanOfMeans, sum / 150, 1e-14);
+  EXPECT_NEAR(s.SdOfMeans, std::sqrt(sq / 149), 1e-12);
+  EXPECT_EQ(s.Within1, within1 / 150);
+  EXPECT_EQ(s.Within2, within2 / 150);
+  EXPECT_EQ(s.ValuesOutside, 0);
+  EXPECT_EQ(s.Seed, 7u);
+}
+
+TEST(TRunTest, FailuresLeaveTheShownIterationAlone) {
+  // A range that cannot be computed: no run.
+  TRun run;
+  RandSeed = 1;
+  EXPECT_THROW(run.Reset(Make(dtGeometric, {{8, 1.0}}), 10, 50, 10, 10), EArithError);
+  EXPECT_FALSE(run.Ready());
+  EXPECT_THROW(run.Reset(Make(dtUniform, {}), 10, 50, 0, 10), std::invalid_argument);
+  EXPECT_THROW(run.Reset(Make(dtUniform, {}), MaxObservations + 1, 50, 10, 10), std::invalid_argument);
+
+  // Two values of about 1e308 overflow every row's sum: the row is drawn
+  // once and kept, nothing is counted, and a retry does not draw it again.
+  RandSeed = 1;
+  run.Reset(Make(dtNormal, {{5, 1e308}, {6, 1.0}}), 2, 50, 10, 10);
+  EXPECT_THROW(run.StepTo(3), EArithError);
+  EXPECT_EQ(run.CurrentIter(), 0);
+  EXPECT_EQ(run.Generated(), 3);
+  for (const THistogram* h : {&run.IndHist, &run.CumHist, &run.MeanHist})
+    for (int c : Counts(*h)) EXPECT_EQ(c, 0);
+  const uint32_t after = RandSeed;
+  EXPECT_THROW(run.StepTo(2), EArithError);
+  EXPECT_EQ(RandSeed, after);
+}
+
+}  // namespace
