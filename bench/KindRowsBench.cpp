@@ -8,8 +8,8 @@
 #include "prob/TKindRows.h"
 #include "prob/TProbDistDef.h"
 
-// BM_SampleKind/<Kind>/<Path>: 500 rows of 1000 observations, row after row as
-// the program samples them. Path Scalar is one Sample() call per value, the
+// BM_SampleKind/<Kind>/<Path>: 500 rows of 1000 observations, row after row
+// as the program samples them. Path Scalar is one Sample() call per value, the
 // reference every other path matches bit for bit.
 namespace {
 
@@ -28,8 +28,11 @@ const TKindSetup kKinds[] = {{"Exponential", dtExponential, 1.0, 0},
                              {"Normal", dtNormal, 0.0, 1.0},
                              {"Uniform", dtUniform, 0.0, 1.0}};
 
-void SampleRows(TSimdPath path, const TKindSetup& k, uint32_t& state, double* out) {
-  for (int r = 0; r < Rows; ++r, out += Columns) {
+// `rows` rows of `columns` values, one kernel call per row.
+void SampleRows(TSimdPath path, const TKindSetup& k, uint32_t& state, double* out, int rows,
+                int columns) {
+  const int Columns = columns;
+  for (int r = 0; r < rows; ++r, out += Columns) {
     switch (k.Kind) {
       case dtExponential:
         ExponentialRowWith(path, state, FDiv(1.0L, k.P1), Columns, out);
@@ -50,7 +53,7 @@ void SampleRows(TSimdPath path, const TKindSetup& k, uint32_t& state, double* ou
   }
 }
 
-void BM_SampleKind(benchmark::State& state, const TKindSetup& k, int path) {
+void BM_SampleKind(benchmark::State& state, const TKindSetup& k, int path, bool oneCall) {
   std::vector<double> rows(size_t{Rows} * Columns);
   uint32_t seed = 1;
   if (path < 0) {
@@ -67,7 +70,8 @@ void BM_SampleKind(benchmark::State& state, const TKindSetup& k, int path) {
     }
   } else {
     for (auto _ : state) {
-      SampleRows(static_cast<TSimdPath>(path), k, seed, rows.data());
+      SampleRows(static_cast<TSimdPath>(path), k, seed, rows.data(), oneCall ? 1 : Rows,
+                 oneCall ? Rows * Columns : Columns);
       benchmark::DoNotOptimize(rows.data());
     }
   }
@@ -78,13 +82,21 @@ const bool kRegistered = [] {
   const char* const paths[] = {"Plain", "Sse", "Avx2", "Avx512"};
   for (const TKindSetup& k : kKinds) {
     benchmark::RegisterBenchmark((std::string("BM_SampleKind/") + k.Name + "/Scalar").c_str(),
-                                 BM_SampleKind, k, -1)
+                                 BM_SampleKind, k, -1, false)
         ->Unit(benchmark::kMillisecond);
     for (int p = 0; p < 4; ++p) {
       if (!SimdPathSupported(static_cast<TSimdPath>(p))) continue;
       benchmark::RegisterBenchmark((std::string("BM_SampleKind/") + k.Name + "/" + paths[p]).c_str(),
-                                   BM_SampleKind, k, p)
+                                   BM_SampleKind, k, p, false)
           ->Unit(benchmark::kMillisecond);
+      // The same values as one row of 500,000: one-draw kinds share it with a
+      // second thread, so this one is timed on the wall clock.
+      if (p != 0)
+        benchmark::RegisterBenchmark(
+            (std::string("BM_SampleKindOneCall/") + k.Name + "/" + paths[p]).c_str(),
+            BM_SampleKind, k, p, true)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
     }
   }
   return true;

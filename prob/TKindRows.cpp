@@ -53,15 +53,24 @@
 // stays below 2^-67 |ln x|.
 // e^y: y = n ln2/128 + r, |r| <= 0.0028 (n ln2/128 split so y - n*hi is
 // exact); e^r - 1 by its series to r^7 (truncation 2^-83), r^2 exact; times
-// 2^(j/128) from a double-double table and 2^floor(n/128).
+// 2^(j/128) from a double-double table and 2^floor(n/128). Steps through
+// these (and the reciprocal 1/s within 2^-50 and the 2^-14 approximation of
+// 1/(2f) used for corrections below 2^-52 of the result) stay below 2^-66.
 //
 // The polar method: draw i gives the integer a_i = state_i - 2^31, u_i =
 // a_i 2^-31 exactly, and s = rnd_double((a_1^2 + a_2^2) 2^-62) since the sum is
 // exact in 64 bits; s <= 1 exactly when a_1^2 + a_2^2 <= 2^62 + 2^9 (the tie
 // rounds down to 2^62). A vector pass marks each draw that starts an accepted
 // pair; a serial scan walks the tries (every second draw, count-trailing-zeros
-// on the marks) to the accepted pair and the choice draw after it; then the
-// batch of accepted pairs is evaluated with the vector ln/exp.
+// on a register window of the marks) to the accepted pair and the choice draw
+// after it; then the batch of accepted pairs is evaluated with the vector ln:
+// f = sqrt(-2 ln s / s) in double-double, z = f u as an exact product. When
+// sigma is a power of two, sigma z is exact and the x87 sum mu + sigma z is one
+// rounding to 64 bits, which is emulated exactly (it only matters when it lands
+// on a midpoint between doubles), so nice parameters (sigma^2 = 4, mu = 10)
+// need no band there. A value whose z is in doubt is recomputed from its start
+// state; one whose z is right but y or e^y is in doubt only runs the scalar
+// last step (sigma z + mu, e^y) on z.
 //
 // One-draw kinds draw states in lanes jumped ahead by the LCG's composed map;
 // long rows are split in two halves, the second started from RandSkip on a
