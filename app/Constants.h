@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TCanvas.h"
+#include "platform/TColor.h"
 
 // Rows of the observation store and the slider's maximum.
 inline constexpr int MaxIterations = 500;
@@ -13,6 +13,7 @@ inline constexpr TColor ColorWhite = 0xFFFFFF;
 inline constexpr TColor ColorYellow = 0xFFFF00;  // individual histogram
 inline constexpr TColor ColorGreen = 0x008000;   // cumulative histogram
 inline constexpr TColor ColorBlue = 0x0000FF;    // x-mean histogram
+inline constexpr TColor ColorCrimson = 0xDC143C; // theory curves and ticks; nothing else uses it
 
 // Set while the main window is being taken down: histograms then neither
 // place nor draw themselves.

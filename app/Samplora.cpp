@@ -1,10 +1,12 @@
 #include <QApplication>
 
 #include "app/SamploraVersion.h"
+#include "platform/FpuPrecision.h"
 #include "ui/AboutF.h"
 #include "ui/MainF.h"
 
 int main(int argc, char** argv) {
+  SetExtendedPrecision();
   QApplication app(argc, argv);
   QApplication::setApplicationVersion(QString::fromLatin1(SamploraVersion));
   // Ties the windows to the installed desktop entry (its icon and name in docks).

@@ -4,10 +4,6 @@
 #include <cstring>
 #include <limits>
 
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "long double must have a 64-bit significand (x87 extended precision); "
-              "on Windows build with MinGW-w64 or clang, not MSVC");
-
 // How it works
 //
 // Both functions reduce the argument with a table, evaluate a short series,

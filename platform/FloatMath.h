@@ -1,8 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
+
+// Same seed, same data: every formula relies on x87 extended precision.
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "long double must have a 64-bit significand (x87 extended precision); "
+              "on Windows build with MinGW-w64 or clang, not MSVC");
 
 // Floating-point arithmetic that fails loudly. Formulas are evaluated in long
 // double (a 64-bit significand on x86-64) and rounded to double when stored;

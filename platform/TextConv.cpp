@@ -1,7 +1,5 @@
 #include "platform/TextConv.h"
 
-#include <QLocale>
-
 #include <algorithm>
 #include <charconv>
 
@@ -86,11 +84,6 @@ std::string WithSeparator(const char* first, const char* last, char separator) {
 }
 
 }  // namespace
-
-char DecimalSeparator() {
-  const QString point = QLocale().decimalPoint();
-  return point.size() == 1 && point[0].unicode() < 128 ? static_cast<char>(point[0].unicode()) : '.';
-}
 
 double StrToFloat(const std::string& text) { return StrToFloat(text, DecimalSeparator()); }
 

@@ -6,7 +6,8 @@
 
 // Number <-> text conversions with the user's decimal separator. The separator
 // is taken from the default QLocale, which is the system locale unless a
-// program (or a test) pins another one with QLocale::setDefault. Apart from the
+// program (or a test) pins another one with QLocale::setDefault; builds
+// without Qt always use '.'. Apart from the
 // separator nothing depends on a locale: the C library's locale is never read.
 // The overloads taking `separator` use that character instead; it must be
 // neither a digit, a sign, a blank nor 'e'/'E'.

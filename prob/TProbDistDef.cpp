@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/FloatMath.h"
+#include "platform/FpuPrecision.h"
 #include "platform/Random.h"
 #include "prob/TBernoulliRows.h"
 #include "prob/TKindFormulas.h"
@@ -60,6 +61,7 @@ void TProbDist::SetDistType(TDistType kind) {
 }
 
 double TProbDist::Sample() {
+  CheckExtendedPrecision();
   switch (DistType) {
     case dtBernoulli:
       return SampleBernoulli(Params[SlotP]);
@@ -80,6 +82,7 @@ double TProbDist::Sample() {
 }
 
 void TProbDist::SampleRow(double* row, int m) {
+  CheckExtendedPrecision();
   if (m <= 0) return;
   const TSimdPath path = BestKindPath();
   switch (DistType) {

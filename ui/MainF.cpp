@@ -437,6 +437,7 @@ void TMainForm::DrawHistograms() {
   Run.IndHist.Draw();
   Run.CumHist.Draw();
   Run.MeanHist.Draw();
+  TRunPicture(Run).Draw(PictureOptions);
 }
 
 void TMainForm::ClearImage() {
@@ -601,6 +602,9 @@ bool TMainForm::SaveFile(const std::string& path, const QByteArray& bytes) {
 }
 
 void TMainForm::ViewOptionChanged() {
+  PictureOptions.Statistics = Statistics1->isChecked();
+  PictureOptions.NormalCurve = NormalCurve1->isChecked();
+  PictureOptions.PopulationCurve = PopulationCurve1->isChecked();
   if (!Run.Ready()) return;
   ClearImage();
   DrawHistograms();

@@ -9,6 +9,7 @@
 #include "app/Constants.h"
 #include "prob/TProbDistDef.h"
 #include "sim/TRun.h"
+#include "sim/TRunPicture.h"
 
 class QAction;
 class QComboBox;
@@ -200,6 +201,8 @@ class TMainForm : public QWidget {
   std::unique_ptr<TProbDist> Dist;
   // The run shown: its settings, drawn rows, histograms and iteration.
   TRun Run;
+  // What is drawn over the histograms.
+  TPictureOptions PictureOptions;
   bool FirstResize = true;
   // Set by Set Seed, taken by the next Reset.
   bool SeedChosen = false;

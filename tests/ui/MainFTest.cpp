@@ -548,6 +548,32 @@ TEST_F(MainFormTest, TheRunKeepsItsKindAndParametersUntilTheNextReset) {
   EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(MainFormTest, AHugeBinomialNLeftInItsFieldNeverReachesTheRunsDraws) {
+  // n is checked only for the binomial, so 1e18 passes a Reset of the normal
+  // kind; choosing the binomial again without Reset must leave the next step
+  // drawing one normal row, not 10^18 draws per value.
+  RandSeed = 17;
+  form.Distrib->setCurrentIndex(dtBinomial);
+  form.nValue->setText("1e18");
+  ResetWith(dtNormal);
+  ASSERT_TRUE(form.Run.Ready());
+  form.Distrib->setCurrentIndex(dtBinomial);
+  // A run that followed the list fails here instead of hanging in the step.
+  ASSERT_EQ(form.Run.Dist().DistType, dtNormal);
+
+  TProbDist normal = form.Run.Dist();
+  const uint32_t before = RandSeed;
+  std::vector<double> row(form.Run.Observations());
+  normal.SampleRow(row.data(), form.Run.Observations());
+  const uint32_t afterOneRow = RandSeed;
+  RandSeed = before;
+  Scroll(2);
+  EXPECT_EQ(RandSeed, afterOneRow);
+  ExpectRunAt(2);
+  EXPECT_EQ(Row(2), row);
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(MainFormTest, ResetClearsThePictureOfThePreviousRun) {
   // A binomial's longer axis labels must leave no digits behind.
   RandSeed = 99;
@@ -655,8 +681,10 @@ TEST_F(MainFormTest, MenusComeInOrderAndEveryShortcutWorksInsideAField) {
   };
   press(Qt::Key_T, Qt::ControlModifier);
   EXPECT_FALSE(form.Statistics1->isChecked());
+  EXPECT_EQ(CountPixels(Image(), form.Run.MeanHist.PlotRect, ColorCrimson), 0);
   press(Qt::Key_N, Qt::ControlModifier);
   EXPECT_TRUE(form.NormalCurve1->isChecked());
+  EXPECT_GT(CountPixels(Image(), form.Run.MeanHist.PlotRect, ColorCrimson), 0);
   press(Qt::Key_P, Qt::ControlModifier);
   EXPECT_TRUE(form.PopulationCurve1->isChecked());
 

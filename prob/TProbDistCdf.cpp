@@ -1,0 +1,160 @@
+#include "prob/TProbDistCdf.h"
+
+#include <boost/math/distributions/bernoulli.hpp>
+#include <boost/math/distributions/binomial.hpp>
+#include <boost/math/distributions/exponential.hpp>
+#include <boost/math/distributions/geometric.hpp>
+#include <boost/math/distributions/lognormal.hpp>
+#include <boost/math/distributions/normal.hpp>
+#include <boost/math/distributions/uniform.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "histogram/THistogramDef.h"
+
+namespace {
+
+namespace bm = boost::math;
+
+// Boost reports bad arguments as NaN instead of throwing; the checks below
+// keep such arguments away, this only makes sure nothing escapes.
+using TQuiet = bm::policies::policy<bm::policies::domain_error<bm::policies::ignore_error>,
+                                    bm::policies::overflow_error<bm::policies::ignore_error>,
+                                    bm::policies::evaluation_error<bm::policies::ignore_error>,
+                                    bm::policies::pole_error<bm::policies::ignore_error>>;
+
+constexpr int SlotA = 1, SlotB = 2, SlotMu = 5, SlotSigmaSq = 6, SlotN = 7, SlotP = 8, SlotLambda = 9;
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+
+// A probability from Boost: NaN (a failed evaluation) counts as nothing.
+double Clamped(double p) { return p >= 0.0 ? std::min(p, 1.0) : 0.0; }
+
+}  // namespace
+
+TProbDistCdf::TProbDistCdf(const TProbDist& dist) : dist_(dist) {
+  const auto [shape, point] = Classify(dist_);
+  shape_ = shape;
+  point_ = point;
+}
+
+std::pair<TProbDistCdf::TShape, double> TProbDistCdf::Classify(const TProbDist& dist) {
+  const TParams& q = dist.Params;
+  const auto pointAt = [](double x) { return std::pair{TShape::Point, x}; };
+  const std::pair none{TShape::None, 0.0};
+  const std::pair discrete{TShape::Discrete, 0.0};
+  const std::pair continuous{TShape::Continuous, 0.0};
+  const double p = q[SlotP];
+  switch (dist.DistType) {
+    case dtBernoulli:
+      // The sampler gives 1 exactly when a draw in [0, 1) is below p.
+      if (std::isnan(p)) return none;
+      if (p <= 0.0) return pointAt(0.0);
+      if (p >= 1.0) return pointAt(1.0);
+      return discrete;
+    case dtBinomial: {
+      const double n = std::nearbyint(q[SlotN]);
+      if (!(p >= 0.0 && p <= 1.0) || !(n >= 0.0 && n < 1e15)) return none;
+      if (n == 0.0 || p == 0.0) return pointAt(0.0);
+      if (p == 1.0) return pointAt(n);
+      return discrete;
+    }
+    case dtGeometric:
+      if (!(p >= 0.0 && p <= 1.0)) return none;
+      if (p == 1.0) return pointAt(0.0);
+      // Never a success: every value lies beyond any finite bound.
+      if (p == 0.0) return pointAt(Infinity);
+      return discrete;
+    case dtExponential: {
+      const double lambda = q[SlotLambda];
+      if (!(lambda > 0.0)) return none;
+      if (lambda == Infinity) return pointAt(0.0);
+      return continuous;
+    }
+    case dtLognormal:
+    case dtNormal: {
+      const double mu = q[SlotMu], sigmaSq = q[SlotSigmaSq];
+      if (!std::isfinite(mu) || !(sigmaSq >= 0.0 && sigmaSq < Infinity)) return none;
+      if (sigmaSq == 0.0) return pointAt(dist.DistType == dtNormal ? mu : std::exp(mu));
+      return continuous;
+    }
+    case dtUniform: {
+      const double a = q[SlotA], b = q[SlotB];
+      if (!std::isfinite(a) || !std::isfinite(b)) return none;
+      if (a == b) return pointAt(a);
+      return continuous;
+    }
+  }
+  return none;
+}
+
+double TProbDistCdf::Below(double x) const {
+  if (std::isnan(x) || shape_ == TShape::None) return 0.0;
+  if (shape_ == TShape::Point) return x > point_ ? 1.0 : 0.0;
+  if (x == -Infinity) return 0.0;
+  if (x == Infinity) return 1.0;
+  const TParams& q = dist_.Params;
+  if (shape_ == TShape::Discrete) {
+    // Mass sits on whole numbers 0, 1, ...: below x means at most ceil(x) - 1.
+    const double k = std::ceil(x) - 1.0;
+    if (k < 0.0) return 0.0;
+    switch (dist_.DistType) {
+      case dtBernoulli:
+        return Clamped(bm::cdf(bm::bernoulli_distribution<double, TQuiet>(q[SlotP]), std::min(k, 1.0)));
+      case dtBinomial: {
+        const double n = std::nearbyint(q[SlotN]);
+        if (k >= n) return 1.0;
+        return Clamped(bm::cdf(bm::binomial_distribution<double, TQuiet>(n, q[SlotP]), k));
+      }
+      case dtGeometric:
+        // Boost's geometric counts failures before the first success, as the sampler does.
+        if (k > 1e300) return 1.0;
+        return Clamped(bm::cdf(bm::geometric_distribution<double, TQuiet>(q[SlotP]), k));
+      default:
+        return 0.0;
+    }
+  }
+  switch (dist_.DistType) {
+    case dtExponential:
+      if (x <= 0.0) return 0.0;
+      return Clamped(bm::cdf(bm::exponential_distribution<double, TQuiet>(q[SlotLambda]), x));
+    case dtLognormal:
+      if (x <= 0.0) return 0.0;
+      return Clamped(
+          bm::cdf(bm::lognormal_distribution<double, TQuiet>(q[SlotMu], std::sqrt(q[SlotSigmaSq])), x));
+    case dtNormal:
+      return Clamped(bm::cdf(bm::normal_distribution<double, TQuiet>(q[SlotMu], std::sqrt(q[SlotSigmaSq])), x));
+    case dtUniform: {
+      // a > b samples between b and a just the same.
+      const double lo = std::min(q[SlotA], q[SlotB]), hi = std::max(q[SlotA], q[SlotB]);
+      if (x <= lo) return 0.0;
+      if (x >= hi) return 1.0;
+      return Clamped(bm::cdf(bm::uniform_distribution<double, TQuiet>(lo, hi), x));
+    }
+    default:
+      return 0.0;
+  }
+}
+
+double TProbDistCdf::Probability(double lo, double hi) const {
+  if (!(lo < hi)) return 0.0;
+  return std::max(0.0, Below(hi) - Below(lo));
+}
+
+TBinProbs TProbDistCdf::BinProbabilities(const THistogram& hist) const {
+  TBinProbs probs{};
+  const int n = hist.NumBins;
+  probs[0] = Below(hist.Bins[1].LowerEdge);
+  for (int i = 1; i <= n; ++i) probs[i] = Probability(hist.Bins[i].LowerEdge, hist.Bins[i + 1].LowerEdge);
+  probs[n + 1] = 1.0 - Below(hist.Bins[n + 1].LowerEdge);
+  if (shape_ == TShape::None) probs[n + 1] = 0.0;
+  return probs;
+}
+
+double TProbDistCdf::NormalDensity(double x, double mu, double sd) {
+  if (!(sd > 0.0 && sd < Infinity) || !std::isfinite(mu) || !std::isfinite(x)) return 0.0;
+  const double density = bm::pdf(bm::normal_distribution<double, TQuiet>(mu, sd), x);
+  return density >= 0.0 ? density : 0.0;
+}

@@ -1,0 +1,275 @@
+#include "sim/TRunPicture.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <charconv>
+#include <cctype>
+#include <cmath>
+
+#include "app/Constants.h"
+#include "histogram/THistogramDef.h"
+#include "platform/TCanvas.h"
+#include "platform/TextConv.h"
+#include "prob/TProbDistCdf.h"
+#include "sim/TRun.h"
+
+namespace {
+
+constexpr int BarTopGap = 5;          // as the histograms leave above the fullest bar
+constexpr double CurveWidth = 2.0;    // pixels, before scaling
+constexpr int StatsFontPixels = 11;   // the histograms' label size
+constexpr int SmallestFontPixels = 8; // below this the text is no longer worth reading
+constexpr int StatsMargin = 3;        // pixels around the statistics text
+constexpr int ColumnGap = 10;         // pixels between the statistics columns
+constexpr double MaxLineSpread = 1.35;  // line step at most this times the text height
+constexpr int TickLength = 4;         // pixels below the axis; mu's tick is longer
+constexpr int MuTickLength = 8;
+constexpr double Unshown = 1e300;     // a moment this large stands for infinity
+const char* const Dash = "\u2013";
+
+// value with `decimals` fixed decimals, or with 4 significant digits when
+// decimals < 0 or the value is too large for fixed notation.
+std::string Number(double value, int decimals) {
+  if (!(std::fabs(value) < Unshown)) return Dash;
+  char buffer[64];
+  std::to_chars_result r;
+  if (decimals >= 0 && std::fabs(value) < 1e15)
+    r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  else
+    r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 4);
+  std::string text(buffer, r.ptr);
+  std::replace(text.begin(), text.end(), '.', DecimalSeparator());
+  return text;
+}
+
+std::string Percent(double share) {
+  return std::isfinite(share) ? Number(100.0 * share, 1) + " %" : Dash;
+}
+
+// Decimals that show the standard error to three significant digits; the
+// mean and the spread of the means are given to the same place, so that each
+// pair can be compared digit by digit.
+int DecimalsFor(double standardError) {
+  if (!(standardError > 0.0 && standardError < Unshown)) return -1;
+  return std::clamp(2 - static_cast<int>(std::floor(std::log10(standardError))), 0, 12);
+}
+
+// One line of the statistics: label, the sample means' value, theory's value.
+struct TStatLine {
+  std::string Label, Observed, Theory;
+};
+
+// Lines 0 (iteration; seed as theory) and 5 (outside counts, label only) span
+// the columns they do not use.
+std::vector<TStatLine> StatLines(const TRunStats& s) {
+  const bool seKnown = s.StandardError < Unshown && std::isfinite(s.StandardError);
+  const int decimals = DecimalsFor(s.StandardError);
+  return {
+      {"Iteration " + IntToStr(s.Iteration) + " of " + IntToStr(s.Iterations), "",
+       "Seed " + IntToStr(s.Seed)},
+      {"Mean of sample means", Number(s.MeanOfMeans, decimals), "\u03bc = " + Number(s.Mu, decimals)},
+      {"SD of sample means", Number(s.SdOfMeans, decimals),
+       "\u03c3/\u221am = " + Number(s.StandardError, decimals)},
+      {"Within \u00b11 SE", seKnown ? Percent(s.Within1) : Dash, "normal " + Number(68.3, 1) + " %"},
+      {"Within \u00b12 SE", seKnown ? Percent(s.Within2) : Dash, "normal " + Number(95.4, 1) + " %"},
+      {"Outside the range: " + IntToStr(s.ValuesOutside) + " values, " + IntToStr(s.MeansOutside) +
+           " means",
+       "", ""},
+  };
+}
+
+QPen CurvePen(double scale) {
+  QPen pen(QColor(QRgb(0xFF000000u | ColorCrimson)));
+  pen.setWidthF(CurveWidth * scale);
+  return pen;
+}
+
+// A painter on the canvas's image that draws only inside hist's frame.
+void ClipToFrame(QPainter& painter, const THistogram& hist) {
+  painter.setClipRect(hist.FrameLeft, hist.FrameTop, hist.FrameRight + 1 - hist.FrameLeft,
+                      hist.FrameBottom - hist.FrameTop);
+}
+
+int32_t FullestBin(const THistogram& hist) {
+  int32_t most = 0;
+  for (int i = 1; i <= hist.NumBins; ++i) most = std::max(most, hist.Bins[i].Count);
+  return most;
+}
+
+int64_t Counted(const THistogram& hist) {
+  int64_t total = 0;
+  for (int i = 0; i <= hist.NumBins + 1; ++i) total += hist.Bins[i].Count;
+  return total;
+}
+
+// The row a count would reach at the bars' scale, kept near the frame so that
+// painter coordinates stay small.
+double CountRow(const THistogram& hist, double count, int32_t fullest) {
+  const int drawable = hist.PlotRect.Bottom - hist.PlotRect.Top - BarTopGap;
+  const double height = std::min(count / fullest * drawable, double(hist.PlotRect.Bottom - hist.FrameTop + 10));
+  return hist.PlotRect.Bottom - height;
+}
+
+}  // namespace
+
+TRunPicture::TRunPicture(const TRun& run) : run_(run) {}
+
+void TRunPicture::Draw(const TPictureOptions& options) const {
+  if (AppClosing || !run_.Ready() || run_.CurrentIter() < 1) return;
+  if (!(options.Statistics || options.NormalCurve || options.PopulationCurve)) return;
+  const double scale = options.Scale > 0.0 ? options.Scale : 1.0;
+  if (options.PopulationCurve) {
+    DrawPopulationCurve(run_.IndHist, scale);
+    DrawPopulationCurve(run_.CumHist, scale);
+  }
+  if (options.NormalCurve) DrawNormalCurve(scale);
+  if (options.Statistics) DrawStatistics(scale);
+  run_.MeanHist.Canvas->Refresh();
+}
+
+TRect TRunPicture::StatisticsBand() const {
+  const THistogram& hist = run_.MeanHist;
+  return {hist.FrameLeft, 0, hist.Canvas->Image()->width(), hist.FrameTop};
+}
+
+std::string TRunPicture::StatisticsText() const { return StatisticsLine(run_.Stats()); }
+
+std::string TRunPicture::StatisticsLine(const TRunStats& stats) {
+  const std::vector<TStatLine> lines = StatLines(stats);
+  // Labels continue the sentence; abbreviations such as "SD" stay as they are.
+  const auto lowered = [](std::string text) {
+    if (text.size() > 1 && !std::isupper(static_cast<unsigned char>(text[1])))
+      text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
+  };
+  std::string text = lines[0].Label;
+  for (size_t i = 1; i + 1 < lines.size(); ++i)
+    text += "; " + lowered(lines[i].Label) + " " + lines[i].Observed + " (" + lines[i].Theory + ")";
+  return text + "; " + lowered(lines.back().Label) + "; " + lowered(lines[0].Theory);
+}
+
+void TRunPicture::DrawStatistics(double scale) const {
+  // How it works: three columns (label, the means' value right-aligned,
+  // theory) on six lines; the first and last lines span the columns they do
+  // not use. The font shrinks until the block fits the band, and lines that
+  // still do not fit are left out rather than drawn over the histogram.
+  TCanvas& canvas = *run_.MeanHist.Canvas;
+  const TRect band = StatisticsBand();
+  const TBrush savedBrush = canvas.Brush;
+  const QFont savedFont = canvas.Font;
+  canvas.Brush = TBrush{ColorWhite, TBrushStyle::Solid};
+  canvas.FillRect(band);
+
+  const std::vector<TStatLine> lines = StatLines(run_.Stats());
+  const int bandWidth = band.Right - band.Left - 2 * StatsMargin;
+  const int bandHeight = band.Bottom - band.Top - 2 * StatsMargin;
+  int pixels = std::max(1, static_cast<int>(std::lround(StatsFontPixels * scale)));
+  int labelWidth = 0, observedWidth = 0, theoryWidth = 0, lineHeight = 0;
+  for (;; --pixels) {
+    canvas.Font.setPixelSize(pixels);
+    labelWidth = observedWidth = theoryWidth = 0;
+    for (size_t i = 1; i + 1 < lines.size(); ++i) {
+      labelWidth = std::max(labelWidth, canvas.TextWidth(lines[i].Label));
+      observedWidth = std::max(observedWidth, canvas.TextWidth(lines[i].Observed));
+    }
+    for (size_t i = 0; i + 1 < lines.size(); ++i)
+      theoryWidth = std::max(theoryWidth, canvas.TextWidth(lines[i].Theory));
+    const int gap = static_cast<int>(std::lround(ColumnGap * scale));
+    const int firstWidth = std::max(labelWidth + gap + observedWidth, canvas.TextWidth(lines[0].Label));
+    observedWidth = firstWidth - labelWidth - gap;
+    const int width = std::max(firstWidth + gap + theoryWidth, canvas.TextWidth(lines.back().Label));
+    lineHeight = canvas.TextHeight("0");
+    const bool fits = width <= bandWidth && lineHeight * static_cast<int>(lines.size()) <= bandHeight;
+    if (fits || pixels <= SmallestFontPixels) break;
+  }
+  const int gap = static_cast<int>(std::lround(ColumnGap * scale));
+  const int count = static_cast<int>(lines.size());
+  const int step = std::max(lineHeight, std::min(bandHeight / count, int(lineHeight * MaxLineSpread)));
+  const int left = band.Left + StatsMargin;
+  const int observedRight = left + labelWidth + gap + observedWidth;
+  const int theoryLeft = observedRight + gap;
+  for (int i = 0; i < count; ++i) {
+    const int top = band.Top + StatsMargin + i * step;
+    if (top + lineHeight > band.Bottom) break;
+    const TStatLine& line = lines[i];
+    canvas.TextOut(left, top, line.Label);
+    if (!line.Observed.empty())
+      canvas.TextOut(observedRight - canvas.TextWidth(line.Observed), top, line.Observed);
+    if (!line.Theory.empty()) canvas.TextOut(theoryLeft, top, line.Theory);
+  }
+  canvas.Font = savedFont;
+  canvas.Brush = savedBrush;
+}
+
+void TRunPicture::DrawNormalCurve(double scale) const {
+  const THistogram& hist = run_.MeanHist;
+  const TRunStats stats = run_.Stats();
+  const double mu = stats.Mu, se = stats.StandardError;
+  const double lo = hist.MinValue, hi = hist.MaxValue;
+  if (!(se > 0.0 && se < Unshown && std::fabs(mu) < Unshown && lo < hi)) return;
+  const int n = hist.NumBins;
+  const int left = hist.Bins[1].X, right = hist.Bins[n + 1].X;
+  if (right <= left) return;
+  const auto column = [&](double x) { return left + (x - lo) / (hi - lo) * (right - left); };
+
+  QPainter painter(hist.Canvas->Image());
+  ClipToFrame(painter, hist);
+  QPen pen = CurvePen(scale);
+  pen.setCapStyle(Qt::FlatCap);
+  painter.setPen(pen);
+
+  // Ticks under the axis at mu, mu +- 1 and mu +- 2 standard errors.
+  for (int j = -2; j <= 2; ++j) {
+    const double x = mu + j * se;
+    if (!(x >= lo && x <= hi)) continue;
+    const double px = std::round(column(x)) + 0.5;
+    const double length = (j == 0 ? MuTickLength : TickLength) * scale;
+    const double top = hist.PlotRect.Bottom + 1;
+    painter.drawLine(QPointF(px, top), QPointF(px, top + length));
+  }
+
+  // The count a bin of this width would hold at each column: k * density * width.
+  const int32_t fullest = FullestBin(hist);
+  if (fullest == 0) return;
+  const double perDensity = static_cast<double>(Counted(hist)) * (hi - lo) / n;
+  QPolygonF curve;
+  for (int px = left; px <= right; ++px) {
+    const double x = lo + (px - left) * (hi - lo) / (right - left);
+    const double count = perDensity * TProbDistCdf::NormalDensity(x, mu, se);
+    curve << QPointF(px, CountRow(hist, count, fullest));
+  }
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  pen.setCapStyle(Qt::RoundCap);
+  pen.setJoinStyle(Qt::RoundJoin);
+  painter.setPen(pen);
+  painter.drawPolyline(curve);
+}
+
+void TRunPicture::DrawPopulationCurve(const THistogram& hist, double scale) const {
+  const int32_t fullest = FullestBin(hist);
+  if (fullest == 0) return;
+  const TBinProbs probs = TProbDistCdf(run_.Dist()).BinProbabilities(hist);
+  const double total = static_cast<double>(Counted(hist));
+  const int n = hist.NumBins;
+  const double axis = hist.PlotRect.Bottom;
+  // A step per bin, at whole rows so that it lies on the bars' top edges.
+  QPolygonF outline;
+  outline << QPointF(hist.Bins[1].X, axis);
+  for (int i = 1; i <= n; ++i) {
+    const double row = std::round(CountRow(hist, probs[i] * total, fullest));
+    outline << QPointF(hist.Bins[i].X, row) << QPointF(hist.Bins[i + 1].X, row);
+  }
+  outline << QPointF(hist.Bins[n + 1].X, axis);
+
+  QPainter painter(hist.Canvas->Image());
+  ClipToFrame(painter, hist);
+  QPen pen = CurvePen(scale);
+  pen.setJoinStyle(Qt::MiterJoin);
+  pen.setCapStyle(Qt::SquareCap);
+  painter.setPen(pen);
+  painter.drawPolyline(outline);
+}

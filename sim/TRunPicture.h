@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/TRect.h"
+
+class THistogram;
+class TRun;
+struct TRunStats;
+
+// What is drawn over the three histograms of a run.
+struct TPictureOptions {
+  bool Statistics = true;        // the statistics text above the x-mean histogram
+  bool NormalCurve = false;      // N(mu, sigma^2/m) and its ticks over the x-mean histogram
+  bool PopulationCurve = false;  // expected counts over the individual and cumulative histograms
+  double Scale = 1.0;            // multiplies text size and line widths; > 0
+};
+
+// The teaching layer of the picture: statistics text and theory curves drawn
+// onto the canvas of a run's histograms, after the histograms themselves.
+// Curves and ticks are ColorCrimson, 2 px wide (times Scale), clipped to their
+// histogram's frame; the text is black on white in the band above the x-mean
+// histogram. The run must outlive the picture.
+class TRunPicture {
+ public:
+  explicit TRunPicture(const TRun& run);
+
+  // Draws what `options` turns on, then refreshes the canvas; with every
+  // option off, or no iteration shown, it draws nothing. Requires the three
+  // histograms laid out, drawn and sharing one Canvas. Turning Statistics off
+  // needs the band cleared (the histograms do not cover it).
+  void Draw(const TPictureOptions& options) const;
+
+  // The image pixels the statistics may use (right and bottom edges
+  // excluded): from the image's top down to the x-mean frame's top, from the
+  // x-mean frame's left to the image's right edge. Requires the canvas.
+  TRect StatisticsBand() const;
+
+  // The statistics of the iteration shown as one line of plain text.
+  // Requires run.CurrentIter() >= 1.
+  std::string StatisticsText() const;
+
+  // One line of text for `stats`, with the user's decimal separator; a value
+  // that is NaN or infinite reads as an en dash.
+  static std::string StatisticsLine(const TRunStats& stats);
+
+ private:
+  void DrawStatistics(double scale) const;
+  void DrawNormalCurve(double scale) const;
+  void DrawPopulationCurve(const THistogram& hist, double scale) const;
+
+  const TRun& run_;
+};

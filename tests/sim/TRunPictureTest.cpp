@@ -1,0 +1,225 @@
+#include "sim/TRunPicture.h"
+
+#include <QImage>
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <limits>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/FloatMath.h"
+#include "platform/Random.h"
+#include "platform/TCanvas.h"
+#include "sim/TRun.h"
+
+namespace {
+
+constexpr QRgb Crimson = 0xFF000000u | ColorCrimson;
+
+TProbDist Make(TDistType kind, std::initializer_list<std::pair<int, double>> params) {
+  TProbDist dist;
+  dist.SetDistType(kind);
+  for (const auto& [slot, value] : params) dist.Params[slot] = value;
+  return dist;
+}
+
+bool Inside(const THistogram& h, int x, int y) {
+  return x >= h.FrameLeft && x <= h.FrameRight && y >= h.FrameTop && y < h.FrameBottom;
+}
+
+bool Inside(const TRect& r, int x, int y) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; }
+
+// A run at iteration k, laid out and drawn as the main window does it, on an
+// image of the given size.
+class TPictureFixture {
+ public:
+  TPictureFixture(const TProbDist& dist, int observations, int bins, int k, int width = 663, int height = 426)
+      : image(width, height, QImage::Format_RGB32), canvas(&image) {
+    image.fill(0xFFFFFFFFu);
+    RandSeed = 12345;
+    run.Reset(dist, observations, MaxIterations, bins, 10);
+    const int hw = width / 2, hh = height / 2;
+    const auto r = [](double x) { return static_cast<int>(FRound(x)); };
+    run.IndHist.SetDrawRect({r(0.2 * hw), r(0.2 * hh), r(0.8 * hw), r(0.8 * hh)});
+    run.CumHist.SetDrawRect({r(0.2 * hw), r(1.2 * hh), r(0.8 * hw), r(1.8 * hh)});
+    run.MeanHist.SetDrawRect({r(1.1 * hw), r(0.5 * hh), r(1.9 * hw), r(1.5 * hh)});
+    for (auto [hist, color] : {std::pair{&run.IndHist, ColorYellow}, std::pair{&run.CumHist, ColorGreen},
+                               std::pair{&run.MeanHist, ColorBlue}}) {
+      hist->Canvas = &canvas;
+      hist->Color = color;
+    }
+    run.StepTo(k);
+    run.IndHist.Draw();
+    run.CumHist.Draw();
+    run.MeanHist.Draw();
+    bars = image.copy();
+  }
+
+  QImage Drawn(const TPictureOptions& options) {
+    image = bars.copy();
+    TRunPicture(run).Draw(options);
+    return image;
+  }
+
+  QImage image;
+  TCanvas canvas;
+  TRun run;
+  QImage bars;  // the histograms alone
+};
+
+TPictureOptions Only(bool statistics, bool normal, bool population) {
+  TPictureOptions options;
+  options.Statistics = statistics;
+  options.NormalCurve = normal;
+  options.PopulationCurve = population;
+  return options;
+}
+
+TEST(RunPictureTest, StartsWithStatisticsOnlyAndDrawsNothingWithAllOff) {
+  const TPictureOptions start;
+  EXPECT_TRUE(start.Statistics);
+  EXPECT_FALSE(start.NormalCurve);
+  EXPECT_FALSE(start.PopulationCurve);
+  EXPECT_EQ(start.Scale, 1.0);
+
+  TPictureFixture f(Make(dtUniform, {{1, 0}, {2, 1}}), 10, 10, 50);
+  EXPECT_EQ(f.Drawn(Only(false, false, false)), f.bars);
+}
+
+TEST(RunPictureTest, CrimsonAppearsOnlyOverTheHistogramsOfEachCurve) {
+  TPictureFixture f(Make(dtNormal, {{5, 0}, {6, 1}}), 10, 10, 200);
+  const THistogram* hists[] = {&f.run.IndHist, &f.run.CumHist, &f.run.MeanHist};
+  const struct {
+    const char* name;
+    TPictureOptions options;
+    bool expected[3];  // crimson over individual, cumulative, x-mean
+  } cases[] = {
+      {"normal curve", Only(true, true, false), {false, false, true}},
+      {"population curve", Only(true, false, true), {true, true, false}},
+      {"both", Only(false, true, true), {true, true, true}},
+      {"neither", Only(true, false, false), {false, false, false}},
+  };
+  for (const auto& c : cases) {
+    const QImage image = f.Drawn(c.options);
+    int counts[3] = {}, outside = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        if (image.pixel(x, y) != Crimson) continue;
+        bool found = false;
+        for (int h = 0; h < 3; ++h) {
+          if (Inside(*hists[h], x, y)) {
+            ++counts[h];
+            found = true;
+          }
+        }
+        if (!found) ++outside;
+      }
+    }
+    EXPECT_EQ(outside, 0) << c.name;
+    for (int h = 0; h < 3; ++h) EXPECT_EQ(counts[h] > 50, c.expected[h]) << c.name << " histogram " << h;
+  }
+}
+
+TEST(RunPictureTest, NormalCurveTicksMarkMuAndOneAndTwoStandardErrorsBelowTheAxis) {
+  TPictureFixture f(Make(dtUniform, {{1, 0}, {2, 1}}), 12, 10, 100);
+  const QImage image = f.Drawn(Only(false, true, false));
+  const THistogram& h = f.run.MeanHist;
+  std::vector<int> columns;  // first column of each run of tick pixels
+  for (int x = h.FrameLeft; x <= h.FrameRight; ++x) {
+    bool tick = false;
+    for (int y = h.PlotRect.Bottom + 1; y < h.FrameBottom; ++y) tick = tick || image.pixel(x, y) == Crimson;
+    if (tick && (columns.empty() || image.pixel(x - 1, h.PlotRect.Bottom + 3) != Crimson)) columns.push_back(x);
+  }
+  ASSERT_EQ(columns.size(), 5u);
+  // The range is mu +- 3 standard errors: the ticks split it in sixths.
+  const double sixth = (h.Bins[h.NumBins + 1].X - h.Bins[1].X) / 6.0;
+  for (int j = 0; j < 5; ++j) EXPECT_NEAR(columns[j], h.Bins[1].X + (j + 1) * sixth, 2.0) << j;
+}
+
+TEST(RunPictureTest, PopulationOutlineStaysOnTheAxisOverBinsHoldingNoInteger) {
+  // Bins about 0.2 wide over [0, 4.01): bin 1 holds 0, bin 10 holds 2, bins 2
+  // and 11 hold no whole number.
+  TPictureFixture f(Make(dtBinomial, {{7, 4}, {8, 0.5}}), 200, 20, 3);
+  const QImage image = f.Drawn(Only(false, false, true));
+  for (const THistogram* h : {&f.run.IndHist, &f.run.CumHist}) {
+    const auto highestCrimson = [&](int bin) {
+      const int x = (h->Bins[bin].X + h->Bins[bin + 1].X) / 2;
+      for (int y = h->FrameTop; y < h->FrameBottom; ++y)
+        if (image.pixel(x, y) == Crimson) return y;
+      return h->FrameBottom;
+    };
+    EXPECT_GE(highestCrimson(2), h->PlotRect.Bottom - 1);
+    EXPECT_GE(highestCrimson(11), h->PlotRect.Bottom - 1);
+    EXPECT_LT(highestCrimson(1), h->PlotRect.Bottom - 10);
+    EXPECT_LT(highestCrimson(10), h->PlotRect.Bottom - 10);
+  }
+}
+
+TEST(RunPictureTest, StatisticsFillTheBandAboveTheMeanHistogramAndNothingElse) {
+  for (const auto& [width, height] : {std::pair{663, 426}, std::pair{620, 330}}) {
+    TPictureFixture f(Make(dtExponential, {{9, 1}}), 1000, 50, 500, width, height);
+    const TRect band = TRunPicture(f.run).StatisticsBand();
+    EXPECT_EQ(band, (TRect{f.run.MeanHist.FrameLeft, 0, width, f.run.MeanHist.FrameTop}));
+    // Stale marks in the band must go.
+    f.image.fill(0xFF808080u);
+    f.run.IndHist.Draw();
+    f.run.CumHist.Draw();
+    f.run.MeanHist.Draw();
+    f.bars = f.image.copy();
+    const QImage image = f.Drawn(Only(true, false, false));
+    int outsideChanges = 0, grey = 0, rightmost = -1, lowest = -1;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const bool inBand = Inside(band, x, y);
+        if (!inBand && image.pixel(x, y) != f.bars.pixel(x, y)) ++outsideChanges;
+        if (inBand && image.pixel(x, y) == 0xFF808080u) ++grey;
+        if (inBand && image.pixel(x, y) == 0xFF000000u) {
+          rightmost = std::max(rightmost, x);
+          lowest = std::max(lowest, y);
+        }
+      }
+    }
+    EXPECT_EQ(outsideChanges, 0) << width;
+    EXPECT_EQ(grey, 0) << width;
+    // All lines are there and none runs into the image's edge.
+    EXPECT_GT(lowest, band.Bottom - 20) << width;
+    EXPECT_LT(rightmost, band.Right - 2) << width;
+  }
+}
+
+TEST(RunPictureTest, StatisticsLineUsesTheDecimalSeparatorAndDashesForUnknownValues) {
+  TRunStats s;
+  s.Iteration = 1;
+  s.Iterations = 500;
+  s.Mu = 2.5;
+  s.StandardError = 0.05;
+  s.MeanOfMeans = 2.50312;
+  s.SdOfMeans = std::numeric_limits<double>::quiet_NaN();
+  s.Within1 = 1.0;
+  s.Within2 = 0.9543;
+  s.ValuesOutside = 12;
+  s.MeansOutside = 0;
+  s.Seed = 4294967295u;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  const std::string german = TRunPicture::StatisticsLine(s);
+  s.Mu = 1e300;
+  s.StandardError = std::numeric_limits<double>::infinity();
+  const std::string infinite = TRunPicture::StatisticsLine(s);
+  QLocale::setDefault(QLocale::c());
+
+  EXPECT_EQ(german,
+            "Iteration 1 of 500; mean of sample means 2,5031 (\u03bc = 2,5000); SD of sample means "
+            "\u2013 (\u03c3/\u221am = 0,0500); within \u00b11 SE 100,0 % (normal 68,3 %); within \u00b12 SE "
+            "95,4 % (normal 95,4 %); outside the range: 12 values, 0 means; seed 4294967295");
+  EXPECT_EQ(infinite,
+            "Iteration 1 of 500; mean of sample means 2,503 (\u03bc = \u2013); SD of sample means "
+            "\u2013 (\u03c3/\u221am = \u2013); within \u00b11 SE \u2013 (normal 68,3 %); within \u00b12 SE "
+            "\u2013 (normal 95,4 %); outside the range: 12 values, 0 means; seed 4294967295");
+}
+
+}  // namespace
