@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TCanvas.h"
+#include "platform/TColor.h"
 
 // Rows of the observation store and the slider's maximum.
 inline constexpr int MaxIterations = 500;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/ExactMath.h"
+
 namespace {
 
 const char* KindText(EArithError::TKind kind) {
@@ -46,7 +48,7 @@ long double FDiv(long double a, long double b) {
 long double FLn(long double x) {
   if (x == 0) throw EArithError(EArithError::TKind::ZeroDivide);
   if (!(x > 0)) throw EArithError(EArithError::TKind::InvalidOp);
-  return Checked(std::log(x));
+  return Checked(ExactLn(x));
 }
 
 long double FSqrt(long double x) {
@@ -54,7 +56,7 @@ long double FSqrt(long double x) {
   return Checked(std::sqrt(x));
 }
 
-long double FExp(long double x) { return Checked(std::exp(Checked(x))); }
+long double FExp(long double x) { return Checked(ExactExp(Checked(x))); }
 
 int64_t FTrunc(long double x) {
   const long double t = std::trunc(x);

@@ -1,8 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
+
+// Same seed, same data: every formula relies on x87 extended precision.
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "long double must have a 64-bit significand (x87 extended precision); "
+              "on Windows build with MinGW-w64 or clang, not MSVC");
 
 // Floating-point arithmetic that fails loudly. Formulas are evaluated in long
 // double (a 64-bit significand on x86-64) and rounded to double when stored;
@@ -24,13 +30,15 @@ class EArithError : public std::runtime_error {
 // a / b. Throws ZeroDivide for x / 0 with x != 0, InvalidOp for 0 / 0.
 long double FDiv(long double a, long double b);
 
-// Natural logarithm. Throws ZeroDivide for 0, InvalidOp below 0.
+// Natural logarithm, rounded correctly (platform/ExactMath.h). Throws
+// ZeroDivide for 0, InvalidOp below 0 or for NaN, Overflow for +inf.
 long double FLn(long double x);
 
 // Square root. Throws InvalidOp below 0.
 long double FSqrt(long double x);
 
-// e^x. Throws Overflow when the result exceeds the long double range.
+// e^x, rounded correctly (platform/ExactMath.h). Throws Overflow when the
+// result exceeds the long double range or x is infinite, InvalidOp for NaN.
 long double FExp(long double x);
 
 // Throws InvalidOp for NaN x, Overflow for an infinite x.

@@ -6,12 +6,10 @@
 #include <functional>
 #include <string>
 
+#include "platform/TColor.h"
 #include "platform/TRect.h"
 
 class QImage;
-
-// A 24-bit colour, 0xRRGGBB.
-using TColor = uint32_t;
 
 enum class TBrushStyle { Solid, Clear };
 

@@ -1,12 +1,7 @@
 #include "platform/TextConv.h"
 
-#include <QLocale>
-
+#include <algorithm>
 #include <charconv>
-#include <cerrno>
-#include <clocale>
-#include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -19,87 +14,136 @@ std::string Trimmed(const std::string& text) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Swaps the locale's separator for '.', so the C library can read the text;
-// returns empty when the text does not have the accepted shape.
-std::string ToCNumber(const std::string& text, char separator) {
-  std::string out;
+// A decimal number text checked against the grammar and rewritten for
+// std::from_chars: '.' as separator, no leading '+'.
+struct TDecimalText {
+  std::string text;
+  bool negative = false;
+  // Decimal exponent of the leading non-zero digit, saturated; meaningful only
+  // when the number is not zero.
+  int64_t leadExponent = 0;
+};
+
+// Returns false when `in` does not have the accepted shape.
+bool ParseDecimal(const std::string& in, char separator, TDecimalText& out) {
+  constexpr int64_t Saturation = int64_t{1} << 40;  // far beyond any double, far from overflow
   size_t i = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) out += text[i++];
-  size_t digits = 0;
-  while (i < text.size() && IsDigit(text[i])) { out += text[i++]; ++digits; }
-  if (i < text.size() && text[i] == separator) {
-    out += '.';
+  out.text.clear();
+  if (i < in.size() && (in[i] == '+' || in[i] == '-')) {
+    out.negative = in[i] == '-';
+    if (out.negative) out.text += '-';
     ++i;
-    while (i < text.size() && IsDigit(text[i])) { out += text[i++]; ++digits; }
   }
-  if (digits == 0) return {};
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    out += 'e';
+  int64_t digits = 0, intDigits = 0, firstNonZero = -1;
+  const auto takeDigits = [&] {
+    while (i < in.size() && IsDigit(in[i])) {
+      if (firstNonZero < 0 && in[i] != '0') firstNonZero = digits;
+      out.text += in[i++];
+      ++digits;
+    }
+  };
+  takeDigits();
+  intDigits = digits;
+  if (i < in.size() && in[i] == separator) {
+    out.text += '.';
     ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) out += text[i++];
-    size_t expDigits = 0;
-    while (i < text.size() && IsDigit(text[i])) { out += text[i++]; ++expDigits; }
-    if (expDigits == 0) return {};
+    takeDigits();
   }
-  if (i != text.size()) return {};
-  return out;
+  if (digits == 0) return false;
+  int64_t exponent = 0;
+  if (i < in.size() && (in[i] == 'e' || in[i] == 'E')) {
+    out.text += 'e';
+    ++i;
+    bool expNegative = false;
+    if (i < in.size() && (in[i] == '+' || in[i] == '-')) {
+      expNegative = in[i] == '-';
+      out.text += in[i++];
+    }
+    const size_t expStart = i;
+    while (i < in.size() && IsDigit(in[i])) {
+      exponent = std::min(exponent * 10 + (in[i] - '0'), Saturation);
+      out.text += in[i++];
+    }
+    if (i == expStart) return false;
+    if (expNegative) exponent = -exponent;
+  }
+  if (i != in.size()) return false;
+  out.leadExponent = firstNonZero < 0 ? 0 : intDigits - 1 - firstNonZero + exponent;
+  return true;
 }
 
 [[noreturn]] void NotA(const char* what, const std::string& text) {
   throw EConvertError("'" + text + "' is not a valid " + what);
 }
 
-// Writes '.' of C-formatted text as the locale's separator.
-std::string WithSeparator(std::string text) {
-  const char separator = DecimalSeparator();
-  for (char& c : text) {
-    if (c == '.') c = separator;
-  }
+// Writes the '.' of locale-free text as `separator`.
+std::string WithSeparator(const char* first, const char* last, char separator) {
+  std::string text(first, last);
+  std::replace(text.begin(), text.end(), '.', separator);
   return text;
 }
 
 }  // namespace
 
-char DecimalSeparator() {
-  const QString point = QLocale().decimalPoint();
-  return point.size() == 1 && point[0].unicode() < 128 ? static_cast<char>(point[0].unicode()) : '.';
-}
+double StrToFloat(const std::string& text) { return StrToFloat(text, DecimalSeparator()); }
 
-double StrToFloat(const std::string& text) {
-  const std::string c = ToCNumber(Trimmed(text), DecimalSeparator());
-  if (c.empty()) NotA("floating point value", text);
-  // The application object switches the C library to the user's locale, so
-  // read the '.'-text under an explicit "C" locale.
-  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
-  errno = 0;
-  const double value = strtod_l(c.c_str(), nullptr, cLocale);
-  if (std::isinf(value) || (errno == ERANGE && value != 0)) NotA("floating point value", text);
+double StrToFloat(const std::string& text, char separator) {
+  TDecimalText decimal;
+  if (!ParseDecimal(Trimmed(text), separator, decimal)) NotA("floating point value", text);
+  const char* first = decimal.text.data();
+  const char* last = first + decimal.text.size();
+  double value = 0.0;
+  const auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
+  if (ec == std::errc::result_out_of_range) {
+    // Too small for a double: underflow passes silently as zero.
+    // Too large: not a value the program can hold.
+    if (decimal.leadExponent < 0) return decimal.negative ? -0.0 : 0.0;
+    NotA("floating point value", text);
+  }
+  if (ec != std::errc() || end != last) NotA("floating point value", text);
   return value;
 }
 
 int32_t StrToInt(const std::string& text) {
   const std::string t = Trimmed(text);
-  size_t i = (!t.empty() && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
-  if (i == t.size()) NotA("integer value", text);
-  for (size_t j = i; j < t.size(); ++j) {
-    if (!IsDigit(t[j])) NotA("integer value", text);
-  }
-  errno = 0;
-  const long long value = std::strtoll(t.c_str(), nullptr, 10);
-  if (errno == ERANGE || value < INT32_MIN || value > INT32_MAX) NotA("integer value", text);
-  return static_cast<int32_t>(value);
+  const size_t start = (!t.empty() && t[0] == '+') ? 1 : 0;
+  const size_t digitsStart = (!t.empty() && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
+  if (digitsStart == t.size() || !std::all_of(t.begin() + digitsStart, t.end(), IsDigit))
+    NotA("integer value", text);
+  int32_t value = 0;
+  const char* last = t.data() + t.size();
+  const auto [end, ec] = std::from_chars(t.data() + start, last, value, 10);
+  if (ec != std::errc() || end != last) NotA("integer value", text);
+  return value;
 }
 
-std::string FloatToStr(double value) {
+std::string FloatToStr(double value) { return FloatToStr(value, DecimalSeparator()); }
+
+std::string FloatToStr(double value, char separator) {
   char buffer[64];
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15).ptr;
-  return WithSeparator(std::string(buffer, end));
+  return WithSeparator(buffer, end, separator);
 }
 
-std::string IntToStr(int64_t value) { return std::to_string(value); }
+std::string FloatToStrShortest(double value) { return FloatToStrShortest(value, DecimalSeparator()); }
 
-std::string FormatFloat2(double value) {
+std::string FloatToStrShortest(double value, char separator) {
+  char buffer[64];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  return WithSeparator(buffer, end, separator);
+}
+
+std::string IntToStr(int64_t value) {
+  char buffer[24];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  return std::string(buffer, end);
+}
+
+std::string FormatFloat2(double value) { return FormatFloat2(value, DecimalSeparator()); }
+
+std::string FormatFloat2(double value, char separator) {
+  // Room for the 309 integer digits of the largest double.
   char buffer[400];
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2).ptr;
-  return WithSeparator(std::string(buffer, end));
+  return WithSeparator(buffer, end, separator);
 }

@@ -6,32 +6,47 @@
 
 // Number <-> text conversions with the user's decimal separator. The separator
 // is taken from the default QLocale, which is the system locale unless a
-// program (or a test) pins another one with QLocale::setDefault.
+// program (or a test) pins another one with QLocale::setDefault; builds
+// without Qt always use '.'. Apart from the
+// separator nothing depends on a locale: the C library's locale is never read.
+// The overloads taking `separator` use that character instead; it must be
+// neither a digit, a sign, a blank nor 'e'/'E'.
 
 class EConvertError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-// The decimal separator of the current locale, e.g. '.' or ','.
+// The decimal separator of the current locale, e.g. '.' or ','; '.' when the
+// locale's separator is not a single ASCII character.
 char DecimalSeparator();
 
 // Parses decimal text: optional sign, digits with at most one decimal
 // separator (at least one digit), optional exponent (e/E, optional sign,
-// digits). Surrounding blanks are ignored. Anything else (empty text, "nan",
+// digits). Surrounding blanks (spaces, tabs) are ignored. Returns the nearest
+// double; subnormal values are read as such, and a value too small for any
+// double gives zero of the text's sign. Anything else (empty text, "nan",
 // "inf", hex, trailing junk, a value beyond the double range) throws EConvertError.
 double StrToFloat(const std::string& text);
+double StrToFloat(const std::string& text, char separator);
 
 // Parses an optionally signed decimal integer within the int32 range; surrounding
 // blanks are ignored. Anything else throws EConvertError.
 int32_t StrToInt(const std::string& text);
 
 // General form: up to 15 significant digits, no trailing zeros, whole numbers
-// without a separator ("10", "0.5", "1e+20").
+// without a separator ("10", "0.5", "1e+20"), like printf's "%.15g".
 std::string FloatToStr(double value);
+std::string FloatToStr(double value, char separator);
+
+// The shortest text that StrToFloat reads back as exactly `value` (finite
+// values; sign of zero included), e.g. "0.1", "1e+20", "5e-324".
+std::string FloatToStrShortest(double value);
+std::string FloatToStrShortest(double value, char separator);
 
 // Decimal text of an integer.
 std::string IntToStr(int64_t value);
 
 // value with exactly two decimals ("%.2f"), e.g. "0.75" or "-2,50".
 std::string FormatFloat2(double value);
+std::string FormatFloat2(double value, char separator);

@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "platform/FloatMath.h"
+#include "platform/FpuPrecision.h"
 #include "platform/Random.h"
 #include "prob/TBernoulliRows.h"
+#include "prob/TKindFormulas.h"
+#include "prob/TKindRows.h"
 
 namespace {
 
@@ -24,13 +27,6 @@ uint64_t BernoulliThreshold(double p) {
   if (!(p < 1.0)) return uint64_t{1} << 32;
   if (p <= 0.0) return 0;
   return static_cast<uint64_t>(std::ceil(p * 4294967296.0));
-}
-
-// A draw for a logarithm: the state 0 (once in 2^32 draws) would make ln
-// fail on a valid setting, so it stands for half the generator's step instead.
-double PositiveRandom() {
-  const double u = Random();
-  return u == 0.0 ? 0x1p-33 : u;
 }
 
 }  // namespace
@@ -65,6 +61,7 @@ void TProbDist::SetDistType(TDistType kind) {
 }
 
 double TProbDist::Sample() {
+  CheckExtendedPrecision();
   switch (DistType) {
     case dtBernoulli:
       return SampleBernoulli(Params[SlotP]);
@@ -85,18 +82,48 @@ double TProbDist::Sample() {
 }
 
 void TProbDist::SampleRow(double* row, int m) {
-  if (m > 0 && (DistType == dtBernoulli || DistType == dtBinomial)) {
-    // Only comparisons of draws with p: count them many at a time and jump the
-    // stream past the whole row.
-    const int64_t n = DistType == dtBernoulli ? 1 : FRound(Params[SlotN]);
-    if (n <= 0) {
-      std::fill(row, row + m, 0.0);
+  CheckExtendedPrecision();
+  if (m <= 0) return;
+  const TSimdPath path = BestKindPath();
+  switch (DistType) {
+    case dtBernoulli:
+    case dtBinomial: {
+      // Only comparisons of draws with p: count them many at a time and jump the
+      // stream past the whole row.
+      const int64_t n = DistType == dtBernoulli ? 1 : FRound(Params[SlotN]);
+      if (n <= 0) {
+        std::fill(row, row + m, 0.0);
+        return;
+      }
+      RandSeed = CountBelowRows(RandSeed, BernoulliThreshold(Params[SlotP]), n, m, row);
       return;
     }
-    RandSeed = CountBelowRows(RandSeed, BernoulliThreshold(Params[SlotP]), n, m, row);
-    return;
+    case dtExponential: {
+      const long double scale = FDiv(1.0L, Params[SlotLambda]);
+      ExponentialRowWith(path, RandSeed, scale, m, row);
+      return;
+    }
+    case dtGeometric: {
+      long double lnQ;
+      try {
+        lnQ = FLn(1.0L - Params[SlotP]);
+      } catch (const EArithError&) {
+        DrawPositiveU(RandSeed);  // the scalar path fails after its first draw
+        throw;
+      }
+      GeometricRowWith(path, RandSeed, lnQ, m, row);
+      return;
+    }
+    case dtLognormal:
+      LognormalRowWith(path, RandSeed, FSqrt(Params[SlotSigmaSq]), Params[SlotMu], m, row);
+      return;
+    case dtNormal:
+      NormalRowWith(path, RandSeed, FSqrt(Params[SlotSigmaSq]), Params[SlotMu], m, row);
+      return;
+    case dtUniform:
+      UniformRowWith(path, RandSeed, Params[SlotA], Params[SlotB], m, row);
+      return;
   }
-  for (int j = 0; j < m; ++j) row[j] = Sample();
 }
 
 double TProbDist::SampleBernoulli(double p) { return Random() >= p ? 0.0 : 1.0; }
@@ -109,11 +136,12 @@ double TProbDist::SampleBinomial(int64_t n, double p) {
 
 double TProbDist::SampleExponential(double lambda) {
   const long double scale = FDiv(1.0L, lambda);
-  return FStore(-scale * FLn(PositiveRandom()));
+  return ExponentialOf(RandSeed, scale);
 }
 
 double TProbDist::SampleGeometric(double p) {
-  const long double lnU = FLn(PositiveRandom());
+  // The draw comes before ln(1 - p), which fails for p >= 1.
+  const long double lnU = FLn(DrawPositiveU(RandSeed));
   return FStore(FFloor(FDiv(lnU, FLn(1.0L - p))));
 }
 
@@ -123,25 +151,10 @@ double TProbDist::SampleLognormal(double mu, double sigmaSq) {
 
 double TProbDist::SampleNormal(double mu, double sigmaSq) {
   const long double sigma = FSqrt(sigmaSq);
-  return FStore(sigma * StdNormal() + mu);
+  return NormalOf(RandSeed, sigma, mu);
 }
 
-double TProbDist::SampleUniform(double a, double b) {
-  return FStore(a + (static_cast<long double>(b) - a) * Random());
-}
-
-double TProbDist::StdNormal() {
-  // Polar method: 2k + 1 draws for k tries; only one variate of the pair is used.
-  double u1 = 0.0, u2 = 0.0, s = 2.0;
-  while (s > 1.0) {
-    u1 = FStore(2.0L * Random() - 1.0L);
-    u2 = FStore(2.0L * Random() - 1.0L);
-    s = FStore(static_cast<long double>(u1) * u1 + static_cast<long double>(u2) * u2);
-  }
-  const double f = FStore(FSqrt(FDiv(-2.0L * FLn(s), s)));
-  return Random() < 0.5 ? FStore(static_cast<long double>(f) * u1)
-                        : FStore(static_cast<long double>(f) * u2);
-}
+double TProbDist::SampleUniform(double a, double b) { return UniformOf(RandSeed, a, b); }
 
 double TProbDist::GetBound(bool lower) const {
   switch (DistType) {

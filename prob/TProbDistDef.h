@@ -67,5 +67,4 @@ class TProbDist {
   double SampleLognormal(double mu, double sigmaSq);
   double SampleNormal(double mu, double sigmaSq);
   double SampleUniform(double a, double b);
-  double StdNormal();
 };

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/FpuPrecision.h"
 #include "platform/MessageBox.h"
 
 // Widgets need an application object; the offscreen platform gives one without
 // a screen. No test may ever wait on a modal box.
 int main(int argc, char** argv) {
+  SetExtendedPrecision();
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
   QLocale::setDefault(QLocale::c());

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "app/SamploraVersion.h"
 #include "platform/WindowFont.h"
 
 TAboutForm* AboutForm = nullptr;
@@ -36,6 +37,8 @@ TAboutForm::TAboutForm(QWidget* parent)
   QFont title = WindowFont(24);
   title.setBold(true);
   Label1->setFont(title);
+  VersionLabel = MakeLabel(this, "", 24, 72, 195, 13, Qt::AlignHCenter, false);
+  VersionLabel->setText(QStringLiteral("Version %1").arg(QLatin1String(SamploraVersion)));
   Label3 = MakeLabel(this, "Samplora Project", 24, 88, 195, 13, Qt::AlignHCenter, false);
   QFont maker = WindowFont(11);
   maker.setBold(true);

@@ -21,6 +21,7 @@ class TAboutForm : public QDialog {
   QLabel* Label5 = nullptr;  // department
   QLabel* Label6 = nullptr;  // place
   QLabel* Label7 = nullptr;  // contact
+  QLabel* VersionLabel = nullptr;  // "Version x.y", the build's project version
   QPushButton* Button1 = nullptr;
 
  public slots:

@@ -1,7 +1,13 @@
 #include "ui/MainF.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QBuffer>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <QTimer>
 #include <QComboBox>
 #include <QFont>
 #include <QGroupBox>
@@ -12,8 +18,11 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
-#include "platform/WindowFont.h"
+#include <sstream>
+
+#include "platform/FileDialog.h"
 #include "platform/FloatMath.h"
+#include "platform/WindowFont.h"
 #include "platform/MessageBox.h"
 #include "platform/Random.h"
 #include "platform/TImage.h"
@@ -21,7 +30,9 @@
 #include "platform/TShape.h"
 #include "platform/TTrackBar.h"
 #include "platform/TextConv.h"
+#include "sim/TRunExport.h"
 #include "ui/AboutF.h"
+#include "ui/SeedF.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -40,6 +51,15 @@ constexpr int StartImageHeight = 426;
 constexpr int BottomPanelHeight = 39;
 constexpr int LeftPanelWidth = 154;
 constexpr int Bevel = 1;
+
+// Play: samples per second of the Speed menu (0: as fast as drawing allows)
+// and the one it starts with.
+constexpr int PlaySpeeds[] = {1, 5, 20, 100, 0};
+constexpr int StartPlaySpeed = 20;
+
+// Copy Data leaves the observations out beyond this size: a clipboard of
+// hundreds of megabytes helps no spreadsheet.
+constexpr size_t MaxClipboardDataBytes = 50u * 1024 * 1024;
 
 std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
 
@@ -79,14 +99,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
 TMainForm::~TMainForm() = default;
 
 void TMainForm::BuildComponents() {
-  MainMenu1 = new QMenuBar(this);
-  MainMenu1->setNativeMenuBar(false);
-  File1 = MainMenu1->addMenu(QStringLiteral("&File"));
-  Exit1 = File1->addAction(QStringLiteral("E&xit"));
-  Help1 = MainMenu1->addMenu(QStringLiteral("&Help"));
-  About1 = Help1->addAction(QStringLiteral("&About..."));
-  connect(Exit1, &QAction::triggered, this, &TMainForm::Exit1Click);
-  connect(About1, &QAction::triggered, this, &TMainForm::About1Click);
+  BuildMenus();
 
   Panel1 = new TPanel(this);
   Label1 = MakeLabel(Panel1, QStringLiteral("# Observations"), 13, 13);
@@ -143,6 +156,9 @@ void TMainForm::BuildComponents() {
   param(sigmaSqLabel, sigmaSqValue, QString::fromUtf8("\u03C3\u00B2"), 95, "1");
   param(nLabel, nValue, QStringLiteral("n"), 119, "10");
   param(pLabel, pValue, QStringLiteral("p"), 143, "0.5");
+  // With a comma as the user's separator "0.5" would not parse, and every
+  // Reset would fail on a field the user never touched.
+  pValue->setText(QString::fromStdString(FloatToStr(0.5)));
   param(lambdaLabel, lambdaValue, QString::fromUtf8("\u03BB"), 167, "1");
 
   GroupBox2 = new QGroupBox(QStringLiteral("Legend"), Panel2);
@@ -157,7 +173,75 @@ void TMainForm::BuildComponents() {
   swatch(Shape2, Label5, ColorGreen, QStringLiteral("Cumulative Histogram"), 35);
   swatch(Shape3, Label6, ColorBlue, QStringLiteral("x-Mean Histogram"), 48);
 
+  PlayButton = new QPushButton(QStringLiteral("&Play"), Panel2);
+  PlayButton->setGeometry(9, 345, 137, 25);
+  connect(PlayButton, &QPushButton::clicked, this, &TMainForm::PlayPauseClick);
+  PlayTimer = new QTimer(this);
+  PlayTimer->setSingleShot(true);
+  connect(PlayTimer, &QTimer::timeout, this, &TMainForm::PlayTick);
+  SeedForm = new TSeedForm(this);
+  connect(SeedForm, &TSeedForm::SeedChosen, this, [this](uint32_t seed) {
+    ChosenSeed = seed;
+    SeedChosen = true;
+  });
+
   MainImage = new TImage(ImagePanel);
+}
+
+void TMainForm::BuildMenus() {
+  MainMenu1 = new QMenuBar(this);
+  MainMenu1->setNativeMenuBar(false);
+  const auto add = [this](QMenu* menu, const QString& text, const QList<QKeySequence>& keys,
+                          void (TMainForm::*slot)()) {
+    QAction* action = menu->addAction(text);
+    action->setShortcuts(keys);
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+  };
+  const auto key = [](QKeyCombination combination) { return QList<QKeySequence>{QKeySequence(combination)}; };
+
+  File1 = MainMenu1->addMenu(QStringLiteral("&File"));
+  SaveData1 = add(File1, QStringLiteral("Save &Data..."), key(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                  &TMainForm::SaveDataClick);
+  SavePicture1 = add(File1, QStringLiteral("Save &Picture..."), key(Qt::CTRL | Qt::Key_S),
+                     &TMainForm::SavePictureClick);
+  File1->addSeparator();
+  Exit1 = add(File1, QStringLiteral("E&xit"), {}, &TMainForm::Exit1Click);
+
+  Edit1 = MainMenu1->addMenu(QStringLiteral("&Edit"));
+  CopyData1 = add(Edit1, QStringLiteral("Copy &Data"), key(Qt::CTRL | Qt::SHIFT | Qt::Key_D),
+                  &TMainForm::CopyDataClick);
+  CopyPicture1 = add(Edit1, QStringLiteral("Copy &Picture"), key(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
+                     &TMainForm::CopyPictureClick);
+
+  View1 = MainMenu1->addMenu(QStringLiteral("&View"));
+  const auto toggle = [&](const QString& text, QKeyCombination combination, bool on) {
+    QAction* action = add(View1, text, key(combination), &TMainForm::ViewOptionChanged);
+    action->setCheckable(true);
+    action->setChecked(on);
+    return action;
+  };
+  Statistics1 = toggle(QStringLiteral("&Statistics"), Qt::CTRL | Qt::Key_T, true);
+  NormalCurve1 = toggle(QStringLiteral("&Normal Curve"), Qt::CTRL | Qt::Key_N, false);
+  PopulationCurve1 = toggle(QStringLiteral("&Population Curve"), Qt::CTRL | Qt::Key_P, false);
+
+  Simulation1 = MainMenu1->addMenu(QStringLiteral("&Simulation"));
+  PlayPause1 = add(Simulation1, QStringLiteral("&Play"), key(QKeyCombination(Qt::Key_F5)), &TMainForm::PlayPauseClick);
+  Speed1 = Simulation1->addMenu(QStringLiteral("S&peed"));
+  auto* speeds = new QActionGroup(this);
+  for (int speed : PlaySpeeds) {
+    QAction* action = Speed1->addAction(speed == 0 ? QStringLiteral("&Fastest")
+                                                   : QStringLiteral("&%1 per second").arg(speed));
+    action->setCheckable(true);
+    action->setChecked(speed == StartPlaySpeed);
+    action->setData(speed);
+    speeds->addAction(action);
+    SpeedActions.append(action);
+  }
+  SetSeed1 = add(Simulation1, QStringLiteral("Set &Seed..."), key(QKeyCombination(Qt::Key_F6)), &TMainForm::SetSeedClick);
+
+  Help1 = MainMenu1->addMenu(QStringLiteral("&Help"));
+  About1 = add(Help1, QStringLiteral("&About..."), {}, &TMainForm::About1Click);
 }
 
 void TMainForm::SetTabOrders() {
@@ -283,7 +367,12 @@ void TMainForm::LayoutHistograms() {
 }
 
 void TMainForm::ResetClick() {
+  StopPlay();
   if (!ValidateSettings()) return;
+  if (SeedChosen) {
+    RandSeed = ChosenSeed;
+    SeedChosen = false;
+  }
   try {
     Run.Clear();
     // A shorter label of the new run must not leave digits of the old one.
@@ -317,9 +406,10 @@ void TMainForm::ResetClick() {
 }
 
 void TMainForm::SetRunControlsEnabled(bool enabled) {
-  IterNumLabelLabel->setEnabled(enabled);
-  IterNumLabel->setEnabled(enabled);
-  IterTrackBar->setEnabled(enabled);
+  for (QWidget* control : std::initializer_list<QWidget*>{IterNumLabelLabel, IterNumLabel, IterTrackBar, PlayButton})
+    control->setEnabled(enabled);
+  for (QAction* action : {PlayPause1, CopyData1, SaveData1, CopyPicture1, SavePicture1})
+    action->setEnabled(enabled);
 }
 
 void TMainForm::ShowIterationLabel(int k) {
@@ -334,6 +424,7 @@ void TMainForm::IterTrackBarChange() {
   try {
     Run.StepTo(k);
   } catch (...) {
+    StopPlay();
     // The histograms still show the last good iteration; so must the controls.
     IterTrackBar->setValue(Run.CurrentIter());
     ShowIterationLabel(Run.CurrentIter());
@@ -392,14 +483,126 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::OnIterTrackBarChange() { ReportingErrors(&TMainForm::IterTrackBarChange); }
 
-void TMainForm::ReportingErrors(void (TMainForm::*handler)()) {
+bool TMainForm::ReportingErrors(void (TMainForm::*handler)()) {
   // The application's default error report: the error's own text, then the
   // program carries on.
   try {
     (this->*handler)();
+    return true;
   } catch (const std::exception& e) {
     ShowMessage(e.what(), AppTitle);
   } catch (...) {
     ShowMessage("Unknown error.", AppTitle);
   }
+  return false;
+}
+
+void TMainForm::PlayPauseClick() {
+  if (PlayTimer->isActive()) {
+    StopPlay();
+    return;
+  }
+  if (!Run.Ready()) return;
+  if (IterTrackBar->value() >= IterTrackBar->maximum()) {
+    IterTrackBar->setValue(1);
+    if (!ReportingErrors(&TMainForm::IterTrackBarChange)) return;
+  }
+  PlayTimer->start(PlayInterval());
+  UpdatePlayText();
+}
+
+void TMainForm::PlayTick() {
+  const int next = IterTrackBar->value() + 1;
+  if (!Run.Ready() || next > IterTrackBar->maximum()) {
+    StopPlay();
+    return;
+  }
+  IterTrackBar->setValue(next);
+  // Single-shot: a message box of a failed step must not see further ticks.
+  if (!ReportingErrors(&TMainForm::IterTrackBarChange) || next >= IterTrackBar->maximum()) {
+    StopPlay();
+    return;
+  }
+  PlayTimer->start(PlayInterval());
+}
+
+int TMainForm::PlayInterval() const {
+  int speed = StartPlaySpeed;
+  for (const QAction* action : SpeedActions)
+    if (action->isChecked()) speed = action->data().toInt();
+  return speed == 0 ? 0 : 1000 / speed;
+}
+
+void TMainForm::StopPlay() {
+  PlayTimer->stop();
+  UpdatePlayText();
+}
+
+void TMainForm::UpdatePlayText() {
+  const bool playing = PlayTimer->isActive();
+  PlayButton->setText(playing ? QStringLiteral("&Pause") : QStringLiteral("&Play"));
+  PlayPause1->setText(playing ? QStringLiteral("&Pause") : QStringLiteral("&Play"));
+}
+
+uint32_t TMainForm::NextSeed() const { return SeedChosen ? ChosenSeed : RandSeed; }
+
+void TMainForm::SetSeedClick() { SeedForm->ShowWith(NextSeed()); }
+
+std::string TMainForm::RunDataText() const {
+  const int last = Run.CurrentIter();
+  const bool withValues = RunDataSizeBound(Run, last) <= MaxClipboardDataBytes;
+  std::ostringstream text;
+  WriteRunData(text, Run, Distrib->itemText(Run.Dist().DistType).toStdString(), DecimalSeparator(), last,
+               withValues);
+  return text.str();
+}
+
+void TMainForm::CopyDataClick() {
+  if (!Run.Ready()) return;
+  QGuiApplication::clipboard()->setText(QString::fromStdString(RunDataText()));
+}
+
+void TMainForm::SaveDataClick() {
+  if (!Run.Ready()) return;
+  std::string path = AskSaveFileName("Save Data", "samplora-data.tsv", "Tab-separated text (*.tsv *.txt)");
+  if (path.empty()) return;
+  std::ostringstream text;
+  WriteRunData(text, Run, Distrib->itemText(Run.Dist().DistType).toStdString(), DecimalSeparator(),
+               Run.CurrentIter());
+  SaveFile(path, QByteArray::fromStdString(text.str()));
+}
+
+QImage TMainForm::ShownPicture() const {
+  return MainImage->Picture().copy(0, 0, MainImage->width(), MainImage->height());
+}
+
+void TMainForm::CopyPictureClick() {
+  if (!Run.Ready()) return;
+  QGuiApplication::clipboard()->setImage(ShownPicture());
+}
+
+void TMainForm::SavePictureClick() {
+  if (!Run.Ready()) return;
+  std::string path = AskSaveFileName("Save Picture", "samplora.png", "PNG image (*.png)");
+  if (path.empty()) return;
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  ShownPicture().save(&buffer, "PNG");
+  SaveFile(path, png);
+}
+
+bool TMainForm::SaveFile(const std::string& path, const QByteArray& bytes) {
+  // QSaveFile writes beside the target and renames at the end: a failure
+  // leaves no partial file under the chosen name.
+  QSaveFile file(QString::fromStdString(path));
+  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return true;
+  ShowMessage("Could not save \"" + path + "\": " + file.errorString().toStdString(), AppTitle);
+  return false;
+}
+
+void TMainForm::ViewOptionChanged() {
+  if (!Run.Ready()) return;
+  ClearImage();
+  DrawHistograms();
 }

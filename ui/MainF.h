@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 #include <memory>
@@ -18,7 +19,9 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QTimer;
 class TImage;
+class TSeedForm;
 class TPanel;
 class TShape;
 class TTrackBar;
@@ -74,6 +77,24 @@ class TMainForm : public QWidget {
   // Marks the program as closing: histograms stop placing and drawing.
   void FormClose();
 
+  // Starts playing (from iteration 1 when the last one is shown) or pauses.
+  // Does nothing while no run is ready.
+  void PlayPauseClick();
+  // Moves the slider one position as a user's scroll would; stops at the last
+  // iteration or when the step fails.
+  void PlayTick();
+  // Opens the Set Seed dialog with the state the next Reset will start from.
+  void SetSeedClick();
+  // The run's data as tab-separated text on the clipboard, or in a file the
+  // user picks; a failed save is reported and changes nothing.
+  void CopyDataClick();
+  void SaveDataClick();
+  // The picture as shown, on the clipboard or in a PNG file the user picks.
+  void CopyPictureClick();
+  void SavePictureClick();
+  // Redraws the run after a View option changed.
+  void ViewOptionChanged();
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -93,15 +114,46 @@ class TMainForm : public QWidget {
   void ClearImage();
   // Runs a handler and reports any error it raises in a message box, so that
   // nothing crosses the event loop.
-  void ReportingErrors(void (TMainForm::*handler)());
+  // Returns false when the handler raised.
+  bool ReportingErrors(void (TMainForm::*handler)());
+  void BuildMenus();
+  void StopPlay();
+  // Milliseconds between ticks at the chosen speed (0: as fast as drawing allows).
+  int PlayInterval() const;
+  void UpdatePlayText();
+  // The state the next Reset starts from: the chosen seed, or the stream's.
+  uint32_t NextSeed() const;
+  // The run's data text with the values, or means only when too large.
+  std::string RunDataText() const;
+  // The part of the bitmap the window shows.
+  QImage ShownPicture() const;
+  // Writes `bytes` to `path` all or nothing; reports a failure in a box.
+  bool SaveFile(const std::string& path, const QByteArray& bytes);
 
  public:
   // Components, named by role.
   QMenuBar* MainMenu1 = nullptr;
   QMenu* File1 = nullptr;
+  QAction* SaveData1 = nullptr;
+  QAction* SavePicture1 = nullptr;
   QAction* Exit1 = nullptr;
+  QMenu* Edit1 = nullptr;
+  QAction* CopyData1 = nullptr;
+  QAction* CopyPicture1 = nullptr;
+  QMenu* View1 = nullptr;
+  QAction* Statistics1 = nullptr;
+  QAction* NormalCurve1 = nullptr;
+  QAction* PopulationCurve1 = nullptr;
+  QMenu* Simulation1 = nullptr;
+  QAction* PlayPause1 = nullptr;
+  QMenu* Speed1 = nullptr;
+  QList<QAction*> SpeedActions;  // 1, 5, 20, 100 samples per second, Fastest
+  QAction* SetSeed1 = nullptr;
   QMenu* Help1 = nullptr;
   QAction* About1 = nullptr;
+  QPushButton* PlayButton = nullptr;
+  QTimer* PlayTimer = nullptr;
+  TSeedForm* SeedForm = nullptr;
 
   TPanel* Panel1 = nullptr;
   QLabel* Label1 = nullptr;
@@ -152,6 +204,9 @@ class TMainForm : public QWidget {
   // What is drawn over the histograms.
   TPictureOptions PictureOptions;
   bool FirstResize = true;
+  // Set by Set Seed, taken by the next Reset.
+  bool SeedChosen = false;
+  uint32_t ChosenSeed = 0;
 };
 
 // The program's main window; null until the program start creates it.

@@ -4,7 +4,8 @@
 # expects exit status 0. Every wait is bounded.
 set -euo pipefail
 
-BIN=${1:?usage: run_e2e.sh PATH_TO_SAMPLORA}
+BIN=${1:?usage: run_e2e.sh PATH_TO_SAMPLORA PATH_TO_EXPECTED_ROWS}
+EXPECTED_ROWS=${2:?usage: run_e2e.sh PATH_TO_SAMPLORA PATH_TO_EXPECTED_ROWS}
 WORK=$(mktemp -d)
 XVFB_PID=""
 APP_PID=""
@@ -72,6 +73,50 @@ for _ in 1 2 3; do
   PROBLEM=$(check_picture) && break
 done
 [[ -z "$PROBLEM" ]] || fail "$PROBLEM"
+
+# Copy Data (Ctrl+Shift+D) and read the clipboard back.
+copy_data() {
+  xdotool key --clearmodifiers ctrl+shift+d
+  sleep 0.5
+  timeout 5 xclip -selection clipboard -o
+}
+data_lines() { copy_data | awk 'on && NF { n++ } /^iteration\t/ { on = 1 } END { print n + 0 }'; }
+
+# Play (F5) advances the iteration; Pause (F5 again) holds it.
+BEFORE=$(data_lines)
+xdotool key F5
+sleep 1.5
+xdotool key F5
+PLAYED=$(data_lines)
+sleep 1
+HELD=$(data_lines)
+(( PLAYED > BEFORE )) || fail "Play did not advance the iteration ($BEFORE -> $PLAYED)"
+[[ "$PLAYED" == "$HELD" ]] || fail "Pause did not hold the iteration ($PLAYED -> $HELD)"
+
+# Set Seed (F6), Reset (Alt+R), two steps: the data are the seed's own, drawn one by one.
+xdotool key F6
+SEED_WID=$(timeout 10 xdotool search --sync --onlyvisible --name '^Set Seed$' | head -n 1) || true
+[[ -n "$SEED_WID" ]] || fail "the Set Seed dialog did not appear"
+sleep 0.5
+# No window manager runs here: give the dialog the keyboard by hand.
+xdotool windowfocus --sync "$SEED_WID"
+xdotool key ctrl+a
+xdotool type 12345
+xdotool key Return
+sleep 0.5
+xdotool windowfocus --sync "$WID"
+xdotool key alt+r
+sleep 1
+xdotool key Tab Tab Right Right
+sleep 0.5
+copy_data | awk '/^seed\t/ { print > "/dev/stderr" } on { print } /^iteration\t/ { on = 1 }' \
+  > "$WORK/copied.tsv" 2> "$WORK/seed.txt"
+grep -qx $'seed\t12345' "$WORK/seed.txt" || fail "Copy Data does not name seed 12345: $(cat "$WORK/seed.txt")"
+ROWS=$(grep -c . "$WORK/copied.tsv")
+(( ROWS >= 1 )) || fail "Copy Data held no rows"
+"$EXPECTED_ROWS" 12345 10 "$ROWS" > "$WORK/expected.tsv"
+diff -q "$WORK/expected.tsv" <(grep . "$WORK/copied.tsv") >/dev/null ||
+  fail "the copied data differ from seed 12345 drawn one by one"
 
 # File > Exit through the menu bar, then the process must end.
 for _ in 1 2 3; do

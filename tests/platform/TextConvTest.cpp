@@ -1,17 +1,15 @@
 #include "platform/TextConv.h"
 
-#include <QLocale>
-
 #include <gtest/gtest.h>
+
+#include <bit>
+#include <cfloat>
+#include <cstdint>
 
 namespace {
 
-// Pins a locale for one test and restores the "C" locale the tests run in.
-class TLocaleScope {
- public:
-  explicit TLocaleScope(const QLocale& locale) { QLocale::setDefault(locale); }
-  ~TLocaleScope() { QLocale::setDefault(QLocale::c()); }
-};
+// Bit patterns, so that -0 differs from 0.
+uint64_t Bits(double x) { return std::bit_cast<uint64_t>(x); }
 
 TEST(TextConvTest, FloatTextsThatParse) {
   const struct {
@@ -20,24 +18,44 @@ TEST(TextConvTest, FloatTextsThatParse) {
   } cases[] = {
       {"0", 0.0},      {"10", 10.0},     {"10.0", 10.0},   {"007", 7.0},      {"1e2", 100.0},
       {"1E+2", 100.0}, {"2.5e-1", 0.25}, {"-0.5", -0.5},   {"+3", 3.0},       {".5", 0.5},
-      {"5.", 5.0},     {" 0.3 ", 0.3},   {"1e-400", 0.0},  {"1000", 1000.0},
+      {"5.", 5.0},     {" 0.3 ", 0.3},   {"\t1\t", 1.0},   {"1000", 1000.0},  {"-0", -0.0},
+      {"0.1", 0.1},    {"1e0000000000000000000000002", 100.0},
+      {"0e999999999999999999999", 0.0},
+      // Subnormals are numbers too; below half the smallest one the value underflows to zero.
+      {"5e-324", 0x1p-1074},
+      {"1e-320", 1e-320},
+      {"2.4703282292062328e-324", 0x1p-1074},
+      {"2.4703282292062327e-324", 0.0},
+      {"1e-400", 0.0},
+      {"-1e-400", -0.0},
+      {"0.00000000001e-310", 1e-321},
+      {"1e-99999999999999999999", 0.0},
+      {"1.7976931348623157e308", DBL_MAX},
+      // Correctly rounded however long the text: 2^53 + 1 is a tie (to even), a tail breaks it.
+      {"9007199254740993", 0x1p53},
+      {"9007199254740993.00000000000000000000000000000000000000001", 0x1p53 + 2},
+      {"0.1000000000000000055511151231257827021181583404541015625", 0.1},
   };
-  for (const auto& c : cases) EXPECT_EQ(StrToFloat(c.text), c.value) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(Bits(StrToFloat(c.text)), Bits(c.value)) << c.text;
 }
 
 TEST(TextConvTest, FloatTextsThatAreNotNumbersRaise) {
   for (const char* text : {"", " ", "nan", "NaN", "inf", "-inf", "0x10", "1e", "1e+", "abc", "1.2.3",
-                           "1,5", "12a", "--1", ".", "e5", "1e400"}) {
+                           "1,5", "12a", "--1", "+-1", ".", "e5", "1e400", "-1e400", "1 2", "1\n",
+                           "1.7976931348623159e308", "1e99999999999999999999", "\xD9\xAB"}) {
     EXPECT_THROW(StrToFloat(text), EConvertError) << "'" << text << "'";
   }
 }
 
 TEST(TextConvTest, IntegerTexts) {
-  EXPECT_EQ(StrToInt("10"), 10);
-  EXPECT_EQ(StrToInt("-7"), -7);
-  EXPECT_EQ(StrToInt("+0042"), 42);
-  EXPECT_EQ(StrToInt("2147483647"), 2147483647);
-  for (const char* text : {"", "1.0", "1e2", "2147483648", "ten", "0x1", "-"}) {
+  const struct {
+    const char* text;
+    int32_t value;
+  } cases[] = {{"10", 10}, {"-7", -7}, {"+0042", 42}, {" 5\t", 5}, {"2147483647", 2147483647},
+               {"-2147483648", INT32_MIN}, {"-0", 0}};
+  for (const auto& c : cases) EXPECT_EQ(StrToInt(c.text), c.value) << c.text;
+  for (const char* text : {"", "1.0", "1e2", "2147483648", "-2147483649", "99999999999999999999",
+                           "ten", "0x1", "-", "+-1", "1 2"}) {
     EXPECT_THROW(StrToInt(text), EConvertError) << "'" << text << "'";
   }
 }
@@ -50,20 +68,25 @@ TEST(TextConvTest, WritingNumbers) {
   EXPECT_EQ(FloatToStr(0.1), "0.1");  // 15 digits hide the binary tail
   EXPECT_EQ(FloatToStr(123456789012345678.0), "1.23456789012346e+17");
   EXPECT_EQ(IntToStr(-123), "-123");
+  EXPECT_EQ(IntToStr(INT64_MIN), "-9223372036854775808");
   EXPECT_EQ(FormatFloat2(0.75), "0.75");
   EXPECT_EQ(FormatFloat2(-2.5), "-2.50");
   EXPECT_EQ(FormatFloat2(1.01), "1.01");
   EXPECT_EQ(FormatFloat2(0.5 - 3 * 0.0912870929175277), "0.23");
+  EXPECT_EQ(FormatFloat2(1e300).size(), 301u + 3u);
 }
 
-TEST(TextConvTest, CommaLocaleReadsAndWritesCommas) {
-  TLocaleScope german(QLocale(QLocale::German, QLocale::Germany));
-  EXPECT_EQ(DecimalSeparator(), ',');
-  EXPECT_EQ(StrToFloat("0,5"), 0.5);
-  EXPECT_EQ(StrToFloat("2,5e1"), 25.0);
-  EXPECT_THROW(StrToFloat("0.5"), EConvertError);
-  EXPECT_EQ(FloatToStr(0.25), "0,25");
-  EXPECT_EQ(FormatFloat2(-2.5), "-2,50");
+TEST(TextConvTest, ShortestTextReadsBackExactly) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {{0.1, "0.1"},   {1e20, "1e+20"},   {0x1p-1074, "5e-324"}, {-0.0, "-0"},
+               {1.0 / 3, "0.3333333333333333"}, {DBL_MAX, "1.7976931348623157e+308"},
+               {123456.0, "123456"}, {0.1 + 0.2, "0.30000000000000004"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(FloatToStrShortest(c.value), c.text);
+    EXPECT_EQ(Bits(StrToFloat(FloatToStrShortest(c.value))), Bits(c.value)) << c.text;
+  }
 }
 
 }  // namespace

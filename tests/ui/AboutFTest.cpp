@@ -2,8 +2,11 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include "app/SamploraVersion.h"
 
 namespace {
 
@@ -18,6 +21,10 @@ TEST(AboutFormTest, StartsHiddenWithTheCreditsAndFixedSize) {
   EXPECT_EQ(form.Label3->text(), "Samplora Project");
   EXPECT_TRUE(form.Label7->text().endsWith("@example.org"));
   EXPECT_TRUE(form.Label2->text().contains("Samplora Project"));
+  // The version comes from the build: a filled-in number, not the template's placeholder.
+  EXPECT_EQ(form.VersionLabel->text(), QStringLiteral("Version ") + SamploraVersion);
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+(\\.\\d+)+$")).match(SamploraVersion).hasMatch())
+      << SamploraVersion;
   EXPECT_EQ(form.Button1->text(), "OK");
   EXPECT_TRUE(form.Button1->isDefault());
   EXPECT_EQ(form.Button1->geometry(), QRect(84, 224, 75, 25));

@@ -2,6 +2,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <unistd.h>
 #include <QComboBox>
 #include <QImage>
 #include <QKeyEvent>
@@ -17,13 +27,16 @@
 #include <utility>
 #include <vector>
 
+#include "platform/FileDialog.h"
 #include "platform/FloatMath.h"
 #include "platform/MessageBox.h"
+#include "platform/TextConv.h"
 #include "platform/Random.h"
 #include "platform/TImage.h"
 #include "platform/TPanel.h"
 #include "platform/TTrackBar.h"
 #include "ui/AboutF.h"
+#include "ui/SeedF.h"
 
 namespace {
 
@@ -535,6 +548,32 @@ TEST_F(MainFormTest, TheRunKeepsItsKindAndParametersUntilTheNextReset) {
   EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(MainFormTest, AHugeBinomialNLeftInItsFieldNeverReachesTheRunsDraws) {
+  // n is checked only for the binomial, so 1e18 passes a Reset of the normal
+  // kind; choosing the binomial again without Reset must leave the next step
+  // drawing one normal row, not 10^18 draws per value.
+  RandSeed = 17;
+  form.Distrib->setCurrentIndex(dtBinomial);
+  form.nValue->setText("1e18");
+  ResetWith(dtNormal);
+  ASSERT_TRUE(form.Run.Ready());
+  form.Distrib->setCurrentIndex(dtBinomial);
+  // A run that followed the list fails here instead of hanging in the step.
+  ASSERT_EQ(form.Run.Dist().DistType, dtNormal);
+
+  TProbDist normal = form.Run.Dist();
+  const uint32_t before = RandSeed;
+  std::vector<double> row(form.Run.Observations());
+  normal.SampleRow(row.data(), form.Run.Observations());
+  const uint32_t afterOneRow = RandSeed;
+  RandSeed = before;
+  Scroll(2);
+  EXPECT_EQ(RandSeed, afterOneRow);
+  ExpectRunAt(2);
+  EXPECT_EQ(Row(2), row);
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(MainFormTest, ResetClearsThePictureOfThePreviousRun) {
   // A binomial's longer axis labels must leave no digits behind.
   RandSeed = 99;
@@ -600,6 +639,232 @@ TEST_F(MainFormTest, AboutDoesNotBlockAndExitCloses) {
   EXPECT_TRUE(AppClosing);
   AppClosing = false;
   EXPECT_TRUE(messages.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Answers every save dialog with `path` and records that it was asked.
+class TSaveAnswer {
+ public:
+  explicit TSaveAnswer(std::string path)
+      : previous_(SetSaveFileNameHandler([this, path](const std::string& caption, const std::string&, const std::string&) {
+          asked.push_back(caption);
+          return path;
+        })) {}
+  ~TSaveAnswer() { SetSaveFileNameHandler(previous_); }
+  std::vector<std::string> asked;
+
+ private:
+  TSaveFileNameHandler previous_;
+};
+
+std::vector<QStringList> TabLines(const QString& text) {
+  std::vector<QStringList> lines;
+  for (const QString& line : text.split('\n')) lines.push_back(line.split('\t'));
+  return lines;
+}
+
+TEST_F(MainFormTest, MenusComeInOrderAndEveryShortcutWorksInsideAField) {
+  QStringList titles;
+  for (QAction* menu : form.MainMenu1->actions()) titles << menu->text();
+  EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&View", "&Simulation", "&Help"}));
+  EXPECT_EQ(form.File1->actions().last(), form.Exit1);
+
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  form.Reset->click();
+  form.NumObs->setFocus();
+  const auto press = [&](int key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(form.NumObs, Qt::Key(key), modifiers);
+  };
+  press(Qt::Key_T, Qt::ControlModifier);
+  EXPECT_FALSE(form.Statistics1->isChecked());
+  press(Qt::Key_N, Qt::ControlModifier);
+  EXPECT_TRUE(form.NormalCurve1->isChecked());
+  press(Qt::Key_P, Qt::ControlModifier);
+  EXPECT_TRUE(form.PopulationCurve1->isChecked());
+
+  QGuiApplication::clipboard()->clear();
+  press(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("distribution\tUniform (a,b)\n"));
+  press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->image().size(), form.MainImage->size());
+
+  {
+    TSaveAnswer cancel("");
+    press(Qt::Key_S, Qt::ControlModifier);
+    press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(cancel.asked, (std::vector<std::string>{"Save Picture", "Save Data"}));
+  }
+
+  press(Qt::Key_F6, Qt::NoModifier);
+  EXPECT_TRUE(form.SeedForm->isVisible());
+  form.SeedForm->reject();
+  form.NumObs->setFocus();
+  press(Qt::Key_F5, Qt::NoModifier);
+  EXPECT_TRUE(form.PlayTimer->isActive());
+  press(Qt::Key_F5, Qt::NoModifier);
+  EXPECT_FALSE(form.PlayTimer->isActive());
+  EXPECT_EQ(form.NumObs->text(), "10") << "no shortcut may type into the field";
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainFormTest, PlayStepsToTheEndPauseHoldsAndResetStops) {
+  EXPECT_FALSE(form.PlayButton->isEnabled());
+  form.PlayPauseClick();
+  EXPECT_FALSE(form.PlayTimer->isActive()) << "nothing to play before Reset";
+
+  form.Reset->click();
+  form.SpeedActions.last()->trigger();  // Fastest
+  form.PlayButton->click();
+  EXPECT_EQ(form.PlayButton->text(), "&Pause");
+  EXPECT_EQ(form.PlayPause1->text(), "&Pause");
+  for (int i = 0; i < 5000 && form.PlayTimer->isActive(); ++i) QApplication::processEvents();
+  EXPECT_FALSE(form.PlayTimer->isActive());
+  EXPECT_EQ(form.PlayButton->text(), "&Play");
+  ExpectRunAt(MaxIterations);
+
+  // At the end Play starts over from 1; Pause holds the iteration.
+  form.PlayButton->click();
+  EXPECT_EQ(form.Run.CurrentIter(), 1);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  form.PlayButton->click();
+  const int held = form.Run.CurrentIter();
+  for (int i = 0; i < 20; ++i) QApplication::processEvents();
+  ExpectRunAt(held);
+
+  form.PlayButton->click();
+  form.Reset->click();
+  EXPECT_FALSE(form.PlayTimer->isActive());
+  ExpectRunAt(1);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainFormTest, SetSeedTakesOnlyWholeNumbersInRange) {
+  RandSeed = 777;
+  form.SetSeed1->trigger();
+  EXPECT_EQ(form.SeedForm->SeedValue->text(), "777");
+  for (const char* text : {"", "abc", "-1", "4294967296", "1.5", "1e3", "99999999999"}) {
+    SCOPED_TRACE(text);
+    messages.clear();
+    form.SeedForm->SeedValue->setText(text);
+    form.SeedForm->OkButton->click();
+    EXPECT_EQ(messages, (std::vector<Message>{{TSeedForm::SeedErrorText, "Parameter Error"}}));
+    EXPECT_TRUE(form.SeedForm->isVisible());
+  }
+  messages.clear();
+  form.SeedForm->SeedValue->setText(" 4294967295 ");
+  form.SeedForm->OkButton->click();
+  EXPECT_FALSE(form.SeedForm->isVisible());
+  form.SetSeed1->trigger();
+  EXPECT_EQ(form.SeedForm->SeedValue->text(), "4294967295");
+  form.SeedForm->reject();
+
+  form.Reset->click();
+  EXPECT_EQ(form.Run.Seed(), 4294967295u);
+  // Without a new seed, Reset goes on with the stream.
+  const uint32_t streamAt = RandSeed;
+  form.Reset->click();
+  EXPECT_EQ(form.Run.Seed(), streamAt);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainFormTest, CopyDataAfterSetSeedMatchesTheSameSeedSampledOneByOne) {
+  for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German)}) {
+    SCOPED_TRACE(locale.name().toStdString());
+    QLocale::setDefault(locale);
+    TMainForm localForm;  // its start texts follow the locale
+    localForm.show();
+    QApplication::processEvents();
+    TMainForm& form = localForm;
+    form.SetSeed1->trigger();
+    form.SeedForm->SeedValue->setText("12345");
+    form.SeedForm->OkButton->click();
+    form.Distrib->setCurrentIndex(dtNormal);
+    form.muValue->setText("5");
+    form.sigmaSqValue->setText("2");
+    form.NumObs->setText("3");
+    form.Reset->click();
+    form.IterTrackBar->setSliderPosition(4);
+    form.CopyData1->trigger();
+    const std::vector<QStringList> lines = TabLines(QGuiApplication::clipboard()->text());
+    const char sep = locale == QLocale::c() ? '.' : ',';
+    const std::vector<QStringList> head = {{"distribution", "Normal (mu, sigma^2)"},
+                                           {"mu", "5"},
+                                           {"sigma^2", "2"},
+                                           {"seed", "12345"},
+                                           {"observations", "3"},
+                                           {""},
+                                           {"iteration", "mean", "x1", "x2", "x3"}};
+    ASSERT_EQ(lines.size(), head.size() + 4 + 1);  // and the final newline
+    EXPECT_EQ(std::vector<QStringList>(lines.begin(), lines.begin() + head.size()), head);
+
+    TProbDist normal;
+    normal.SetDistType(dtNormal);
+    normal.Params[5] = 5;
+    normal.Params[6] = 2;
+    RandSeed = 12345;
+    for (int it = 1; it <= 4; ++it) {
+      const QStringList& line = lines[head.size() + it - 1];
+      ASSERT_EQ(line.size(), 5);
+      EXPECT_EQ(line[0].toInt(), it);
+      double sum = 0;
+      for (int j = 0; j < 3; ++j) {
+        const double x = normal.Sample();
+        sum = static_cast<double>(static_cast<long double>(sum) + x);
+        EXPECT_EQ(StrToFloat(line[2 + j].toStdString(), sep), x);
+        EXPECT_EQ(line[2 + j].toStdString(), FloatToStrShortest(x, sep));
+      }
+      EXPECT_EQ(StrToFloat(line[1].toStdString(), sep), sum / 3);
+    }
+    EXPECT_TRUE(lines.back() == QStringList{""});
+  }
+  QLocale::setDefault(QLocale::c());
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainFormTest, SavesWriteWhereChosenAndAFailedSaveSaysWhy) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  form.Reset->click();
+  Scroll(3);
+  {
+    TSaveAnswer answer(dir.filePath("run.tsv").toStdString());
+    form.SaveData1->trigger();
+    form.CopyData1->trigger();
+    QFile saved(dir.filePath("run.tsv"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(saved.readAll()), QGuiApplication::clipboard()->text());
+  }
+  {
+    TSaveAnswer answer(dir.filePath("run.png").toStdString());
+    form.SavePicture1->trigger();
+    EXPECT_EQ(QImage(dir.filePath("run.png")).convertToFormat(QImage::Format_RGB32),
+              form.MainImage->Picture().copy(0, 0, form.MainImage->width(), form.MainImage->height()));
+  }
+  EXPECT_TRUE(messages.empty());
+
+  // A folder's name, a path through a file, and (unless root, who may write
+  // anywhere) a read-only folder: each says why and leaves nothing behind.
+  QFile(dir.filePath("plain")).open(QIODevice::WriteOnly);
+  std::vector<QString> bad = {dir.path(), dir.filePath("plain/run.tsv")};
+  QDir(dir.path()).mkdir("locked");
+  QFile::setPermissions(dir.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  if (geteuid() != 0) bad.push_back(dir.filePath("locked/run.tsv"));
+  for (const QString& path : bad) {
+    SCOPED_TRACE(path.toStdString());
+    messages.clear();
+    TSaveAnswer answer(path.toStdString());
+    form.SaveData1->trigger();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].first.find("Could not save"), std::string::npos);
+    EXPECT_GT(messages[0].first.size(), path.size() + 20) << "the reason is missing";
+  }
+  EXPECT_TRUE(QDir(dir.filePath("locked")).isEmpty());
+  messages.clear();
 }
 
 }  // namespace

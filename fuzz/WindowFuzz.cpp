@@ -1,0 +1,352 @@
+// Fuzz target: the main window, offscreen, driven by arbitrary settings and a
+// short script of user actions, with the run's invariants checked after every
+// action.
+//
+// Input: a script, one action per line (at most MaxActions; lines that are
+// no action are skipped), readable so that every corpus entry documents its
+// case:
+//   seed N            the random state (before any action: 0)
+//   comma | point     the user's decimal separator
+//   kind K            choose entry K (0..6) of the distribution list
+//   a|b|mu|s2|n|p|lambda|obs|bins|xbins TEXT   type TEXT into that field
+//   reset             press Reset
+//   move K            scroll the slider to K (ignored while it is disabled)
+//   resize W H        resize the window
+//
+// After each action:
+// - the label shows the slider's position, and with a run the run shows it
+//   too (a failed step leaves both on the last good iteration); the slider
+//   is enabled exactly while there is a run;
+// - every row the action drew equals a fresh draw from the random state the
+//   action started with, from the distribution the run was reset with, and
+//   the stream ends right after those rows: nothing drawn twice or skipped;
+//   reading a row back gives the same values and leaves the stream alone;
+// - CumHist = a fresh count of rows 1..k, MeanHist = of their means (which
+//   equal the run's row means), IndHist = of row k, bins found by the plain
+//   linear search of the lower edges;
+// - the action drew at most MaxDrawsPerAction values from the stream. A move
+//   that would draw more is reported before it runs, so a runaway action is
+//   a finding, not a hang.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QResizeEvent>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/Constants.h"
+#include "platform/MessageBox.h"
+#include "platform/Random.h"
+#include "platform/TTrackBar.h"
+#include "ui/MainF.h"
+
+namespace {
+
+constexpr int MaxActions = 24;
+// The largest run: every row of the store, each observation a binomial of the
+// largest n.
+constexpr uint64_t MaxBinomialN = 1000;
+constexpr uint64_t MaxDrawsPerAction = uint64_t{MaxIterations} * MaxObservations * MaxBinomialN;
+// Rows up to this many draws are replayed one Sample at a time (the plain
+// reference); bigger ones through SampleRow, which the unit tests hold to it.
+constexpr uint64_t PlainReplayDraws = 100000;
+// An input stops after this many draws (four of the largest runs), so that one
+// input takes seconds, not minutes.
+constexpr uint64_t DrawsPerInput = 4 * MaxDrawsPerAction;
+
+std::vector<std::string> Messages;
+// Set by SAMPLORA_FUZZ_TRACE: every action and its draws are printed.
+bool Trace = false;
+
+[[noreturn]] void Fail(const std::string& what) {
+  std::fprintf(stderr, "INVARIANT BROKEN: %s\n", what.c_str());
+  for (const std::string& m : Messages) std::fprintf(stderr, "  message shown: %s\n", m.c_str());
+  std::abort();
+}
+
+void Expect(bool ok, const std::string& what) {
+  if (!ok) Fail(what);
+}
+
+// Draws that take the stream from `from` to `to`, modulo 2^32 (the generator
+// has full period, so the count is unique below 2^32). Fixes the bits from the
+// lowest: a jump of 2^i draws flips bit i and keeps the bits below it.
+uint64_t DrawsBetween(uint32_t from, uint32_t to) {
+  uint32_t mul = RandMultiplier, add = RandIncrement, bit = 1, draws = 0;
+  while (from != to) {
+    if ((from ^ to) & bit) {
+      from = from * mul + add;
+      draws |= bit;
+    }
+    bit <<= 1;
+    add = (mul + 1) * add;
+    mul *= mul;
+  }
+  return draws;
+}
+
+// The bin the plain linear search of the lower edges finds: the first i from 1
+// whose lower edge exceeds x, minus one.
+int LinearBin(const THistogram& h, double x) {
+  int i = 1;
+  while (i <= h.NumBins + 1 && h.Bins[i].LowerEdge <= x) ++i;
+  return i - 1;
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+std::vector<int> Counts(const THistogram& h) {
+  std::vector<int> counts;
+  for (int i = 0; i <= h.NumBins + 1; ++i) counts.push_back(h.Bins[i].Count);
+  return counts;
+}
+
+std::vector<int> FreshCounts(const THistogram& like, const std::vector<double>& values) {
+  std::vector<int> counts(like.NumBins + 2, 0);
+  for (double x : values) ++counts[LinearBin(like, x)];
+  return counts;
+}
+
+// The field each script name types into.
+QLineEdit* FieldNamed(TMainForm& form, const std::string& name) {
+  const std::pair<const char*, QLineEdit*> fields[] = {
+      {"a", form.aValue},      {"b", form.bValue},         {"mu", form.muValue},     {"s2", form.sigmaSqValue},
+      {"n", form.nValue},      {"p", form.pValue},         {"lambda", form.lambdaValue},
+      {"obs", form.NumObs},    {"bins", form.NumBin},      {"xbins", form.NumXMeanBin}};
+  for (const auto& [fieldName, edit] : fields)
+    if (name == fieldName) return edit;
+  return nullptr;
+}
+
+// A whole number of at most nine digits, or -1.
+int Number(const std::string& text) {
+  if (text.empty() || text.size() > 9) return -1;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return -1;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+void SetSeparator(bool comma) {
+  static const QLocale german(QLocale::German, QLocale::Germany);
+  QLocale::setDefault(comma ? german : QLocale::c());
+}
+
+// Draws per observation: a binomial takes n, every other kind one (the normal
+// and the lognormal a few on average).
+double DrawsPerObservation(const TProbDist& dist) {
+  if (dist.DistType != dtBinomial) return 1;
+  const double n = std::nearbyint(dist.Params[7]);
+  // Beyond the 64-bit range rounding fails before any draw.
+  return (n <= 0 || n >= 0x1p63) ? 0 : n;
+}
+
+enum class TActionKind { Reset, Move, Other };
+
+// The window under test and what the checks know of its run: every row drawn
+// so far, replayed independently when it was drawn.
+class TWindowRun {
+ public:
+  explicit TWindowRun(TMainForm& form) : form_(form) {}
+
+  // Runs one user action, then checks every invariant. moveTo: the slider
+  // position a move goes to.
+  template <typename TAction>
+  void Act(const char* name, TActionKind kind, TAction action, int moveTo = 0) {
+    const TRun& run = form_.Run;
+    const uint32_t seedBefore = RandSeed;
+    if (kind == TActionKind::Move && run.Ready() && moveTo > run.Generated()) {
+      // Checked before the move runs, so a runaway move is a finding, not a hang.
+      const double draws = double(moveTo - run.Generated()) * run.Observations() * DrawsPerObservation(run.Dist());
+      Expect(draws <= MaxDrawsPerAction, std::string(name) + " to " + std::to_string(moveTo) + " would draw " +
+                                             std::to_string(draws) + " values");
+    }
+    const size_t messagesBefore = Messages.size();
+    try {
+      action();
+    } catch (...) {
+      Fail(std::string("an exception escaped ") + name);
+    }
+    const bool failed = Messages.size() != messagesBefore;
+    for (size_t i = messagesBefore; i < Messages.size(); ++i)
+      Expect(Messages[i].find("Unknown error") == std::string::npos, std::string("an unknown exception in ") + name);
+    // No run, or a new one: nothing drawn is kept. (A Reset refused by
+    // validation keeps the old run.)
+    if (!run.Ready() || (kind == TActionKind::Reset && !failed)) rows_.clear();
+    const uint64_t draws = CheckDraws(name, kind, seedBefore, failed);
+    if (Trace)
+      std::fprintf(stderr, "%-16s draws %-10llu shown %3d slider %3d ready %d%s\n", name,
+                   static_cast<unsigned long long>(draws), run.CurrentIter(), form_.IterTrackBar->value(),
+                   run.Ready(), failed ? ("  message: " + Messages.back()).c_str() : "");
+    Expect(draws <= MaxDrawsPerAction, std::string(name) + " drew " + std::to_string(draws) + " values");
+    CheckRun(name);
+    totalDraws_ += draws;
+  }
+
+  // True when the input has drawn its share.
+  bool Spent() const { return totalDraws_ >= DrawsPerInput; }
+
+ private:
+  // Replays the rows the action drew, one Sample at a time where that is
+  // cheap, from the state the action started with and the distribution the
+  // run keeps; returns the draws the action made.
+  uint64_t CheckDraws(const char* name, TActionKind kind, uint32_t seedBefore, bool failed) {
+    const TRun& run = form_.Run;
+    const std::string what = name;
+    const uint32_t seedAfter = RandSeed;
+    uint64_t draws = 0;
+    if (run.Ready()) {
+      const int m = run.Observations();
+      Expect(run.Generated() >= int(rows_.size()), what + ": rows drawn before were forgotten");
+      TProbDist dist = run.Dist();
+      RandSeed = seedBefore;
+      std::vector<double> row(m), kept(m);
+      for (int it = int(rows_.size()) + 1; it <= run.Generated(); ++it) {
+        const uint32_t rowStart = RandSeed;
+        if (m * DrawsPerObservation(dist) <= PlainReplayDraws) {
+          for (int j = 0; j < m; ++j) row[j] = dist.Sample();
+        } else {
+          dist.SampleRow(row.data(), m);
+        }
+        draws += DrawsBetween(rowStart, RandSeed);
+        const uint32_t replayState = RandSeed;
+        run.RowValues(it, kept.data());
+        Expect(RandSeed == replayState, what + ": reading row " + std::to_string(it) + " moved the stream");
+        Expect(std::memcmp(row.data(), kept.data(), sizeof(double) * m) == 0,
+               what + ": row " + std::to_string(it) + " is not a fresh draw from where the stream stood");
+        rows_.push_back(row);
+      }
+      // A failure in the middle of a row leaves the stream part-way through it.
+      if (!failed) Expect(RandSeed == seedAfter, what + ": the stream did not end right after the rows drawn");
+    }
+    if (failed || !run.Ready()) draws = DrawsBetween(seedBefore, seedAfter);
+    // Nothing but a Reset or a move may draw.
+    if (kind == TActionKind::Other) Expect(seedAfter == seedBefore, what + " drew values");
+    RandSeed = seedAfter;
+    return draws;
+  }
+
+  void CheckRun(const char* name) {
+    const TRun& run = form_.Run;
+    const std::string where = std::string(" after ") + name;
+    Expect(form_.IterNumLabel->text() == QString::number(form_.IterTrackBar->value()),
+           "the label does not show the slider's position" + where);
+    Expect(form_.IterTrackBar->isEnabled() == run.Ready(), "the slider is enabled without a run, or the reverse" + where);
+    if (!run.Ready()) return;
+    const int k = run.CurrentIter();
+    const int m = run.Observations();
+    Expect(k >= 1 && k <= run.Iterations(), "iteration shown out of range" + where);
+    Expect(m >= 1 && m <= MaxObservations, "observation count out of range" + where);
+    Expect(k == form_.IterTrackBar->value(), "the run does not show the slider's position" + where);
+    Expect(run.Generated() >= k, "the iteration shown was never drawn" + where);
+
+    std::vector<double> cum, means;
+    for (int it = 1; it <= k; ++it) {
+      const std::vector<double>& row = rows_[it - 1];
+      double sum = 0.0;  // column order, each partial sum stored as a double
+      for (int j = 0; j < m; ++j) sum = static_cast<double>(static_cast<long double>(sum) + row[j]);
+      Expect(std::isfinite(sum), "a row with no finite mean is counted" + where);
+      const double mean = static_cast<double>(static_cast<long double>(sum) / m);
+      Expect(SameBits(mean, run.RowMean(it)), "the mean of row " + std::to_string(it) + " differs" + where);
+      cum.insert(cum.end(), row.begin(), row.end());
+      means.push_back(mean);
+    }
+    Expect(Counts(run.CumHist) == FreshCounts(run.CumHist, cum), "CumHist is not rows 1..k" + where);
+    Expect(Counts(run.MeanHist) == FreshCounts(run.MeanHist, means), "MeanHist is not the means 1..k" + where);
+    Expect(Counts(run.IndHist) == FreshCounts(run.IndHist, rows_[k - 1]), "IndHist is not row k" + where);
+  }
+
+  TMainForm& form_;
+  std::vector<std::vector<double>> rows_;  // rows 1 .. of the run, as replayed
+  uint64_t totalDraws_ = 0;
+};
+
+// A user's scroll to position k (a repeated position is still a notification).
+void Scroll(TMainForm& form, int k) {
+  if (form.IterTrackBar->sliderPosition() == k)
+    form.IterTrackBar->triggerAction(QAbstractSlider::SliderMove);
+  else
+    form.IterTrackBar->setSliderPosition(k);
+}
+
+// What the platform does when the user resizes the window (a hidden window only
+// records the new size).
+void ResizeTo(TMainForm& form, QSize size) {
+  const QSize old = form.size();
+  form.resize(size);
+  QResizeEvent event(form.size(), old);
+  QApplication::sendEvent(&form, &event);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  Trace = std::getenv("SAMPLORA_FUZZ_TRACE") != nullptr;
+  static QApplication app(*argc, *argv);
+  SetMessageHandler([](const std::string& text, const std::string& caption) {
+    Messages.push_back(caption + ": " + text);
+  });
+  for (uint64_t d : {uint64_t{0}, uint64_t{1}, uint64_t{12345}, uint64_t{0xFFFFFFFF}, MaxDrawsPerAction})
+    if (DrawsBetween(77, RandSkip(77, d)) != d) Fail("the draw counter is wrong");
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Messages.clear();
+  SetSeparator(false);
+  // Never shown: showing costs a platform window and a paint of every
+  // component per input. The first resize notification is sent by hand.
+  TMainForm form;
+  ResizeTo(form, form.size());
+  RandSeed = 0;
+
+  TWindowRun run(form);
+  const std::string script(reinterpret_cast<const char*>(data), size);
+  int actions = 0;
+  for (size_t lineStart = 0; lineStart < script.size() && actions < MaxActions && !run.Spent();) {
+    size_t lineEnd = script.find('\n', lineStart);
+    if (lineEnd == std::string::npos) lineEnd = script.size();
+    const std::string line = script.substr(lineStart, lineEnd - lineStart);
+    lineStart = lineEnd + 1;
+    const size_t space = line.find(' ');
+    const std::string word = line.substr(0, space);
+    const std::string arg = space == std::string::npos ? "" : line.substr(space + 1);
+    ++actions;
+    if (word == "seed" && !arg.empty()) {
+      RandSeed = static_cast<uint32_t>(std::strtoull(arg.c_str(), nullptr, 10));
+    } else if (word == "comma" || word == "point") {
+      run.Act(word.c_str(), TActionKind::Other, [&] { SetSeparator(word == "comma"); });
+    } else if (word == "kind" && Number(arg) >= 0 && Number(arg) <= 6) {
+      run.Act("kind change", TActionKind::Other, [&] { form.Distrib->setCurrentIndex(Number(arg)); });
+    } else if (QLineEdit* field = FieldNamed(form, word)) {
+      run.Act("field edit", TActionKind::Other, [&] { field->setText(QString::fromStdString(arg)); });
+    } else if (word == "reset") {
+      run.Act("Reset", TActionKind::Reset, [&] { form.Reset->click(); });
+    } else if (word == "move" && Number(arg) >= 1 && Number(arg) <= MaxIterations) {
+      const int k = Number(arg);
+      if (form.IterTrackBar->isEnabled()) run.Act("slider move", TActionKind::Move, [&] { Scroll(form, k); }, k);
+    } else if (word == "resize") {
+      const size_t gap = arg.find(' ');
+      const int width = Number(arg.substr(0, gap)), height = gap == std::string::npos ? -1 : Number(arg.substr(gap + 1));
+      if (width >= 0 && width <= 4000 && height >= 0 && height <= 4000)
+        run.Act("resize", TActionKind::Other, [&] { ResizeTo(form, QSize(width, height)); });
+    } else {
+      --actions;  // not an action
+    }
+  }
+  SetSeparator(false);
+  return 0;
+}

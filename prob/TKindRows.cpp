@@ -1,0 +1,473 @@
+#include "prob/TKindRows.h"
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <thread>
+
+#include "platform/FloatMath.h"
+#include "platform/Random.h"
+#include "prob/TKindFormulas.h"
+
+// How the fast paths work
+//
+// Every fast path computes a value that is provably the one the scalar formula
+// gives, or flags it; flagged values are recomputed with the scalar formula
+// itself, in stream order, from the state before their draws. So values, the
+// final state and the first error are the scalar path's by construction; the
+// flags only have to be sound.
+//
+// The scalar formulas evaluate in long double (64-bit significand) with FLn,
+// FExp, FSqrt, and round to double at the end. We assume FLn and FExp are
+// within 1 ulp of that format of the exact value (relative error <= 2^-63).
+// Then the long double result X of each formula is within 2^-62.4 |v| of the
+// exact value v of the formula on the same inputs:
+//   exponential  X = rnd(scale * FLn(U))           2^-63 + 2^-64
+//   geometric    X = rnd(FLn(U) / lnQ)             2^-63 + 2^-64
+//   normal f     X = rnd(sqrt(rnd(-2 FLn(s) / s)))  (2^-63 + 2^-64)/2 + 2^-64
+//   lognormal    X = FExp(y)                       2^-63
+// and for the exact-input steps (u1 u2 products, sigma z + mu, a + w U) the
+// two roundings to 64 bits give |X - v| <= 2^-64 (|product| + |v|).
+// The vector code computes v in double-double, h + l with |l| <= ulp(h)/2,
+// to within 2^-66 |v| (ln and exp below; the other steps are exact products
+// and sums). If h + l is farther than band = 2^-61 |v| (2^-61 (|product| + |v|)
+// for the two-rounding steps) from every midpoint between adjacent doubles, X
+// and h + l lie between the same two midpoints, so X rounds to h. The geometric
+// applies floor instead of rounding: its boundaries are the integers. Values
+// closer than the band (about 1 % of them), results that are zero, tiny
+// (< 2^-960), huge (> 2^1000), powers of two or not finite go to the scalar
+// formula. The band has room for FLn/FExp errors up to about 2.4 ulp.
+//
+// ln x: x = 2^k z, z in [0.707, 1.414) split into 256 intervals by the top
+// mantissa bits of z; c is an interval's centre (c = 1 for the two intervals
+// next to 1, so ln z = ln(1 + r) with r = z - 1 exact and no cancellation).
+// ln x = k ln2 + ln c + ln(1 + r), r = z/c - 1 = rh + rl exactly (TwoProd),
+// |r| < 2^-8; ln(1 + r) by its Taylor series to r^9 (truncation 2^-72 |r|),
+// r^2 exact, terms from r^3 in double (error 2^-69 |r|). k ln2 and ln c come
+// as double-double (tables from a 113-bit series at start-up); outside k = 0
+// |ln x| >= 0.29, and for k = 0 |ln c| >= 2 |r| except c = 1, so the error
+// stays below 2^-67 |ln x|.
+// e^y: y = n ln2/128 + r, |r| <= 0.0028 (n ln2/128 split so y - n*hi is
+// exact); e^r - 1 by its series to r^7 (truncation 2^-83), r^2 exact; times
+// 2^(j/128) from a double-double table and 2^floor(n/128).
+//
+// The polar method: draw i gives the integer a_i = state_i - 2^31, u_i =
+// a_i 2^-31 exactly, and s = rnd_double((a_1^2 + a_2^2) 2^-62) since the sum is
+// exact in 64 bits; s <= 1 exactly when a_1^2 + a_2^2 <= 2^62 + 2^9 (the tie
+// rounds down to 2^62). A vector pass marks each draw that starts an accepted
+// pair; a serial scan walks the tries (every second draw, count-trailing-zeros
+// on the marks) to the accepted pair and the choice draw after it; then the
+// batch of accepted pairs is evaluated with the vector ln/exp.
+//
+// One-draw kinds draw states in lanes jumped ahead by the LCG's composed map;
+// long rows are split in two halves, the second started from RandSkip on a
+// second thread (which first sets the x87 unit to 64-bit precision, as the
+// scalar formula needs).
+
+namespace {
+
+constexpr uint32_t kMul = RandMultiplier;
+
+constexpr int64_t kAbsMask = 0x7FFFFFFFFFFFFFFF;
+constexpr int64_t kExpMask = 0x7FF0000000000000;
+constexpr int64_t kMantMask = 0x000FFFFFFFFFFFFF;
+constexpr int64_t kExpFieldMask = static_cast<int64_t>(0xFFF0000000000000u);
+constexpr double kTinyResult = 0x1p-960;
+constexpr double kHugeResult = 0x1p1000;
+constexpr int64_t kMagic52Bits = 0x4330000000000000;  // the bits of 2^52
+constexpr int64_t kShifterBits = 0x4338000000000000;  // the bits of 1.5 * 2^52
+constexpr int64_t kExpBias128 = 1023 * 128;
+constexpr double kBand = 0x1p-61;
+constexpr double kExpMin = -650.0, kExpMax = 709.0;
+
+constexpr int kLnBits = 8;
+constexpr int kLnSize = 1 << kLnBits;
+constexpr int64_t kLnOffsetBits = 0x3FE6A00000000000;  // about 0.707
+// Intervals 149 and 150 are [1 - 2^-9, 1) and [1, 1 + 2^-8).
+constexpr int kLnUnitLow = static_cast<int>((0x3FF0000000000000 - kLnOffsetBits) >> 44) - 1;
+
+// (-1)^(j+1) / j and 1 / j!, index j.
+constexpr double kLog1pC[10] = {0, 1, -1.0 / 2, 1.0 / 3, -1.0 / 4, 1.0 / 5,
+                                -1.0 / 6, 1.0 / 7, -1.0 / 8, 1.0 / 9};
+constexpr double kExpm1C[8] = {1, 1, 1.0 / 2, 1.0 / 6, 1.0 / 24, 1.0 / 120, 1.0 / 720, 1.0 / 5040};
+
+constexpr int kBlock = 1024;  // values per block of the one-draw kinds
+constexpr int kChunk = 2048;  // draws per chunk of the polar method
+constexpr int kBatch = 512;   // accepted pairs per batch
+constexpr int64_t kAcceptMax = (int64_t{1} << 62) + (1 << 9);
+
+#define SR_INLINE inline __attribute__((always_inline))
+
+struct TAffine {
+  uint32_t A = 1;
+  uint32_t C = 0;
+};
+
+// The map of k LCG steps.
+constexpr TAffine Jump(uint64_t k) {
+  TAffine result;
+  TAffine step{kMul, RandIncrement};
+  for (uint64_t e = k; e != 0; e >>= 1) {
+    if (e & 1) result = {step.A * result.A, step.A * result.C + step.C};
+    step = {step.A * step.A, step.A * step.C + step.C};
+  }
+  return result;
+}
+
+constexpr int kMaxLanes = 64;
+struct TLaneJumps {
+  uint32_t A[kMaxLanes];
+  uint32_t C[kMaxLanes];
+};
+constexpr TLaneJumps kLaneJump = [] {
+  TLaneJumps j{};
+  for (int t = 0; t < kMaxLanes; ++t) {
+    j.A[t] = Jump(t).A;
+    j.C[t] = Jump(t).C;
+  }
+  return j;
+}();
+
+template <int S>
+constexpr TAffine StrideJump() {
+  static_assert(S <= kMaxLanes);
+  return Jump(S);
+}
+
+// ---- tables -----------------------------------------------------------------
+
+using TQuad = __float128;
+
+// ln y for y in [0.5, 2]: 2 atanh((y - 1) / (y + 1)) summed to 113 bits.
+TQuad LnQuad(TQuad y) {
+  const TQuad t = (y - 1) / (y + 1), t2 = t * t;
+  TQuad sum = t, term = t;
+  for (int j = 3; j < 200; j += 2) {
+    term *= t2;
+    sum += term / j;
+  }
+  return 2 * sum;
+}
+
+// e^x for |x| < 1 by its series.
+TQuad ExpQuad(TQuad x) {
+  TQuad sum = 1, term = 1;
+  for (int j = 1; j < 60; ++j) {
+    term = term * x / j;
+    sum += term;
+  }
+  return sum;
+}
+
+// Keeps the top `bits` significant bits of x (truncating).
+double TopBits(double x, int bits) {
+  uint64_t b;
+  std::memcpy(&b, &x, 8);
+  b &= ~((uint64_t{1} << (53 - bits)) - 1);
+  std::memcpy(&x, &b, 8);
+  return x;
+}
+
+struct alignas(64) TTables {
+  double LnInvC[kLnSize], LnCHi[kLnSize], LnCLo[kLnSize];
+  double ExpTHi[128], ExpTLo[128];
+  double Ln2Hi, Ln2Lo;          // Ln2Hi has 32 bits: k * Ln2Hi is exact
+  double InvExpStep;            // 128 / ln2
+  double ExpStepHi, ExpStepLo;  // ln2 / 128; ExpStepHi has 35 bits
+};
+
+const TTables& Tables() {
+  static const TTables tables = [] {
+    TTables t{};
+    const TQuad ln2 = LnQuad(2);
+    t.Ln2Hi = TopBits(static_cast<double>(ln2), 32);
+    t.Ln2Lo = static_cast<double>(ln2 - t.Ln2Hi);
+    const TQuad step = ln2 / 128;
+    t.InvExpStep = static_cast<double>(128 / ln2);
+    t.ExpStepHi = TopBits(static_cast<double>(step), 35);
+    t.ExpStepLo = static_cast<double>(step - t.ExpStepHi);
+    for (int i = 0; i < kLnSize; ++i) {
+      double lo, hi;
+      const int64_t loBits = kLnOffsetBits + (int64_t{i} << 44), hiBits = loBits + (int64_t{1} << 44);
+      std::memcpy(&lo, &loBits, 8);
+      std::memcpy(&hi, &hiBits, 8);
+      double invC = 1.0;
+      if (i != kLnUnitLow && i != kLnUnitLow + 1) invC = 2.0 / (lo + hi);
+      const TQuad lnC = -LnQuad(invC);  // ln of the exact c = 1 / invC
+      t.LnInvC[i] = invC;
+      t.LnCHi[i] = static_cast<double>(lnC);
+      t.LnCLo[i] = static_cast<double>(lnC - t.LnCHi[i]);
+    }
+    for (int j = 0; j < 128; ++j) {
+      const TQuad e = ExpQuad(j * step);
+      t.ExpTHi[j] = static_cast<double>(e);
+      t.ExpTLo[j] = static_cast<double>(e - t.ExpTHi[j]);
+    }
+    return t;
+  }();
+  return tables;
+}
+
+struct TDD {
+  double Hi, Lo;
+};
+
+struct TPolarParams {
+  long double Sigma;
+  double SigmaHi, SigmaLo, Mu;
+  bool Identity;  // sigma = 1, mu = 0: y = z
+  bool Lognormal;
+};
+
+// ---- the vector paths ---------------------------------------------------------
+
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw,avx512vl,avx2,fma,popcnt")
+// GCC 12's AVX-512 headers start some results from an undefined vector.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+namespace avx512 {
+struct K {
+  static constexpr int W = 8;
+  typedef double D __attribute__((vector_size(64)));
+  typedef int64_t I __attribute__((vector_size(64)));
+  typedef uint64_t UI __attribute__((vector_size(64)));
+  typedef uint32_t U32 __attribute__((vector_size(64)));
+  static SR_INLINE D Fma(D a, D b, D c) { return _mm512_fmadd_pd(a, b, c); }
+  static SR_INLINE D ProdErr(D a, D b, D p) { return _mm512_fmsub_pd(a, b, p); }
+  static SR_INLINE D Sqrt(D a) { return _mm512_sqrt_pd(a); }
+  static SR_INLINE D Floor(D a) { return _mm512_roundscale_pd(a, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC); }
+  static SR_INLINE D Gather(const double* t, I i) { return _mm512_i64gather_pd((__m512i)i, t, 8); }
+  static SR_INLINE I Widen(const uint32_t* s) {
+    return (I)_mm512_cvtepu32_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)));
+  }
+  static SR_INLINE I MulLow32(I a, I b) { return (I)_mm512_mul_epi32((__m512i)a, (__m512i)b); }
+  static SR_INLINE unsigned Bits(I m) { return _mm512_test_epi64_mask((__m512i)m, (__m512i)m); }
+};
+#include "prob/TKindRowsBody.inc"
+}  // namespace avx512
+#pragma GCC diagnostic pop
+#pragma GCC pop_options
+
+#pragma GCC push_options
+#pragma GCC target("avx2,fma,popcnt")
+namespace avx2 {
+struct K {
+  static constexpr int W = 4;
+  typedef double D __attribute__((vector_size(32)));
+  typedef int64_t I __attribute__((vector_size(32)));
+  typedef uint64_t UI __attribute__((vector_size(32)));
+  typedef uint32_t U32 __attribute__((vector_size(32)));
+  static SR_INLINE D Fma(D a, D b, D c) { return _mm256_fmadd_pd(a, b, c); }
+  static SR_INLINE D ProdErr(D a, D b, D p) { return _mm256_fmsub_pd(a, b, p); }
+  static SR_INLINE D Sqrt(D a) { return _mm256_sqrt_pd(a); }
+  static SR_INLINE D Floor(D a) { return _mm256_floor_pd(a); }
+  static SR_INLINE D Gather(const double* t, I i) { return _mm256_i64gather_pd(t, (__m256i)i, 8); }
+  static SR_INLINE I Widen(const uint32_t* s) {
+    return (I)_mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
+  }
+  static SR_INLINE I MulLow32(I a, I b) { return (I)_mm256_mul_epi32((__m256i)a, (__m256i)b); }
+  static SR_INLINE unsigned Bits(I m) { return static_cast<unsigned>(_mm256_movemask_pd((__m256d)m)); }
+};
+#include "prob/TKindRowsBody.inc"
+}  // namespace avx2
+#pragma GCC pop_options
+
+#pragma GCC push_options
+#pragma GCC target("sse4.1,popcnt")
+namespace sse {
+struct K {
+  static constexpr int W = 2;
+  typedef double D __attribute__((vector_size(16)));
+  typedef int64_t I __attribute__((vector_size(16)));
+  typedef uint64_t UI __attribute__((vector_size(16)));
+  typedef uint32_t U32 __attribute__((vector_size(16)));
+  static SR_INLINE D Fma(D a, D b, D c) { return a * b + c; }
+  // Dekker's product: exact while no operand or product over- or underflows.
+  static SR_INLINE D ProdErr(D a, D b, D p) {
+    const D ca = a * 134217729.0, cb = b * 134217729.0;
+    const D ah = ca - (ca - a), bh = cb - (cb - b);
+    const D al = a - ah, bl = b - bh;
+    return ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+  }
+  static SR_INLINE D Sqrt(D a) { return _mm_sqrt_pd(a); }
+  static SR_INLINE D Floor(D a) { return _mm_floor_pd(a); }
+  static SR_INLINE D Gather(const double* t, I i) { return D{t[i[0]], t[i[1]]}; }
+  static SR_INLINE I Widen(const uint32_t* s) {
+    return (I)_mm_cvtepu32_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s)));
+  }
+  static SR_INLINE I MulLow32(I a, I b) { return (I)_mm_mul_epi32((__m128i)a, (__m128i)b); }
+  static SR_INLINE unsigned Bits(I m) { return static_cast<unsigned>(_mm_movemask_pd((__m128d)m)); }
+};
+#include "prob/TKindRowsBody.inc"
+}  // namespace sse
+#pragma GCC pop_options
+
+// ---- plain path: the scalar formulas with the invariants hoisted ---------------
+
+template <class F>
+void PlainRow(uint32_t& state, int m, double* out, F formula) {
+  for (int j = 0; j < m; ++j) out[j] = formula(state);
+}
+
+// ---- dispatch -----------------------------------------------------------------
+
+bool FmaSupported() {
+  static const bool fma = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("fma");
+  }();
+  return fma;
+}
+
+// The path actually run for a requested one.
+TSimdPath Effective(TSimdPath path) {
+  if (path == TSimdPath::Avx512 && (!SimdPathSupported(path) || !FmaSupported()))
+    path = TSimdPath::Avx2;
+  if (path == TSimdPath::Avx2 && (!SimdPathSupported(path) || !FmaSupported()))
+    path = TSimdPath::Sse;
+  if (path == TSimdPath::Sse && !SimdPathSupported(path)) path = TSimdPath::Plain;
+  return path;
+}
+
+// 64-bit significand for the x87 unit of a new thread (the scalar formulas
+// assume it; some platforms start threads at 53 bits).
+void UseExtendedX87Precision() {
+#if defined(__x86_64__) || defined(__i386__)
+  uint16_t cw;
+  __asm__ volatile("fnstcw %0" : "=m"(cw));
+  cw = static_cast<uint16_t>(cw | 0x0300);
+  __asm__ volatile("fldcw %0" : : "m"(cw));
+#endif
+}
+
+// Runs run(state, count, out) over the row, long rows in two halves on two
+// threads. The first half's error wins; otherwise the second's.
+template <class F>
+void SplitRow(uint32_t& state, int m, double* out, F run) {
+  if (m < KindRowSplitMin) {
+    run(state, m, out);
+    return;
+  }
+  const int first = m / 2;
+  uint32_t second = RandSkip(state, static_cast<uint64_t>(first));
+  std::exception_ptr secondError;
+  std::thread helper([&] {
+    UseExtendedX87Precision();
+    try {
+      run(second, m - first, out + first);
+    } catch (...) {
+      secondError = std::current_exception();
+    }
+  });
+  try {
+    run(state, first, out);
+  } catch (...) {
+    helper.join();
+    throw;
+  }
+  helper.join();
+  state = second;
+  if (secondError) std::rethrow_exception(secondError);
+}
+
+bool Moderate(double x) { return x == 0 || (std::abs(x) >= 0x1p-900 && std::abs(x) <= 0x1p900); }
+
+}  // namespace
+
+TSimdPath BestKindPath() { return Effective(TSimdPath::Avx512); }
+
+void UniformRowWith(TSimdPath path, uint32_t& state, double a, double b, int m, double* out) {
+  path = Effective(path);
+  const double w = static_cast<double>(static_cast<long double>(b) - a);
+  if (path == TSimdPath::Plain || !Moderate(a) || !Moderate(b) || !Moderate(w)) {
+    PlainRow(state, m, out, [&](uint32_t& s) { return UniformOf(s, a, b); });
+    return;
+  }
+  SplitRow(state, m, out, [&](uint32_t& s, int n, double* o) {
+    switch (path) {
+      case TSimdPath::Avx512: return avx512::UniformRow(s, a, b, n, o);
+      case TSimdPath::Avx2: return avx2::UniformRow(s, a, b, n, o);
+      default: return sse::UniformRow(s, a, b, n, o);
+    }
+  });
+}
+
+void ExponentialRowWith(TSimdPath path, uint32_t& state, long double scale, int m,
+                        double* out) {
+  path = Effective(path);
+  const double sh = static_cast<double>(scale);
+  // Huge scales are allowed: their overflowing lanes are flagged like huge results.
+  if (path == TSimdPath::Plain || !(sh >= 0x1p-900 && sh <= 0x1p1023)) {
+    PlainRow(state, m, out, [&](uint32_t& s) { return ExponentialOf(s, scale); });
+    return;
+  }
+  SplitRow(state, m, out, [&](uint32_t& s, int n, double* o) {
+    switch (path) {
+      case TSimdPath::Avx512: return avx512::ExponentialRow(s, scale, n, o);
+      case TSimdPath::Avx2: return avx2::ExponentialRow(s, scale, n, o);
+      default: return sse::ExponentialRow(s, scale, n, o);
+    }
+  });
+}
+
+void GeometricRowWith(TSimdPath path, uint32_t& state, long double lnQ, int m, double* out) {
+  path = Effective(path);
+  const double dh = static_cast<double>(lnQ);
+  // |ln U| <= 23 (U >= 2^-33): quotients stay below 2^50, where floor is exact.
+  if (path == TSimdPath::Plain || !(std::abs(dh) > 0x1p-45) || !Moderate(dh)) {
+    PlainRow(state, m, out, [&](uint32_t& s) { return GeometricOf(s, lnQ); });
+    return;
+  }
+  // 1 / lnQ as a double-double: lnQ = dh + dl exactly; the residual 1 - ih lnQ
+  // is tiny, so one correction step gives ~2^-100.
+  const double dl = static_cast<double>(lnQ - dh);
+  const double ih = 1.0 / dh;
+  const double residual = std::fma(-ih, dh, 1.0) - ih * dl;
+  const TDD inv{ih, residual * ih};
+  SplitRow(state, m, out, [&](uint32_t& s, int n, double* o) {
+    switch (path) {
+      case TSimdPath::Avx512: return avx512::GeometricRow(s, lnQ, inv, n, o);
+      case TSimdPath::Avx2: return avx2::GeometricRow(s, lnQ, inv, n, o);
+      default: return sse::GeometricRow(s, lnQ, inv, n, o);
+    }
+  });
+}
+
+namespace {
+
+void PolarRowWith(TSimdPath path, uint32_t& state, long double sigma, double mu, int m,
+                  double* out, bool lognormal) {
+  path = Effective(path);
+  const double sh = static_cast<double>(sigma);
+  if (path == TSimdPath::Plain || !Moderate(sh) || !Moderate(mu)) {
+    if (lognormal)
+      PlainRow(state, m, out, [&](uint32_t& s) { return LognormalOf(s, sigma, mu); });
+    else
+      PlainRow(state, m, out, [&](uint32_t& s) { return NormalOf(s, sigma, mu); });
+    return;
+  }
+  const TPolarParams pp{sigma, sh, static_cast<double>(sigma - sh), mu, sigma == 1 && mu == 0,
+                        lognormal};
+  switch (path) {
+    case TSimdPath::Avx512: return avx512::PolarRow(state, m, out, pp);
+    case TSimdPath::Avx2: return avx2::PolarRow(state, m, out, pp);
+    default: return sse::PolarRow(state, m, out, pp);
+  }
+}
+
+}  // namespace
+
+void NormalRowWith(TSimdPath path, uint32_t& state, long double sigma, double mu, int m,
+                   double* out) {
+  PolarRowWith(path, state, sigma, mu, m, out, false);
+}
+
+void LognormalRowWith(TSimdPath path, uint32_t& state, long double sigma, double mu, int m,
+                      double* out) {
+  PolarRowWith(path, state, sigma, mu, m, out, true);
+}

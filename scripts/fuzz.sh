@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang; the program's libraries instrumented
+# with AddressSanitizer and UndefinedBehaviorSanitizer), replays every input of
+# their corpora in fuzz/corpus/<target>/, then fuzzes all targets at once,
+# niced, one process per target. Prints per target the executions, the
+# coverage and every finding with the command that replays it; exits non-zero
+# on any finding.
+#
+#   scripts/fuzz.sh --minutes N      fuzz each target for N minutes
+#   scripts/fuzz.sh --seconds N      fuzz each target for N seconds (default 30)
+#   scripts/fuzz.sh --replay-only    only replay the corpora
+#
+# New inputs go to build-fuzz/corpus/<target>/ (kept between runs), findings
+# to build-fuzz/findings/; the repository's corpus is only read. An input that
+# found a fault belongs in fuzz/corpus/<target>/ once the fault is mended.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=30
+replay_only=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --minutes) seconds=$(($2 * 60)); shift 2 ;;
+    --seconds) seconds=$2; shift 2 ;;
+    --replay-only) replay_only=1; shift ;;
+    *) echo "usage: $0 [--minutes N | --seconds N | --replay-only]" >&2; exit 2 ;;
+  esac
+done
+
+. scripts/deps.sh
+samplora_install "${SAMPLORA_BUILD_PACKAGES[@]}" clang libclang-rt-14-dev
+
+build=build-fuzz
+targets=(textconv window)
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DSAMPLORA_FUZZ=ON -DSAMPLORA_BENCH=OFF -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" --target "${targets[@]/#/fuzz_}"
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+
+# Per target: the longest input, and the time one input may take before it
+# counts as a hang (the largest run of the window takes a few seconds).
+declare -A max_len=([textconv]=256 [window]=1024)
+declare -A timeout=([textconv]=10 [window]=120)
+
+options() {
+  local t=$1
+  echo "-dict=fuzz/$t.dict -max_len=${max_len[$t]} -timeout=${timeout[$t]} -rss_limit_mb=3072" \
+       "-artifact_prefix=$build/findings/$t-"
+}
+
+mkdir -p "$build/findings" "$build/logs"
+failed=0
+
+# Every input that ever found a fault, and every seed, must still pass.
+for t in "${targets[@]}"; do
+  if ! "$build/fuzz/fuzz_$t" $(options "$t") -runs=0 "fuzz/corpus/$t" >"$build/logs/$t-replay.log" 2>&1; then
+    echo "REPLAY FAILED: $t (log: $build/logs/$t-replay.log)"
+    grep -a -E "INVARIANT|MISMATCH|ERROR|Running:|Test unit" "$build/logs/$t-replay.log" | tail -5
+    failed=1
+  else
+    echo "replayed $(ls "fuzz/corpus/$t" | wc -l) inputs of $t: no finding"
+  fi
+done
+[ "$replay_only" = 1 ] && exit $failed
+
+for t in "${targets[@]}"; do
+  mkdir -p "$build/corpus/$t"
+  nice "$build/fuzz/fuzz_$t" $(options "$t") -max_total_time="$seconds" -print_final_stats=1 \
+    "$build/corpus/$t" "fuzz/corpus/$t" >"$build/logs/$t-${seconds}s.log" 2>&1 &
+done
+wait  # the logs tell how each target ended
+
+for t in "${targets[@]}"; do
+  log="$build/logs/$t-${seconds}s.log"
+  runs=$(grep -a -oE "stat::number_of_executed_units: [0-9]+" "$log" | grep -oE "[0-9]+$" | tail -1)
+  cov=$(grep -a -oE "cov: [0-9]+" "$log" | tail -1 | grep -oE "[0-9]+")
+  features=$(grep -a -oE "ft: [0-9]+" "$log" | tail -1 | grep -oE "[0-9]+")
+  edges=$(grep -a -oE "\(([0-9]+) inline 8-bit counters\)" "$log" | grep -oE "[0-9]+" | head -1)
+  echo "$t: ${runs:-?} executions in $seconds s; coverage ${cov:-?} of ${edges:-?} instrumented edges," \
+       "${features:-?} features; corpus $(ls "$build/corpus/$t" | wc -l) + $(ls "fuzz/corpus/$t" | wc -l) inputs (log: $log)"
+  finding=$(grep -a -oE "Test unit written to .*" "$log" | sed 's/Test unit written to //' || true)
+  if [ -n "$finding" ] || ! grep -a -q "^Done [0-9]* runs" "$log"; then
+    failed=1
+    grep -a -E "INVARIANT|MISMATCH|ERROR:|SUMMARY" "$log" | head -5
+    for f in $finding; do
+      echo "  FINDING: $f"
+      echo "  replay:  QT_QPA_PLATFORM=offscreen SAMPLORA_FUZZ_TRACE=1 $build/fuzz/fuzz_$t $f"
+    done
+  fi
+done
+[ $failed = 0 ] && echo "Fuzzing found nothing." || echo "Fuzzing FOUND faults."
+exit $failed

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Regenerates the README's screenshot: runs the program in a private X server,
+# sets up a run as a teacher would (exponential distribution, 30 observations,
+# 20 bins each, Reset, the slider moved to the end with the keyboard) and saves the
+# window as docs/screenshot.png. Fails if the three bar colours do not show.
+# Usage: scripts/screenshot.sh [BUILD_DIR] [OUTPUT_PNG]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/deps.sh
+samplora_install "${SAMPLORA_BUILD_PACKAGES[@]}" xvfb xdotool imagemagick x11-utils
+
+BUILD=${1:-build}
+OUT=${2:-docs/screenshot.png}
+[[ -f "$BUILD/CMakeCache.txt" ]] || cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$BUILD" --target Samplora
+
+WORK=$(mktemp -d)
+XVFB_PID=""
+APP_PID=""
+cleanup() {
+  if [[ -n "$APP_PID" ]] && kill -0 "$APP_PID" 2>/dev/null; then kill "$APP_PID" 2>/dev/null || true; fi
+  if [[ -n "$XVFB_PID" ]] && kill -0 "$XVFB_PID" 2>/dev/null; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+  fi
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+fail() { echo "screenshot: $*" >&2; exit 1; }
+
+DISPLAY_NUM=""
+for n in $(seq 160 199); do
+  if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then DISPLAY_NUM=$n; break; fi
+done
+[[ -n "$DISPLAY_NUM" ]] || fail "no free X display"
+Xvfb ":$DISPLAY_NUM" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+XVFB_PID=$!
+export DISPLAY=":$DISPLAY_NUM"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+
+unset QT_QPA_PLATFORM QT_SCALE_FACTOR
+"$BUILD/Samplora" >"$WORK/app.log" 2>&1 &
+APP_PID=$!
+WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Samplora Demo$' | head -n 1) || true
+[[ -n "$WID" ]] || fail "the main window did not appear"
+sleep 1
+# No window manager runs here, so the window is given the keyboard by hand.
+xdotool windowfocus --sync "$WID"
+eval "$(xdotool getwindowgeometry --shell "$WID")"  # WIDTH, HEIGHT
+BOTTOM=$((HEIGHT - 39 + 19))  # middle of the 39-pixel panel along the bottom
+
+click() { xdotool mousemove --window "$WID" "$1" "$2" click 1; sleep 0.3; }
+type_into() {  # x y text: replaces a field's text
+  click "$1" "$2"
+  xdotool key ctrl+a
+  xdotool type --delay 50 "$3"
+  sleep 0.2
+}
+
+# The distribution list sits at the top of the settings panel; in its open
+# list, typing the first letters picks the entry.
+click 78 53
+xdotool type --delay 80 "Exp"
+xdotool key Return
+sleep 0.3
+type_into 113 "$BOTTOM" 30  # # Observations
+type_into 201 "$BOTTOM" 20  # # Bins
+type_into 325 "$BOTTOM" 20  # # x-Mean Bins
+xdotool key alt+r           # Reset
+sleep 1
+# The slider's handle rests at its left end after Reset; a click on it gives
+# it the keyboard without moving it; End steps to the last iteration.
+click 542 "$BOTTOM"
+xdotool key End
+sleep 1
+
+import -window "$WID" "$WORK/shot.png"
+has_colour() {
+  local share
+  share=$(convert "$WORK/shot.png" -fill black +opaque "$1" -fill white -opaque "$1" -format '%[fx:mean]' info:)
+  awk -v share="$share" 'BEGIN { exit !(share + 0 > 0.001) }'
+}
+for colour in 'rgb(255,255,0)' 'rgb(0,128,0)' 'rgb(0,0,255)'; do
+  has_colour "$colour" || fail "no $colour bars in the picture; the run was not set up"
+done
+mkdir -p "$(dirname "$OUT")"
+# No time stamps in the file, so an unchanged picture gives an unchanged file.
+convert "$WORK/shot.png" -strip "$OUT"
+echo "screenshot: $OUT"

@@ -1,0 +1,60 @@
+#include "sim/TRunExport.h"
+
+#include <ostream>
+#include <vector>
+
+#include "platform/TextConv.h"
+#include "sim/TRun.h"
+
+namespace {
+
+// The longest shortest-round-trip text of a double: "-2.2250738585072014e-308".
+constexpr size_t MaxNumberText = 24;
+
+}  // namespace
+
+std::string ParamKey(int slot) {
+  static const char* const keys[] = {"a", "b", "", "", "mu", "sigma^2", "n", "p", "lambda"};
+  return slot >= 1 && slot <= 9 ? keys[slot - 1] : "";
+}
+
+bool WriteRunData(std::ostream& out, const TRun& run, const std::string& distribution, char separator,
+                  int lastIteration, bool withValues, const std::function<bool(int)>& progress) {
+  const TProbDist& dist = run.Dist();
+  const auto number = [separator](double x) { return FloatToStrShortest(x, separator); };
+  out << "distribution\t" << distribution << '\n';
+  for (int slot = 1; slot <= 9; ++slot)
+    if ((dist.ParamSet >> (slot - 1)) & 1u) out << ParamKey(slot) << '\t' << number(dist.Params[slot]) << '\n';
+  out << "seed\t" << run.Seed() << '\n';
+  out << "observations\t" << run.Observations() << '\n';
+  if (!withValues) out << "note\tThe observations are left out: with them the text would be too large.\n";
+  out << "\niteration\tmean";
+  const int m = run.Observations();
+  if (withValues)
+    for (int j = 1; j <= m; ++j) out << "\tx" << j;
+  out << '\n';
+
+  std::vector<double> row(withValues ? m : 0);
+  std::string line;
+  for (int k = 1; k <= lastIteration; ++k) {
+    line = std::to_string(k);
+    line += '\t';
+    line += number(run.RowMean(k));
+    if (withValues) {
+      run.RowValues(k, row.data());
+      for (double x : row) {
+        line += '\t';
+        line += number(x);
+      }
+    }
+    line += '\n';
+    out << line;
+    if (progress && !progress(k)) return false;
+  }
+  return true;
+}
+
+size_t RunDataSizeBound(const TRun& run, int lastIteration) {
+  const size_t perLine = 12 + (size_t(run.Observations()) + 1) * (MaxNumberText + 1);
+  return 1024 + size_t(run.Observations()) * 8 + perLine * size_t(lastIteration);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+class TRun;
+
+// The run's data as tab-separated text that pastes into a spreadsheet:
+//   distribution<TAB><the list's text>
+//   <parameter key><TAB><value>      one line per parameter the kind uses
+//   seed<TAB><the state the run started from>
+//   observations<TAB><m>
+//   [note<TAB><why the values are left out>]
+//   <empty line>
+//   iteration<TAB>mean<TAB>x1<TAB>...<TAB>xm
+//   one line per iteration 1 .. lastIteration
+// Every number is the shortest text that reads back to the same double, with
+// `separator` as the decimal separator.
+
+// The key of parameter slot k (1 .. 9) as the list names it ("a", "b", "mu",
+// "sigma^2", "n", "p", "lambda"); empty for the unused slots 3 and 4.
+std::string ParamKey(int slot);
+
+// Writes the text above for iterations 1 .. lastIteration of `run`, rows drawn
+// again from their start states. With withValues false the lines hold the
+// iteration and mean only, the header says so in a note line and reads
+// "iteration<TAB>mean". `progress(k)` is called after each iteration line; when
+// it returns false writing stops and false is returned. Requires
+// 0 <= lastIteration <= run.Generated() and the rows' means tallied
+// (lastIteration <= run.CurrentIter()).
+bool WriteRunData(std::ostream& out, const TRun& run, const std::string& distribution, char separator,
+                  int lastIteration, bool withValues = true,
+                  const std::function<bool(int)>& progress = {});
+
+// The length in bytes of that text with values, estimated from above, so a
+// caller can decide before writing whether it fits the clipboard.
+size_t RunDataSizeBound(const TRun& run, int lastIteration);

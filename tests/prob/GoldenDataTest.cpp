@@ -1,0 +1,62 @@
+#include "prob/TProbDistDef.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "platform/Random.h"
+
+namespace {
+
+// Fixed fingerprints of 10^6 observations per kind: every platform, compiler
+// and build type must produce exactly these bits. A change here means users
+// with the same seed would see different data on different machines.
+
+struct TGolden {
+  const char* name;
+  TDistType kind;
+  std::vector<std::pair<int, double>> params;  // slot, value
+  uint64_t hash;                               // FNV-1a over the samples' bit patterns
+  uint32_t finalSeed;
+};
+
+uint64_t Fnv1a(uint64_t h, double x) {
+  uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  for (int i = 0; i < 8; ++i) {
+    h ^= (bits >> (8 * i)) & 0xFF;
+    h *= 0x100000001B3u;
+  }
+  return h;
+}
+
+TEST(GoldenDataTest, MillionSamplesPerKindMatchTheirFingerprints) {
+  constexpr int kRows = 1000, kCols = 1000;
+  const TGolden cases[] = {
+      {"Bernoulli", dtBernoulli, {{8, 0.37}}, 0x72af84c993b24165u, 0x9e3e43a3u},
+      {"binomial", dtBinomial, {{7, 23}, {8, 0.61}}, 0x77901f01e1fb9846u, 0xe707b023u},
+      {"exponential", dtExponential, {{9, 2.5}}, 0xa2597b10f54ab1fau, 0x9e3e43a3u},
+      {"geometric", dtGeometric, {{8, 0.3}}, 0xe14f8e4ae01b9005u, 0x9e3e43a3u},
+      {"lognormal", dtLognormal, {{5, 0.5}, {6, 0.8}}, 0x3f538b40e685b537u, 0xd380b41bu},
+      {"normal", dtNormal, {{5, -1.25}, {6, 2.0}}, 0x6cc3bbe1bd958210u, 0xd380b41bu},
+      {"uniform", dtUniform, {{1, -3.5}, {2, 7.25}}, 0x944e1829fe47ddc8u, 0x9e3e43a3u},
+  };
+  std::vector<double> row(kCols);
+  for (const auto& c : cases) {
+    TProbDist dist;
+    dist.SetDistType(c.kind);
+    for (const auto& [slot, value] : c.params) dist.Params[slot] = value;
+    RandSeed = 20240611u;
+    uint64_t hash = 0xCBF29CE484222325u;
+    for (int r = 0; r < kRows; ++r) {
+      dist.SampleRow(row.data(), kCols);
+      for (double x : row) hash = Fnv1a(hash, x);
+    }
+    EXPECT_EQ(hash, c.hash) << c.name << std::hex << " 0x" << hash;
+    EXPECT_EQ(RandSeed, c.finalSeed) << c.name << std::hex << " 0x" << RandSeed;
+  }
+}
+
+}  // namespace
