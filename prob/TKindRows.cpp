@@ -226,6 +226,9 @@ struct TPolarParams {
 
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512bw,avx512vl,avx2,fma,popcnt")
+#ifdef __clang__  // clang ignores the GCC pragma
+#pragma clang attribute push(__attribute__((target("avx512f,avx512bw,avx512vl,avx2,fma,popcnt"))), apply_to = function)
+#endif
 // GCC 12's AVX-512 headers start some results from an undefined vector.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
@@ -251,10 +254,16 @@ struct K {
 #include "prob/TKindRowsBody.inc"
 }  // namespace avx512
 #pragma GCC diagnostic pop
+#ifdef __clang__
+#pragma clang attribute pop
+#endif
 #pragma GCC pop_options
 
 #pragma GCC push_options
 #pragma GCC target("avx2,fma,popcnt")
+#ifdef __clang__  // clang ignores the GCC pragma
+#pragma clang attribute push(__attribute__((target("avx2,fma,popcnt"))), apply_to = function)
+#endif
 namespace avx2 {
 struct K {
   static constexpr int W = 4;
@@ -275,10 +284,16 @@ struct K {
 };
 #include "prob/TKindRowsBody.inc"
 }  // namespace avx2
+#ifdef __clang__
+#pragma clang attribute pop
+#endif
 #pragma GCC pop_options
 
 #pragma GCC push_options
 #pragma GCC target("sse4.1,popcnt")
+#ifdef __clang__  // clang ignores the GCC pragma
+#pragma clang attribute push(__attribute__((target("sse4.1,popcnt"))), apply_to = function)
+#endif
 namespace sse {
 struct K {
   static constexpr int W = 2;
@@ -305,6 +320,9 @@ struct K {
 };
 #include "prob/TKindRowsBody.inc"
 }  // namespace sse
+#ifdef __clang__
+#pragma clang attribute pop
+#endif
 #pragma GCC pop_options
 
 // ---- plain path: the scalar formulas with the invariants hoisted ---------------
