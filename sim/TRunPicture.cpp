@@ -82,9 +82,10 @@ std::vector<TStatLine> StatLines(const TRunStats& s) {
   };
 }
 
-QPen CurvePen(double scale) {
+// Whole device pixels wide, so that every stretch of a curve has one width.
+QPen CurvePen(const TCanvas& canvas, double scale) {
   QPen pen(QColor(QRgb(0xFF000000u | ColorCrimson)));
-  pen.setWidthF(CurveWidth * scale);
+  pen.setWidthF(canvas.DeviceWidth(CurveWidth * scale) / canvas.Ratio());
   return pen;
 }
 
@@ -133,7 +134,7 @@ void TRunPicture::Draw(const TPictureOptions& options) const {
 
 TRect TRunPicture::StatisticsBand() const {
   const THistogram& hist = run_.MeanHist;
-  return {hist.FrameLeft, 0, hist.Canvas->Image()->width(), hist.FrameTop};
+  return {hist.FrameLeft, 0, hist.Canvas->Width(), hist.FrameTop};
 }
 
 std::string TRunPicture::StatisticsText() const { return StatisticsLine(run_.Stats()); }
@@ -218,7 +219,7 @@ void TRunPicture::DrawNormalCurve(double scale) const {
 
   QPainter painter(hist.Canvas->Image());
   ClipToFrame(painter, hist);
-  QPen pen = CurvePen(scale);
+  QPen pen = CurvePen(*hist.Canvas, scale);
   pen.setCapStyle(Qt::FlatCap);
   painter.setPen(pen);
 
@@ -267,7 +268,7 @@ void TRunPicture::DrawPopulationCurve(const THistogram& hist, double scale) cons
 
   QPainter painter(hist.Canvas->Image());
   ClipToFrame(painter, hist);
-  QPen pen = CurvePen(scale);
+  QPen pen = CurvePen(*hist.Canvas, scale);
   pen.setJoinStyle(Qt::MiterJoin);
   pen.setCapStyle(Qt::SquareCap);
   painter.setPen(pen);

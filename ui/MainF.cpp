@@ -186,6 +186,8 @@ void TMainForm::BuildComponents() {
   });
 
   MainImage = new TImage(ImagePanel);
+  // Another screen or scale: a new bitmap at the new ratio, drawn again.
+  connect(MainImage, &TImage::RatioChanged, this, [this] { ReportingErrors(&TMainForm::FormResize); });
 }
 
 void TMainForm::BuildMenus() {
@@ -573,7 +575,7 @@ void TMainForm::SaveDataClick() {
 }
 
 QImage TMainForm::ShownPicture() const {
-  return MainImage->Picture().copy(0, 0, MainImage->width(), MainImage->height());
+  return MainImage->ShownPicture();
 }
 
 void TMainForm::CopyPictureClick() {
