@@ -12,6 +12,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build
 (cd build && ctest --output-on-failure)
 scripts/test-package.sh build
+scripts/test-windows.sh
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSAMPLORA_SANITIZE=ON -DSAMPLORA_BENCH=OFF
 cmake --build build-sanitize

@@ -110,7 +110,7 @@ void BM_FullRun(benchmark::State& state, TDistType kind) {
 
 const bool FullRunsRegistered = [] {
   const std::pair<const char*, TDistType> kinds[] = {
-      {"Bernoulli", dtBernoulli}, {"Exponential", dtExponential}, {"Geometric", dtGeometric},
+      {"Bernoulli", dtBernoulli}, {"Binomial", dtBinomial}, {"Exponential", dtExponential}, {"Geometric", dtGeometric},
       {"Lognormal", dtLognormal}, {"Normal", dtNormal},           {"Uniform", dtUniform}};
   for (const auto& [name, kind] : kinds) {
     benchmark::RegisterBenchmark((std::string("BM_FullRun/") + name).c_str(), BM_FullRun, kind)

@@ -16,7 +16,8 @@ inline double DrawU(uint32_t& state) {
   return static_cast<double>(state) * 0x1p-32;
 }
 
-// As DrawU, but U = 0 becomes 2^-33 so that ln U stays finite.
+// A draw for a logarithm: as DrawU, but the state 0 (once in 2^32 draws) would
+// make ln fail on a valid setting, so it stands for half the generator's step.
 inline double DrawPositiveU(uint32_t& state) {
   const double u = DrawU(state);
   return u == 0.0 ? 0x1p-33 : u;
@@ -52,12 +53,20 @@ inline double StdNormalOf(uint32_t& state) {
                             : FStore(static_cast<long double>(f) * u2);
 }
 
+// sigma z + mu for a standard normal z: the last step of NormalOf.
+inline double NormalFromStd(long double sigma, double z, double mu) {
+  return FStore(sigma * z + mu);
+}
+
 // sigma Z + mu with sigma = sqrt(sigma^2).
 inline double NormalOf(uint32_t& state, long double sigma, double mu) {
-  return FStore(sigma * StdNormalOf(state) + mu);
+  return NormalFromStd(sigma, StdNormalOf(state), mu);
 }
+
+// e^y for a normal y: the last step of LognormalOf.
+inline double LognormalFromNormal(double y) { return FStore(FExp(y)); }
 
 // e^(sigma Z + mu), the exponent rounded to double first.
 inline double LognormalOf(uint32_t& state, long double sigma, double mu) {
-  return FStore(FExp(NormalOf(state, sigma, mu)));
+  return LognormalFromNormal(NormalOf(state, sigma, mu));
 }

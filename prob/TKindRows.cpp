@@ -33,8 +33,9 @@
 // two roundings to 64 bits give |X - v| <= 2^-64 (|product| + |v|).
 // The vector code computes v in double-double, h + l with |l| <= ulp(h)/2,
 // to within 2^-66 |v| (ln and exp below; the other steps are exact products
-// and sums). If h + l is farther than band = 2^-61 |v| (2^-61 (|product| + |v|)
-// for the two-rounding steps) from every midpoint between adjacent doubles, X
+// and sums). If h + l is farther than band = 2^-61 |v| (2^-63 (|product| + |v|)
+// for the steps that only round exact inputs) from every midpoint between
+// adjacent doubles, X
 // and h + l lie between the same two midpoints, so X rounds to h. The geometric
 // applies floor instead of rounding: its boundaries are the integers. Values
 // closer than the band (about 1 % of them), results that are zero, tiny
@@ -52,15 +53,24 @@
 // stays below 2^-67 |ln x|.
 // e^y: y = n ln2/128 + r, |r| <= 0.0028 (n ln2/128 split so y - n*hi is
 // exact); e^r - 1 by its series to r^7 (truncation 2^-83), r^2 exact; times
-// 2^(j/128) from a double-double table and 2^floor(n/128).
+// 2^(j/128) from a double-double table and 2^floor(n/128). Steps through
+// these (and the reciprocal 1/s within 2^-50 and the 2^-14 approximation of
+// 1/(2f) used for corrections below 2^-52 of the result) stay below 2^-66.
 //
 // The polar method: draw i gives the integer a_i = state_i - 2^31, u_i =
 // a_i 2^-31 exactly, and s = rnd_double((a_1^2 + a_2^2) 2^-62) since the sum is
 // exact in 64 bits; s <= 1 exactly when a_1^2 + a_2^2 <= 2^62 + 2^9 (the tie
 // rounds down to 2^62). A vector pass marks each draw that starts an accepted
 // pair; a serial scan walks the tries (every second draw, count-trailing-zeros
-// on the marks) to the accepted pair and the choice draw after it; then the
-// batch of accepted pairs is evaluated with the vector ln/exp.
+// on a register window of the marks) to the accepted pair and the choice draw
+// after it; then the batch of accepted pairs is evaluated with the vector ln:
+// f = sqrt(-2 ln s / s) in double-double, z = f u as an exact product. When
+// sigma is a power of two, sigma z is exact and the x87 sum mu + sigma z is one
+// rounding to 64 bits, which is emulated exactly (it only matters when it lands
+// on a midpoint between doubles), so nice parameters (sigma^2 = 4, mu = 10)
+// need no band there. A value whose z is in doubt is recomputed from its start
+// state; one whose z is right but y or e^y is in doubt only runs the scalar
+// last step (sigma z + mu, e^y) on z.
 //
 // One-draw kinds draw states in lanes jumped ahead by the LCG's composed map;
 // long rows are split in two halves, the second started from RandSkip on a
@@ -80,7 +90,8 @@ constexpr double kHugeResult = 0x1p1000;
 constexpr int64_t kMagic52Bits = 0x4330000000000000;  // the bits of 2^52
 constexpr int64_t kShifterBits = 0x4338000000000000;  // the bits of 1.5 * 2^52
 constexpr int64_t kExpBias128 = 1023 * 128;
-constexpr double kBand = 0x1p-61;
+constexpr double kBand = 0x1p-61;       // steps through FLn or FExp
+constexpr double kBandExact = 0x1p-63;  // steps of exact inputs, x87 rounding only
 constexpr double kExpMin = -650.0, kExpMax = 709.0;
 
 constexpr int kLnBits = 8;
@@ -96,7 +107,7 @@ constexpr double kExpm1C[8] = {1, 1, 1.0 / 2, 1.0 / 6, 1.0 / 24, 1.0 / 120, 1.0 
 
 constexpr int kBlock = 1024;  // values per block of the one-draw kinds
 constexpr int kChunk = 2048;  // draws per chunk of the polar method
-constexpr int kBatch = 512;   // accepted pairs per batch
+constexpr int kBatch = 768;   // room for the accepted pairs of a chunk (at most kChunk / 3)
 constexpr int64_t kAcceptMax = (int64_t{1} << 62) + (1 << 9);
 
 #define SR_INLINE inline __attribute__((always_inline))
@@ -162,6 +173,12 @@ TQuad ExpQuad(TQuad x) {
   return sum;
 }
 
+int64_t AsBits(double x) {
+  int64_t b;
+  std::memcpy(&b, &x, 8);
+  return b;
+}
+
 // Keeps the top `bits` significant bits of x (truncating).
 double TopBits(double x, int bits) {
   uint64_t b;
@@ -218,7 +235,8 @@ struct TDD {
 struct TPolarParams {
   long double Sigma;
   double SigmaHi, SigmaLo, Mu;
-  bool Identity;  // sigma = 1, mu = 0: y = z
+  bool Identity;   // sigma = 1, mu = 0: y = z
+  bool SigmaPow2;  // sigma is a power of two: sigma z is exact
   bool Lognormal;
 };
 
@@ -240,12 +258,25 @@ struct K {
   static SR_INLINE D Fma(D a, D b, D c) { return _mm512_fmadd_pd(a, b, c); }
   static SR_INLINE D ProdErr(D a, D b, D p) { return _mm512_fmsub_pd(a, b, p); }
   static SR_INLINE D Sqrt(D a) { return _mm512_sqrt_pd(a); }
+  static SR_INLINE D Recip(D x) {  // 14 bits, then two Newton steps
+    D r = _mm512_rcp14_pd(x);
+    r = Fma(r, Fma(-x, r, D{} + 1.0), r);
+    return Fma(r, Fma(-x, r, D{} + 1.0), r);
+  }
+  static SR_INLINE D HalfRsqrt(D x, D) { return _mm512_rsqrt14_pd(x) * 0.5; }
   static SR_INLINE D Floor(D a) { return _mm512_roundscale_pd(a, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC); }
   static SR_INLINE D Gather(const double* t, I i) { return _mm512_i64gather_pd((__m512i)i, t, 8); }
   static SR_INLINE I Widen(const uint32_t* s) {
     return (I)_mm512_cvtepu32_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)));
   }
   static SR_INLINE I MulLow32(I a, I b) { return (I)_mm512_mul_epi32((__m512i)a, (__m512i)b); }
+  static SR_INLINE I WidenIndex(const int32_t* i) {
+    return (I)_mm512_cvtepi32_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(i)));
+  }
+  // The 8 bytes at base + idx (two consecutive states).
+  static SR_INLINE I Gather64(const uint32_t* base, I idx) {
+    return (I)_mm512_i64gather_epi64((__m512i)idx, base, 4);
+  }
   static SR_INLINE unsigned Bits(I m) { return _mm512_test_epi64_mask((__m512i)m, (__m512i)m); }
 };
 #include "prob/TKindRowsBody.inc"
@@ -265,12 +296,20 @@ struct K {
   static SR_INLINE D Fma(D a, D b, D c) { return _mm256_fmadd_pd(a, b, c); }
   static SR_INLINE D ProdErr(D a, D b, D p) { return _mm256_fmsub_pd(a, b, p); }
   static SR_INLINE D Sqrt(D a) { return _mm256_sqrt_pd(a); }
+  static SR_INLINE D Recip(D x) { return 1.0 / x; }
+  static SR_INLINE D HalfRsqrt(D, D sqrtX) { return 0.5 / sqrtX; }
   static SR_INLINE D Floor(D a) { return _mm256_floor_pd(a); }
   static SR_INLINE D Gather(const double* t, I i) { return _mm256_i64gather_pd(t, (__m256i)i, 8); }
   static SR_INLINE I Widen(const uint32_t* s) {
     return (I)_mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
   }
   static SR_INLINE I MulLow32(I a, I b) { return (I)_mm256_mul_epi32((__m256i)a, (__m256i)b); }
+  static SR_INLINE I WidenIndex(const int32_t* i) {
+    return (I)_mm256_cvtepi32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(i)));
+  }
+  static SR_INLINE I Gather64(const uint32_t* base, I idx) {
+    return (I)_mm256_i64gather_epi64(reinterpret_cast<const long long*>(base), (__m256i)idx, 4);
+  }
   static SR_INLINE unsigned Bits(I m) { return static_cast<unsigned>(_mm256_movemask_pd((__m256d)m)); }
 };
 #include "prob/TKindRowsBody.inc"
@@ -295,12 +334,24 @@ struct K {
     return ((ah * bh - p) + ah * bl + al * bh) + al * bl;
   }
   static SR_INLINE D Sqrt(D a) { return _mm_sqrt_pd(a); }
+  static SR_INLINE D Recip(D x) { return 1.0 / x; }
+  static SR_INLINE D HalfRsqrt(D, D sqrtX) { return 0.5 / sqrtX; }
   static SR_INLINE D Floor(D a) { return _mm_floor_pd(a); }
   static SR_INLINE D Gather(const double* t, I i) { return D{t[i[0]], t[i[1]]}; }
   static SR_INLINE I Widen(const uint32_t* s) {
     return (I)_mm_cvtepu32_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s)));
   }
   static SR_INLINE I MulLow32(I a, I b) { return (I)_mm_mul_epi32((__m128i)a, (__m128i)b); }
+  static SR_INLINE I WidenIndex(const int32_t* i) { return I{i[0], i[1]}; }
+  static SR_INLINE I Gather64(const uint32_t* base, I idx) {
+    I r;
+    for (int k = 0; k < 2; ++k) {
+      uint64_t v;
+      std::memcpy(&v, base + idx[k], 8);
+      r[k] = static_cast<int64_t>(v);
+    }
+    return r;
+  }
   static SR_INLINE unsigned Bits(I m) { return static_cast<unsigned>(_mm_movemask_pd((__m128d)m)); }
 };
 #include "prob/TKindRowsBody.inc"
@@ -444,15 +495,16 @@ void PolarRowWith(TSimdPath path, uint32_t& state, long double sigma, double mu,
                   double* out, bool lognormal) {
   path = Effective(path);
   const double sh = static_cast<double>(sigma);
-  if (path == TSimdPath::Plain || !Moderate(sh) || !Moderate(mu)) {
+  if (path == TSimdPath::Plain || sh == 0 || !Moderate(sh) || !Moderate(mu)) {
     if (lognormal)
       PlainRow(state, m, out, [&](uint32_t& s) { return LognormalOf(s, sigma, mu); });
     else
       PlainRow(state, m, out, [&](uint32_t& s) { return NormalOf(s, sigma, mu); });
     return;
   }
+  const bool pow2 = sigma == sh && (AsBits(sh) & kMantMask) == 0;
   const TPolarParams pp{sigma, sh, static_cast<double>(sigma - sh), mu, sigma == 1 && mu == 0,
-                        lognormal};
+                        pow2, lognormal};
   switch (path) {
     case TSimdPath::Avx512: return avx512::PolarRow(state, m, out, pp);
     case TSimdPath::Avx2: return avx2::PolarRow(state, m, out, pp);

@@ -81,7 +81,9 @@ double TProbDist::Sample() {
   return 0.0;
 }
 
-void TProbDist::SampleRow(double* row, int m) {
+void TProbDist::SampleRow(double* row, int m) { SampleRowFrom(RandSeed, row, m); }
+
+void TProbDist::SampleRowFrom(uint32_t& state, double* row, int m) const {
   CheckExtendedPrecision();
   if (m <= 0) return;
   const TSimdPath path = BestKindPath();
@@ -95,12 +97,12 @@ void TProbDist::SampleRow(double* row, int m) {
         std::fill(row, row + m, 0.0);
         return;
       }
-      RandSeed = CountBelowRows(RandSeed, BernoulliThreshold(Params[SlotP]), n, m, row);
+      state = CountBelowRows(state, BernoulliThreshold(Params[SlotP]), n, m, row);
       return;
     }
     case dtExponential: {
       const long double scale = FDiv(1.0L, Params[SlotLambda]);
-      ExponentialRowWith(path, RandSeed, scale, m, row);
+      ExponentialRowWith(path, state, scale, m, row);
       return;
     }
     case dtGeometric: {
@@ -108,20 +110,20 @@ void TProbDist::SampleRow(double* row, int m) {
       try {
         lnQ = FLn(1.0L - Params[SlotP]);
       } catch (const EArithError&) {
-        DrawPositiveU(RandSeed);  // the scalar path fails after its first draw
+        DrawPositiveU(state);  // the scalar path fails after its first draw
         throw;
       }
-      GeometricRowWith(path, RandSeed, lnQ, m, row);
+      GeometricRowWith(path, state, lnQ, m, row);
       return;
     }
     case dtLognormal:
-      LognormalRowWith(path, RandSeed, FSqrt(Params[SlotSigmaSq]), Params[SlotMu], m, row);
+      LognormalRowWith(path, state, FSqrt(Params[SlotSigmaSq]), Params[SlotMu], m, row);
       return;
     case dtNormal:
-      NormalRowWith(path, RandSeed, FSqrt(Params[SlotSigmaSq]), Params[SlotMu], m, row);
+      NormalRowWith(path, state, FSqrt(Params[SlotSigmaSq]), Params[SlotMu], m, row);
       return;
     case dtUniform:
-      UniformRowWith(path, RandSeed, Params[SlotA], Params[SlotB], m, row);
+      UniformRowWith(path, state, Params[SlotA], Params[SlotB], m, row);
       return;
   }
 }

@@ -47,6 +47,10 @@ class TProbDist {
   // Requires m >= 0.
   void SampleRow(double* row, int m);
 
+  // As SampleRow, drawing from `state` instead of RandSeed (which is left
+  // alone), so a row can be drawn off the stream or on another thread.
+  void SampleRowFrom(uint32_t& state, double* row, int m) const;
+
   // The lower (lower = true) or upper end of the plotting range of the
   // individual and cumulative histograms.
   double GetBound(bool lower) const;

@@ -10,19 +10,6 @@
 
 namespace {
 
-// Puts RandSeed back however a redraw ends: redrawing a row must not move the
-// run's stream.
-class TSeedKeeper {
- public:
-  TSeedKeeper() : saved_(RandSeed) {}
-  ~TSeedKeeper() { RandSeed = saved_; }
-  TSeedKeeper(const TSeedKeeper&) = delete;
-  TSeedKeeper& operator=(const TSeedKeeper&) = delete;
-
- private:
-  uint32_t saved_;
-};
-
 double MeanOf(const double* values, int m) {
   // Column order, each partial sum rounded to double as it is stored. Once a
   // sum overflows it stays infinite (or NaN), so checking at the end suffices.
@@ -86,11 +73,11 @@ void TRun::Clear() {
   observations_ = iterations_ = 0;
 }
 
-void TRun::DrawRowsUpTo(int k) {
+void TRun::DrawRowsUpTo(int k, uint32_t& state) {
   while (generated_ < k) {
     const int row = generated_ + 1;
-    rowStart_[row] = RandSeed;
-    dist_.SampleRow(scratch_.data(), observations_);
+    rowStart_[row] = state;
+    dist_.SampleRowFrom(state, scratch_.data(), observations_);
     generated_ = row;
     // Tally while the values are at hand; a mean that overflows is reported
     // when the row is shown, and later rows wait so tallies stay a prefix.
@@ -126,10 +113,8 @@ void TRun::TallyRow(int k) {
 }
 
 void TRun::RowValues(int k, double* out) const {
-  TSeedKeeper keeper;
-  TProbDist dist = dist_;
-  RandSeed = rowStart_[k];
-  dist.SampleRow(out, observations_);
+  uint32_t state = rowStart_[k];
+  dist_.SampleRowFrom(state, out, observations_);
 }
 
 void TRun::CountRow(THistogram& hist, int k, int sign) const {
@@ -141,7 +126,7 @@ void TRun::StepTo(int k) {
   if (!ready_ || k < 1 || k > iterations_) throw std::invalid_argument("No iteration to show");
   if (k == current_) return;
   if (k > current_) {
-    DrawRowsUpTo(k);
+    DrawRowsUpTo(k, RandSeed);
     // Tally first: a failing mean then leaves every count untouched.
     for (int it = current_ + 1; it <= k; ++it) TallyRow(it);
     for (int it = current_ + 1; it <= k; ++it) {

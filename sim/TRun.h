@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -55,10 +56,13 @@ class TRun {
   // the histograms and CurrentIter() are unchanged. Requires Ready().
   void StepTo(int k);
 
-  // Draws rows Generated()+1 .. k without showing them (what StepTo(k) would
-  // draw first). Throws as StepTo; rows drawn before a failure are kept.
+  // Draws rows Generated()+1 .. k from `state` (advancing it) without showing
+  // them: what StepTo(k) would draw first from RandSeed. Throws as StepTo;
+  // rows drawn before a failure are kept. May run on another thread while
+  // the owner's thread neither steps nor resets the run; RowValues and the
+  // rows up to CurrentIter() stay readable meanwhile.
   // Requires Ready() and k <= Iterations().
-  void DrawRowsUpTo(int k);
+  void DrawRowsUpTo(int k, uint32_t& state);
 
   bool Ready() const { return ready_; }
   int CurrentIter() const { return current_; }
@@ -72,7 +76,8 @@ class TRun {
   const TProbDist& Dist() const { return dist_; }
 
   // Writes row k's Observations() values to out, drawn again from the row's
-  // start state; RandSeed is left unchanged. Requires 1 <= k <= Generated().
+  // start state; RandSeed is left unchanged. Thread-safe for drawn rows.
+  // Requires 1 <= k <= Generated().
   void RowValues(int k, double* out) const;
 
   // Row k's mean: the values summed in order, each partial sum rounded to
@@ -96,8 +101,9 @@ class TRun {
   int observations_ = 0;
   int iterations_ = 0;
   int current_ = 0;
-  int generated_ = 0;
-  int tallied_ = 0;  // rows 1 .. tallied_ have their mean and bin tallies
+  // Written by whichever thread draws; read by the owner's.
+  std::atomic<int> generated_ = 0;
+  std::atomic<int> tallied_ = 0;  // rows 1 .. tallied_ have their mean and bin tallies
   uint32_t seed_ = 0;
   bool ready_ = false;
   double mu_ = 0.0;

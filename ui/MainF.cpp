@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
 
@@ -32,7 +33,7 @@
 #include "platform/TextConv.h"
 #include "sim/TRunExport.h"
 #include "ui/AboutF.h"
-#include "ui/SeedF.h"
+#include "ui/WholeNumberF.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -60,6 +61,19 @@ constexpr int StartPlaySpeed = 20;
 // Copy Data leaves the observations out beyond this size: a clipboard of
 // hundreds of megabytes helps no spreadsheet.
 constexpr size_t MaxClipboardDataBytes = 50u * 1024 * 1024;
+
+// Samples per run the Samples dialog accepts.
+constexpr int MaxSamples = 100000;
+
+// A step or save beyond this many random draws runs off the window's thread,
+// which keeps repainting and shows its progress.
+constexpr double LongStepDraws = 1e7;
+constexpr int ProgressPollMs = 50;
+
+// Size of the progress bar and its Cancel button, bottom right in the picture.
+constexpr int ProgressWidth = 160;
+constexpr int ProgressHeight = 20;
+constexpr int CancelWidth = 70;
 
 std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
 
@@ -179,11 +193,29 @@ void TMainForm::BuildComponents() {
   PlayTimer = new QTimer(this);
   PlayTimer->setSingleShot(true);
   connect(PlayTimer, &QTimer::timeout, this, &TMainForm::PlayTick);
-  SeedForm = new TSeedForm(this);
-  connect(SeedForm, &TSeedForm::SeedChosen, this, [this](uint32_t seed) {
-    ChosenSeed = seed;
+  SeedForm = new TWholeNumberForm(this, QStringLiteral("Set Seed"),
+                                  QStringLiteral("The next Reset starts the random stream from &state:"), 0,
+                                  4294967295u, "Seed must be a whole number between 0 and 4294967295.");
+  connect(SeedForm, &TWholeNumberForm::NumberChosen, this, [this](uint64_t seed) {
+    ChosenSeed = static_cast<uint32_t>(seed);
     SeedChosen = true;
   });
+  SamplesForm = new TWholeNumberForm(this, QStringLiteral("Samples"),
+                                     QStringLiteral("&Samples per run, from the next Reset on:"), 1, MaxSamples,
+                                     "Samples must be a whole number between 1 and 100000.");
+  connect(SamplesForm, &TWholeNumberForm::NumberChosen, this,
+          [this](uint64_t samples) { RunSamples = static_cast<int>(samples); });
+
+  ProgressBar = new QProgressBar(ImagePanel);
+  ProgressBar->setRange(0, 1000);
+  ProgressBar->setAccessibleName(QStringLiteral("Progress"));
+  ProgressBar->hide();
+  CancelButton = new QPushButton(QStringLiteral("Cancel"), ImagePanel);
+  CancelButton->hide();
+  connect(CancelButton, &QPushButton::clicked, this, &TMainForm::CancelClick);
+  ProgressTimer = new QTimer(this);
+  ProgressTimer->setInterval(ProgressPollMs);
+  connect(ProgressTimer, &QTimer::timeout, this, &TMainForm::PollBackgroundWork);
 
   MainImage = new TImage(ImagePanel);
   // Another screen or scale: a new bitmap at the new ratio, drawn again.
@@ -240,6 +272,7 @@ void TMainForm::BuildMenus() {
     speeds->addAction(action);
     SpeedActions.append(action);
   }
+  Samples1 = add(Simulation1, QStringLiteral("Sa&mples..."), key(Qt::CTRL | Qt::Key_M), &TMainForm::SamplesClick);
   SetSeed1 = add(Simulation1, QStringLiteral("Set &Seed..."), key(QKeyCombination(Qt::Key_F6)), &TMainForm::SetSeedClick);
 
   Help1 = MainMenu1->addMenu(QStringLiteral("&Help"));
@@ -280,6 +313,11 @@ void TMainForm::DockComponents() {
   Panel2->setGeometry(Bevel, Bevel, LeftPanelWidth, innerHeight);
   MainImage->setGeometry(Bevel + LeftPanelWidth, Bevel,
                          ImagePanel->width() - LeftPanelWidth - 2 * Bevel, innerHeight);
+  // The picture's bottom right corner is free: the x-mean histogram ends above it.
+  const int progressTop = ImagePanel->height() - Bevel - ProgressHeight - 8;
+  const int progressLeft = ImagePanel->width() - Bevel - ProgressWidth - 8;
+  ProgressBar->setGeometry(progressLeft, progressTop, ProgressWidth, ProgressHeight);
+  CancelButton->setGeometry(progressLeft - CancelWidth - 6, progressTop - 2, CancelWidth, ProgressHeight + 4);
 }
 
 TDistType TMainForm::ChosenKind() const {
@@ -370,6 +408,7 @@ void TMainForm::LayoutHistograms() {
 
 void TMainForm::ResetClick() {
   StopPlay();
+  CancelBackgroundWork();
   if (!ValidateSettings()) return;
   if (SeedChosen) {
     RandSeed = ChosenSeed;
@@ -384,8 +423,8 @@ void TMainForm::ResetClick() {
                                                       {9, lambdaValue}};
     for (const auto& [slot, edit] : fields) Dist->Params[slot] = FieldValue(edit);
 
-    Run.Reset(*Dist, StrToInt(Text(NumObs)), MaxIterations, StrToInt(Text(NumBin)),
-              StrToInt(Text(NumXMeanBin)));
+    Run.Reset(*Dist, StrToInt(Text(NumObs)), RunSamples, StrToInt(Text(NumBin)), StrToInt(Text(NumXMeanBin)));
+    IterTrackBar->setMaximum(Run.Iterations());
     LayoutHistograms();
     TCanvas* canvas = &MainImage->Canvas();
     for (auto [hist, color] : {std::pair{&Run.IndHist, ColorYellow}, std::pair{&Run.CumHist, ColorGreen},
@@ -422,7 +461,15 @@ void TMainForm::ShowIterationLabel(int k) {
 void TMainForm::IterTrackBarChange() {
   const int k = IterTrackBar->value();
   ShowIterationLabel(k);
+  if (StepJob.Active()) {
+    StepTarget = k;  // the drawing thread goes on to k, or stops early
+    return;
+  }
   if (!Run.Ready() || k == Run.CurrentIter()) return;
+  if (k > Run.Generated() && DrawsToReach(k) > LongStepDraws) {
+    StartLongStep(k);
+    return;
+  }
   try {
     Run.StepTo(k);
   } catch (...) {
@@ -550,6 +597,128 @@ uint32_t TMainForm::NextSeed() const { return SeedChosen ? ChosenSeed : RandSeed
 
 void TMainForm::SetSeedClick() { SeedForm->ShowWith(NextSeed()); }
 
+void TMainForm::SamplesClick() { SamplesForm->ShowWith(RunSamples); }
+
+double TMainForm::DrawsToReach(int k) const {
+  const TProbDist& dist = Run.Dist();
+  const double trials = dist.DistType == dtBinomial ? std::max(1.0, dist.Params[7]) : 1.0;
+  return double(k - Run.Generated()) * Run.Observations() * trials;
+}
+
+void TMainForm::StartLongStep(int k) {
+  StepTarget = k;
+  StepState = RandSeed;
+  StepJob.Start([this](TBackgroundJob& job) {
+    const int first = Run.Generated();
+    for (int g = first; g < StepTarget && !job.CancelRequested(); g = Run.Generated()) {
+      Run.DrawRowsUpTo(g + 1, StepState);
+      job.SetProgress(g + 1 - first, StepTarget - first);
+    }
+  });
+  ShowProgress();
+}
+
+void TMainForm::StartSave(const std::string& path, int last) {
+  SavePath = path;
+  SaveError.clear();
+  const std::string distribution = Distrib->itemText(Run.Dist().DistType).toStdString();
+  const char separator = DecimalSeparator();
+  // The rows are drawn again from their start states and written in pieces;
+  // QSaveFile renames only a complete file onto the chosen name.
+  auto work = [this, path, last, distribution, separator](TBackgroundJob& job) {
+    QSaveFile file(QString::fromStdString(path));
+    std::ostringstream piece;
+    bool written = file.open(QIODevice::WriteOnly);
+    const auto flush = [&] {
+      const std::string text = piece.str();
+      piece.str({});
+      written = written && file.write(text.data(), qint64(text.size())) == qint64(text.size());
+      return written;
+    };
+    const bool complete = written && WriteRunData(piece, Run, distribution, separator, last, true, [&](int k) {
+      job.SetProgress(k, last);
+      return (piece.tellp() < (1 << 20) || flush()) && !job.CancelRequested();
+    });
+    if (written && complete && flush() && file.commit()) return;
+    if (!job.CancelRequested()) SaveError = file.errorString().toStdString();
+    file.cancelWriting();
+  };
+  if (double(last) * Run.Observations() <= LongStepDraws) {
+    TBackgroundJob inPlace;
+    work(inPlace);
+    if (!SaveError.empty()) ShowMessage("Could not save \"" + path + "\": " + SaveError, AppTitle);
+    return;
+  }
+  SaveJob.Start(work);
+  ShowProgress();
+}
+
+void TMainForm::ShowProgress() {
+  ProgressBar->setValue(0);
+  ProgressBar->show();
+  CancelButton->show();
+  ProgressTimer->start();
+}
+
+void TMainForm::PollBackgroundWork() {
+  double progress = 0;
+  int jobs = 0;
+  for (const TBackgroundJob* job : {&StepJob, &SaveJob}) {
+    if (!job->Active()) continue;
+    progress += job->Progress();
+    ++jobs;
+  }
+  if (jobs > 0) ProgressBar->setValue(int(1000 * progress / jobs));
+  if ((StepJob.Active() && StepJob.Finished()) || (SaveJob.Active() && SaveJob.Finished())) FinishBackgroundWork();
+}
+
+void TMainForm::FinishBackgroundWork() {
+  if (StepJob.Active()) {
+    StepJob.Join();
+    RandSeed = StepState;
+    if (StepJob.Error()) {
+      StopPlay();
+      IterTrackBar->setValue(Run.CurrentIter());
+      ShowIterationLabel(Run.CurrentIter());
+      try {
+        std::rethrow_exception(StepJob.Error());
+      } catch (const std::exception& e) {
+        ShowMessage(e.what(), AppTitle);
+      }
+    } else {
+      // The rows are drawn: this only counts, wherever the slider is now.
+      ReportingErrors(&TMainForm::IterTrackBarChange);
+    }
+  }
+  if (SaveJob.Active()) {
+    SaveJob.Join();
+    if (!SaveError.empty()) ShowMessage("Could not save \"" + SavePath + "\": " + SaveError, AppTitle);
+  }
+  if (!StepJob.Active() && !SaveJob.Active()) {
+    ProgressTimer->stop();
+    ProgressBar->hide();
+    CancelButton->hide();
+  }
+}
+
+void TMainForm::CancelClick() { CancelBackgroundWork(); }
+
+void TMainForm::CancelBackgroundWork() {
+  if (StepJob.Active()) {
+    StepJob.Cancel();
+    RandSeed = StepState;  // rows drawn so far stay drawn; the stream goes on after them
+    IterTrackBar->setValue(std::max(1, Run.CurrentIter()));
+    ShowIterationLabel(IterTrackBar->value());
+  }
+  if (SaveJob.Active()) {
+    SaveJob.Cancel();
+    SaveError.clear();
+  }
+  ProgressTimer->stop();
+  ProgressBar->hide();
+  CancelButton->hide();
+}
+
 std::string TMainForm::RunDataText() const {
   const int last = Run.CurrentIter();
   const bool withValues = RunDataSizeBound(Run, last) <= MaxClipboardDataBytes;
@@ -565,13 +734,10 @@ void TMainForm::CopyDataClick() {
 }
 
 void TMainForm::SaveDataClick() {
-  if (!Run.Ready()) return;
-  std::string path = AskSaveFileName("Save Data", "samplora-data.tsv", "Tab-separated text (*.tsv *.txt)");
+  if (!Run.Ready() || SaveJob.Active()) return;
+  const std::string path = AskSaveFileName("Save Data", "samplora-data.tsv", "Tab-separated text (*.tsv *.txt)");
   if (path.empty()) return;
-  std::ostringstream text;
-  WriteRunData(text, Run, Distrib->itemText(Run.Dist().DistType).toStdString(), DecimalSeparator(),
-               Run.CurrentIter());
-  SaveFile(path, QByteArray::fromStdString(text.str()));
+  StartSave(path, Run.CurrentIter());
 }
 
 QImage TMainForm::ShownPicture() const {

@@ -8,6 +8,7 @@
 
 #include "app/Constants.h"
 #include "prob/TProbDistDef.h"
+#include "sim/TBackgroundJob.h"
 #include "sim/TRun.h"
 #include "sim/TRunPicture.h"
 
@@ -21,7 +22,8 @@ class QMenuBar;
 class QPushButton;
 class QTimer;
 class TImage;
-class TSeedForm;
+class QProgressBar;
+class TWholeNumberForm;
 class TPanel;
 class TShape;
 class TTrackBar;
@@ -85,6 +87,14 @@ class TMainForm : public QWidget {
   void PlayTick();
   // Opens the Set Seed dialog with the state the next Reset will start from.
   void SetSeedClick();
+  // Opens the Samples dialog with the samples per run the next Reset will use.
+  void SamplesClick();
+  // Stops a long step or a save running in the background; a cancelled save
+  // leaves no file.
+  void CancelClick();
+  // Waits for background work to end and shows its result, as the progress
+  // timer would when it ends.
+  void FinishBackgroundWork();
   // The run's data as tab-separated text on the clipboard, or in a file the
   // user picks; a failed save is reported and changes nothing.
   void CopyDataClick();
@@ -129,6 +139,15 @@ class TMainForm : public QWidget {
   QImage ShownPicture() const;
   // Writes `bytes` to `path` all or nothing; reports a failure in a box.
   bool SaveFile(const std::string& path, const QByteArray& bytes);
+  // The random draws stepping to k would make (trials for the binomial).
+  double DrawsToReach(int k) const;
+  // Draws the rows up to StepTarget on StepJob's thread, with progress.
+  void StartLongStep(int k);
+  // Writes iterations 1 .. last to path; on SaveJob's thread when large.
+  void StartSave(const std::string& path, int last);
+  void PollBackgroundWork();
+  void ShowProgress();
+  void CancelBackgroundWork();
 
  public:
   // Components, named by role.
@@ -149,11 +168,16 @@ class TMainForm : public QWidget {
   QMenu* Speed1 = nullptr;
   QList<QAction*> SpeedActions;  // 1, 5, 20, 100 samples per second, Fastest
   QAction* SetSeed1 = nullptr;
+  QAction* Samples1 = nullptr;
   QMenu* Help1 = nullptr;
   QAction* About1 = nullptr;
   QPushButton* PlayButton = nullptr;
   QTimer* PlayTimer = nullptr;
-  TSeedForm* SeedForm = nullptr;
+  TWholeNumberForm* SeedForm = nullptr;
+  TWholeNumberForm* SamplesForm = nullptr;
+  QProgressBar* ProgressBar = nullptr;
+  QPushButton* CancelButton = nullptr;
+  QTimer* ProgressTimer = nullptr;
 
   TPanel* Panel1 = nullptr;
   QLabel* Label1 = nullptr;
@@ -207,6 +231,17 @@ class TMainForm : public QWidget {
   // Set by Set Seed, taken by the next Reset.
   bool SeedChosen = false;
   uint32_t ChosenSeed = 0;
+  // Samples per run from the next Reset on.
+  int RunSamples = MaxIterations;
+
+ private:
+  // After Run: each cancels and joins before the run goes away.
+  TBackgroundJob StepJob;
+  std::atomic<int> StepTarget = 0;
+  uint32_t StepState = 0;  // the stream while StepJob draws; RandSeed again after
+  TBackgroundJob SaveJob;
+  std::string SavePath;
+  std::string SaveError;  // why the background save failed
 };
 
 // The program's main window; null until the program start creates it.

@@ -172,11 +172,13 @@ const TCase kCases[] = {
     {"normal 0, 1", dtNormal, 0.0, 1.0},
     {"normal -3, 2", dtNormal, -3.0, 2.0},
     {"normal 1e5, 1e-10", dtNormal, 1e5, 1e-10},
+    {"normal 10, 4 (many ties)", dtNormal, 10.0, 4.0},
     {"normal 0, 0", dtNormal, 0.0, 0.0},
     {"normal NaN mean", dtNormal, NaN, 1.0},
     {"lognormal 0, 1", dtLognormal, 0.0, 1.0},
     {"lognormal 1, 0.5", dtLognormal, 1.0, 0.5},
     {"lognormal -2, 4", dtLognormal, -2.0, 4.0},
+    {"lognormal 1, 0.25", dtLognormal, 1.0, 0.25},
     {"lognormal near overflow", dtLognormal, 705.0, 1.0},
     {"lognormal overflow", dtLognormal, 1000.0, 1.0},
     {"lognormal subnormal", dtLognormal, -740.0, 1.0},
@@ -201,6 +203,7 @@ TEST(KindRowsTest, LongRowsMatchScalarSamples) {
                          {"geometric", dtGeometric, 0.013, 0},
                          {"normal", dtNormal, 0.0, 1.0},
                          {"normal", dtNormal, 10.0, 4.0},
+                         {"normal, 64-bit sums landing on midpoints", dtNormal, 1e5, 1.0},
                          {"lognormal", dtLognormal, 0.0, 1.0}};
   const int m = KindRowSplitMin + 4321;
   for (const TCase& c : cases) {
@@ -222,7 +225,12 @@ TEST(KindRowsTest, ErrorInEitherHalfOfSplitRowMatchesScalar) {
 
 // Rows continue each other: two rows from the returned state equal one long row.
 TEST(KindRowsTest, ChainedRowsEqualOneRow) {
-  for (const TCase& c : {kCases[1], kCases[7], kCases[13], kCases[19], kCases[25]}) {
+  const TCase cases[] = {{"uniform", dtUniform, -1.0, 4.0},
+                         {"exponential", dtExponential, 0.7, 0},
+                         {"geometric", dtGeometric, 0.2, 0},
+                         {"normal", dtNormal, -3.0, 2.0},
+                         {"lognormal", dtLognormal, 1.0, 0.5}};
+  for (const TCase& c : cases) {
     for (TSimdPath path : Paths()) {
       const TOutcome whole = Kernel(path, c, 4242, 1500);
       TOutcome first = Kernel(path, c, 4242, 499);
@@ -267,7 +275,7 @@ TEST(KindRowsTest, SampleRowMatchesSamplesIncludingParameterErrors) {
 // The tables are built on first use; two threads racing there, and running
 // rows side by side, get the same values as one.
 TEST(KindRowsTest, ConcurrentRowsOnTwoThreads) {
-  const TCase c = kCases[24];
+  const TCase c{"lognormal", dtLognormal, 0.0, 1.0};
   const TOutcome want = Kernel(BestKindPath(), c, 5, 20000);
   bool ok[2] = {true, true};
   auto work = [&](int t) {

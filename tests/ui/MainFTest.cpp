@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@
 #include "platform/TPanel.h"
 #include "platform/TTrackBar.h"
 #include "ui/AboutF.h"
-#include "ui/SeedF.h"
+#include "ui/WholeNumberF.h"
 
 namespace {
 
@@ -102,11 +103,13 @@ class MainFormTest : public testing::Test {
   }
 
   // A user's scroll to position k (a repeated position is still a notification).
+  // A long step's drawing thread is waited for.
   void Scroll(int k) {
     if (form.IterTrackBar->sliderPosition() == k)
       form.IterTrackBar->triggerAction(QAbstractSlider::SliderMove);
     else
       form.IterTrackBar->setSliderPosition(k);
+    form.FinishBackgroundWork();
   }
 
   // The run invariants: CumHist holds iterations 1..k, MeanHist their means,
@@ -748,21 +751,21 @@ TEST_F(MainFormTest, PlayStepsToTheEndPauseHoldsAndResetStops) {
 TEST_F(MainFormTest, SetSeedTakesOnlyWholeNumbersInRange) {
   RandSeed = 777;
   form.SetSeed1->trigger();
-  EXPECT_EQ(form.SeedForm->SeedValue->text(), "777");
+  EXPECT_EQ(form.SeedForm->Value->text(), "777");
   for (const char* text : {"", "abc", "-1", "4294967296", "1.5", "1e3", "99999999999"}) {
     SCOPED_TRACE(text);
     messages.clear();
-    form.SeedForm->SeedValue->setText(text);
+    form.SeedForm->Value->setText(text);
     form.SeedForm->OkButton->click();
-    EXPECT_EQ(messages, (std::vector<Message>{{TSeedForm::SeedErrorText, "Parameter Error"}}));
+    EXPECT_EQ(messages, (std::vector<Message>{{form.SeedForm->ErrorText, "Parameter Error"}}));
     EXPECT_TRUE(form.SeedForm->isVisible());
   }
   messages.clear();
-  form.SeedForm->SeedValue->setText(" 4294967295 ");
+  form.SeedForm->Value->setText(" 4294967295 ");
   form.SeedForm->OkButton->click();
   EXPECT_FALSE(form.SeedForm->isVisible());
   form.SetSeed1->trigger();
-  EXPECT_EQ(form.SeedForm->SeedValue->text(), "4294967295");
+  EXPECT_EQ(form.SeedForm->Value->text(), "4294967295");
   form.SeedForm->reject();
 
   form.Reset->click();
@@ -783,7 +786,7 @@ TEST_F(MainFormTest, CopyDataAfterSetSeedMatchesTheSameSeedSampledOneByOne) {
     QApplication::processEvents();
     TMainForm& form = localForm;
     form.SetSeed1->trigger();
-    form.SeedForm->SeedValue->setText("12345");
+    form.SeedForm->Value->setText("12345");
     form.SeedForm->OkButton->click();
     form.Distrib->setCurrentIndex(dtNormal);
     form.muValue->setText("5");
@@ -867,6 +870,74 @@ TEST_F(MainFormTest, SavesWriteWhereChosenAndAFailedSaveSaysWhy) {
   }
   EXPECT_TRUE(QDir(dir.filePath("locked")).isEmpty());
   messages.clear();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFormTest, SamplesTakeEffectAtTheNextResetAndRefuseAnythingElse) {
+  form.Samples1->trigger();
+  EXPECT_EQ(form.SamplesForm->Value->text(), "500");
+  for (const char* text : {"0", "100001", "-5", "12.5", "abc", ""}) {
+    SCOPED_TRACE(text);
+    messages.clear();
+    form.SamplesForm->Value->setText(text);
+    form.SamplesForm->OkButton->click();
+    EXPECT_EQ(messages, (std::vector<Message>{{"Samples must be a whole number between 1 and 100000.",
+                                               "Parameter Error"}}));
+  }
+  messages.clear();
+  form.SamplesForm->Value->setText("1200");
+  form.SamplesForm->OkButton->click();
+  EXPECT_EQ(form.IterTrackBar->maximum(), MaxIterations) << "only the next Reset uses it";
+  form.Reset->click();
+  EXPECT_EQ(form.IterTrackBar->maximum(), 1200);
+  Scroll(1200);
+  ExpectRunAt(1200);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainFormTest, ALongStepDrawsOffTheWindowThreadRetargetsAndEqualsOneGo) {
+  // Each row is 1000 values of 1000 trials: 30 rows are 3 * 10^7 draws.
+  const std::map<QLineEdit*, const char*> heavy = {{form.nValue, "1000"}, {form.NumObs, "1000"}};
+  RandSeed = 2024;
+  ResetWith(dtBinomial, heavy);
+  form.IterTrackBar->setSliderPosition(30);
+  EXPECT_TRUE(form.ProgressBar->isVisible());
+  EXPECT_EQ(form.Run.CurrentIter(), 1) << "the window thread did not wait";
+  form.IterTrackBar->setSliderPosition(12);  // retarget while drawing
+  form.FinishBackgroundWork();
+  EXPECT_FALSE(form.ProgressBar->isVisible());
+  ExpectRunAt(12);
+  const int drawn = form.Run.Generated();
+  EXPECT_GE(drawn, 12);
+  EXPECT_EQ(RandSeed, RandSkip(2024, uint64_t(drawn) * 1000 * 1000)) << "a row was drawn twice or skipped";
+
+  // Reset stops a long step at once and starts over.
+  form.IterTrackBar->setSliderPosition(MaxIterations);
+  EXPECT_TRUE(form.ProgressBar->isVisible());
+  form.Reset->click();
+  EXPECT_FALSE(form.ProgressBar->isVisible());
+  ExpectRunAt(1);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainFormTest, ACancelledLargeSaveLeavesNoFile) {
+  form.Samples1->trigger();
+  form.SamplesForm->Value->setText("10001");
+  form.SamplesForm->OkButton->click();
+  ResetWith(dtUniform, {{form.NumObs, "1000"}});
+  Scroll(10001);
+  ExpectRunAt(10001);
+  QTemporaryDir dir;
+  TSaveAnswer answer(dir.filePath("big.tsv").toStdString());
+  form.SaveData1->trigger();
+  EXPECT_TRUE(form.ProgressBar->isVisible());
+  form.CancelButton->click();
+  EXPECT_FALSE(form.ProgressBar->isVisible());
+  EXPECT_TRUE(QDir(dir.path()).isEmpty());
+  EXPECT_TRUE(messages.empty());
 }
 
 }  // namespace

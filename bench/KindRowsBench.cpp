@@ -1,0 +1,105 @@
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/FloatMath.h"
+#include "platform/Random.h"
+#include "prob/TKindRows.h"
+#include "prob/TProbDistDef.h"
+
+// BM_SampleKind/<Kind>/<Path>: 500 rows of 1000 observations, row after row
+// as the program samples them. Path Scalar is one Sample() call per value, the
+// reference every other path matches bit for bit.
+namespace {
+
+constexpr int Rows = 500;
+constexpr int Columns = 1000;
+
+struct TKindSetup {
+  const char* Name;
+  TDistType Kind;
+  double P1, P2;  // (a, b), lambda, p or (mu, sigma^2): the start values of the program
+};
+
+const TKindSetup kKinds[] = {{"Exponential", dtExponential, 1.0, 0},
+                             {"Geometric", dtGeometric, 0.2, 0},
+                             {"Lognormal", dtLognormal, 0.0, 1.0},
+                             {"Normal", dtNormal, 0.0, 1.0},
+                             {"Uniform", dtUniform, 0.0, 1.0}};
+
+// `rows` rows of `columns` values, one kernel call per row.
+void SampleRows(TSimdPath path, const TKindSetup& k, uint32_t& state, double* out, int rows,
+                int columns) {
+  const int Columns = columns;
+  for (int r = 0; r < rows; ++r, out += Columns) {
+    switch (k.Kind) {
+      case dtExponential:
+        ExponentialRowWith(path, state, FDiv(1.0L, k.P1), Columns, out);
+        break;
+      case dtGeometric:
+        GeometricRowWith(path, state, FLn(1.0L - k.P1), Columns, out);
+        break;
+      case dtLognormal:
+        LognormalRowWith(path, state, FSqrt(k.P2), k.P1, Columns, out);
+        break;
+      case dtNormal:
+        NormalRowWith(path, state, FSqrt(k.P2), k.P1, Columns, out);
+        break;
+      default:
+        UniformRowWith(path, state, k.P1, k.P2, Columns, out);
+        break;
+    }
+  }
+}
+
+void BM_SampleKind(benchmark::State& state, const TKindSetup& k, int path, bool oneCall) {
+  std::vector<double> rows(size_t{Rows} * Columns);
+  uint32_t seed = 1;
+  if (path < 0) {
+    TProbDist dist;
+    dist.SetDistType(k.Kind);
+    dist.Params[1] = dist.Params[5] = k.P1;
+    dist.Params[2] = dist.Params[6] = k.P2;
+    dist.Params[8] = dist.Params[9] = k.P1;
+    for (auto _ : state) {
+      RandSeed = seed;
+      for (double& x : rows) x = dist.Sample();
+      seed = RandSeed;
+      benchmark::DoNotOptimize(rows.data());
+    }
+  } else {
+    for (auto _ : state) {
+      SampleRows(static_cast<TSimdPath>(path), k, seed, rows.data(), oneCall ? 1 : Rows,
+                 oneCall ? Rows * Columns : Columns);
+      benchmark::DoNotOptimize(rows.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * Rows * Columns);
+}
+
+const bool kRegistered = [] {
+  const char* const paths[] = {"Plain", "Sse", "Avx2", "Avx512"};
+  for (const TKindSetup& k : kKinds) {
+    benchmark::RegisterBenchmark((std::string("BM_SampleKind/") + k.Name + "/Scalar").c_str(),
+                                 BM_SampleKind, k, -1, false)
+        ->Unit(benchmark::kMillisecond);
+    for (int p = 0; p < 4; ++p) {
+      if (!SimdPathSupported(static_cast<TSimdPath>(p))) continue;
+      benchmark::RegisterBenchmark((std::string("BM_SampleKind/") + k.Name + "/" + paths[p]).c_str(),
+                                   BM_SampleKind, k, p, false)
+          ->Unit(benchmark::kMillisecond);
+      // The same values as one row of 500,000: one-draw kinds share it with a
+      // second thread, so this one is timed on the wall clock.
+      if (p != 0)
+        benchmark::RegisterBenchmark(
+            (std::string("BM_SampleKindOneCall/") + k.Name + "/" + paths[p]).c_str(),
+            BM_SampleKind, k, p, true)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+  }
+  return true;
+}();
+
+}  // namespace
