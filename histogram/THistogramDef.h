@@ -68,10 +68,13 @@ class THistogram {
   void ClearCounts();
 
   // Paints the frame, axes, bars scaled to the fullest regular bin and the
-  // labels onto Canvas, then refreshes it; the canvas's brush is left as it
-  // was. With all regular bins empty every bar is a line on the axis and the
-  // share label reads 0.00. Does nothing while AppClosing is set.
-  // Requires Canvas.
+  // labels onto Canvas, then refreshes it; the canvas's brush, pen and font
+  // are left as they were. With all regular bins empty every bar is a line on
+  // the axis and the share label reads 0.00. Lines are Scale device pixels
+  // wide per logical pixel (at most a quarter of a bar), labels Scale times
+  // the canvas font, made smaller where they would run off the image or into
+  // the bars or each other (never below the canvas font). Does nothing while
+  // AppClosing is set. Requires Canvas.
   void Draw();
 
   int32_t FrameLeft = 0;
@@ -85,6 +88,7 @@ class THistogram {
   double MaxValue = 1.0;
   TCanvas* Canvas = nullptr;
   TColor Color = ColorWhite;
+  double Scale = 1.0;  // zoom of labels and line widths; frame and bars keep their places
 
  private:
   void ComputeBins();

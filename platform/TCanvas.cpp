@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -23,6 +24,21 @@ QFont DefaultFont() {
 
 TCanvas::TCanvas(QImage* image) : Font(DefaultFont()), image_(image) {}
 
+double TCanvas::Ratio() const {
+  const double ratio = image_->devicePixelRatio();
+  return ratio > 0.0 ? ratio : 1.0;
+}
+
+int TCanvas::Width() const { return static_cast<int>(std::lround(image_->width() / Ratio())); }
+
+int TCanvas::Height() const { return static_cast<int>(std::lround(image_->height() / Ratio())); }
+
+int TCanvas::Device(double v) const { return static_cast<int>(std::floor(v * Ratio() + 0.5)); }
+
+int TCanvas::DeviceWidth(double logical) const {
+  return std::max(1, static_cast<int>(std::lround(logical * Ratio())));
+}
+
 void TCanvas::FillPixels(int left, int top, int right, int bottom, TColor color) {
   left = std::max(left, 0);
   top = std::max(top, 0);
@@ -36,15 +52,16 @@ void TCanvas::FillPixels(int left, int top, int right, int bottom, TColor color)
   }
 }
 
-void TCanvas::SetPixel(int x, int y, TColor color) {
-  if (x < 0 || y < 0 || x >= image_->width() || y >= image_->height()) return;
-  reinterpret_cast<QRgb*>(image_->scanLine(y))[x] = 0xFF000000u | color;
+void TCanvas::LinePixel(int x, int y, TColor color) {
+  // A square wide enough to leave no gap to the next logical pixel.
+  const int size = std::max(Pen.Width, static_cast<int>(std::ceil(Ratio())));
+  FillPixels(Device(x), Device(y), Device(x) + size, Device(y) + size, color);
 }
 
 void TCanvas::FillRect(const TRect& rect) {
   if (Brush.Style != TBrushStyle::Solid) return;
-  FillPixels(std::min(rect.Left, rect.Right), std::min(rect.Top, rect.Bottom),
-             std::max(rect.Left, rect.Right), std::max(rect.Top, rect.Bottom), Brush.Color);
+  FillPixels(Device(std::min(rect.Left, rect.Right)), Device(std::min(rect.Top, rect.Bottom)),
+             Device(std::max(rect.Left, rect.Right)), Device(std::max(rect.Top, rect.Bottom)), Brush.Color);
 }
 
 void TCanvas::MoveTo(int x, int y) {
@@ -53,16 +70,28 @@ void TCanvas::MoveTo(int x, int y) {
 }
 
 void TCanvas::LineTo(int x, int y) {
-  // Bresenham, so every pixel is decided here and not by a rasteriser.
-  int cx = penX_, cy = penY_;
-  const int dx = std::abs(x - cx), sx = cx < x ? 1 : -1;
-  const int dy = -std::abs(y - cy), sy = cy < y ? 1 : -1;
-  int err = dx + dy;
-  while (cx != x || cy != y) {
-    SetPixel(cx, cy, Pen.Color);
-    const int e2 = 2 * err;
-    if (e2 >= dy) { err += dy; cx += sx; }
-    if (e2 <= dx) { err += dx; cy += sy; }
+  const int w = std::max(1, Pen.Width);
+  // The pixels from the pen position up to, not including, the end point.
+  const auto span = [](int from, int to) { return from < to ? std::pair{from, to} : std::pair{to + 1, from + 1}; };
+  if (y == penY_ && x != penX_) {
+    // Straight lines are spans: Pen.Width across, no gaps along.
+    const auto [a, b] = span(penX_, x);
+    FillPixels(Device(a), Device(y), Device(b), Device(y) + w, Pen.Color);
+  } else if (x == penX_ && y != penY_) {
+    const auto [a, b] = span(penY_, y);
+    FillPixels(Device(x), Device(a), Device(x) + w, Device(b), Pen.Color);
+  } else {
+    // Bresenham, so every pixel is decided here and not by a rasteriser.
+    int cx = penX_, cy = penY_;
+    const int dx = std::abs(x - cx), sx = cx < x ? 1 : -1;
+    const int dy = -std::abs(y - cy), sy = cy < y ? 1 : -1;
+    int err = dx + dy;
+    while (cx != x || cy != y) {
+      LinePixel(cx, cy, Pen.Color);
+      const int e2 = 2 * err;
+      if (e2 >= dy) { err += dy; cx += sx; }
+      if (e2 <= dx) { err += dx; cy += sy; }
+    }
   }
   MoveTo(x, y);
 }
@@ -71,34 +100,52 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   if (x1 == x2 || y1 == y2) return;
-  FillPixels(x1, y1, x2, y1 + 1, Pen.Color);
-  FillPixels(x1, y2 - 1, x2, y2, Pen.Color);
-  FillPixels(x1, y1, x1 + 1, y2, Pen.Color);
-  FillPixels(x2 - 1, y1, x2, y2, Pen.Color);
-  if (Brush.Style == TBrushStyle::Solid) FillPixels(x1 + 1, y1 + 1, x2 - 1, y2 - 1, Brush.Color);
+  // Each edge is a line over its logical pixel, Pen.Width device pixels wide.
+  const int w = std::max(1, Pen.Width);
+  const int left = Device(x1), right = Device(x2 - 1), top = Device(y1), bottom = Device(y2 - 1);
+  FillPixels(left, top, right + w, top + w, Pen.Color);
+  FillPixels(left, bottom, right + w, bottom + w, Pen.Color);
+  FillPixels(left, top, left + w, bottom + w, Pen.Color);
+  FillPixels(right, top, right + w, bottom + w, Pen.Color);
+  if (Brush.Style == TBrushStyle::Solid) FillPixels(left + w, top + w, right, bottom, Brush.Color);
+}
+
+QFont TCanvas::DeviceFont() const {
+  const double ratio = Ratio();
+  if (ratio == 1.0) return Font;
+  QFont font = Font;
+  if (font.pixelSize() > 0)
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * ratio))));
+  else
+    font.setPointSizeF(font.pointSizeF() * ratio);
+  return font;
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
   const QString s = QString::fromStdString(text);
-  const QFontMetrics metrics(Font);
   if (Brush.Style == TBrushStyle::Solid) {
-    FillPixels(x, y, x + metrics.horizontalAdvance(s), y + metrics.height(), Brush.Color);
+    FillPixels(Device(x), Device(y), Device(x + TextWidth(text)), Device(y + TextHeight(text)), Brush.Color);
   }
-  QPainter painter(image_);
+  // A view of the same pixels at ratio 1: the glyphs are rendered at device
+  // size, not drawn small and scaled up.
+  QImage device(image_->bits(), image_->width(), image_->height(), image_->bytesPerLine(), image_->format());
+  const QFont font = DeviceFont();
+  QPainter painter(&device);
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setRenderHint(QPainter::TextAntialiasing, false);
-  painter.setFont(Font);
-  painter.setPen(QColor(Qt::black));
-  painter.drawText(x, y + metrics.ascent(), s);
+  painter.setFont(font);
+  painter.setPen(QColor(QRgb(0xFF000000u | FontColor)));
+  painter.drawText(Device(x), Device(y) + QFontMetrics(font).ascent(), s);
 }
 
 int TCanvas::TextWidth(const std::string& text) const {
-  return QFontMetrics(Font).horizontalAdvance(QString::fromStdString(text));
+  const int device = QFontMetrics(DeviceFont()).horizontalAdvance(QString::fromStdString(text));
+  return static_cast<int>(std::ceil(device / Ratio() - 1e-9));
 }
 
 int TCanvas::TextHeight(const std::string& text) const {
   (void)text;  // every line of one font has the same height
-  return QFontMetrics(Font).height();
+  return static_cast<int>(std::ceil(QFontMetrics(DeviceFont()).height() / Ratio() - 1e-9));
 }
 
 void TCanvas::Refresh() {

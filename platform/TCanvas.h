@@ -21,19 +21,25 @@ struct TBrush {
   friend bool operator==(const TBrush&, const TBrush&) = default;
 };
 
-// The outline of rectangles and lines; always one pixel wide.
+// The outline of rectangles and lines.
 struct TPen {
   TColor Color = 0x000000;
+  int Width = 1;  // in device pixels, >= 1: the same for every line at any ratio
 };
 
 // A drawing surface over an image, with pixel-exact rules and no antialiasing:
 // FillRect and Rectangle leave out the right and bottom edges, LineTo leaves
 // out its end point, rectangles given with swapped corners are normalised.
 // Drawing outside the image is clipped.
+// Coordinates are logical pixels. An image with a device pixel ratio r holds
+// r x r device pixels per logical one: logical x maps to device column
+// round(x * r), a line over logical pixel x covers Pen.Width device pixels
+// from there, and text is rendered at device resolution. At ratio 1 logical
+// and device pixels are the same.
 class TCanvas {
  public:
   // Draws into *image (Format_RGB32), which must outlive the canvas; it may be
-  // re-allocated (resized) between calls, keeping that format.
+  // re-allocated (resized, another ratio) between calls, keeping that format.
   explicit TCanvas(QImage* image);
 
   // Fills columns Left .. Right-1, rows Top .. Bottom-1 with the brush (if solid).
@@ -50,7 +56,7 @@ class TCanvas {
   // inside with the brush (if solid).
   void Rectangle(int x1, int y1, int x2, int y2);
 
-  // Writes text with its top-left corner at (x, y) in black, on a background
+  // Writes text with its top-left corner at (x, y) in FontColor, on a background
   // filled with the brush (if solid) over TextWidth x TextHeight pixels.
   void TextOut(int x, int y, const std::string& text);
 
@@ -63,14 +69,29 @@ class TCanvas {
 
   QImage* Image() const { return image_; }
 
+  // The image's device pixels per logical pixel (its devicePixelRatio, > 0).
+  double Ratio() const;
+  // The image's size in logical pixels.
+  int Width() const;
+  int Height() const;
+  // The device column or row where logical coordinate v starts.
+  int Device(double v) const;
+  // A line width in whole device pixels, at least 1, for `logical` pixels.
+  int DeviceWidth(double logical) const;
+
   TBrush Brush;
   TPen Pen;
-  QFont Font;
+  QFont Font;  // sized in logical pixels
+  TColor FontColor = 0x000000;
   std::function<void()> OnRefresh;
 
  private:
+  // Device pixels left .. right-1, top .. bottom-1.
   void FillPixels(int left, int top, int right, int bottom, TColor color);
-  void SetPixel(int x, int y, TColor color);
+  // The device pixels of a line over logical pixel (x, y).
+  void LinePixel(int x, int y, TColor color);
+  // Font at device size.
+  QFont DeviceFont() const;
 
   QImage* image_;
   int penX_ = 0;

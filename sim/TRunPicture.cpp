@@ -82,9 +82,10 @@ std::vector<TStatLine> StatLines(const TRunStats& s) {
   };
 }
 
-QPen CurvePen(double scale) {
+// Whole device pixels wide, so that every stretch of a curve has one width.
+QPen CurvePen(const TCanvas& canvas, double scale) {
   QPen pen(QColor(QRgb(0xFF000000u | ColorCrimson)));
-  pen.setWidthF(CurveWidth * scale);
+  pen.setWidthF(canvas.DeviceWidth(CurveWidth * scale) / canvas.Ratio());
   return pen;
 }
 
@@ -127,16 +128,53 @@ void TRunPicture::Draw(const TPictureOptions& options) const {
     DrawPopulationCurve(run_.CumHist, scale);
   }
   if (options.NormalCurve) DrawNormalCurve(scale);
-  if (options.Statistics) DrawStatistics(scale);
+  if (options.Statistics) DrawStatistics(scale, options.ShownWidth);
   run_.MeanHist.Canvas->Refresh();
 }
 
-TRect TRunPicture::StatisticsBand() const {
+TRect TRunPicture::StatisticsBand(int shownWidth) const {
   const THistogram& hist = run_.MeanHist;
-  return {hist.FrameLeft, 0, hist.Canvas->Image()->width(), hist.FrameTop};
+  const int width = hist.Canvas->Width();
+  return {hist.FrameLeft, 0, shownWidth > 0 ? std::min(width, shownWidth) : width, hist.FrameTop};
 }
 
 std::string TRunPicture::StatisticsText() const { return StatisticsLine(run_.Stats()); }
+
+std::string TRunPicture::Description() const {
+  const TRunStats stats = run_.Stats();
+  std::string text = "Iteration " + IntToStr(stats.Iteration) + " of " + IntToStr(stats.Iterations) + ".";
+  const struct {
+    const char* name;
+    const char* things;
+    const THistogram& hist;
+  } parts[] = {{"Individual histogram", "values", run_.IndHist},
+               {"Cumulative histogram", "values", run_.CumHist},
+               {"x-Mean histogram", "means", run_.MeanHist}};
+  for (const auto& part : parts) {
+    const THistogram& hist = part.hist;
+    text += std::string(" ") + part.name + " from " + Number(hist.MinValue, -1) + " to " +
+            Number(hist.MaxValue, -1) + ": ";
+    int fullest = 0;
+    int32_t most = 0;
+    for (int i = 1; i <= hist.NumBins; ++i)
+      if (hist.Bins[i].Count > most) {
+        most = hist.Bins[i].Count;
+        fullest = i;
+      }
+    if (fullest == 0) {
+      text += std::string("no ") + part.things + " in range.";
+      continue;
+    }
+    text += "fullest bin " + Number(hist.Bins[fullest].LowerEdge, -1) + " to " +
+            Number(hist.Bins[fullest + 1].LowerEdge, -1) + " with " + IntToStr(hist.Bins[fullest].Count) + " of " +
+            IntToStr(Counted(hist)) + " " + part.things + ".";
+  }
+  // The statistics line opens with the iteration, said already.
+  const std::string statistics = StatisticsText();
+  const size_t rest = statistics.find("; ");
+  text += " Statistics: " + (rest == std::string::npos ? statistics : statistics.substr(rest + 2)) + ".";
+  return text;
+}
 
 std::string TRunPicture::StatisticsLine(const TRunStats& stats) {
   const std::vector<TStatLine> lines = StatLines(stats);
@@ -152,13 +190,13 @@ std::string TRunPicture::StatisticsLine(const TRunStats& stats) {
   return text + "; " + lowered(lines.back().Label) + "; " + lowered(lines[0].Theory);
 }
 
-void TRunPicture::DrawStatistics(double scale) const {
+void TRunPicture::DrawStatistics(double scale, int shownWidth) const {
   // How it works: three columns (label, the means' value right-aligned,
   // theory) on six lines; the first and last lines span the columns they do
   // not use. The font shrinks until the block fits the band, and lines that
   // still do not fit are left out rather than drawn over the histogram.
   TCanvas& canvas = *run_.MeanHist.Canvas;
-  const TRect band = StatisticsBand();
+  const TRect band = StatisticsBand(shownWidth);
   const TBrush savedBrush = canvas.Brush;
   const QFont savedFont = canvas.Font;
   canvas.Brush = TBrush{ColorWhite, TBrushStyle::Solid};
@@ -218,7 +256,7 @@ void TRunPicture::DrawNormalCurve(double scale) const {
 
   QPainter painter(hist.Canvas->Image());
   ClipToFrame(painter, hist);
-  QPen pen = CurvePen(scale);
+  QPen pen = CurvePen(*hist.Canvas, scale);
   pen.setCapStyle(Qt::FlatCap);
   painter.setPen(pen);
 
@@ -267,7 +305,7 @@ void TRunPicture::DrawPopulationCurve(const THistogram& hist, double scale) cons
 
   QPainter painter(hist.Canvas->Image());
   ClipToFrame(painter, hist);
-  QPen pen = CurvePen(scale);
+  QPen pen = CurvePen(*hist.Canvas, scale);
   pen.setJoinStyle(Qt::MiterJoin);
   pen.setCapStyle(Qt::SquareCap);
   painter.setPen(pen);

@@ -15,6 +15,7 @@ struct TPictureOptions {
   bool NormalCurve = false;      // N(mu, sigma^2/m) and its ticks over the x-mean histogram
   bool PopulationCurve = false;  // expected counts over the individual and cumulative histograms
   double Scale = 1.0;            // multiplies text size and line widths; > 0
+  int ShownWidth = 0;            // logical pixels of the image on screen; 0: all of it
 };
 
 // The teaching layer of the picture: statistics text and theory curves drawn
@@ -34,19 +35,25 @@ class TRunPicture {
 
   // The image pixels the statistics may use (right and bottom edges
   // excluded): from the image's top down to the x-mean frame's top, from the
-  // x-mean frame's left to the image's right edge. Requires the canvas.
-  TRect StatisticsBand() const;
+  // x-mean frame's left to the image's right edge, or to shownWidth when that
+  // is positive and smaller. Requires the canvas.
+  TRect StatisticsBand(int shownWidth = 0) const;
 
   // The statistics of the iteration shown as one line of plain text.
   // Requires run.CurrentIter() >= 1.
   std::string StatisticsText() const;
+
+  // What the picture shows, for a screen reader: the iteration, each
+  // histogram's range and fullest bin (the lowest of equally full ones), then
+  // the statistics. Requires run.CurrentIter() >= 1.
+  std::string Description() const;
 
   // One line of text for `stats`, with the user's decimal separator; a value
   // that is NaN or infinite reads as an en dash.
   static std::string StatisticsLine(const TRunStats& stats);
 
  private:
-  void DrawStatistics(double scale) const;
+  void DrawStatistics(double scale, int shownWidth) const;
   void DrawNormalCurve(double scale) const;
   void DrawPopulationCurve(const THistogram& hist, double scale) const;
 

@@ -11,6 +11,9 @@
 #include <QComboBox>
 #include <QFont>
 #include <QGroupBox>
+#include <QAbstractItemView>
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -33,6 +36,7 @@
 #include "platform/TextConv.h"
 #include "sim/TRunExport.h"
 #include "ui/AboutF.h"
+#include "ui/HowToF.h"
 #include "ui/WholeNumberF.h"
 
 TMainForm* MainForm = nullptr;
@@ -100,6 +104,8 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
   setFont(WindowFont(11));
   BuildComponents();
   SetTabOrders();
+  FitControlsToFont();
+  SetUpAccessibility();
   // Tall enough that the Play button under the legend is never cut off.
   const int playBottom = PlayButton->geometry().bottom() + 1 + 4;
   setMinimumSize(775, std::max(420, MainMenu1->sizeHint().height() + 2 * Bevel + playBottom + BottomPanelHeight));
@@ -220,6 +226,8 @@ void TMainForm::BuildComponents() {
   connect(ProgressTimer, &QTimer::timeout, this, &TMainForm::PollBackgroundWork);
 
   MainImage = new TImage(ImagePanel);
+  // Another screen or scale: a new bitmap at the new ratio, drawn again.
+  connect(MainImage, &TImage::RatioChanged, this, [this] { ReportingErrors(&TMainForm::FormResize); });
 }
 
 void TMainForm::BuildMenus() {
@@ -277,6 +285,7 @@ void TMainForm::BuildMenus() {
 
   Help1 = MainMenu1->addMenu(QStringLiteral("&Help"));
   About1 = add(Help1, QStringLiteral("&About..."), {}, &TMainForm::About1Click);
+  BuildClassroomMenus();
 }
 
 void TMainForm::SetTabOrders() {
@@ -347,8 +356,18 @@ bool TMainForm::IsWholeNumber(double x) { return static_cast<long double>(FTrunc
 
 bool TMainForm::ValidateSettings() {
   std::string message;
+  QLineEdit* field = nullptr;     // the one the message is about
+  const QLineEdit* read = nullptr;  // the one being read when a text is no number
   try {
-    const auto value = [](const QLineEdit* edit) { return FieldValue(edit); };
+    const auto value = [&read](const QLineEdit* edit) {
+      read = edit;
+      return FieldValue(edit);
+    };
+    // Sets the message about `edit`, keeping the first one.
+    const auto fail = [&](QLineEdit* edit, const char* text) {
+      field = edit;
+      message = text;
+    };
     const auto wholeBetween = [&](const QLineEdit* edit, double high) {
       return IsWholeNumber(value(edit)) && value(edit) >= 1 && value(edit) <= high;
     };
@@ -356,32 +375,32 @@ bool TMainForm::ValidateSettings() {
     switch (ChosenKind()) {
       case dtBernoulli:
       case dtGeometric:
-        if (!pOk()) message = "p must be between 0 and 1.";
+        if (!pOk()) fail(pValue, "p must be between 0 and 1.");
         break;
       case dtBinomial:
         if (!pOk())
-          message = "p must be between 0 and 1.";
+          fail(pValue, "p must be between 0 and 1.");
         else if (!wholeBetween(nValue, 1000))
-          message = "n must be an integer between 1 and 1000.";
+          fail(nValue, "n must be an integer between 1 and 1000.");
         break;
       case dtExponential:
-        if (!(value(lambdaValue) > 0)) message = "lambda must be greater than 0.";
+        if (!(value(lambdaValue) > 0)) fail(lambdaValue, "lambda must be greater than 0.");
         break;
       case dtLognormal:
       case dtNormal:
-        if (!(value(sigmaSqValue) > 0)) message = "sigma-squared must be greater than 0.";
+        if (!(value(sigmaSqValue) > 0)) fail(sigmaSqValue, "sigma-squared must be greater than 0.");
         break;
       case dtUniform:
-        if (!(value(aValue) < value(bValue))) message = "a must be less than b.";
+        if (!(value(aValue) < value(bValue))) fail(aValue, "a must be less than b.");
         break;
     }
     if (message.empty()) {
       if (!wholeBetween(NumObs, MaxObservations))
-        message = "# Observations must be an integer between 1 and 1000.";
+        fail(NumObs, "# Observations must be an integer between 1 and 1000.");
       else if (!wholeBetween(NumBin, MaxBins))
-        message = "# Bins must be an integer between 1 and 50.";
+        fail(NumBin, "# Bins must be an integer between 1 and 50.");
       else if (!wholeBetween(NumXMeanBin, MaxBins))
-        message = "# x-Mean Bins must be an integer between 1 and 50.";
+        fail(NumXMeanBin, "# x-Mean Bins must be an integer between 1 and 50.");
     }
     if (message.empty()) {
       // Canonical whole numbers, so the later integer parsing reads them.
@@ -391,9 +410,12 @@ bool TMainForm::ValidateSettings() {
     }
   } catch (...) {
     ShowMessage(ResetErrorText, "Error");
+    // Only this window's fields are read here.
+    FocusField(const_cast<QLineEdit*>(read));
     return false;
   }
   ShowMessage(message, "Parameter Error");
+  FocusField(field);
   return false;
 }
 
@@ -442,6 +464,7 @@ void TMainForm::ResetClick() {
     Run.Clear();
     SetRunControlsEnabled(false);
     ClearImage();
+    DrawHint();
     ShowMessage(ResetErrorText, "Error");
   }
 }
@@ -483,10 +506,13 @@ void TMainForm::IterTrackBarChange() {
 }
 
 void TMainForm::DrawHistograms() {
-  Run.IndHist.Draw();
-  Run.CumHist.Draw();
-  Run.MeanHist.Draw();
+  PictureOptions.ShownWidth = MainImage->width();
+  for (THistogram* hist : {&Run.IndHist, &Run.CumHist, &Run.MeanHist}) {
+    hist->Scale = PictureOptions.Scale;
+    hist->Draw();
+  }
   TRunPicture(Run).Draw(PictureOptions);
+  UpdatePictureDescription();
 }
 
 void TMainForm::ClearImage() {
@@ -505,6 +531,7 @@ void TMainForm::FormResize() {
       DrawHistograms();
     }
   }
+  if (!Run.Ready()) DrawHint();
   FirstResize = false;
 }
 
@@ -741,7 +768,7 @@ void TMainForm::SaveDataClick() {
 }
 
 QImage TMainForm::ShownPicture() const {
-  return MainImage->Picture().copy(0, 0, MainImage->width(), MainImage->height());
+  return MainImage->ShownPicture();
 }
 
 void TMainForm::CopyPictureClick() {
@@ -776,4 +803,205 @@ void TMainForm::ViewOptionChanged() {
   if (!Run.Ready()) return;
   ClearImage();
   DrawHistograms();
+}
+
+// ---- Classroom: zoom, first-run hint, help, keyboard and screen readers ----
+
+const char* const TMainForm::FirstRunHint = "Choose a distribution and its parameters, then press Reset.";
+
+namespace {
+
+constexpr int HintFontPixels = 13;  // before zoom
+constexpr int HintMargin = 10;      // logical pixels kept free left and right of the hint
+constexpr TColor HintGrey = 0x808080;
+constexpr int SmallestControlFont = 8;  // legend labels shrink no further to fit
+
+// Smallest step of a label's left edge from its buddy: the gap the layout had.
+constexpr int BuddyGap = 4;
+
+}  // namespace
+
+void TMainForm::BuildClassroomMenus() {
+  View1->addSeparator();
+  const auto add = [this](QMenu* menu, const QString& text, const QList<QKeySequence>& keys,
+                          void (TMainForm::*slot)()) {
+    QAction* action = menu->addAction(text);
+    action->setShortcuts(keys);
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+  };
+  // Ctrl++ is Ctrl+Shift+= on many keyboards; Ctrl+= saves the Shift.
+  ZoomIn1 = add(View1, QStringLiteral("Zoom &In"),
+                {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+                &TMainForm::ZoomInClick);
+  ZoomOut1 = add(View1, QStringLiteral("Zoom &Out"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+                 &TMainForm::ZoomOutClick);
+  ActualSize1 = add(View1, QStringLiteral("&Actual Size"), {QKeySequence(Qt::CTRL | Qt::Key_0)},
+                    &TMainForm::ActualSizeClick);
+
+  HowToUse1 = new QAction(QStringLiteral("&How to Use"), this);
+  HowToUse1->setShortcut(QKeySequence(Qt::Key_F1));
+  connect(HowToUse1, &QAction::triggered, this, &TMainForm::HowToUseClick);
+  Help1->insertAction(About1, HowToUse1);
+  Help1->insertSeparator(About1);
+  HowToForm = new THowToForm(this);
+}
+
+void TMainForm::SetUpAccessibility() {
+  const auto describe = [](QWidget* widget, const QString& name, const QString& description) {
+    if (!name.isEmpty()) widget->setAccessibleName(name);
+    widget->setAccessibleDescription(description);
+  };
+  describe(NumObs, QStringLiteral("Number of observations"),
+           QStringLiteral("Values in each sample, a whole number from 1 to 1000"));
+  describe(NumBin, QStringLiteral("Number of bins"),
+           QStringLiteral("Bins of the individual and cumulative histograms, 1 to 50"));
+  describe(NumXMeanBin, QStringLiteral("Number of x-mean bins"),
+           QStringLiteral("Bins of the histogram of sample means, 1 to 50"));
+  describe(Reset, {}, QStringLiteral("Starts a new run from the settings; Enter in any field does the same"));
+  describe(IterTrackBar, QStringLiteral("Iteration"),
+           QStringLiteral("The sample shown; arrow keys step one sample, Home and End jump to the first and last"));
+  describe(IterNumLabel, QStringLiteral("Iteration shown"), {});
+  describe(PlayButton, {}, QStringLiteral("Steps through the samples by itself, or pauses (F5)"));
+  describe(Distrib, QStringLiteral("Distribution"), QStringLiteral("The population the samples are drawn from"));
+  describe(aValue, QStringLiteral("a"), QStringLiteral("Lower end of the uniform distribution"));
+  describe(bValue, QStringLiteral("b"), QStringLiteral("Upper end of the uniform distribution, greater than a"));
+  describe(muValue, QStringLiteral("mu"),
+           QStringLiteral("Mean of the normal distribution, or of the logarithm for the lognormal"));
+  describe(sigmaSqValue, QStringLiteral("sigma squared"),
+           QStringLiteral("Variance of the normal distribution, or of the logarithm for the lognormal; greater than 0"));
+  describe(nValue, QStringLiteral("n"), QStringLiteral("Trials of the binomial distribution, 1 to 1000"));
+  describe(pValue, QStringLiteral("p"), QStringLiteral("Probability of success, from 0 to 1"));
+  describe(lambdaValue, QStringLiteral("lambda"), QStringLiteral("Rate of the exponential distribution, greater than 0"));
+  describe(Shape1, QStringLiteral("Yellow"), QStringLiteral("Colour of the individual histogram"));
+  describe(Shape2, QStringLiteral("Green"), QStringLiteral("Colour of the cumulative histogram"));
+  describe(Shape3, QStringLiteral("Blue"), QStringLiteral("Colour of the x-mean histogram"));
+  describe(MainImage, QStringLiteral("Histograms"), QString::fromLatin1(FirstRunHint));
+
+  // Alt+letter on a label gives its field the keyboard.
+  const std::pair<QLabel*, QWidget*> buddies[] = {
+      {Label1, NumObs}, {Label3, NumBin}, {Label7, NumXMeanBin}, {Label4, Distrib}, {IterNumLabelLabel, IterTrackBar},
+      {aLabel, aValue}, {bLabel, bValue}, {muLabel, muValue},    {sigmaSqLabel, sigmaSqValue},
+      {nLabel, nValue}, {pLabel, pValue}, {lambdaLabel, lambdaValue}};
+  for (const auto& [label, buddy] : buddies) label->setBuddy(buddy);
+  Label1->setText(QStringLiteral("# &Observations"));
+  Label3->setText(QStringLiteral("# &Bins"));
+  Label7->setText(QStringLiteral("# x-&Mean Bins"));
+  Label4->setText(QStringLiteral("&Distribution:"));
+  IterNumLabelLabel->setText(QStringLiteral("&Iteration #"));
+  Reset->setDefault(true);  // drawn as the button Enter presses
+}
+
+void TMainForm::FitControlsToFont() {
+  // The layout was drawn for a narrower font than most systems have. Labels
+  // keep their size to their text; whatever follows a label that would run
+  // into its field moves right by the overlap.
+  QWidget* const row[] = {Label1, NumObs, Label3, NumBin, Label7, NumXMeanBin, Reset, IterNumLabelLabel, IterNumLabel,
+                          IterTrackBar};
+  int shift = 0;
+  for (size_t i = 0; i < std::size(row); ++i) {
+    row[i]->move(row[i]->x() + shift, row[i]->y());
+    if (auto* label = qobject_cast<QLabel*>(row[i]); label && i + 1 < std::size(row) && label != IterNumLabel) {
+      label->adjustSize();
+      shift += std::max(0, label->geometry().right() + BuddyGap - (row[i + 1]->x() + shift));
+    }
+  }
+
+  // Legend labels: smaller type rather than cut-off words, one size for all three.
+  QFont legendFont = Label2->font();
+  const auto fits = [&] {
+    for (QLabel* label : {Label2, Label5, Label6})
+      if (QFontMetrics(legendFont).horizontalAdvance(label->text()) > GroupBox2->width() - label->x() - 2) return false;
+    return true;
+  };
+  while (!fits() && legendFont.pixelSize() > SmallestControlFont) legendFont.setPixelSize(legendFont.pixelSize() - 1);
+  for (QLabel* label : {Label2, Label5, Label6}) {
+    label->setFont(legendFont);
+    label->adjustSize();
+  }
+
+  // The list opens wide enough for its longest entry.
+  const QFontMetrics metrics(Distrib->view()->font());
+  int widest = 0;
+  for (int i = 0; i < Distrib->count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(Distrib->itemText(i)));
+  Distrib->view()->setMinimumWidth(widest + 4 * metrics.averageCharWidth());
+}
+
+void TMainForm::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+    // A focused button keeps its own Enter; everywhere else Enter is Reset.
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    (button && button->isEnabled() ? button : Reset)->click();
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void TMainForm::FocusField(QLineEdit* edit) {
+  if (!edit || !edit->isEnabled()) return;
+  edit->setFocus(Qt::OtherFocusReason);
+  edit->selectAll();
+}
+
+int TMainForm::ZoomPercent() const { return ZoomSteps[ZoomStep]; }
+
+void TMainForm::ZoomInClick() {
+  ZoomStep = std::min<int>(ZoomStep + 1, std::size(ZoomSteps) - 1);
+  RedrawPicture();
+}
+
+void TMainForm::ZoomOutClick() {
+  ZoomStep = std::max(ZoomStep - 1, 0);
+  RedrawPicture();
+}
+
+void TMainForm::ActualSizeClick() {
+  ZoomStep = 0;
+  RedrawPicture();
+}
+
+void TMainForm::RedrawPicture() {
+  PictureOptions.Scale = ZoomPercent() / 100.0;
+  ZoomIn1->setEnabled(ZoomStep + 1 < static_cast<int>(std::size(ZoomSteps)));
+  ZoomOut1->setEnabled(ZoomStep > 0);
+  ClearImage();
+  if (Run.Ready())
+    ReportingErrors(&TMainForm::DrawHistograms);
+  else
+    DrawHint();
+}
+
+void TMainForm::DrawHint() {
+  TCanvas& canvas = MainImage->Canvas();
+  const QFont savedFont = canvas.Font;
+  const TBrush savedBrush = canvas.Brush;
+  const TColor savedColor = canvas.FontColor;
+  const std::string hint = FirstRunHint;
+  const int room = MainImage->width() - 2 * HintMargin;
+  int pixels = static_cast<int>(std::lround(HintFontPixels * PictureOptions.Scale));
+  canvas.Font.setPixelSize(pixels);
+  while (canvas.TextWidth(hint) > room && pixels > SmallestControlFont) canvas.Font.setPixelSize(--pixels);
+  canvas.Brush.Style = TBrushStyle::Clear;
+  canvas.FontColor = HintGrey;
+  canvas.TextOut((MainImage->width() - canvas.TextWidth(hint)) / 2,
+                 (MainImage->height() - canvas.TextHeight(hint)) / 2, hint);
+  canvas.Font = savedFont;
+  canvas.Brush = savedBrush;
+  canvas.FontColor = savedColor;
+  canvas.Refresh();
+  UpdatePictureDescription();
+}
+
+void TMainForm::UpdatePictureDescription() {
+  const QString text = Run.Ready() && Run.CurrentIter() >= 1
+                           ? QString::fromStdString(TRunPicture(Run).Description())
+                           : QString::fromLatin1(FirstRunHint);
+  if (MainImage->accessibleDescription() != text) MainImage->setAccessibleDescription(text);
+}
+
+void TMainForm::HowToUseClick() {
+  HowToForm->show();
+  HowToForm->raise();
+  HowToForm->activateWindow();
 }

@@ -21,6 +21,7 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class QTimer;
+class THowToForm;
 class TImage;
 class QProgressBar;
 class TWholeNumberForm;
@@ -57,6 +58,12 @@ class TMainForm : public QWidget {
 
   // The general message of a failed validation or Reset.
   static const std::string ResetErrorText;
+  // The text the picture shows before the first good Reset.
+  static const char* const FirstRunHint;
+  // Zoom steps of View > Zoom In and Zoom Out, in percent.
+  static constexpr int ZoomSteps[] = {100, 125, 150, 200, 300};
+  // The picture's zoom in percent (one of ZoomSteps).
+  int ZoomPercent() const;
 
  public slots:
   // Starts a new run from the fields and shows iteration 1; every failure is
@@ -105,8 +112,17 @@ class TMainForm : public QWidget {
   // Redraws the run after a View option changed.
   void ViewOptionChanged();
 
+  // The picture's zoom: one step up or down the ZoomSteps, or back to 100 %.
+  void ZoomInClick();
+  void ZoomOutClick();
+  void ActualSizeClick();
+  // Opens the How to Use window without blocking this window.
+  void HowToUseClick();
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // Enter in a field (or anywhere but another button) is Reset.
+  void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private slots:
@@ -114,6 +130,20 @@ class TMainForm : public QWidget {
 
  private:
   void BuildComponents();
+  // View > Zoom and Help > How to Use, after the menus exist.
+  void BuildClassroomMenus();
+  // Accessible names and descriptions of the controls.
+  void SetUpAccessibility();
+  // Moves and sizes controls whose text the font in use would clip.
+  void FitControlsToFont();
+  // The grey first-run hint, centred in the picture.
+  void DrawHint();
+  // The picture's accessible description: the run shown, or the hint.
+  void UpdatePictureDescription();
+  // Gives `edit` the keyboard with its text selected, when it is enabled.
+  void FocusField(QLineEdit* edit);
+  // Redraws everything the picture shows: the run, or the hint.
+  void RedrawPicture();
   void SetTabOrders();
   void FormCreate();
   void DockComponents();
@@ -171,6 +201,11 @@ class TMainForm : public QWidget {
   QAction* Samples1 = nullptr;
   QMenu* Help1 = nullptr;
   QAction* About1 = nullptr;
+  QAction* HowToUse1 = nullptr;
+  QAction* ZoomIn1 = nullptr;
+  QAction* ZoomOut1 = nullptr;
+  QAction* ActualSize1 = nullptr;
+  THowToForm* HowToForm = nullptr;
   QPushButton* PlayButton = nullptr;
   QTimer* PlayTimer = nullptr;
   TWholeNumberForm* SeedForm = nullptr;
@@ -231,6 +266,8 @@ class TMainForm : public QWidget {
   // Set by Set Seed, taken by the next Reset.
   bool SeedChosen = false;
   uint32_t ChosenSeed = 0;
+  // Index into ZoomSteps.
+  int ZoomStep = 0;
   // Samples per run from the next Reset on.
   int RunSamples = MaxIterations;
 

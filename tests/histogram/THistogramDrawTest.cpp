@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/TCanvas.h"
@@ -149,6 +150,62 @@ TEST_F(HistogramDrawTest, ClosingAppPaintsNothing) {
   AppClosing = false;
   EXPECT_EQ(image_, before);
   EXPECT_EQ(canvas_.Brush.Color, 0x123456u);
+}
+
+// The same histogram on images of more device pixels per logical pixel.
+TEST(HistogramDrawRatioTest, EveryBarAndAxisHasOneDeviceWidthAndTextIsRenderedAtDeviceSize) {
+  for (double ratio : {1.25, 1.5, 2.0, 3.0}) {
+    SCOPED_TRACE(ratio);
+    QImage image(int(std::lround(500 * ratio)), int(std::lround(300 * ratio)), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(0xFFFFFFFFu);
+    TCanvas canvas(&image);
+    THistogram hist;
+    hist.SetNumBins(7);
+    hist.SetDrawRect({100, 50, 300, 155});
+    hist.Canvas = &canvas;
+    hist.Color = ColorYellow;
+    for (int i = 0; i < 7; ++i) hist.AddValue((i + 0.5) / 7);
+    hist.Draw();
+    ASSERT_EQ(canvas.Width(), 500);
+    const auto at = [&](int x, int y) { return image.pixel(x, y) & 0xFFFFFFu; };
+    const auto d = [&](double v) { return int(std::floor(v * ratio + 0.5)); };
+    const int line = std::max(1, int(std::lround(ratio)));
+
+    // Every border column, shared or outer, at mid-height of the bars.
+    const int row = d(100);
+    for (int i = 1; i <= 8; ++i) {
+      int x = d(hist.Bins[i].X), run = 0;
+      EXPECT_NE(at(x - 1, row), 0u) << "border " << i;
+      while (at(x + run, row) == 0) ++run;
+      EXPECT_EQ(run, line) << "border " << i;
+    }
+    // The x-axis where no bar stands (the frame's left margin).
+    int run = 0;
+    while (at(d(97), d(155) + run) == 0) ++run;
+    EXPECT_EQ(run, line);
+    EXPECT_EQ(at(d(97), d(155) - 1), ColorWhite);
+
+    // The share label "1.00" left of the frame: ink as tall as the logical
+    // font times the ratio, and finer than whole logical pixels (not a small
+    // bitmap scaled up).
+    const int left = d(hist.FrameLeft - canvas.TextWidth("0.14") - 2), top = d(50);
+    int inkTop = -1, inkBottom = -1;
+    bool finer = false;
+    for (int y = top; y < top + d(canvas.TextHeight("0")); ++y)
+      for (int x = left; x < d(hist.FrameLeft); ++x) {
+        if (at(x, y) != 0) continue;
+        if (inkTop < 0) inkTop = y;
+        inkBottom = y;
+        // A logical pixel's block holding ink and paper: drawn at device size.
+        const int bx = int(x / ratio), by = int(y / ratio);
+        for (int yy = d(by); yy < d(by + 1); ++yy)
+          for (int xx = d(bx); xx < d(bx + 1); ++xx) finer = finer || at(xx, yy) != 0;
+      }
+    ASSERT_GE(inkTop, 0) << "no label drawn";
+    EXPECT_GE(inkBottom - inkTop + 1, int(7 * ratio)) << "the digits are as tall as at ratio 1";
+    if (ratio >= 2) EXPECT_TRUE(finer) << "the digits are blocks of whole logical pixels";
+  }
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDialog>
+
+class QPushButton;
+class QTextBrowser;
+
+// A short guide for students: what the three histograms, the slider, Play,
+// the curves and the statistics show. Not modal: it can stay open beside the
+// main window while the class works.
+class THowToForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  // The guide, hidden; show() opens it.
+  explicit THowToForm(QWidget* parent = nullptr);
+
+  QTextBrowser* Text = nullptr;
+  QPushButton* CloseButton = nullptr;
+};
