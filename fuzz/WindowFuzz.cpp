@@ -43,6 +43,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
 
@@ -191,6 +192,8 @@ class TWindowRun {
     const size_t messagesBefore = Messages.size();
     try {
       action();
+      // A long step draws on a thread; the window's timer finishes it.
+      while (!form_.ProgressBar->isHidden()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     } catch (...) {
       Fail(std::string("an exception escaped ") + name);
     }

@@ -10,7 +10,8 @@
 #   scripts/fuzz.sh --seconds N      fuzz each target for N seconds (default 30)
 #   scripts/fuzz.sh --replay-only    only replay the corpora
 #
-# New inputs go to build-fuzz/corpus/<target>/ (kept between runs), findings
+# New inputs of runs of 5 minutes or more go to build-fuzz/corpus/<target>/
+# (kept between runs, read again by the next long run), findings
 # to build-fuzz/findings/; the repository's corpus is only read. An input that
 # found a fault belongs in fuzz/corpus/<target>/ once the fault is mended.
 set -euo pipefail
@@ -69,10 +70,17 @@ for t in "${targets[@]}"; do
 done
 [ "$replay_only" = 1 ] && exit $failed
 
+# A short run starts from the repository's corpus alone, so that its time goes
+# to fuzzing, not to replaying what earlier runs collected.
+corpus="$build/corpus"
+if [ "$seconds" -lt 300 ]; then
+  corpus="$build/corpus-short"
+  rm -rf "$corpus"
+fi
 for t in "${targets[@]}"; do
-  mkdir -p "$build/corpus/$t"
+  mkdir -p "$corpus/$t"
   nice "$build/fuzz/fuzz_$t" $(options "$t") -max_total_time="$seconds" -print_final_stats=1 \
-    "$build/corpus/$t" "fuzz/corpus/$t" >"$build/logs/$t-${seconds}s.log" 2>&1 &
+    "$corpus/$t" "fuzz/corpus/$t" >"$build/logs/$t-${seconds}s.log" 2>&1 &
 done
 wait  # the logs tell how each target ended
 
@@ -83,7 +91,7 @@ for t in "${targets[@]}"; do
   features=$(grep -a -oE "ft: [0-9]+" "$log" | tail -1 | grep -oE "[0-9]+" || true)
   edges=$(grep -a -oE "\(([0-9]+) inline 8-bit counters\)" "$log" | grep -oE "[0-9]+" | head -1 || true)
   echo "$t: ${runs:-?} executions in $seconds s; coverage ${cov:-?} of ${edges:-?} instrumented edges," \
-       "${features:-?} features; corpus $(ls "$build/corpus/$t" | wc -l) + $(ls "fuzz/corpus/$t" | wc -l) inputs (log: $log)"
+       "${features:-?} features; corpus $(ls "$corpus/$t" | wc -l) + $(ls "fuzz/corpus/$t" | wc -l) inputs (log: $log)"
   finding=$(grep -a -oE "Test unit written to .*" "$log" | sed 's/Test unit written to //' | grep -v -- "-slow-unit-" || true)
   if [ -n "$finding" ] || ! grep -a -q "^Done [0-9]* runs" "$log"; then
     failed=1
