@@ -76,10 +76,13 @@ int CountPixels(const QImage& image, const TRect& r, QRgb colour) {
   return n;
 }
 
-bool AllWhite(const QImage& image) {
+// No run on screen: white and the grey first-run hint only, no bar colour.
+bool ShowsNoRun(const QImage& image) {
   for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) return false;
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      if (qRed(p) != qGreen(p) || qGreen(p) != qBlue(p)) return false;
+    }
   return true;
 }
 
@@ -182,7 +185,7 @@ TEST_F(MainFormTest, StartsWithUniformSelectedAndNoRun) {
   EXPECT_EQ(form.MainImage->pos(), QPoint(155, 1));
   EXPECT_EQ(Image().size(), form.ImagePanel->size());
   EXPECT_EQ(Image().format(), QImage::Format_RGB32);
-  EXPECT_TRUE(AllWhite(Image()));
+  EXPECT_TRUE(ShowsNoRun(Image()));
   EXPECT_FALSE(form.FirstResize);
 
   EXPECT_EQ(form.minimumSize().width(), 775);
@@ -493,7 +496,7 @@ TEST_F(MainFormTest, AFailedResetLeavesNothingToStepOrDraw) {
     EXPECT_FALSE(form.IterTrackBar->isEnabled());
     EXPECT_FALSE(form.IterNumLabel->isEnabled());
     EXPECT_FALSE(form.IterNumLabelLabel->isEnabled());
-    EXPECT_TRUE(AllWhite(Image()));
+    EXPECT_TRUE(ShowsNoRun(Image()));
 
     messages.clear();
     Scroll(7);
@@ -501,7 +504,7 @@ TEST_F(MainFormTest, AFailedResetLeavesNothingToStepOrDraw) {
     form.resize(900, 560);
     QApplication::processEvents();
     EXPECT_TRUE(messages.empty());
-    EXPECT_TRUE(AllWhite(Image()));
+    EXPECT_TRUE(ShowsNoRun(Image()));
     EXPECT_EQ(Image().size(), form.ImagePanel->size());
 
     // The next good Reset starts over.
@@ -606,7 +609,7 @@ TEST_F(MainFormTest, AResetThatCannotShowIterationOneClearsAndDisables) {
   EXPECT_FALSE(form.Run.Ready());
   EXPECT_FALSE(form.IterTrackBar->isEnabled());
   EXPECT_FALSE(form.IterNumLabel->isEnabled());
-  EXPECT_TRUE(AllWhite(Image()));
+  EXPECT_TRUE(ShowsNoRun(Image()));
 }
 
 TEST_F(MainFormTest, AnObservationsEditAfterResetWaitsForTheNextReset) {
