@@ -7,6 +7,7 @@
 #include "platform/Random.h"
 #include "prob/TKindRows.h"
 #include "prob/TProbDistDef.h"
+#include "prob/TRowSum.h"
 
 // BM_SampleKind/<Kind>/<Path>: 500 rows of 1000 observations, row after row
 // as the program samples them. Path Scalar is one Sample() call per value, the
@@ -77,6 +78,31 @@ void BM_SampleKind(benchmark::State& state, const TKindSetup& k, int path, bool 
   }
   state.SetItemsProcessed(state.iterations() * Rows * Columns);
 }
+
+// The row sums of 500 rows of 1000 normal(10, 4) observations: the long double
+// chain as defined (Chain) and ColumnSum, which gives the same bits.
+void BM_RowSum(benchmark::State& state) {
+  std::vector<double> rows(size_t{Rows} * Columns);
+  uint32_t seed = 1;
+  NormalRowWith(BestKindPath(), seed, 2.0L, 10.0, Rows * Columns, rows.data());
+  const bool chain = state.range(0) == 0;
+  for (auto _ : state) {
+    double total = 0;
+    for (int r = 0; r < Rows; ++r) {
+      const double* row = &rows[size_t(r) * Columns];
+      double sum = 0.0;
+      if (chain) {
+        for (int j = 0; j < Columns; ++j) sum = static_cast<double>(static_cast<long double>(sum) + row[j]);
+      } else {
+        sum = ColumnSum(row, Columns);
+      }
+      total += sum;
+    }
+    benchmark::DoNotOptimize(total);
+  }
+  state.SetItemsProcessed(state.iterations() * Rows * Columns);
+}
+BENCHMARK(BM_RowSum)->ArgName("column")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 const bool kRegistered = [] {
   const char* const paths[] = {"Plain", "Sse", "Avx2", "Avx512"};

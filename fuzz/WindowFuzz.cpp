@@ -11,6 +11,11 @@
 //   a|b|mu|s2|n|p|lambda|obs|bins|xbins TEXT   type TEXT into that field
 //   reset             press Reset
 //   move K            scroll the slider to K (ignored while it is disabled)
+//   tick              one tick of Play: the slider one position on
+//   setseed N         choose N in Set Seed: the next Reset starts from it
+//   view K            toggle View option K (0: statistics, 1: normal curve,
+//                     2: population curve)
+//   copy              Copy Data
 //   resize W H        resize the window
 //
 // After each action:
@@ -24,11 +29,16 @@
 // - CumHist = a fresh count of rows 1..k, MeanHist = of their means (which
 //   equal the run's row means), IndHist = of row k, bins found by the plain
 //   linear search of the lower edges;
+// - Copy Data puts the run on the clipboard: the seed it started from, the
+//   parameters it was reset with, and per iteration shown its mean and values,
+//   each reading back exactly in the user's separator;
 // - the action drew at most MaxDrawsPerAction values from the stream. A move
 //   that would draw more is reported before it runs, so a runaway action is
 //   a finding, not a hang.
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,11 +46,13 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,6 +60,8 @@
 #include "platform/MessageBox.h"
 #include "platform/Random.h"
 #include "platform/TTrackBar.h"
+#include "platform/TextConv.h"
+#include "sim/TRunExport.h"
 #include "ui/MainF.h"
 
 namespace {
@@ -167,6 +181,7 @@ class TWindowRun {
   void Act(const char* name, TActionKind kind, TAction action, int moveTo = 0) {
     const TRun& run = form_.Run;
     const uint32_t seedBefore = RandSeed;
+    const bool seedChosen = form_.SeedChosen;
     if (kind == TActionKind::Move && run.Ready() && moveTo > run.Generated()) {
       // Checked before the move runs, so a runaway move is a finding, not a hang.
       const double draws = double(moveTo - run.Generated()) * run.Observations() * DrawsPerObservation(run.Dist());
@@ -185,7 +200,12 @@ class TWindowRun {
     // No run, or a new one: nothing drawn is kept. (A Reset refused by
     // validation keeps the old run.)
     if (!run.Ready() || (kind == TActionKind::Reset && !failed)) rows_.clear();
-    const uint64_t draws = CheckDraws(name, kind, seedBefore, failed);
+    // A Reset that passes validation jumps to the seed chosen in Set Seed, if
+    // any, and takes it.
+    const bool jumped = kind == TActionKind::Reset && seedChosen && !form_.SeedChosen;
+    const uint32_t start = jumped ? form_.ChosenSeed : seedBefore;
+    if (kind == TActionKind::Reset && !failed) Expect(run.Seed() == start, "the run did not start where it should");
+    const uint64_t draws = CheckDraws(name, kind, start, failed);
     if (Trace)
       std::fprintf(stderr, "%-16s draws %-10llu shown %3d slider %3d ready %d%s\n", name,
                    static_cast<unsigned long long>(draws), run.CurrentIter(), form_.IterTrackBar->value(),
@@ -203,6 +223,7 @@ class TWindowRun {
   // cheap, from the state the action started with and the distribution the
   // run keeps; returns the draws the action made.
   uint64_t CheckDraws(const char* name, TActionKind kind, uint32_t seedBefore, bool failed) {
+    // seedBefore: where the action's draws began.
     const TRun& run = form_.Run;
     const std::string what = name;
     const uint32_t seedAfter = RandSeed;
@@ -268,6 +289,49 @@ class TWindowRun {
     Expect(Counts(run.IndHist) == FreshCounts(run.IndHist, rows_[k - 1]), "IndHist is not row k" + where);
   }
 
+public:
+  // After Copy Data: the clipboard holds the run as rows 1 .. k read back.
+  void CheckDataText() {
+    const TRun& run = form_.Run;
+    if (!run.Ready()) return;
+    std::istringstream text(QGuiApplication::clipboard()->text().toStdString());
+    std::string line;
+    bool withValues = true;
+    int params = 0;
+    while (std::getline(text, line) && !line.empty()) {
+      const size_t tab = line.find('\t');
+      Expect(tab != std::string::npos, "a data header line without a tab: " + line);
+      const std::string key = line.substr(0, tab), value = line.substr(tab + 1);
+      if (key == "seed") Expect(value == std::to_string(run.Seed()), "the data's seed is not the run's");
+      if (key == "observations") Expect(value == std::to_string(run.Observations()), "the data's count is wrong");
+      if (key == "note") withValues = false;
+      for (int slot = 1; slot <= 9; ++slot)
+        if (key == ParamKey(slot)) {
+          ++params;
+          Expect(SameBits(StrToFloat(value), run.Dist().Params[slot]), "parameter " + key + " does not read back");
+        }
+    }
+    Expect(params == std::popcount(run.Dist().ParamSet), "the data does not give every parameter of the kind");
+    std::getline(text, line);  // column titles
+    int k = 0;
+    while (std::getline(text, line)) {
+      ++k;
+      std::vector<std::string> cells;
+      std::istringstream row(line);
+      for (std::string cell; std::getline(row, cell, '\t');) cells.push_back(cell);
+      const std::string where = "data line " + std::to_string(k);
+      Expect(k <= run.CurrentIter() && cells.size() == (withValues ? 2u + run.Observations() : 2u),
+             where + " has the wrong shape");
+      Expect(cells[0] == std::to_string(k), where + " is not numbered " + std::to_string(k));
+      Expect(SameBits(StrToFloat(cells[1]), run.RowMean(k)), where + ": the mean does not read back");
+      if (withValues)
+        for (int j = 0; j < run.Observations(); ++j)
+          Expect(SameBits(StrToFloat(cells[2 + j]), rows_[k - 1][j]), where + ": a value does not read back");
+    }
+    Expect(k == run.CurrentIter(), "the data does not hold the iterations shown");
+  }
+
+ private:
   TMainForm& form_;
   std::vector<std::vector<double>> rows_;  // rows 1 .. of the run, as replayed
   uint64_t totalDraws_ = 0;
@@ -338,6 +402,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else if (word == "move" && Number(arg) >= 1 && Number(arg) <= MaxIterations) {
       const int k = Number(arg);
       if (form.IterTrackBar->isEnabled()) run.Act("slider move", TActionKind::Move, [&] { Scroll(form, k); }, k);
+    } else if (word == "tick") {
+      const int k = form.IterTrackBar->value() + 1;
+      run.Act("Play tick", TActionKind::Move, [&] { form.PlayTick(); }, k);
+    } else if (word == "setseed" && !arg.empty()) {
+      const auto seed = static_cast<uint32_t>(std::strtoull(arg.c_str(), nullptr, 10));
+      run.Act("Set Seed", TActionKind::Other, [&] {
+        form.SeedChosen = true;
+        form.ChosenSeed = seed;
+      });
+    } else if (word == "view" && Number(arg) >= 0 && Number(arg) <= 2) {
+      QAction* const options[] = {form.Statistics1, form.NormalCurve1, form.PopulationCurve1};
+      run.Act("View option", TActionKind::Other, [&] { options[Number(arg)]->trigger(); });
+    } else if (word == "copy") {
+      run.Act("Copy Data", TActionKind::Other, [&] { form.CopyDataClick(); });
+      run.CheckDataText();
     } else if (word == "resize") {
       const size_t gap = arg.find(' ');
       const int width = Number(arg.substr(0, gap)), height = gap == std::string::npos ? -1 : Number(arg.substr(gap + 1));

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/FloatMath.h"
+#include "platform/FpuPrecision.h"
 #include "platform/Random.h"
 #include "prob/TKindFormulas.h"
 
@@ -242,12 +243,18 @@ struct TPolarParams {
 
 // ---- the vector paths ---------------------------------------------------------
 
+#ifdef __clang__
+#pragma clang attribute push(__attribute__((target("avx512f,avx512bw,avx512vl,avx2,fma,popcnt"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512bw,avx512vl,avx2,fma,popcnt")
+#endif
 // GCC 12's AVX-512 headers start some results from an undefined vector.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#ifndef __clang__
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 namespace avx512 {
 struct K {
   static constexpr int W = 8;
@@ -282,10 +289,18 @@ struct K {
 #include "prob/TKindRowsBody.inc"
 }  // namespace avx512
 #pragma GCC diagnostic pop
+#ifdef __clang__
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
+#ifdef __clang__
+#pragma clang attribute push(__attribute__((target("avx2,fma,popcnt"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2,fma,popcnt")
+#endif
 namespace avx2 {
 struct K {
   static constexpr int W = 4;
@@ -314,10 +329,18 @@ struct K {
 };
 #include "prob/TKindRowsBody.inc"
 }  // namespace avx2
+#ifdef __clang__
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
+#ifdef __clang__
+#pragma clang attribute push(__attribute__((target("sse4.1,popcnt"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("sse4.1,popcnt")
+#endif
 namespace sse {
 struct K {
   static constexpr int W = 2;
@@ -356,7 +379,11 @@ struct K {
 };
 #include "prob/TKindRowsBody.inc"
 }  // namespace sse
+#ifdef __clang__
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 // ---- plain path: the scalar formulas with the invariants hoisted ---------------
 
@@ -385,17 +412,6 @@ TSimdPath Effective(TSimdPath path) {
   return path;
 }
 
-// 64-bit significand for the x87 unit of a new thread (the scalar formulas
-// assume it; some platforms start threads at 53 bits).
-void UseExtendedX87Precision() {
-#if defined(__x86_64__) || defined(__i386__)
-  uint16_t cw;
-  __asm__ volatile("fnstcw %0" : "=m"(cw));
-  cw = static_cast<uint16_t>(cw | 0x0300);
-  __asm__ volatile("fldcw %0" : : "m"(cw));
-#endif
-}
-
 // Runs run(state, count, out) over the row, long rows in two halves on two
 // threads. The first half's error wins; otherwise the second's.
 template <class F>
@@ -408,7 +424,7 @@ void SplitRow(uint32_t& state, int m, double* out, F run) {
   uint32_t second = RandSkip(state, static_cast<uint64_t>(first));
   std::exception_ptr secondError;
   std::thread helper([&] {
-    UseExtendedX87Precision();
+    SetExtendedPrecision();  // the scalar formulas need 64-bit x87 arithmetic
     try {
       run(second, m - first, out + first);
     } catch (...) {

@@ -30,7 +30,7 @@ done
 . scripts/deps.sh
 samplora_install "${SAMPLORA_BUILD_PACKAGES[@]}" clang libclang-rt-14-dev
 
-build=build-fuzz
+build=${SAMPLORA_FUZZ_BUILD:-build-fuzz}  # another tree: e.g. to fuzz while this one rebuilds
 targets=(textconv window)
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DSAMPLORA_FUZZ=ON -DSAMPLORA_BENCH=OFF -DBUILD_TESTING=OFF >/dev/null
@@ -48,7 +48,9 @@ declare -A timeout=([textconv]=10 [window]=120)
 
 options() {
   local t=$1
-  echo "-dict=fuzz/$t.dict -max_len=${max_len[$t]} -timeout=${timeout[$t]} -rss_limit_mb=3072" \
+  # Slow inputs are not faults: only a hang past the timeout is.
+  echo "-dict=fuzz/$t.dict -max_len=${max_len[$t]} -timeout=${timeout[$t]} -report_slow_units=${timeout[$t]}" \
+       "-rss_limit_mb=3072" \
        "-artifact_prefix=$build/findings/$t-"
 }
 
@@ -59,7 +61,7 @@ failed=0
 for t in "${targets[@]}"; do
   if ! "$build/fuzz/fuzz_$t" $(options "$t") -runs=0 "fuzz/corpus/$t" >"$build/logs/$t-replay.log" 2>&1; then
     echo "REPLAY FAILED: $t (log: $build/logs/$t-replay.log)"
-    grep -a -E "INVARIANT|MISMATCH|ERROR|Running:|Test unit" "$build/logs/$t-replay.log" | tail -5
+    grep -a -E "INVARIANT|MISMATCH|ERROR|Running:|Test unit" "$build/logs/$t-replay.log" | tail -5 || true
     failed=1
   else
     echo "replayed $(ls "fuzz/corpus/$t" | wc -l) inputs of $t: no finding"
@@ -76,16 +78,16 @@ wait  # the logs tell how each target ended
 
 for t in "${targets[@]}"; do
   log="$build/logs/$t-${seconds}s.log"
-  runs=$(grep -a -oE "stat::number_of_executed_units: [0-9]+" "$log" | grep -oE "[0-9]+$" | tail -1)
-  cov=$(grep -a -oE "cov: [0-9]+" "$log" | tail -1 | grep -oE "[0-9]+")
-  features=$(grep -a -oE "ft: [0-9]+" "$log" | tail -1 | grep -oE "[0-9]+")
-  edges=$(grep -a -oE "\(([0-9]+) inline 8-bit counters\)" "$log" | grep -oE "[0-9]+" | head -1)
+  runs=$(grep -a -oE "stat::number_of_executed_units: [0-9]+" "$log" | grep -oE "[0-9]+$" | tail -1 || true)
+  cov=$(grep -a -oE "cov: [0-9]+" "$log" | tail -1 | grep -oE "[0-9]+" || true)
+  features=$(grep -a -oE "ft: [0-9]+" "$log" | tail -1 | grep -oE "[0-9]+" || true)
+  edges=$(grep -a -oE "\(([0-9]+) inline 8-bit counters\)" "$log" | grep -oE "[0-9]+" | head -1 || true)
   echo "$t: ${runs:-?} executions in $seconds s; coverage ${cov:-?} of ${edges:-?} instrumented edges," \
        "${features:-?} features; corpus $(ls "$build/corpus/$t" | wc -l) + $(ls "fuzz/corpus/$t" | wc -l) inputs (log: $log)"
-  finding=$(grep -a -oE "Test unit written to .*" "$log" | sed 's/Test unit written to //' || true)
+  finding=$(grep -a -oE "Test unit written to .*" "$log" | sed 's/Test unit written to //' | grep -v -- "-slow-unit-" || true)
   if [ -n "$finding" ] || ! grep -a -q "^Done [0-9]* runs" "$log"; then
     failed=1
-    grep -a -E "INVARIANT|MISMATCH|ERROR:|SUMMARY" "$log" | head -5
+    grep -a -E "INVARIANT|MISMATCH|ERROR:|SUMMARY" "$log" | head -5 || true
     for f in $finding; do
       echo "  FINDING: $f"
       echo "  replay:  QT_QPA_PLATFORM=offscreen SAMPLORA_FUZZ_TRACE=1 $build/fuzz/fuzz_$t $f"

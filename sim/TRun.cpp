@@ -7,14 +7,14 @@
 #include "app/Constants.h"
 #include "platform/FloatMath.h"
 #include "platform/Random.h"
+#include "prob/TRowSum.h"
 
 namespace {
 
 double MeanOf(const double* values, int m) {
   // Column order, each partial sum rounded to double as it is stored. Once a
   // sum overflows it stays infinite (or NaN), so checking at the end suffices.
-  double sum = 0.0;
-  for (int j = 0; j < m; ++j) sum = static_cast<double>(static_cast<long double>(sum) + values[j]);
+  const double sum = ColumnSum(values, m);
   if (!std::isfinite(sum)) throw EArithError(EArithError::TKind::Overflow);
   return static_cast<double>(FDiv(sum, m));
 }

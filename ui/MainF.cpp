@@ -108,7 +108,9 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
   SetTabOrders();
   FitControlsToFont();
   SetUpAccessibility();
-  setMinimumSize(775, 420);
+  // Tall enough that the Play button under the legend is never cut off.
+  const int playBottom = PlayButton->geometry().bottom() + 1 + 4;
+  setMinimumSize(775, std::max(420, MainMenu1->sizeHint().height() + 2 * Bevel + playBottom + BottomPanelHeight));
   move(183, 123);
   resize(Bevel + LeftPanelWidth + StartImageWidth + Bevel,
          MainMenu1->sizeHint().height() + Bevel + StartImageHeight + Bevel + BottomPanelHeight);

@@ -194,10 +194,13 @@ TEST_F(MainFormTest, StartsWithUniformSelectedAndNoRun) {
   EXPECT_EQ(form.MainImage->accessibleDescription().toStdString(), TMainForm::FirstRunHint);
   EXPECT_FALSE(form.FirstResize);
 
-  EXPECT_EQ(form.minimumSize(), QSize(775, 420));
+  EXPECT_EQ(form.minimumSize().width(), 775);
+  EXPECT_GE(form.minimumSize().height(), 420);
   form.resize(500, 300);
   QApplication::processEvents();
-  EXPECT_EQ(form.size(), QSize(775, 420));
+  EXPECT_EQ(form.size(), form.minimumSize());
+  // Every control of the settings panel is whole at the smallest size.
+  EXPECT_LE(form.PlayButton->geometry().bottom(), form.Panel2->height() - 1);
   EXPECT_TRUE(messages.empty());
 }
 

@@ -1,0 +1,70 @@
+#include "prob/TRowSum.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The definition: partial sums in long double, each stored as a double.
+double Reference(const std::vector<double>& v) {
+  double sum = 0.0;
+  for (double x : v) sum = static_cast<double>(static_cast<long double>(sum) + x);
+  return sum;
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// A fixed stream of doubles with all 53 bits random, scaled and shifted.
+std::vector<double> Values(int m, double scale, double shift, uint64_t seed) {
+  std::vector<double> v(m);
+  for (double& x : v) {
+    seed = seed * 6364136223846793005u + 1442695040888963407u;
+    x = shift + scale * (static_cast<double>(seed >> 11) * 0x1p-53 - 0.5);
+  }
+  return v;
+}
+
+// Sums whose 64-bit rounding lands on a midpoint between doubles are the
+// ones a single rounding gets wrong: large running sums with full-precision
+// small terms hit them about once in 8000 steps.
+TEST(ColumnSumTest, MatchesLongDoubleChainBitForBit) {
+  const struct {
+    const char* name;
+    std::vector<double> values;
+  } cases[] = {
+      {"empty", {}},
+      {"signed zeros", {-0.0, -0.0, 0.0}},
+      {"one negative zero", {-0.0}},
+      {"small terms on a large sum", Values(200000, 1.0, 1e5, 1)},
+      {"mixed magnitudes", Values(200000, 1e6, 0.0, 2)},
+      {"cancelling", {1e308, -1e308, 1.0, 0x1p-60, -1.0}},
+      {"overflow", {1.7e308, 1.7e308, -1.7e308}},
+      {"infinity and NaN", {1.0, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), 2.0}},
+      {"subnormals", {0x1p-1074, 0x1p-1060, -0x1p-1070, 0x1p-1022}},
+      {"powers of two", {1.0, 1.0, 2.0, -0x1p-60, 4.0, -0x1p-53, 0x1p-54}},
+  };
+  for (const auto& c : cases) {
+    const double got = ColumnSum(c.values.data(), static_cast<int>(c.values.size()));
+    const double want = Reference(c.values);
+    EXPECT_TRUE(SameBits(got, want) || (std::isnan(got) && std::isnan(want)))
+        << c.name << ": got " << got << " want " << want;
+    // Every prefix too: the sum is a chain, so any step going wrong shows.
+    if (c.values.size() > 1000) {
+      double chain = 0.0;
+      for (size_t j = 0; j < c.values.size(); ++j) {
+        chain = static_cast<double>(static_cast<long double>(chain) + c.values[j]);
+        if (j % 9973 != 0) continue;
+        ASSERT_TRUE(SameBits(ColumnSum(c.values.data(), static_cast<int>(j + 1)), chain))
+            << c.name << " j=" << j;
+      }
+    }
+  }
+}
+
+}  // namespace
