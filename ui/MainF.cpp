@@ -14,6 +14,7 @@
 #include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QLabel>
@@ -1019,6 +1020,12 @@ void TMainForm::UpdatePictureDescription() {
 }
 
 void TMainForm::HowToUseClick() {
+  // Beside the main window where the screen has room, so both stay in view.
+  if (!HowToForm->isVisible() && screen()) {
+    const QRect room = screen()->availableGeometry();
+    const QPoint beside(frameGeometry().right() + 8, y());
+    if (beside.x() + HowToForm->width() <= room.right()) HowToForm->move(beside);
+  }
   HowToForm->show();
   HowToForm->raise();
   HowToForm->activateWindow();
