@@ -204,7 +204,9 @@ TEST(HistogramDrawRatioTest, EveryBarAndAxisHasOneDeviceWidthAndTextIsRenderedAt
       }
     ASSERT_GE(inkTop, 0) << "no label drawn";
     EXPECT_GE(inkBottom - inkTop + 1, int(7 * ratio)) << "the digits are as tall as at ratio 1";
-    if (ratio >= 2) EXPECT_TRUE(finer) << "the digits are blocks of whole logical pixels";
+    if (ratio >= 2) {
+      EXPECT_TRUE(finer) << "the digits are blocks of whole logical pixels";
+    }
   }
 }
 
