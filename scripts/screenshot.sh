@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates the README's screenshot: runs the program in a private X server,
 # sets up a run as a teacher would (exponential distribution, 30 observations,
-# 20 bins each, Reset, the slider moved to the end with the keyboard) and saves the
+# 20 bins each, Reset, the slider moved to the end, all by keyboard) and saves the
 # window as docs/screenshot.png. Fails if the three bar colours do not show.
 # Usage: scripts/screenshot.sh [BUILD_DIR] [OUTPUT_PNG]
 set -euo pipefail
@@ -47,32 +47,23 @@ WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Samplora Demo$' | 
 sleep 1
 # No window manager runs here, so the window is given the keyboard by hand.
 xdotool windowfocus --sync "$WID"
-eval "$(xdotool getwindowgeometry --shell "$WID")"  # WIDTH, HEIGHT
-BOTTOM=$((HEIGHT - 39 + 19))  # middle of the 39-pixel panel along the bottom
 
-click() { xdotool mousemove --window "$WID" "$1" "$2" click 1; sleep 0.3; }
-type_into() {  # x y text: replaces a field's text
-  click "$1" "$2"
-  xdotool key ctrl+a
-  xdotool type --delay 50 "$3"
+# Everything by keyboard: the underlined Alt letters give each field the
+# keyboard wherever the font in use has put it.
+set_field() {  # alt-letter text: replaces a field's text
+  xdotool key "alt+$1" ctrl+a
+  xdotool type --delay 50 "$2"
   sleep 0.2
 }
-
-# The distribution list sits at the top of the settings panel; in its open
-# list, typing the first letters picks the entry.
-click 78 53
-xdotool type --delay 80 "Exp"
-xdotool key Return
+xdotool key alt+d
+xdotool type --delay 80 "Exp"  # the list picks the entry its first letters name
 sleep 0.3
-type_into 113 "$BOTTOM" 30  # # Observations
-type_into 201 "$BOTTOM" 20  # # Bins
-type_into 325 "$BOTTOM" 20  # # x-Mean Bins
-xdotool key alt+r           # Reset
+set_field o 30  # # Observations
+set_field b 20  # # Bins
+set_field m 20  # # x-Mean Bins
+xdotool key Return  # Reset
 sleep 1
-# The slider's handle rests at its left end after Reset; a click on it gives
-# it the keyboard without moving it; End steps to the last iteration.
-click 542 "$BOTTOM"
-xdotool key End
+xdotool key alt+i End  # the slider, to the last iteration
 sleep 1
 
 import -window "$WID" "$WORK/shot.png"

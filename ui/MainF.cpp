@@ -14,6 +14,9 @@
 #include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -920,7 +923,22 @@ void TMainForm::FitControlsToFont() {
     label->adjustSize();
   }
 
-  // The list opens wide enough for its longest entry.
+  // The closed box shows its longest entry whole, in smaller type if need
+  // be; the list opens wide enough for every entry.
+  QString longest;
+  for (int i = 0; i < Distrib->count(); ++i)
+    if (Distrib->itemText(i).size() > longest.size()) longest = Distrib->itemText(i);
+  // The box may take the panel's width up to its bevel.
+  Distrib->setGeometry(4, Distrib->y(), LeftPanelWidth - 6, Distrib->height());
+  QStyleOptionComboBox option;
+  option.initFrom(Distrib);
+  const int room =
+      Distrib->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, Distrib).width() - 2;
+  QFont listFont = Distrib->font();
+  if (listFont.pixelSize() > 0)
+    while (QFontMetrics(listFont).horizontalAdvance(longest) > room && listFont.pixelSize() > SmallestControlFont + 1)
+      listFont.setPixelSize(listFont.pixelSize() - 1);
+  Distrib->setFont(listFont);
   const QFontMetrics metrics(Distrib->view()->font());
   int widest = 0;
   for (int i = 0; i < Distrib->count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(Distrib->itemText(i)));
@@ -928,7 +946,8 @@ void TMainForm::FitControlsToFont() {
 }
 
 void TMainForm::keyPressEvent(QKeyEvent* event) {
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
     // A focused button keeps its own Enter; everywhere else Enter is Reset.
     auto* button = qobject_cast<QPushButton*>(focusWidget());
     (button && button->isEnabled() ? button : Reset)->click();
@@ -1001,6 +1020,12 @@ void TMainForm::UpdatePictureDescription() {
 }
 
 void TMainForm::HowToUseClick() {
+  // Beside the main window where the screen has room, so both stay in view.
+  if (!HowToForm->isVisible() && screen()) {
+    const QRect room = screen()->availableGeometry();
+    const QPoint beside(frameGeometry().right() + 8, y());
+    if (beside.x() + HowToForm->width() <= room.right()) HowToForm->move(beside);
+  }
   HowToForm->show();
   HowToForm->raise();
   HowToForm->activateWindow();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the real program in a private X server: Reset by a click, checks that the
 # three histograms show their bar colours, then leaves through File > Exit and
-# expects exit status 0. Every wait is bounded.
+# expects exit status 0. Every wait is bounded. With QT_SCALE_FACTOR set (2
+# for a projector-sized screen) the layout's pixel positions scale with it.
 set -euo pipefail
 
 BIN=${1:?usage: run_e2e.sh PATH_TO_SAMPLORA PATH_TO_EXPECTED_ROWS}
@@ -28,7 +29,7 @@ for n in $(seq 97 140); do
   if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then DISPLAY_NUM=$n; break; fi
 done
 [[ -n "$DISPLAY_NUM" ]] || fail "no free X display"
-Xvfb ":$DISPLAY_NUM" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+Xvfb ":$DISPLAY_NUM" -screen 0 2400x1600x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
 XVFB_PID=$!
 export DISPLAY=":$DISPLAY_NUM"
 for _ in $(seq 50); do
@@ -38,6 +39,8 @@ done
 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
 
 unset QT_QPA_PLATFORM
+SCALE=${QT_SCALE_FACTOR:-1}
+px() { awk -v v="$1" -v s="$SCALE" 'BEGIN { printf "%d", v * s }'; }  # logical to screen pixels
 "$BIN" >"$WORK/app.log" 2>&1 &
 APP_PID=$!
 
@@ -49,7 +52,7 @@ eval "$(xdotool getwindowgeometry --shell "$WID")"  # X, Y, WIDTH, HEIGHT
 # The picture fills the window right of the 155-pixel settings panel and above
 # the bottom panel: individual histogram top left, cumulative bottom left,
 # x-mean in the right half.
-IMG_X=$((X + 155)); IMG_W=$((WIDTH - 155)); IMG_H=$((HEIGHT - 39))
+IMG_X=$((X + $(px 155))); IMG_W=$((WIDTH - $(px 155))); IMG_H=$((HEIGHT - $(px 39)))
 HALF_W=$((IMG_W / 2)); HALF_H=$((IMG_H / 2))
 has_colour() {  # geometry colour
   local share
@@ -63,11 +66,16 @@ check_picture() {
   has_colour "${HALF_W}x${IMG_H}+$((IMG_X + HALF_W))+${Y}" 'rgb(0,0,255)' || { echo "no blue bars in the x-mean histogram"; return 1; }
 }
 
-# Reset sits at (360, 7, 75 x 25) in the 39-pixel panel along the bottom. A
+# Before the first Reset the picture holds the grey hint and no bar colour.
+import -window root "$WORK/shot.png"
+has_colour "${IMG_W}x${IMG_H}+${IMG_X}+${Y}" 'rgb(128,128,128)' || fail "no first-run hint"
+check_picture >/dev/null && fail "bar colours before the first Reset"
+
+# Reset sits near (360, 7, 75 x 25) in the 39-pixel panel along the bottom. A
 # click that lands while the window is still settling is tried again.
 PROBLEM="Reset was never clicked"
 for _ in 1 2 3; do
-  xdotool mousemove --window "$WID" 397 $((HEIGHT - 39 + 19)) click 1
+  xdotool mousemove --window "$WID" "$(px 400)" $((HEIGHT - $(px 20))) click 1
   sleep 1.5
   import -window root "$WORK/shot.png"
   PROBLEM=$(check_picture) && break
@@ -118,9 +126,14 @@ ROWS=$(grep -c . "$WORK/copied.tsv")
 diff -q "$WORK/expected.tsv" <(grep . "$WORK/copied.tsv") >/dev/null ||
   fail "the copied data differ from seed 12345 drawn one by one"
 
+# F1 opens How to Use beside the main window.
+xdotool windowfocus --sync "$WID"
+xdotool key F1
+timeout 10 xdotool search --sync --onlyvisible --name '^How to Use$' >/dev/null || fail "F1 did not open How to Use"
+
 # File > Exit through the menu bar, then the process must end.
 for _ in 1 2 3; do
-  xdotool mousemove --window "$WID" 20 10 click 1
+  xdotool mousemove --window "$WID" "$(px 20)" "$(px 10)" click 1
   sleep 0.5
   xdotool key x
   for _ in $(seq 50); do

@@ -76,14 +76,19 @@ int CountPixels(const QImage& image, const TRect& r, QRgb colour) {
   return n;
 }
 
-// No run on screen: white and the grey first-run hint only, no bar colour.
-bool ShowsNoRun(const QImage& image) {
+// Before a run the picture holds only the grey first-run hint, centred in
+// the part of the bitmap on screen.
+bool OnlyTheHint(const QImage& image, QSize shown) {
+  int left = image.width(), right = -1, top = image.height(), bottom = -1;
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) {
-      const QRgb p = image.pixel(x, y);
-      if (qRed(p) != qGreen(p) || qGreen(p) != qBlue(p)) return false;
+      const QRgb c = image.pixel(x, y) & 0xFFFFFF;
+      if (c == 0xFFFFFF) continue;
+      if (c != 0x808080) return false;
+      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
     }
-  return true;
+  return right > left + 100 && std::abs((left + right) - shown.width()) <= 4 &&
+         std::abs((top + bottom) - shown.height()) <= 8;
 }
 
 // A shown main window at its start size, with every message box captured.
@@ -185,7 +190,8 @@ TEST_F(MainFormTest, StartsWithUniformSelectedAndNoRun) {
   EXPECT_EQ(form.MainImage->pos(), QPoint(155, 1));
   EXPECT_EQ(Image().size(), form.ImagePanel->size());
   EXPECT_EQ(Image().format(), QImage::Format_RGB32);
-  EXPECT_TRUE(ShowsNoRun(Image()));
+  EXPECT_TRUE(OnlyTheHint(Image(), form.MainImage->size()));
+  EXPECT_EQ(form.MainImage->accessibleDescription().toStdString(), TMainForm::FirstRunHint);
   EXPECT_FALSE(form.FirstResize);
 
   EXPECT_EQ(form.minimumSize().width(), 775);
@@ -496,7 +502,7 @@ TEST_F(MainFormTest, AFailedResetLeavesNothingToStepOrDraw) {
     EXPECT_FALSE(form.IterTrackBar->isEnabled());
     EXPECT_FALSE(form.IterNumLabel->isEnabled());
     EXPECT_FALSE(form.IterNumLabelLabel->isEnabled());
-    EXPECT_TRUE(ShowsNoRun(Image()));
+    EXPECT_TRUE(OnlyTheHint(Image(), form.MainImage->size()));
 
     messages.clear();
     Scroll(7);
@@ -504,7 +510,7 @@ TEST_F(MainFormTest, AFailedResetLeavesNothingToStepOrDraw) {
     form.resize(900, 560);
     QApplication::processEvents();
     EXPECT_TRUE(messages.empty());
-    EXPECT_TRUE(ShowsNoRun(Image()));
+    EXPECT_TRUE(OnlyTheHint(Image(), form.MainImage->size()));
     EXPECT_EQ(Image().size(), form.ImagePanel->size());
 
     // The next good Reset starts over.
@@ -609,7 +615,7 @@ TEST_F(MainFormTest, AResetThatCannotShowIterationOneClearsAndDisables) {
   EXPECT_FALSE(form.Run.Ready());
   EXPECT_FALSE(form.IterTrackBar->isEnabled());
   EXPECT_FALSE(form.IterNumLabel->isEnabled());
-  EXPECT_TRUE(ShowsNoRun(Image()));
+  EXPECT_TRUE(OnlyTheHint(Image(), form.MainImage->size()));
 }
 
 TEST_F(MainFormTest, AnObservationsEditAfterResetWaitsForTheNextReset) {
