@@ -71,10 +71,12 @@ class TWindow {
 
   void Reset() { Form.ResetClick(); }
 
-  // What a user's scroll to `position` does.
+  // What a user's scroll to `position` does, until the picture shows it (a
+  // long step draws on its own thread).
   void MoveTo(int position) {
     Form.IterTrackBar->setValue(position);
     Form.IterTrackBarChange();
+    Form.FinishBackgroundWork();
   }
 
   TMainForm Form;
