@@ -233,35 +233,36 @@ void TMainForm::BuildComponents() {
   connect(MainImage, &TImage::RatioChanged, this, [this] { ReportingErrors(&TMainForm::FormResize); });
 }
 
+QAction* TMainForm::AddAction(QMenu* menu, const QString& text, const QList<QKeySequence>& keys,
+                              void (TMainForm::*slot)()) {
+  QAction* action = menu->addAction(text);
+  action->setShortcuts(keys);
+  connect(action, &QAction::triggered, this, slot);
+  return action;
+}
+
 void TMainForm::BuildMenus() {
   MainMenu1 = new QMenuBar(this);
   MainMenu1->setNativeMenuBar(false);
-  const auto add = [this](QMenu* menu, const QString& text, const QList<QKeySequence>& keys,
-                          void (TMainForm::*slot)()) {
-    QAction* action = menu->addAction(text);
-    action->setShortcuts(keys);
-    connect(action, &QAction::triggered, this, slot);
-    return action;
-  };
   const auto key = [](QKeyCombination combination) { return QList<QKeySequence>{QKeySequence(combination)}; };
 
   File1 = MainMenu1->addMenu(QStringLiteral("&File"));
-  SaveData1 = add(File1, QStringLiteral("Save &Data..."), key(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+  SaveData1 = AddAction(File1, QStringLiteral("Save &Data..."), key(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
                   &TMainForm::SaveDataClick);
-  SavePicture1 = add(File1, QStringLiteral("Save &Picture..."), key(Qt::CTRL | Qt::Key_S),
+  SavePicture1 = AddAction(File1, QStringLiteral("Save &Picture..."), key(Qt::CTRL | Qt::Key_S),
                      &TMainForm::SavePictureClick);
   File1->addSeparator();
-  Exit1 = add(File1, QStringLiteral("E&xit"), {}, &TMainForm::Exit1Click);
+  Exit1 = AddAction(File1, QStringLiteral("E&xit"), {}, &TMainForm::Exit1Click);
 
   Edit1 = MainMenu1->addMenu(QStringLiteral("&Edit"));
-  CopyData1 = add(Edit1, QStringLiteral("Copy &Data"), key(Qt::CTRL | Qt::SHIFT | Qt::Key_D),
+  CopyData1 = AddAction(Edit1, QStringLiteral("Copy &Data"), key(Qt::CTRL | Qt::SHIFT | Qt::Key_D),
                   &TMainForm::CopyDataClick);
-  CopyPicture1 = add(Edit1, QStringLiteral("Copy &Picture"), key(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
+  CopyPicture1 = AddAction(Edit1, QStringLiteral("Copy &Picture"), key(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
                      &TMainForm::CopyPictureClick);
 
   View1 = MainMenu1->addMenu(QStringLiteral("&View"));
   const auto toggle = [&](const QString& text, QKeyCombination combination, bool on) {
-    QAction* action = add(View1, text, key(combination), &TMainForm::ViewOptionChanged);
+    QAction* action = AddAction(View1, text, key(combination), &TMainForm::ViewOptionChanged);
     action->setCheckable(true);
     action->setChecked(on);
     return action;
@@ -271,7 +272,7 @@ void TMainForm::BuildMenus() {
   PopulationCurve1 = toggle(QStringLiteral("&Population Curve"), Qt::CTRL | Qt::Key_P, false);
 
   Simulation1 = MainMenu1->addMenu(QStringLiteral("&Simulation"));
-  PlayPause1 = add(Simulation1, QStringLiteral("&Play"), key(QKeyCombination(Qt::Key_F5)), &TMainForm::PlayPauseClick);
+  PlayPause1 = AddAction(Simulation1, QStringLiteral("&Play"), key(QKeyCombination(Qt::Key_F5)), &TMainForm::PlayPauseClick);
   Speed1 = Simulation1->addMenu(QStringLiteral("S&peed"));
   auto* speeds = new QActionGroup(this);
   for (int speed : PlaySpeeds) {
@@ -283,11 +284,11 @@ void TMainForm::BuildMenus() {
     speeds->addAction(action);
     SpeedActions.append(action);
   }
-  Samples1 = add(Simulation1, QStringLiteral("Sa&mples..."), key(Qt::CTRL | Qt::Key_M), &TMainForm::SamplesClick);
-  SetSeed1 = add(Simulation1, QStringLiteral("Set &Seed..."), key(QKeyCombination(Qt::Key_F6)), &TMainForm::SetSeedClick);
+  Samples1 = AddAction(Simulation1, QStringLiteral("Sa&mples..."), key(Qt::CTRL | Qt::Key_M), &TMainForm::SamplesClick);
+  SetSeed1 = AddAction(Simulation1, QStringLiteral("Set &Seed..."), key(QKeyCombination(Qt::Key_F6)), &TMainForm::SetSeedClick);
 
   Help1 = MainMenu1->addMenu(QStringLiteral("&Help"));
-  About1 = add(Help1, QStringLiteral("&About..."), {}, &TMainForm::About1Click);
+  About1 = AddAction(Help1, QStringLiteral("&About..."), {}, &TMainForm::About1Click);
   BuildClassroomMenus();
 }
 
@@ -826,20 +827,13 @@ constexpr int BuddyGap = 4;
 
 void TMainForm::BuildClassroomMenus() {
   View1->addSeparator();
-  const auto add = [this](QMenu* menu, const QString& text, const QList<QKeySequence>& keys,
-                          void (TMainForm::*slot)()) {
-    QAction* action = menu->addAction(text);
-    action->setShortcuts(keys);
-    connect(action, &QAction::triggered, this, slot);
-    return action;
-  };
   // Ctrl++ is Ctrl+Shift+= on many keyboards; Ctrl+= saves the Shift.
-  ZoomIn1 = add(View1, QStringLiteral("Zoom &In"),
+  ZoomIn1 = AddAction(View1, QStringLiteral("Zoom &In"),
                 {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
                 &TMainForm::ZoomInClick);
-  ZoomOut1 = add(View1, QStringLiteral("Zoom &Out"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+  ZoomOut1 = AddAction(View1, QStringLiteral("Zoom &Out"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
                  &TMainForm::ZoomOutClick);
-  ActualSize1 = add(View1, QStringLiteral("&Actual Size"), {QKeySequence(Qt::CTRL | Qt::Key_0)},
+  ActualSize1 = AddAction(View1, QStringLiteral("&Actual Size"), {QKeySequence(Qt::CTRL | Qt::Key_0)},
                     &TMainForm::ActualSizeClick);
 
   HowToUse1 = new QAction(QStringLiteral("&How to Use"), this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QList>
 #include <QWidget>
 
@@ -157,6 +158,8 @@ class TMainForm : public QWidget {
   // Returns false when the handler raised.
   bool ReportingErrors(void (TMainForm::*handler)());
   void BuildMenus();
+  // A menu entry with its shortcuts, wired to `slot`.
+  QAction* AddAction(QMenu* menu, const QString& text, const QList<QKeySequence>& keys, void (TMainForm::*slot)());
   void StopPlay();
   // Milliseconds between ticks at the chosen speed (0: as fast as drawing allows).
   int PlayInterval() const;

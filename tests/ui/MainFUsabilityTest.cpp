@@ -161,7 +161,9 @@ TEST_F(MainFormUsabilityTest, AfterEachMessageTheFieldItIsAboutHasTheKeyboardWit
     EXPECT_EQ(messages[0].second, c.caption);
     QWidget* focus = c.focus ? c.focus : form.Reset;
     EXPECT_EQ(QApplication::focusWidget(), focus);
-    if (auto* edit = qobject_cast<QLineEdit*>(focus)) EXPECT_EQ(edit->selectedText(), edit->text());
+    if (auto* edit = qobject_cast<QLineEdit*>(focus)) {
+      EXPECT_EQ(edit->selectedText(), edit->text());
+    }
   }
 }
 
@@ -197,8 +199,9 @@ TEST_F(MainFormUsabilityTest, EveryControlHasAnAccessibleNameAndFieldsSayWhatThe
     ASSERT_NE(access, nullptr) << widget->metaObject()->className();
     const QString name = access->text(QAccessible::Name);
     EXPECT_FALSE(name.isEmpty()) << widget->metaObject()->className();
-    if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QComboBox*>(widget) || widget == form.IterTrackBar)
+    if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QComboBox*>(widget) || widget == form.IterTrackBar) {
       EXPECT_FALSE(access->text(QAccessible::Description).isEmpty()) << name.toStdString();
+    }
   }
   EXPECT_GE(controls, 13);
   EXPECT_EQ(form.MainImage->accessibleName(), "Histograms");
