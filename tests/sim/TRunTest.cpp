@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/HistogramCounts.h"
 #include "platform/FloatMath.h"
 #include "platform/Random.h"
 
@@ -17,20 +18,6 @@ TProbDist Make(TDistType kind, std::initializer_list<std::pair<int, double>> par
   dist.SetDistType(kind);
   for (const auto& [slot, value] : params) dist.Params[slot] = value;
   return dist;
-}
-
-std::vector<int> Counts(const THistogram& h) {
-  std::vector<int> counts;
-  for (int i = 0; i <= h.NumBins + 1; ++i) counts.push_back(h.Bins[i].Count);
-  return counts;
-}
-
-THistogram EmptyLike(const THistogram& like) {
-  THistogram h;
-  h.SetNumBins(like.NumBins);
-  h.SetMinValue(like.MinValue);
-  h.SetMaxValue(like.MaxValue);
-  return h;
 }
 
 double MeanOf(const std::vector<double>& row) {

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "platform/FileDialog.h"
+#include "tests/HistogramCounts.h"
 #include "platform/FloatMath.h"
 #include "platform/MessageBox.h"
 #include "platform/TextConv.h"
@@ -46,21 +47,6 @@ using Message = std::pair<std::string, std::string>;  // text, caption
 const char* const PMsg = "p must be between 0 and 1.";
 const char* const NMsg = "n must be an integer between 1 and 1000.";
 const char* const ObsMsg = "# Observations must be an integer between 1 and 1000.";
-
-std::vector<int> Counts(const THistogram& h) {
-  std::vector<int> counts;
-  for (int i = 0; i <= h.NumBins + 1; ++i) counts.push_back(h.Bins[i].Count);
-  return counts;
-}
-
-// An empty histogram with the bins of `like`.
-THistogram EmptyLike(const THistogram& like) {
-  THistogram h;
-  h.SetNumBins(like.NumBins);
-  h.SetMinValue(like.MinValue);
-  h.SetMaxValue(like.MaxValue);
-  return h;
-}
 
 // The mean as stepping computes it: partial sums rounded to double.
 double MeanOf(const double* row, int m) {
