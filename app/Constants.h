@@ -4,6 +4,8 @@
 
 // Rows of the observation store and the slider's maximum.
 inline constexpr int MaxIterations = 500;
+// Samples per run the Samples dialog accepts (its start value is MaxIterations).
+inline constexpr int MaxSamples = 100000;
 // Columns of the observation store and the largest sample size.
 inline constexpr int MaxObservations = 1000;
 // The largest bin count; a histogram holds MaxBins + 2 bins (underflow, overflow).

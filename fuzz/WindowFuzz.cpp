@@ -10,12 +10,19 @@
 //   kind K            choose entry K (0..6) of the distribution list
 //   a|b|mu|s2|n|p|lambda|obs|bins|xbins TEXT   type TEXT into that field
 //   reset             press Reset
-//   move K            scroll the slider to K (ignored while it is disabled)
+//   move K            scroll the slider to K (ignored while it is disabled,
+//                     beyond the run's samples, or beyond the input's budget)
+//   cancelmove K      the same, then press Cancel if the step runs long
 //   tick              one tick of Play: the slider one position on
-//   setseed N         choose N in Set Seed: the next Reset starts from it
+//   setseed TEXT      type TEXT into Set Seed and press OK: a valid seed is
+//                     where the next Reset starts
+//   samples TEXT      type TEXT into Samples and press OK: a valid count is
+//                     the samples of the next Reset's run
 //   view K            toggle View option K (0: statistics, 1: normal curve,
 //                     2: population curve)
 //   copy              Copy Data
+//   save              Save Data (to a scratch file)
+//   zoom in|out|reset View > Zoom In, Zoom Out, Actual Size
 //   resize W H        resize the window
 //
 // After each action:
@@ -29,9 +36,10 @@
 // - CumHist = a fresh count of rows 1..k, MeanHist = of their means (which
 //   equal the run's row means), IndHist = of row k, bins found by the plain
 //   linear search of the lower edges;
-// - Copy Data puts the run on the clipboard: the seed it started from, the
-//   parameters it was reset with, and per iteration shown its mean and values,
-//   each reading back exactly in the user's separator;
+// - Copy Data puts the run on the clipboard, and Save Data into the file:
+//   the seed it started from, the parameters it was reset with, and per
+//   iteration shown its mean and values, each reading back exactly in the
+//   user's separator;
 // - the action drew at most MaxDrawsPerAction values from the stream. A move
 //   that would draw more is reported before it runs, so a runaway action is
 //   a finding, not a hang.
@@ -40,14 +48,18 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QTemporaryDir>
 
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -58,26 +70,32 @@
 #include <vector>
 
 #include "app/Constants.h"
+#include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/Random.h"
 #include "platform/TTrackBar.h"
 #include "platform/TextConv.h"
 #include "sim/TRunExport.h"
 #include "ui/MainF.h"
+#include "ui/WholeNumberF.h"
 
 namespace {
 
 constexpr int MaxActions = 24;
-// The largest run: every row of the store, each observation a binomial of the
-// largest n.
+// The largest run: the most samples, each of the most observations, each a
+// binomial of the largest n. No action may draw more.
 constexpr uint64_t MaxBinomialN = 1000;
-constexpr uint64_t MaxDrawsPerAction = uint64_t{MaxIterations} * MaxObservations * MaxBinomialN;
+constexpr uint64_t MaxDrawsPerAction = uint64_t{MaxSamples} * MaxObservations * MaxBinomialN;
 // Rows up to this many draws are replayed one Sample at a time (the plain
 // reference); bigger ones through SampleRow, which the unit tests hold to it.
 constexpr uint64_t PlainReplayDraws = 100000;
-// An input stops after this many draws (four of the largest runs), so that one
-// input takes seconds, not minutes.
-constexpr uint64_t DrawsPerInput = 4 * MaxDrawsPerAction;
+// An input's budget, so that one input takes seconds, not minutes: moves that
+// would draw more values than are left (below 2^32, which the draw counter
+// needs), or keep more observations for the checks, are skipped. The draws
+// allow a few of the largest binomial runs of the start samples; the kept
+// observations, long steps (over 10^7 draws) of the binomial only.
+constexpr uint64_t DrawsPerInput = 2'000'000'000;
+constexpr uint64_t KeptValuesPerInput = 1'000'000;
 
 std::vector<std::string> Messages;
 // Set by SAMPLORA_FUZZ_TRACE: every action and its draws are printed.
@@ -190,6 +208,7 @@ class TWindowRun {
                                              std::to_string(draws) + " values");
     }
     const size_t messagesBefore = Messages.size();
+    const auto startTime = std::chrono::steady_clock::now();
     try {
       action();
       // A long step draws on a thread; the window's timer finishes it.
@@ -210,7 +229,8 @@ class TWindowRun {
     if (kind == TActionKind::Reset && !failed) Expect(run.Seed() == start, "the run did not start where it should");
     const uint64_t draws = CheckDraws(name, kind, start, failed);
     if (Trace)
-      std::fprintf(stderr, "%-16s draws %-10llu shown %3d slider %3d ready %d%s\n", name,
+      std::fprintf(stderr, "%-16s %6.2f s draws %-10llu shown %3d slider %3d ready %d%s\n", name,
+                   std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count(),
                    static_cast<unsigned long long>(draws), run.CurrentIter(), form_.IterTrackBar->value(),
                    run.Ready(), failed ? ("  message: " + Messages.back()).c_str() : "");
     Expect(draws <= MaxDrawsPerAction, std::string(name) + " drew " + std::to_string(draws) + " values");
@@ -220,6 +240,16 @@ class TWindowRun {
 
   // True when the input has drawn its share.
   bool Spent() const { return totalDraws_ >= DrawsPerInput; }
+
+  // True when moving the slider to k stays within the input's budget of draws
+  // and kept observations (always true without a run: the move is ignored).
+  bool Affordable(int k) const {
+    const TRun& run = form_.Run;
+    if (!run.Ready() || k <= run.Generated()) return true;
+    const double rows = k - run.Generated();
+    return rows * run.Observations() * DrawsPerObservation(run.Dist()) <= double(DrawsPerInput - totalDraws_) &&
+           double(k) * run.Observations() <= double(KeptValuesPerInput);
+  }
 
  private:
   // Replays the rows the action drew, one Sample at a time where that is
@@ -293,11 +323,11 @@ class TWindowRun {
   }
 
 public:
-  // After Copy Data: the clipboard holds the run as rows 1 .. k read back.
-  void CheckDataText() {
+  // After Copy or Save Data: `data` holds the run as rows 1 .. k read back.
+  void CheckDataText(const std::string& data) {
     const TRun& run = form_.Run;
     if (!run.Ready()) return;
-    std::istringstream text(QGuiApplication::clipboard()->text().toStdString());
+    std::istringstream text(data);
     std::string line;
     bool withValues = true;
     int params = 0;
@@ -348,6 +378,12 @@ void Scroll(TMainForm& form, int k) {
     form.IterTrackBar->setSliderPosition(k);
 }
 
+// Where Save Data writes: a scratch folder of this process.
+QString SavePath() {
+  static QTemporaryDir dir;
+  return QDir(dir.path()).filePath(QStringLiteral("data.tsv"));
+}
+
 // What the platform does when the user resizes the window (a hidden window only
 // records the new size).
 void ResizeTo(TMainForm& form, QSize size) {
@@ -366,7 +402,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   SetMessageHandler([](const std::string& text, const std::string& caption) {
     Messages.push_back(caption + ": " + text);
   });
-  for (uint64_t d : {uint64_t{0}, uint64_t{1}, uint64_t{12345}, uint64_t{0xFFFFFFFF}, MaxDrawsPerAction})
+  SetSaveFileNameHandler([](const std::string&, const std::string&, const std::string&) {
+    return SavePath().toStdString();
+  });
+  for (uint64_t d : {uint64_t{0}, uint64_t{1}, uint64_t{12345}, uint64_t{0xFFFFFFFF}, DrawsPerInput})
     if (DrawsBetween(77, RandSkip(77, d)) != d) Fail("the draw counter is wrong");
   return 0;
 }
@@ -402,24 +441,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       run.Act("field edit", TActionKind::Other, [&] { field->setText(QString::fromStdString(arg)); });
     } else if (word == "reset") {
       run.Act("Reset", TActionKind::Reset, [&] { form.Reset->click(); });
-    } else if (word == "move" && Number(arg) >= 1 && Number(arg) <= MaxIterations) {
-      const int k = Number(arg);
-      if (form.IterTrackBar->isEnabled()) run.Act("slider move", TActionKind::Move, [&] { Scroll(form, k); }, k);
+    } else if ((word == "move" || word == "cancelmove") && Number(arg) >= 1 && Number(arg) <= MaxSamples) {
+      const int k = std::min(Number(arg), form.IterTrackBar->maximum());
+      if (!form.IterTrackBar->isEnabled() || !run.Affordable(k)) continue;
+      if (word == "move") {
+        run.Act("slider move", TActionKind::Move, [&] { Scroll(form, k); }, k);
+      } else {
+        run.Act("cancelled move", TActionKind::Move, [&] {
+          Scroll(form, k);
+          if (!form.CancelButton->isHidden()) form.CancelButton->click();
+        }, k);
+      }
     } else if (word == "tick") {
       const int k = form.IterTrackBar->value() + 1;
+      if (!run.Affordable(k)) continue;
       run.Act("Play tick", TActionKind::Move, [&] { form.PlayTick(); }, k);
-    } else if (word == "setseed" && !arg.empty()) {
-      const auto seed = static_cast<uint32_t>(std::strtoull(arg.c_str(), nullptr, 10));
-      run.Act("Set Seed", TActionKind::Other, [&] {
-        form.SeedChosen = true;
-        form.ChosenSeed = seed;
+    } else if (word == "setseed" || word == "samples") {
+      TWholeNumberForm* dialog = word == "setseed" ? form.SeedForm : form.SamplesForm;
+      run.Act(word == "setseed" ? "Set Seed" : "Samples", TActionKind::Other, [&] {
+        dialog->ShowWith(0);
+        dialog->Value->setText(QString::fromStdString(arg));
+        dialog->OkClick();
+        dialog->hide();
       });
+    } else if (word == "zoom" && (arg == "in" || arg == "out" || arg == "reset")) {
+      QAction* action = arg == "in" ? form.ZoomIn1 : arg == "out" ? form.ZoomOut1 : form.ActualSize1;
+      run.Act("Zoom", TActionKind::Other, [&] { action->trigger(); });
     } else if (word == "view" && Number(arg) >= 0 && Number(arg) <= 2) {
       QAction* const options[] = {form.Statistics1, form.NormalCurve1, form.PopulationCurve1};
       run.Act("View option", TActionKind::Other, [&] { options[Number(arg)]->trigger(); });
     } else if (word == "copy") {
       run.Act("Copy Data", TActionKind::Other, [&] { form.CopyDataClick(); });
-      run.CheckDataText();
+      run.CheckDataText(QGuiApplication::clipboard()->text().toStdString());
+    } else if (word == "save") {
+      QFile::remove(SavePath());
+      run.Act("Save Data", TActionKind::Other, [&] { form.SaveDataClick(); });
+      QFile saved(SavePath());
+      Expect(saved.exists() == form.Run.Ready(), "Save Data wrote a file without a run, or none with one");
+      if (saved.open(QIODevice::ReadOnly)) run.CheckDataText(saved.readAll().toStdString());
     } else if (word == "resize") {
       const size_t gap = arg.find(' ');
       const int width = Number(arg.substr(0, gap)), height = gap == std::string::npos ? -1 : Number(arg.substr(gap + 1));

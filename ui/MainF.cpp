@@ -69,9 +69,6 @@ constexpr int StartPlaySpeed = 20;
 // hundreds of megabytes helps no spreadsheet.
 constexpr size_t MaxClipboardDataBytes = 50u * 1024 * 1024;
 
-// Samples per run the Samples dialog accepts.
-constexpr int MaxSamples = 100000;
-
 // A step or save beyond this many random draws runs off the window's thread,
 // which keeps repainting and shows its progress.
 constexpr double LongStepDraws = 1e7;
