@@ -14,37 +14,11 @@ OUT=${2:-docs/screenshot.png}
 [[ -f "$BUILD/CMakeCache.txt" ]] || cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$BUILD" --target Samplora
 
-WORK=$(mktemp -d)
-XVFB_PID=""
-APP_PID=""
-cleanup() {
-  if [[ -n "$APP_PID" ]] && kill -0 "$APP_PID" 2>/dev/null; then kill "$APP_PID" 2>/dev/null || true; fi
-  if [[ -n "$XVFB_PID" ]] && kill -0 "$XVFB_PID" 2>/dev/null; then
-    kill "$XVFB_PID" 2>/dev/null || true
-    wait "$XVFB_PID" 2>/dev/null || true
-  fi
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() { echo "screenshot: $*" >&2; exit 1; }
-
-DISPLAY_NUM=""
-for n in $(seq 160 199); do
-  if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then DISPLAY_NUM=$n; break; fi
-done
-[[ -n "$DISPLAY_NUM" ]] || fail "no free X display"
-Xvfb ":$DISPLAY_NUM" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-export DISPLAY=":$DISPLAY_NUM"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
-
+XVFB_NAME=screenshot
+. scripts/xvfb-session.sh
+start_xvfb 160 199 1280x1024x24
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR
-"$BUILD/Samplora" >"$WORK/app.log" 2>&1 &
-APP_PID=$!
-WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Samplora Demo$' | head -n 1) || true
-[[ -n "$WID" ]] || fail "the main window did not appear"
-sleep 1
+start_program "$BUILD/Samplora"
 # No window manager runs here, so the window is given the keyboard by hand.
 xdotool windowfocus --sync "$WID"
 

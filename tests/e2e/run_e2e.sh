@@ -7,46 +7,13 @@ set -euo pipefail
 
 BIN=${1:?usage: run_e2e.sh PATH_TO_SAMPLORA PATH_TO_EXPECTED_ROWS}
 EXPECTED_ROWS=${2:?usage: run_e2e.sh PATH_TO_SAMPLORA PATH_TO_EXPECTED_ROWS}
-WORK=$(mktemp -d)
-XVFB_PID=""
-APP_PID=""
-
-cleanup() {
-  if [[ -n "$APP_PID" ]] && kill -0 "$APP_PID" 2>/dev/null; then kill "$APP_PID" 2>/dev/null || true; fi
-  if [[ -n "$XVFB_PID" ]] && kill -0 "$XVFB_PID" 2>/dev/null; then
-    kill "$XVFB_PID" 2>/dev/null || true
-    wait "$XVFB_PID" 2>/dev/null || true
-  fi
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-fail() { echo "e2e: $*" >&2; exit 1; }
-
-# A display number nobody holds.
-DISPLAY_NUM=""
-for n in $(seq 97 140); do
-  if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then DISPLAY_NUM=$n; break; fi
-done
-[[ -n "$DISPLAY_NUM" ]] || fail "no free X display"
-Xvfb ":$DISPLAY_NUM" -screen 0 2400x1600x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-export DISPLAY=":$DISPLAY_NUM"
-for _ in $(seq 50); do
-  xdpyinfo >/dev/null 2>&1 && break
-  sleep 0.1
-done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
-
+XVFB_NAME=e2e
+. "$(dirname "$0")/../../scripts/xvfb-session.sh"
+start_xvfb 97 140 2400x1600x24
 unset QT_QPA_PLATFORM
 SCALE=${QT_SCALE_FACTOR:-1}
 px() { awk -v v="$1" -v s="$SCALE" 'BEGIN { printf "%d", v * s }'; }  # logical to screen pixels
-"$BIN" >"$WORK/app.log" 2>&1 &
-APP_PID=$!
-
-WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Samplora Demo$' | head -n 1) || true
-[[ -n "$WID" ]] || fail "the main window did not appear"
-sleep 1
+start_program "$BIN"
 eval "$(xdotool getwindowgeometry --shell "$WID")"  # X, Y, WIDTH, HEIGHT
 
 # The picture fills the window right of the 155-pixel settings panel and above
