@@ -58,6 +58,7 @@ void THistogram::ComputeBins() {
   for (int i = 1; i <= n; ++i) {
     if (!(Bins[i].LowerEdge <= Bins[i + 1].LowerEdge)) edgesSorted_ = false;
   }
+  for (int i = 0; i <= n + 1; ++i) edge_[i] = Bins[i].LowerEdge;
   const double range = MaxValue - MinValue;
   guessScale_ = range > 0 && std::isfinite(range) ? n / range : 0.0;
 }
@@ -68,20 +69,25 @@ int THistogram::LinearBinOf(double x) const {
   return i - 1;
 }
 
-int THistogram::BinOf(double x) const {
-  if (!edgesSorted_) return LinearBinOf(x);
-  // With sorted edges the linear search stops at the first edge above x; start
-  // near it and walk to it. NaN guesses 1 and never moves, as in the linear search.
-  const int n = NumBins;
+int THistogram::SortedBinOf(double x, int n) const {
+  // The linear search stops at the first edge above x; start near it and walk
+  // to it. NaN guesses 1 and never moves, as in the linear search.
   const double t = (x - MinValue) * guessScale_;
   int i = !(t >= 0) ? 1 : t >= n ? n + 2 : static_cast<int>(t) + 2;
-  while (i <= n + 1 && Bins[i].LowerEdge <= x) ++i;
-  while (i > 1 && Bins[i - 1].LowerEdge > x) --i;
+  while (i <= n + 1 && edge_[i] <= x) ++i;
+  while (i > 1 && edge_[i - 1] > x) --i;
   return i - 1;
 }
 
+int THistogram::BinOf(double x) const { return edgesSorted_ ? SortedBinOf(x, NumBins) : LinearBinOf(x); }
+
 void THistogram::CountValues(const double* values, int count, TBinCounts& counts) const {
-  for (int j = 0; j < count; ++j) ++counts[BinOf(values[j])];
+  if (!edgesSorted_) {
+    for (int j = 0; j < count; ++j) ++counts[LinearBinOf(values[j])];
+    return;
+  }
+  const int n = NumBins;  // read once: the counts written could alias it
+  for (int j = 0; j < count; ++j) ++counts[SortedBinOf(values[j], n)];
 }
 
 void THistogram::AddCounts(const TBinCounts& counts) {

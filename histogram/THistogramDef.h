@@ -93,9 +93,13 @@ class THistogram {
  private:
   void ComputeBins();
   int LinearBinOf(double x) const;
+  // BinOf for sorted edges; n is NumBins.
+  int SortedBinOf(double x, int n) const;
 
   // Bins per unit of value, for a first guess at the bin; the lower edges are
   // always consulted after it, so the guess only saves comparisons.
   double guessScale_ = 0.0;
   bool edgesSorted_ = false;
+  // The bins' lower edges, packed: the walks of SortedBinOf read them per value.
+  std::array<double, MaxBins + 2> edge_{};
 };

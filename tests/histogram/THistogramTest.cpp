@@ -109,7 +109,7 @@ TEST(HistogramTest, AddThenRemoveRestoresCountsAndRelayoutKeepsThem) {
   for (const TBin& bin : h.Bins) EXPECT_EQ(bin.Count, 0);
 }
 
-TEST(HistogramTest, FastSearchAgreesWithLinearSearchEverywhere) {
+TEST(HistogramTest, FastSearchAndCountingAgreeWithLinearSearchEverywhere) {
   std::mt19937_64 random(7);
   const struct {
     int bins;
@@ -126,7 +126,13 @@ TEST(HistogramTest, FastSearchAgreesWithLinearSearchEverywhere) {
     }
     std::uniform_real_distribution<double> inside(r.lo - (r.hi - r.lo), r.hi + (r.hi - r.lo));
     for (int i = 0; i < 2000; ++i) xs.push_back(inside(random));
-    for (double x : xs) ASSERT_EQ(h.BinOf(x), LinearBin(h, x)) << "x " << x << " bins " << r.bins;
+    TBinCounts linear{}, counted{};
+    for (double x : xs) {
+      ASSERT_EQ(h.BinOf(x), LinearBin(h, x)) << "x " << x << " bins " << r.bins;
+      ++linear[LinearBin(h, x)];
+    }
+    h.CountValues(xs.data(), static_cast<int>(xs.size()), counted);
+    EXPECT_EQ(counted, linear) << "bins " << r.bins;
   }
 }
 
