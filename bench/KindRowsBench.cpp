@@ -80,13 +80,20 @@ void BM_SampleKind(benchmark::State& state, const TKindSetup& k, int path, bool 
 }
 
 // The row sums of 500 rows of 1000 normal(10, 4) observations: the long double
-// chain as defined (Chain) and ColumnSum, which gives the same bits.
+// chain as defined (path 0), ColumnSum row by row (1) and ColumnSums over
+// all rows (2), which give the same bits.
 void BM_RowSum(benchmark::State& state) {
   std::vector<double> rows(size_t{Rows} * Columns);
   uint32_t seed = 1;
   NormalRowWith(BestKindPath(), seed, 2.0L, 10.0, Rows * Columns, rows.data());
   const bool chain = state.range(0) == 0;
+  std::vector<double> sums(Rows);
   for (auto _ : state) {
+    if (state.range(0) == 2) {
+      ColumnSums(rows.data(), Rows, Columns, sums.data());
+      benchmark::DoNotOptimize(sums.data());
+      continue;
+    }
     double total = 0;
     for (int r = 0; r < Rows; ++r) {
       const double* row = &rows[size_t(r) * Columns];
@@ -102,7 +109,7 @@ void BM_RowSum(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * Rows * Columns);
 }
-BENCHMARK(BM_RowSum)->ArgName("column")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowSum)->ArgName("path")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 const bool kRegistered = [] {
   const char* const paths[] = {"Plain", "Sse", "Avx2", "Avx512"};

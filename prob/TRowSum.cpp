@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 // Each step adds two doubles: v = s + x exactly equals h + e, h = the sum
 // rounded once to double and e its rounding error (TwoSum). The long double
 // step rounds v to 64 bits (unit q = ulp(h) 2^-11, within h's binade) and then
@@ -39,6 +43,87 @@ double FromBits(uint64_t b) {
   return static_cast<double>(static_cast<long double>(s) + x);
 }
 
+#if defined(__x86_64__)
+#ifdef __clang__
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+
+// One step of ColumnSum on four sums at once: s = s + x per lane. A lane whose
+// step is doubtful takes the long double step alone, from the same operands.
+[[gnu::always_inline]] inline void Step4(__m256d& s, __m256d x) {
+  const __m256i absMask = _mm256_set1_epi64x(int64_t(kAbsMask));
+  const __m256i expMask = _mm256_set1_epi64x(int64_t(kExpMask));
+  const __m256i mantMask = _mm256_set1_epi64x(int64_t(kMantMask));
+  const __m256i tiny = _mm256_set1_epi64x(int64_t(kTinyBits));
+  const __m256i huge = _mm256_set1_epi64x(int64_t(kHugeBits));
+  const __m256d ulpScale = _mm256_set1_pd(0x1p-53);
+  const __m256d margin = _mm256_set1_pd(1 - 0x1p-11);
+  __m256d h = _mm256_add_pd(s, x);
+  const __m256d bb = _mm256_sub_pd(h, s);
+  const __m256d e = _mm256_add_pd(_mm256_sub_pd(s, _mm256_sub_pd(h, bb)), _mm256_sub_pd(x, bb));
+  // |h| bits are below 2^63, so the signed comparisons order them as the unsigned would.
+  const __m256i hb = _mm256_and_si256(_mm256_castpd_si256(h), absMask);
+  const __m256d halfUlp = _mm256_mul_pd(_mm256_castsi256_pd(_mm256_and_si256(hb, expMask)), ulpScale);
+  const __m256i outside = _mm256_or_si256(_mm256_cmpgt_epi64(tiny, hb), _mm256_cmpgt_epi64(hb, huge));
+  const __m256i power = _mm256_cmpeq_epi64(_mm256_and_si256(hb, mantMask), _mm256_setzero_si256());
+  const __m256d eAbs = _mm256_castsi256_pd(_mm256_and_si256(_mm256_castpd_si256(e), absMask));
+  const __m256d nearMid = _mm256_cmp_pd(eAbs, _mm256_mul_pd(halfUlp, margin), _CMP_GE_OQ);
+  const int doubtful =
+      _mm256_movemask_pd(_mm256_or_pd(_mm256_castsi256_pd(_mm256_or_si256(outside, power)), nearMid));
+  if (__builtin_expect(doubtful != 0, 0)) {
+    alignas(32) double sv[4], xv[4], hv[4];
+    _mm256_store_pd(sv, s);
+    _mm256_store_pd(xv, x);
+    _mm256_store_pd(hv, h);
+    for (int lane = 0; lane < 4; ++lane)
+      if (doubtful & (1 << lane)) hv[lane] = LongDoubleStep(sv[lane], xv[lane]);
+    h = _mm256_load_pd(hv);
+  }
+  s = h;
+}
+
+// Four rows side by side, one per lane: each four columns are loaded as a 4x4
+// block and transposed, then summed a column at a time, so every lane gives
+// exactly the bits of ColumnSum.
+void ColumnSum4Avx2(const double* rows, int m, double* sums) {
+  const double* r0 = rows;
+  const double* r1 = rows + m;
+  const double* r2 = rows + 2 * size_t(m);
+  const double* r3 = rows + 3 * size_t(m);
+  __m256d s = _mm256_setzero_pd();
+  int j = 0;
+  for (; j + 4 <= m; j += 4) {
+    const __m256d a0 = _mm256_loadu_pd(r0 + j), a1 = _mm256_loadu_pd(r1 + j);
+    const __m256d a2 = _mm256_loadu_pd(r2 + j), a3 = _mm256_loadu_pd(r3 + j);
+    const __m256d t0 = _mm256_unpacklo_pd(a0, a1), t1 = _mm256_unpackhi_pd(a0, a1);
+    const __m256d t2 = _mm256_unpacklo_pd(a2, a3), t3 = _mm256_unpackhi_pd(a2, a3);
+    Step4(s, _mm256_permute2f128_pd(t0, t2, 0x20));
+    Step4(s, _mm256_permute2f128_pd(t1, t3, 0x20));
+    Step4(s, _mm256_permute2f128_pd(t0, t2, 0x31));
+    Step4(s, _mm256_permute2f128_pd(t1, t3, 0x31));
+  }
+  for (; j < m; ++j) Step4(s, _mm256_set_pd(r3[j], r2[j], r1[j], r0[j]));
+  _mm256_storeu_pd(sums, s);
+}
+
+#ifdef __clang__
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+bool Avx2Supported() {
+  static const bool avx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+  }();
+  return avx2;
+}
+#endif
+
 }  // namespace
 
 double ColumnSum(const double* values, int m) {
@@ -55,4 +140,13 @@ double ColumnSum(const double* values, int m) {
     s = __builtin_expect(doubtful, 0) ? LongDoubleStep(s, x) : h;
   }
   return s;
+}
+
+void ColumnSums(const double* rows, int count, int m, double* sums) {
+  int r = 0;
+#if defined(__x86_64__)
+  if (Avx2Supported())
+    for (; r + 4 <= count; r += 4) ColumnSum4Avx2(rows + size_t(r) * m, m, sums + r);
+#endif
+  for (; r < count; ++r) sums[r] = ColumnSum(rows + size_t(r) * m, m);
 }

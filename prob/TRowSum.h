@@ -7,3 +7,9 @@
 // but on the SSE unit, which rounds once; the rare steps where rounding to
 // 64 bits first could change the result take the long double step. m >= 0.
 double ColumnSum(const double* values, int m);
+
+// ColumnSum of each of `count` rows of m values stored one after another (row
+// r at rows + r * m) into sums[0 .. count-1], the same bits as ColumnSum row by
+// row. Rows are summed four at a time on AVX2 where the CPU has it: the chain
+// of each row is serial, but rows are independent. count, m >= 0.
+void ColumnSums(const double* rows, int count, int m, double* sums);

@@ -1,5 +1,7 @@
 #include "sim/TRun.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -11,10 +13,9 @@
 
 namespace {
 
-double MeanOf(const double* values, int m) {
-  // Column order, each partial sum rounded to double as it is stored. Once a
-  // sum overflows it stays infinite (or NaN), so checking at the end suffices.
-  const double sum = ColumnSum(values, m);
+// The mean of m values from their ColumnSum. Once a sum overflows it stays
+// infinite (or NaN), so checking the end suffices.
+double MeanOf(double sum, int m) {
   if (!std::isfinite(sum)) throw EArithError(EArithError::TKind::Overflow);
   return static_cast<double>(FDiv(sum, m));
 }
@@ -63,7 +64,7 @@ void TRun::Reset(const TProbDist& dist, int observations, int iterations, int bi
   sumDevSq_.assign(rows, 0.0L);
   within1_.assign(rows, 0);
   within2_.assign(rows, 0);
-  scratch_.assign(observations, 0.0);
+  scratch_.assign(size_t(RowBatch) * observations, 0.0);
   ready_ = true;
 }
 
@@ -75,23 +76,40 @@ void TRun::Clear() {
 
 void TRun::DrawRowsUpTo(int k, uint32_t& state) {
   while (generated_ < k) {
-    const int row = generated_ + 1;
-    rowStart_[row] = state;
-    dist_.SampleRowFrom(state, scratch_.data(), observations_);
-    generated_ = row;
-    // Tally while the values are at hand; a mean that overflows is reported
-    // when the row is shown, and later rows wait so tallies stay a prefix.
-    if (tallied_ == row - 1) {
-      try {
-        TallyRow(row, scratch_.data());
-      } catch (const EArithError&) {
+    const int first = generated_ + 1;
+    const int count = std::min(RowBatch, k - generated_);
+    int drawn = 0;
+    try {
+      for (; drawn < count; ++drawn) {
+        rowStart_[first + drawn] = state;
+        dist_.SampleRowFrom(state, &scratch_[size_t(drawn) * observations_], observations_);
+        generated_ = first + drawn;
       }
+    } catch (...) {
+      TallyDrawnRows(first, drawn);
+      throw;
+    }
+    TallyDrawnRows(first, drawn);
+  }
+}
+
+void TRun::TallyDrawnRows(int first, int count) {
+  std::array<double, RowBatch> sums;
+  ColumnSums(scratch_.data(), count, observations_, sums.data());
+  for (int b = 0; b < count; ++b) {
+    const int row = first + b;
+    // A mean that overflows is reported when the row is shown, and later rows
+    // wait so that the tallies stay a prefix.
+    if (tallied_ != row - 1) return;
+    try {
+      TallyRow(row, &scratch_[size_t(b) * observations_], sums[b]);
+    } catch (const EArithError&) {
     }
   }
 }
 
-void TRun::TallyRow(int k, const double* values) {
-  const double mean = MeanOf(values, observations_);
+void TRun::TallyRow(int k, const double* values, double sum) {
+  const double mean = MeanOf(sum, observations_);
   TBinCounts counts{};
   CumHist.CountValues(values, observations_, counts);
   uint16_t* tally = &rowTally_[size_t(k) * tallyWidth_];
@@ -109,7 +127,7 @@ void TRun::TallyRow(int k) {
   if (k <= tallied_) return;
   std::vector<double> values(observations_);
   RowValues(k, values.data());
-  TallyRow(k, values.data());
+  TallyRow(k, values.data(), ColumnSum(values.data(), observations_));
 }
 
 void TRun::RowValues(int k, double* out) const {

@@ -63,6 +63,10 @@ class TRun {
   // rows up to CurrentIter() stay readable meanwhile.
   // Requires Ready() and k <= Iterations().
   void DrawRowsUpTo(int k, uint32_t& state);
+  // DrawRowsUpTo draws up to this many rows before it tallies them together
+  // (their sums run side by side): callers that go a few rows at a time go
+  // fastest in steps of it.
+  static constexpr int RowBatch = 4;
 
   bool Ready() const { return ready_; }
   int CurrentIter() const { return current_; }
@@ -92,7 +96,11 @@ class TRun {
   THistogram MeanHist;  // the sample means of iterations 1 .. CurrentIter()
 
  private:
-  void TallyRow(int k, const double* values);
+  // Tallies rows first .. first+count-1, drawn into scratch_ one after another.
+  void TallyDrawnRows(int first, int count);
+  // Tallies row k from its values and their ColumnSum.
+  void TallyRow(int k, const double* values, double sum);
+  // Tallies row k, drawn again, unless it is tallied already.
   void TallyRow(int k);
   void CountRow(THistogram& hist, int k, int sign) const;
   const uint16_t* Tally(int k) const { return &rowTally_[size_t(k) * tallyWidth_]; }
@@ -122,5 +130,5 @@ class TRun {
   std::vector<long double> sumDevSq_;
   std::vector<int32_t> within1_;
   std::vector<int32_t> within2_;
-  std::vector<double> scratch_;
+  std::vector<double> scratch_;  // rows being drawn, before they are tallied
 };

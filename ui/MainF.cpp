@@ -639,8 +639,9 @@ void TMainForm::StartLongStep(int k) {
   StepJob.Start([this](TBackgroundJob& job) {
     const int first = Run.Generated();
     for (int g = first; g < StepTarget && !job.CancelRequested(); g = Run.Generated()) {
-      Run.DrawRowsUpTo(g + 1, StepState);
-      job.SetProgress(g + 1 - first, StepTarget - first);
+      const int target = StepTarget;  // the slider may move it meanwhile
+      Run.DrawRowsUpTo(std::min(g + TRun::RowBatch, target), StepState);
+      job.SetProgress(Run.Generated() - first, target - first);
     }
   });
   ShowProgress();

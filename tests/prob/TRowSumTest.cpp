@@ -67,4 +67,39 @@ TEST(ColumnSumTest, MatchesLongDoubleChainBitForBit) {
   }
 }
 
+// Rows summed together, four to a vector, give each row's ColumnSum: rows of
+// every case above side by side (cut or padded to the row length), with row
+// counts and lengths that leave partial groups and partial blocks of columns.
+TEST(ColumnSumTest, RowsSummedTogetherMatchEachRowAlone) {
+  const std::vector<std::vector<double>> starts = {
+      {-0.0, -0.0, 0.0},
+      {1e308, -1e308, 1.0, 0x1p-60, -1.0},
+      {1.7e308, 1.7e308, -1.7e308},
+      {1.0, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), 2.0},
+      {0x1p-1074, 0x1p-1060, -0x1p-1070, 0x1p-1022},
+      {1.0, 1.0, 2.0, -0x1p-60, 4.0, -0x1p-53, 0x1p-54},
+      {std::nan("")},
+      {},
+  };
+  for (const int m : {0, 1, 7, 20003}) {
+    for (const int count : {0, 1, 4, 5, 9}) {
+      std::vector<double> rows;
+      for (int r = 0; r < count; ++r) {
+        std::vector<double> row = starts[r % starts.size()];
+        const std::vector<double> rest = r % 2 ? Values(m, 1.0, 1e5, r) : Values(m, 1e6, 0.0, r);
+        row.insert(row.end(), rest.begin(), rest.end());
+        rows.insert(rows.end(), row.begin(), row.begin() + m);
+      }
+      std::vector<double> sums(count + 1, 42.0);
+      ColumnSums(rows.data(), count, m, sums.data());
+      for (int r = 0; r < count; ++r) {
+        const double alone = ColumnSum(rows.data() + size_t(r) * m, m);
+        EXPECT_TRUE(SameBits(sums[r], alone)) << "m " << m << " count " << count << " row " << r << ": "
+                                              << sums[r] << " vs " << alone;
+      }
+      EXPECT_EQ(sums[count], 42.0) << "written past the rows";
+    }
+  }
+}
+
 }  // namespace
