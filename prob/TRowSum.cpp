@@ -74,13 +74,13 @@ double FromBits(uint64_t b) {
   const int doubtful =
       _mm256_movemask_pd(_mm256_or_pd(_mm256_castsi256_pd(_mm256_or_si256(outside, power)), nearMid));
   if (__builtin_expect(doubtful != 0, 0)) {
-    alignas(32) double sv[4], xv[4], hv[4];
-    _mm256_store_pd(sv, s);
-    _mm256_store_pd(xv, x);
-    _mm256_store_pd(hv, h);
+    double sv[4], xv[4], hv[4];
+    _mm256_storeu_pd(sv, s);
+    _mm256_storeu_pd(xv, x);
+    _mm256_storeu_pd(hv, h);
     for (int lane = 0; lane < 4; ++lane)
       if (doubtful & (1 << lane)) hv[lane] = LongDoubleStep(sv[lane], xv[lane]);
-    h = _mm256_load_pd(hv);
+    h = _mm256_loadu_pd(hv);
   }
   s = h;
 }
