@@ -35,7 +35,8 @@ if [ ! -f "$qt/.complete" ]; then
   # Only what the program uses: Core, Gui, Widgets and the Windows and
   # offscreen platforms. Host tools (moc, rcc, uic) come from the system's Qt
   # of the same version. The MinGW runtime is linked dynamically here, as Qt's
-  # libraries share it.
+  # libraries share it. Debian's source leaves out the Wintab headers (not
+  # free), which the Windows platform needs for tablet input: no tablet events.
   cmake -S "$cache/qtbase-src" -B "$cache/qt-build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_EXE_LINKER_FLAGS= \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$qt" \
@@ -43,7 +44,7 @@ if [ ! -f "$qt/.complete" ]; then
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_testlib=OFF \
     -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
-    -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF -DFEATURE_system_zlib=ON
+    -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF -DFEATURE_system_zlib=ON -DFEATURE_tabletevent=OFF
   nice cmake --build "$cache/qt-build" -j "$jobs"
   cmake --install "$cache/qt-build"
   touch "$qt/.complete"
