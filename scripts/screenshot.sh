@@ -3,7 +3,9 @@
 # sets up a run as a teacher would (exponential distribution, 30 observations,
 # 20 bins each, Reset, the slider moved to the end, all by keyboard) and saves the
 # window as docs/screenshot.png. Fails if the three bar colours do not show.
-# Usage: scripts/screenshot.sh [BUILD_DIR] [OUTPUT_PNG]
+# Usage: scripts/screenshot.sh [BUILD_DIR] [OUTPUT_PNG] [PROGRAM...]
+# With PROGRAM (e.g. wine and the Windows build) that program is run instead of
+# BUILD_DIR's, which is then not built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
@@ -11,14 +13,19 @@ samplora_install "${SAMPLORA_BUILD_PACKAGES[@]}" xvfb xdotool imagemagick x11-ut
 
 BUILD=${1:-build}
 OUT=${2:-docs/screenshot.png}
-[[ -f "$BUILD/CMakeCache.txt" ]] || cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$BUILD" --target Samplora
+shift $(($# < 2 ? $# : 2))
+PROGRAM=("$@")
+if [[ ${#PROGRAM[@]} -eq 0 ]]; then
+  [[ -f "$BUILD/CMakeCache.txt" ]] || cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake --build "$BUILD" --target Samplora
+  PROGRAM=("$BUILD/Samplora")
+fi
 
 XVFB_NAME=screenshot
 . scripts/xvfb-session.sh
 start_xvfb 160 199 1280x1024x24
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR
-start_program "$BUILD/Samplora"
+start_program "${PROGRAM[@]}"
 # No window manager runs here, so the window is given the keyboard by hand.
 xdotool windowfocus --sync "$WID"
 
