@@ -37,6 +37,7 @@ if [ ! -f "$qt/.complete" ]; then
   # of the same version. The MinGW runtime is linked dynamically here, as Qt's
   # libraries share it. Debian's source leaves out the Wintab headers (not
   # free), which the Windows platform needs for tablet input: no tablet events.
+  # OpenGL goes off with its dynamic loading on Windows, which needs it.
   cmake -S "$cache/qtbase-src" -B "$cache/qt-build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_EXE_LINKER_FLAGS= \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$qt" \
@@ -44,7 +45,8 @@ if [ ! -f "$qt/.complete" ]; then
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_testlib=OFF \
     -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
-    -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF -DFEATURE_system_zlib=ON -DFEATURE_tabletevent=OFF
+    -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_opengl_dynamic=OFF -DFEATURE_dynamicgl=OFF \
+    -DFEATURE_vulkan=OFF -DFEATURE_system_zlib=ON -DFEATURE_tabletevent=OFF
   nice cmake --build "$cache/qt-build" -j "$jobs"
   cmake --install "$cache/qt-build"
   touch "$qt/.complete"
