@@ -10,7 +10,8 @@ cd "$(dirname "$0")/.."
 root=$PWD
 . scripts/deps.sh
 samplora_install cmake ninja-build g++-mingw-w64-x86-64-posix wine64 googletest dpkg-dev \
-  qt6-base-dev qt6-base-dev-tools libz-mingw-w64-dev fonts-dejavu-core zip
+  qt6-base-dev qt6-base-dev-tools libz-mingw-w64-dev fonts-dejavu-core zip \
+  xvfb xdotool imagemagick x11-utils xclip
 
 build=$(realpath -m "${1:-build-windows-full}")
 cache=$build/cache
@@ -95,22 +96,12 @@ for exe in Samplora tests/samplora_e2e_rows; do
   printf '#!/bin/sh\nexec "%s" "%s" "$@"\n' "$wine" "$app/$exe.exe" >"$build/bin/$(basename "$exe")"
   chmod +x "$build/bin/$(basename "$exe")"
 done
+# wine takes a while to show its first window.
+export XVFB_WINDOW_WAIT=60
 tests/e2e/run_e2e.sh "$build/bin/Samplora" "$build/bin/samplora_e2e_rows" || status=1
 
-# A screenshot of the program under wine.
-display=:$((100 + RANDOM % 30))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-DISPLAY=$display "$wine" "$app/Samplora.exe" >/dev/null 2>&1 &
-program=$!
-for _ in $(seq 120); do
-  DISPLAY=$display xdotool search --name Samplora >/dev/null 2>&1 && break
-  sleep 0.5
-done
-sleep 3
-DISPLAY=$display import -window root "$build/screenshot-wine.png" || status=1
-kill "$program" 2>/dev/null || true
-kill "$xvfb" 2>/dev/null || true
+# A screenshot of the program under wine, a run set up by keyboard.
+scripts/screenshot.sh "$app" "$build/screenshot-wine.png" "$build/bin/Samplora" || status=1
 "$(dirname "$wine")/wineserver" -k 2>/dev/null || true
 
 # The Windows zip: the program, Qt and the runtime, nothing to install.
