@@ -33,9 +33,9 @@ if [ ! -f "$qt/.complete" ]; then
     (cd "$cache/src" && apt-get "${aptopts[@]}" source "qt6-base=$(dpkg-query -W -f='${Version}' qt6-base-dev)")
     mv "$(find "$cache/src" -mindepth 1 -maxdepth 1 -type d | head -1)" "$cache/qtbase-src"
   fi
-  # Only what the program uses: Core, Gui, Widgets and the Windows and
-  # offscreen platforms. Host tools (moc, rcc, uic) come from the system's Qt
-  # of the same version. The MinGW runtime is linked dynamically here, as Qt's
+  # Only what the program and its tests use: Core, Gui, Widgets, Test and the
+  # Windows and offscreen platforms. Host tools (moc, rcc, uic) come from the
+  # system's Qt of the same version. The MinGW runtime is linked dynamically here, as Qt's
   # libraries share it. Debian's source leaves out the Wintab headers (not
   # free), which the Windows platform needs for tablet input: no tablet events.
   # OpenGL goes off with its dynamic loading on Windows, which needs it.
@@ -44,7 +44,7 @@ if [ ! -f "$qt/.complete" ]; then
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$qt" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_testlib=OFF \
+    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF \
     -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
     -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_opengl_dynamic=OFF -DFEATURE_dynamicgl=OFF \
     -DFEATURE_vulkan=OFF -DFEATURE_system_zlib=ON -DFEATURE_tabletevent=OFF
@@ -87,6 +87,7 @@ for dir in "$app" "$app/tests"; do
   mkdir -p "$dir/platforms"
   cp "$qt"/plugins/platforms/qwindows.dll "$qt"/plugins/platforms/qoffscreen.dll "$dir/platforms/"
 done
+cp "$qt"/bin/Qt6Test.dll "$app/tests/"
 
 status=0
 (unset DISPLAY WAYLAND_DISPLAY; cd "$app" && ctest --output-on-failure -E e2e_window) || status=1
