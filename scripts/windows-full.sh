@@ -19,8 +19,20 @@ qt=$cache/qt6-mingw
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 jobs=$(nproc)
 
-# --- Qt 6 for Windows, once -------------------------------------------------
-if [ ! -f "$qt/.complete" ]; then
+# --- Qt 6 for Windows, once per set of options ----------------------------------
+# Only what the program and its tests use: Core, Gui, Widgets, Test and the
+# Windows and offscreen platforms. Host tools (moc, rcc, uic) come from the
+# system's Qt of the same version. The MinGW runtime is linked dynamically here,
+# as Qt's libraries share it. Debian's source leaves out the Wintab headers (not
+# free), which the Windows platform needs for tablet input: no tablet events.
+# OpenGL goes off with its dynamic loading on Windows, which needs it.
+qtoptions=(-DCMAKE_BUILD_TYPE=Release
+  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+  -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_testlib=ON
+  -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
+  -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_opengl_dynamic=OFF -DFEATURE_dynamicgl=OFF
+  -DFEATURE_vulkan=OFF -DFEATURE_system_zlib=ON -DFEATURE_tabletevent=OFF)
+if [ "$(cat "$qt/.complete" 2>/dev/null)" != "${qtoptions[*]}" ]; then
   # Source lists of our own: the system's apt configuration is not touched.
   apt=$cache/apt
   mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/parts"
@@ -33,24 +45,12 @@ if [ ! -f "$qt/.complete" ]; then
     (cd "$cache/src" && apt-get "${aptopts[@]}" source "qt6-base=$(dpkg-query -W -f='${Version}' qt6-base-dev)")
     mv "$(find "$cache/src" -mindepth 1 -maxdepth 1 -type d | head -1)" "$cache/qtbase-src"
   fi
-  # Only what the program and its tests use: Core, Gui, Widgets, Test and the
-  # Windows and offscreen platforms. Host tools (moc, rcc, uic) come from the
-  # system's Qt of the same version. The MinGW runtime is linked dynamically here, as Qt's
-  # libraries share it. Debian's source leaves out the Wintab headers (not
-  # free), which the Windows platform needs for tablet input: no tablet events.
-  # OpenGL goes off with its dynamic loading on Windows, which needs it.
   cmake -S "$cache/qtbase-src" -B "$cache/qt-build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_EXE_LINKER_FLAGS= \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$qt" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF \
-    -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
-    -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_opengl_dynamic=OFF -DFEATURE_dynamicgl=OFF \
-    -DFEATURE_vulkan=OFF -DFEATURE_system_zlib=ON -DFEATURE_tabletevent=OFF
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_EXE_LINKER_FLAGS= -DCMAKE_INSTALL_PREFIX="$qt" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "${qtoptions[@]}"
   nice cmake --build "$cache/qt-build" -j "$jobs"
   cmake --install "$cache/qt-build"
-  touch "$qt/.complete"
+  echo "${qtoptions[*]}" >"$qt/.complete"
 fi
 echo "Qt for Windows: $qt"
 
