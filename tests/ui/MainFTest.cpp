@@ -11,7 +11,9 @@
 #include <QTest>
 #include <QTimer>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 #include <QComboBox>
 #include <QImage>
 #include <QKeyEvent>
@@ -851,12 +853,15 @@ TEST_F(MainFormTest, SavesWriteWhereChosenAndAFailedSaveSaysWhy) {
   EXPECT_TRUE(messages.empty());
 
   // A folder's name, a path through a file, and (unless root, who may write
-  // anywhere) a read-only folder: each says why and leaves nothing behind.
+  // anywhere, or on Windows, where a folder's read-only mark does not stop
+  // writes into it) a read-only folder: each says why and leaves nothing behind.
   QFile(dir.filePath("plain")).open(QIODevice::WriteOnly);
   std::vector<QString> bad = {dir.path(), dir.filePath("plain/run.tsv")};
   QDir(dir.path()).mkdir("locked");
   QFile::setPermissions(dir.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+#ifndef _WIN32
   if (geteuid() != 0) bad.push_back(dir.filePath("locked/run.tsv"));
+#endif
   for (const QString& path : bad) {
     SCOPED_TRACE(path.toStdString());
     messages.clear();
