@@ -87,7 +87,7 @@ for dir in "$app" "$app/tests"; do
   mkdir -p "$dir/platforms"
   cp "$qt"/plugins/platforms/qwindows.dll "$qt"/plugins/platforms/qoffscreen.dll "$dir/platforms/"
 done
-cp "$qt"/bin/Qt6Test.dll "$app/tests/"
+cp "$qt"/bin/Qt6Test.dll "$gccdir"/libquadmath-0.dll "$app/tests/"
 
 status=0
 (unset DISPLAY WAYLAND_DISPLAY; cd "$app" && ctest --output-on-failure -E e2e_window) || status=1

@@ -49,11 +49,12 @@ for _ in 1 2 3; do
 done
 [[ -z "$PROBLEM" ]] || fail "$PROBLEM"
 
-# Copy Data (Ctrl+Shift+D) and read the clipboard back.
+# Copy Data (Ctrl+Shift+D) and read the clipboard back; lines end in CR LF on
+# Windows (under wine).
 copy_data() {
   xdotool key --clearmodifiers ctrl+shift+d
   sleep 0.5
-  timeout 5 xclip -selection clipboard -o
+  timeout 5 xclip -selection clipboard -o | tr -d '\r'
 }
 data_lines() { copy_data | awk 'on && NF { n++ } /^iteration\t/ { on = 1 } END { print n + 0 }'; }
 
@@ -89,7 +90,7 @@ copy_data | awk '/^seed\t/ { print > "/dev/stderr" } on { print } /^iteration\t/
 grep -qx $'seed\t12345' "$WORK/seed.txt" || fail "Copy Data does not name seed 12345: $(cat "$WORK/seed.txt")"
 ROWS=$(grep -c . "$WORK/copied.tsv")
 (( ROWS >= 1 )) || fail "Copy Data held no rows"
-"$EXPECTED_ROWS" 12345 10 "$ROWS" > "$WORK/expected.tsv"
+"$EXPECTED_ROWS" 12345 10 "$ROWS" | tr -d '\r' > "$WORK/expected.tsv"
 diff -q "$WORK/expected.tsv" <(grep . "$WORK/copied.tsv") >/dev/null ||
   fail "the copied data differ from seed 12345 drawn one by one"
 
