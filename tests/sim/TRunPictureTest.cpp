@@ -172,22 +172,27 @@ TEST(RunPictureTest, StatisticsFillTheBandAboveTheMeanHistogramAndNothingElse) {
     f.run.MeanHist.Draw();
     f.bars = f.image.copy();
     const QImage image = f.Drawn(Only(true, false, false));
-    int outsideChanges = 0, grey = 0, rightmost = -1, lowest = -1;
+    int outsideChanges = 0, grey = 0, rightmost = -1, textLines = 0;
+    bool inkAbove = false;
     for (int y = 0; y < height; ++y) {
+      bool ink = false;
       for (int x = 0; x < width; ++x) {
         const bool inBand = Inside(band, x, y);
         if (!inBand && image.pixel(x, y) != f.bars.pixel(x, y)) ++outsideChanges;
         if (inBand && image.pixel(x, y) == 0xFF808080u) ++grey;
         if (inBand && image.pixel(x, y) == 0xFF000000u) {
           rightmost = std::max(rightmost, x);
-          lowest = std::max(lowest, y);
+          ink = true;
         }
       }
+      textLines += ink && !inkAbove;
+      inkAbove = ink;
     }
     EXPECT_EQ(outsideChanges, 0) << width;
     EXPECT_EQ(grey, 0) << width;
-    // All lines are there and none runs into the image's edge.
-    EXPECT_GT(lowest, band.Bottom - 20) << width;
+    // All six lines are there (each a run of rows with ink, whatever the
+    // font), and none runs into the image's edge.
+    EXPECT_EQ(textLines, 6) << width;
     EXPECT_LT(rightmost, band.Right - 2) << width;
   }
 }
