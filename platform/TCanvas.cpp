@@ -13,7 +13,10 @@
 namespace {
 
 QFont DefaultFont() {
-  QFont font(QStringLiteral("Sans Serif"));
+  QFont font;
+  // "Sans Serif" is the system's choice on Linux; Windows has Arial. The last
+  // is for wine without Windows fonts, where Qt could fall back on any font.
+  font.setFamilies({QStringLiteral("Sans Serif"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(11);
   font.setStyleStrategy(QFont::NoAntialias);
