@@ -12,10 +12,11 @@
 // step rounds v to 64 bits (unit q = ulp(h) 2^-11, within h's binade) and then
 // to double. That gives h unless v rounded to 64 bits lands on the midpoint
 // between h and its neighbour, which needs |e| >= ulp(h)/2 - q/2; and when v
-// itself is that midpoint both round it to the even side. Steps with such an
-// error, with h a power of two (the binade below has half the ulp), or with h
-// zero, tiny, huge or not finite are left to the long double step. The serial
-// chain is then one double addition per value; the test runs beside it.
+// itself is that midpoint (|e| = ulp(h)/2, common when the sum loses one bit of
+// x) both round it to the even side. Steps with any other such error, with h a
+// power of two (the binade below has half the ulp), or with h zero, tiny, huge
+// or not finite are left to the long double step. The serial chain is then one
+// double addition per value; the test runs beside it.
 
 namespace {
 
@@ -70,7 +71,8 @@ double FromBits(uint64_t b) {
   const __m256i outside = _mm256_or_si256(_mm256_cmpgt_epi64(tiny, hb), _mm256_cmpgt_epi64(hb, huge));
   const __m256i power = _mm256_cmpeq_epi64(_mm256_and_si256(hb, mantMask), _mm256_setzero_si256());
   const __m256d eAbs = _mm256_castsi256_pd(_mm256_and_si256(_mm256_castpd_si256(e), absMask));
-  const __m256d nearMid = _mm256_cmp_pd(eAbs, _mm256_mul_pd(halfUlp, margin), _CMP_GE_OQ);
+  const __m256d nearMid = _mm256_and_pd(_mm256_cmp_pd(eAbs, _mm256_mul_pd(halfUlp, margin), _CMP_GE_OQ),
+                                        _mm256_cmp_pd(eAbs, halfUlp, _CMP_NEQ_OQ));
   const int doubtful =
       _mm256_movemask_pd(_mm256_or_pd(_mm256_castsi256_pd(_mm256_or_si256(outside, power)), nearMid));
   if (__builtin_expect(doubtful != 0, 0)) {
@@ -135,8 +137,9 @@ double ColumnSum(const double* values, int m) {
     const double e = (s - (h - bb)) + (x - bb);
     const uint64_t hb = Bits(h) & kAbsMask;
     const double halfUlp = FromBits(hb & kExpMask) * 0x1p-53;
+    const double eAbs = FromBits(Bits(e) & kAbsMask);
     const bool doubtful = hb - kTinyBits > kHugeBits - kTinyBits || (hb & kMantMask) == 0 ||
-                          FromBits(Bits(e) & kAbsMask) >= halfUlp * (1 - 0x1p-11);
+                          (eAbs >= halfUlp * (1 - 0x1p-11) && eAbs != halfUlp);
     s = __builtin_expect(doubtful, 0) ? LongDoubleStep(s, x) : h;
   }
   return s;

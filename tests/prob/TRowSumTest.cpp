@@ -43,6 +43,7 @@ TEST(ColumnSumTest, MatchesLongDoubleChainBitForBit) {
       {"one negative zero", {-0.0}},
       {"small terms on a large sum", Values(200000, 1.0, 1e5, 1)},
       {"mixed magnitudes", Values(200000, 1e6, 0.0, 2)},
+      {"terms as large as the sum, often one bit lost", Values(200000, 2.0, 0.0, 3)},
       {"cancelling", {1e308, -1e308, 1.0, 0x1p-60, -1.0}},
       {"overflow", {1.7e308, 1.7e308, -1.7e308}},
       {"infinity and NaN", {1.0, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), 2.0}},
