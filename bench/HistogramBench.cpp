@@ -16,8 +16,8 @@ constexpr int Columns = 1000;
 void BM_CountValues(benchmark::State& state) {
   TProbDist dist;
   dist.SetDistType(dtNormal);
-  dist.Params[1] = 0;
-  dist.Params[2] = 1;
+  dist.Params[SlotMu] = 0;
+  dist.Params[SlotSigmaSq] = 1;
   RandSeed = 1;
   std::vector<double> values(size_t{Rows} * Columns);
   for (double& x : values) x = dist.Sample();
@@ -27,7 +27,7 @@ void BM_CountValues(benchmark::State& state) {
   hist.SetNumBins(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     TBinCounts counts{};
-    for (int r = 0; r < Rows; ++r) hist.CountValues(values.data() + size_t{r} * Columns, Columns, counts);
+    for (int r = 0; r < Rows; ++r) hist.CountValues(values.data() + size_t(r) * Columns, Columns, counts);
     benchmark::DoNotOptimize(counts);
   }
   state.SetItemsProcessed(state.iterations() * Rows * Columns);

@@ -60,9 +60,9 @@ void BM_SampleKind(benchmark::State& state, const TKindSetup& k, int path, bool 
   if (path < 0) {
     TProbDist dist;
     dist.SetDistType(k.Kind);
-    dist.Params[1] = dist.Params[5] = k.P1;
-    dist.Params[2] = dist.Params[6] = k.P2;
-    dist.Params[8] = dist.Params[9] = k.P1;
+    dist.Params[SlotA] = dist.Params[SlotMu] = k.P1;
+    dist.Params[SlotB] = dist.Params[SlotSigmaSq] = k.P2;
+    dist.Params[SlotP] = dist.Params[SlotLambda] = k.P1;
     for (auto _ : state) {
       RandSeed = seed;
       for (double& x : rows) x = dist.Sample();

@@ -26,12 +26,12 @@ double ResidentMegabytes() {
 void BM_FullRunLarge(benchmark::State& state, TDistType kind) {
   TProbDist dist;
   dist.SetDistType(kind);
-  dist.Params[1] = 0;
-  dist.Params[2] = 1;
-  dist.Params[6] = 1;
-  dist.Params[7] = 10;
-  dist.Params[8] = 0.5;
-  dist.Params[9] = 1;
+  dist.Params[SlotA] = 0;
+  dist.Params[SlotB] = 1;
+  dist.Params[SlotSigmaSq] = 1;
+  dist.Params[SlotN] = 10;
+  dist.Params[SlotP] = 0.5;
+  dist.Params[SlotLambda] = 1;
   RandSeed = 1;
   for (auto _ : state) {
     TRun run;

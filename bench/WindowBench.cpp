@@ -24,8 +24,8 @@ constexpr int Columns = 1000;
 TProbDist HeavyBinomial() {
   TProbDist dist;
   dist.SetDistType(dtBinomial);
-  dist.Params[7] = 1000;
-  dist.Params[8] = 0.5;
+  dist.Params[SlotN] = 1000;
+  dist.Params[SlotP] = 0.5;
   return dist;
 }
 

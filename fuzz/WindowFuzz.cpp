@@ -181,7 +181,7 @@ void SetSeparator(bool comma) {
 // and the lognormal a few on average).
 double DrawsPerObservation(const TProbDist& dist) {
   if (dist.DistType != dtBinomial) return 1;
-  const double n = std::nearbyint(dist.Params[7]);
+  const double n = std::nearbyint(dist.Params[SlotN]);
   // Beyond the 64-bit range rounding fails before any draw.
   return (n <= 0 || n >= 0x1p63) ? 0 : n;
 }

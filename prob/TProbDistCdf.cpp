@@ -26,7 +26,6 @@ using TQuiet = bm::policies::policy<bm::policies::domain_error<bm::policies::ign
                                     bm::policies::evaluation_error<bm::policies::ignore_error>,
                                     bm::policies::pole_error<bm::policies::ignore_error>>;
 
-constexpr int SlotA = 1, SlotB = 2, SlotMu = 5, SlotSigmaSq = 6, SlotN = 7, SlotP = 8, SlotLambda = 9;
 constexpr double Infinity = std::numeric_limits<double>::infinity();
 
 // A probability from Boost: NaN (a failed evaluation) counts as nothing.

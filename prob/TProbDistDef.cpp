@@ -15,7 +15,6 @@ namespace {
 constexpr long double Percentile99 = 2.3263L;  // of the standard normal
 constexpr double Infinite = 1e300;             // stands in for an infinite moment
 
-constexpr int SlotA = 1, SlotB = 2, SlotMu = 5, SlotSigmaSq = 6, SlotN = 7, SlotP = 8, SlotLambda = 9;
 
 constexpr TParamSet Slots(int first, int second = 0) {
   return static_cast<TParamSet>((1u << (first - 1)) | (second ? 1u << (second - 1) : 0u));

@@ -19,6 +19,8 @@ using TParamSet = uint16_t;
 
 // Parameter slots numbered 1 to 9: 1 a, 2 b, 5 mu, 6 sigma^2, 7 n, 8 p, 9 lambda
 // (3 and 4 belong to no kind).
+inline constexpr int SlotA = 1, SlotB = 2, SlotMu = 5, SlotSigmaSq = 6, SlotN = 7, SlotP = 8, SlotLambda = 9;
+
 struct TParams {
   double Slot[9] = {};
 

@@ -629,7 +629,7 @@ void TMainForm::SamplesClick() { SamplesForm->ShowWith(RunSamples); }
 
 double TMainForm::DrawsToReach(int k) const {
   const TProbDist& dist = Run.Dist();
-  const double trials = dist.DistType == dtBinomial ? std::max(1.0, dist.Params[7]) : 1.0;
+  const double trials = dist.DistType == dtBinomial ? std::max(1.0, dist.Params[SlotN]) : 1.0;
   return double(k - Run.Generated()) * Run.Observations() * trials;
 }
 

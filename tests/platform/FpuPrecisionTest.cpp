@@ -30,8 +30,8 @@ bool AddsAt64Bits() {
 double NormalSum(uint32_t seed) {
   TProbDist dist;
   dist.SetDistType(dtNormal);
-  dist.Params[5] = 0.3;
-  dist.Params[6] = 1.7;
+  dist.Params[SlotMu] = 0.3;
+  dist.Params[SlotSigmaSq] = 1.7;
   RandSeed = seed;
   double row[1000];
   dist.SampleRow(row, 1000);

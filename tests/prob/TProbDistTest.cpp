@@ -40,8 +40,8 @@ TEST(TProbDistTest, StartsAsUniformOnZeroOne) {
   TProbDist dist;
   EXPECT_EQ(dist.DistType, dtUniform);
   EXPECT_EQ(dist.ParamSet, 3);
-  EXPECT_EQ(dist.Params[1], 0.0);
-  EXPECT_EQ(dist.Params[2], 1.0);
+  EXPECT_EQ(dist.Params[SlotA], 0.0);
+  EXPECT_EQ(dist.Params[SlotB], 1.0);
   for (int slot = 3; slot <= 9; ++slot) EXPECT_EQ(dist.Params[slot], 0.0) << slot;
 }
 
@@ -52,15 +52,15 @@ TEST(TProbDistTest, SetDistTypeWritesParamSetAndKeepsParams) {
   } cases[] = {{dtBernoulli, 128}, {dtBinomial, 192}, {dtExponential, 256}, {dtGeometric, 128},
                {dtLognormal, 48},  {dtNormal, 48},    {dtUniform, 3}};
   TProbDist dist;
-  dist.Params[1] = -2.0;
-  dist.Params[2] = 7.0;
+  dist.Params[SlotA] = -2.0;
+  dist.Params[SlotB] = 7.0;
   for (const auto& c : cases) {
     dist.SetDistType(c.kind);
     EXPECT_EQ(dist.DistType, c.kind);
     EXPECT_EQ(dist.ParamSet, c.set) << int(c.kind);
   }
-  EXPECT_EQ(dist.Params[1], -2.0);
-  EXPECT_EQ(dist.Params[2], 7.0);
+  EXPECT_EQ(dist.Params[SlotA], -2.0);
+  EXPECT_EQ(dist.Params[SlotB], 7.0);
   EXPECT_EQ(static_cast<TDistType>(6), dtUniform);
 }
 

@@ -368,7 +368,7 @@ TEST_F(MainFormTest, SteppingKeepsTheHistogramsInStepWithTheStoredRows) {
   // Rows were drawn in order from one stream: rows 1..5 are the first 35 draws.
   TProbDist normal;
   normal.SetDistType(dtNormal);
-  normal.Params[6] = 1.0;
+  normal.Params[SlotSigmaSq] = 1.0;
   RandSeed = 777;
   std::vector<double> expected(35);
   normal.SampleRow(expected.data(), 35);
@@ -409,8 +409,8 @@ TEST_F(MainFormTest, BatchedStepCountsExactlyWhatOneByOneSamplingGives) {
     // The same stream drawn one Sample at a time, counted one AddValue at a time.
     TProbDist dist;
     dist.SetDistType(c.kind);
-    dist.Params[7] = form.nValue->text().toDouble();
-    dist.Params[8] = form.pValue->text().toDouble();
+    dist.Params[SlotN] = form.nValue->text().toDouble();
+    dist.Params[SlotP] = form.pValue->text().toDouble();
     const int m = form.Run.Observations();
     THistogram ind = EmptyLike(form.Run.IndHist), cum = EmptyLike(form.Run.CumHist), mean = EmptyLike(form.Run.MeanHist);
     RandSeed = 4242;
@@ -515,9 +515,9 @@ TEST_F(MainFormTest, ASliderErrorIsReportedAndControlsShowTheLastGoodIteration) 
   ResetWith(dtNormal, {{form.NumObs, "2"}});
   Scroll(3);
   TProbDist& runDist = const_cast<TProbDist&>(form.Run.Dist());
-  runDist.Params[5] = 1e308;
+  runDist.Params[SlotMu] = 1e308;
   Scroll(9);
-  runDist.Params[5] = 0;  // rows 1..3 are drawn again below to check the counts
+  runDist.Params[SlotMu] = 0;  // rows 1..3 are drawn again below to check the counts
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].second, "Samplora Demo");
   EXPECT_EQ(messages[0].first, EArithError(EArithError::TKind::Overflow).what());
@@ -809,8 +809,8 @@ TEST_F(MainFormTest, CopyDataAfterSetSeedMatchesTheSameSeedSampledOneByOne) {
 
     TProbDist normal;
     normal.SetDistType(dtNormal);
-    normal.Params[5] = 5;
-    normal.Params[6] = 2;
+    normal.Params[SlotMu] = 5;
+    normal.Params[SlotSigmaSq] = 2;
     RandSeed = 12345;
     for (int it = 1; it <= 4; ++it) {
       const QStringList& line = lines[head.size() + it - 1];
