@@ -76,6 +76,7 @@
 #include "platform/TTrackBar.h"
 #include "platform/TextConv.h"
 #include "sim/TRunExport.h"
+#include "tests/HistogramCounts.h"
 #include "ui/MainF.h"
 #include "ui/WholeNumberF.h"
 
@@ -128,21 +129,7 @@ uint64_t DrawsBetween(uint32_t from, uint32_t to) {
   return draws;
 }
 
-// The bin the plain linear search of the lower edges finds: the first i from 1
-// whose lower edge exceeds x, minus one.
-int LinearBin(const THistogram& h, double x) {
-  int i = 1;
-  while (i <= h.NumBins + 1 && h.Bins[i].LowerEdge <= x) ++i;
-  return i - 1;
-}
-
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-std::vector<int> Counts(const THistogram& h) {
-  std::vector<int> counts;
-  for (int i = 0; i <= h.NumBins + 1; ++i) counts.push_back(h.Bins[i].Count);
-  return counts;
-}
 
 std::vector<int> FreshCounts(const THistogram& like, const std::vector<double>& values) {
   std::vector<int> counts(like.NumBins + 2, 0);

@@ -4,7 +4,16 @@
 
 #include "histogram/THistogramDef.h"
 
-// Helpers for tests that compare a histogram with a fresh count.
+// Helpers for tests (and the window fuzz target) that compare a histogram
+// with a fresh count.
+
+// The bin the plain linear search of the lower edges finds: the first i from 1
+// whose lower edge exceeds x, minus one.
+inline int LinearBin(const THistogram& h, double x) {
+  int i = 1;
+  while (i <= h.NumBins + 1 && h.Bins[i].LowerEdge <= x) ++i;
+  return i - 1;
+}
 
 // Every bin's count, underflow and overflow included.
 inline std::vector<int> Counts(const THistogram& h) {

@@ -8,15 +8,9 @@
 #include <stdexcept>
 #include <string>
 
-namespace {
+#include "tests/HistogramCounts.h"
 
-// The bin a plain linear search from the bottom chooses, written out here so
-// that the faster search is checked against it.
-int LinearBin(const THistogram& h, double x) {
-  int i = 1;
-  while (i <= h.NumBins + 1 && h.Bins[i].LowerEdge <= x) ++i;
-  return i - 1;
-}
+namespace {
 
 THistogram Make(int bins, double lo, double hi, TRect rect = {0, 0, 100, 100}) {
   THistogram h;
