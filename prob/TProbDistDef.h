@@ -20,6 +20,13 @@ using TParamSet = uint16_t;
 // Parameter slots numbered 1 to 9: 1 a, 2 b, 5 mu, 6 sigma^2, 7 n, 8 p, 9 lambda
 // (3 and 4 belong to no kind).
 inline constexpr int SlotA = 1, SlotB = 2, SlotMu = 5, SlotSigmaSq = 6, SlotN = 7, SlotP = 8, SlotLambda = 9;
+// The slots of every kind in the order the settings show them, top to bottom.
+inline constexpr int ParamSlots[] = {SlotA, SlotB, SlotMu, SlotSigmaSq, SlotN, SlotP, SlotLambda};
+// The most trials a binomial may have.
+inline constexpr int MaxTrials = 1000;
+
+// True when slot k (1 .. 9) belongs to a kind with parameter set `set`.
+constexpr bool UsesSlot(TParamSet set, int k) { return (set >> (k - 1)) & 1u; }
 
 struct TParams {
   double Slot[9] = {};

@@ -1,0 +1,138 @@
+#include "sim/TSettings.h"
+
+#include "platform/FloatMath.h"
+#include "platform/TextConv.h"
+#include "sim/TRun.h"
+
+const char* const ResetErrorText =
+    "An error occured while resetting the histograms.  Please check that the values of the "
+    "parameters and the settings are appropriate.";
+
+namespace {
+
+const char* const ParameterErrorCaption = "Parameter Error";
+const char* const ErrorCaption = "Error";
+
+std::string WholeRangeMessage(const std::string& name, int high) {
+  return name + " must be an integer between 1 and " + IntToStr(high) + ".";
+}
+
+// Reads the fields in the order the checks need them and remembers which one
+// was read last, so that a text that is no number names its field.
+class TFieldReader {
+ public:
+  TFieldReader(const TSettingsText& text, char separator) : text_(text), separator_(separator) {}
+
+  double Param(int slot) { return Read(TSettingField::Param, slot, text_.Param[slot]); }
+  double Run(TSettingField field) {
+    const std::string& text = field == TSettingField::Observations ? text_.Observations
+                              : field == TSettingField::Bins       ? text_.Bins
+                                                                   : text_.MeanBins;
+    return Read(field, 0, text);
+  }
+
+  TSettingField LastField = TSettingField::None;
+  int LastSlot = 0;
+
+ private:
+  double Read(TSettingField field, int slot, const std::string& text) {
+    LastField = field;
+    LastSlot = slot;
+    return StrToFloat(text, separator_);
+  }
+
+  const TSettingsText& text_;
+  char separator_;
+};
+
+bool WholeBetween(double x, double high) { return IsWholeNumber(x) && x >= 1 && x <= high; }
+
+}  // namespace
+
+TProbDist TRunSettings::Dist() const {
+  TProbDist dist;
+  dist.SetDistType(Kind);
+  dist.Params = Params;
+  return dist;
+}
+
+bool IsWholeNumber(double x) { return static_cast<long double>(FTrunc(x)) == x; }
+
+TSettingsCheck CheckSettings(const TSettingsText& text, char separator) {
+  TSettingsCheck check;
+  TSettingProblem& problem = check.Problem;
+  TFieldReader read(text, separator);
+  const auto fail = [&](TSettingField field, int slot, std::string message) {
+    problem = {field, slot, std::move(message), ParameterErrorCaption};
+  };
+  try {
+    const auto pOk = [&] { return read.Param(SlotP) >= 0 && read.Param(SlotP) <= 1; };
+    switch (text.Kind) {
+      case dtBernoulli:
+      case dtGeometric:
+        if (!pOk()) fail(TSettingField::Param, SlotP, "p must be between 0 and 1.");
+        break;
+      case dtBinomial:
+        if (!pOk())
+          fail(TSettingField::Param, SlotP, "p must be between 0 and 1.");
+        else if (!WholeBetween(read.Param(SlotN), MaxTrials))
+          fail(TSettingField::Param, SlotN, WholeRangeMessage("n", MaxTrials));
+        break;
+      case dtExponential:
+        if (!(read.Param(SlotLambda) > 0)) fail(TSettingField::Param, SlotLambda, "lambda must be greater than 0.");
+        break;
+      case dtLognormal:
+      case dtNormal:
+        if (!(read.Param(SlotSigmaSq) > 0))
+          fail(TSettingField::Param, SlotSigmaSq, "sigma-squared must be greater than 0.");
+        break;
+      case dtUniform:
+        if (!(read.Param(SlotA) < read.Param(SlotB))) fail(TSettingField::Param, SlotA, "a must be less than b.");
+        break;
+    }
+    if (!check.Ok()) return check;
+
+    const struct {
+      TSettingField field;
+      const char* name;
+      int high;
+      int TRunSettings::*value;
+    } runFields[] = {{TSettingField::Observations, "# Observations", MaxObservations, &TRunSettings::Observations},
+                     {TSettingField::Bins, "# Bins", MaxBins, &TRunSettings::Bins},
+                     {TSettingField::MeanBins, "# x-Mean Bins", MaxBins, &TRunSettings::MeanBins}};
+    for (const auto& run : runFields)
+      if (!WholeBetween(read.Run(run.field), run.high)) {
+        fail(run.field, 0, WholeRangeMessage(run.name, run.high));
+        return check;
+      }
+
+    TRunSettings& settings = check.Settings;
+    settings.Kind = text.Kind;
+    // n is cut to a whole number whatever the kind, so a later switch to the
+    // binomial never meets a fraction.
+    for (int slot : ParamSlots) {
+      const double value = read.Param(slot);
+      settings.Params[slot] = slot == SlotN ? static_cast<double>(FTrunc(value)) : value;
+    }
+    for (const auto& run : runFields) settings.*run.value = static_cast<int>(FTrunc(read.Run(run.field)));
+  } catch (...) {
+    problem = {read.LastField, read.LastSlot, ResetErrorText, ErrorCaption};
+  }
+  return check;
+}
+
+std::string FieldText(const TRunSettings& settings, TSettingField field, int slot, char separator) {
+  switch (field) {
+    case TSettingField::Param:
+      return FloatToStr(settings.Params[slot], separator);
+    case TSettingField::Observations:
+      return IntToStr(settings.Observations);
+    case TSettingField::Bins:
+      return IntToStr(settings.Bins);
+    case TSettingField::MeanBins:
+      return IntToStr(settings.MeanBins);
+    case TSettingField::None:
+      break;
+  }
+  return {};
+}

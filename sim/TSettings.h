@@ -1,0 +1,74 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "prob/TProbDistDef.h"
+#include "sim/TRun.h"
+
+// What a run is started from: the kind, its parameters, the sample size, the
+// bin counts, the samples per run and, optionally, the random state to start
+// from (without one the run continues the session's stream).
+struct TRunSettings {
+  TDistType Kind = dtUniform;
+  TParams Params = TProbDist().Params;  // every slot, whether the kind uses it or not
+  int Observations = 10;
+  int Bins = 10;
+  int MeanBins = 10;
+  int Samples = MaxIterations;
+  std::optional<uint32_t> Seed;
+
+  // The distribution these settings describe.
+  TProbDist Dist() const;
+};
+
+// A setting as the window shows it: a parameter slot or one of the run fields.
+enum class TSettingField : uint8_t { None, Param, Observations, Bins, MeanBins };
+
+// The first problem a check found, in the words the user sees.
+struct TSettingProblem {
+  TSettingField Field = TSettingField::None;
+  int Slot = 0;         // the parameter slot when Field is Param
+  std::string Message;  // the text of the message box
+  std::string Caption;  // its caption: "Parameter Error", or "Error" for the general message
+};
+
+// The settings fields as typed, one text per field; the kind comes from the
+// list. Param[k] is parameter slot k (1 .. 9; 0, 3 and 4 unused).
+struct TSettingsText {
+  TDistType Kind = dtUniform;
+  std::array<std::string, 10> Param{};
+  std::string Observations;
+  std::string Bins;
+  std::string MeanBins;
+};
+
+// The outcome of CheckSettings: the settings when every field passed,
+// otherwise the first problem.
+struct TSettingsCheck {
+  bool Ok() const { return Problem.Message.empty(); }
+
+  TRunSettings Settings;
+  TSettingProblem Problem;
+};
+
+// The general message of a failed check or Reset (a field that is not a number,
+// a value beyond the whole-number range).
+extern const char* const ResetErrorText;
+
+// Checks `text` with `separator` as the decimal separator: first the chosen
+// kind's parameters, then # Observations, # Bins and # x-Mean Bins, each
+// against its limits; then every parameter field must read as a number. The
+// whole-number fields (n whatever the kind, observations, bins) are cut to whole
+// numbers. Samples and Seed of the result are left at their start values.
+TSettingsCheck CheckSettings(const TSettingsText& text, char separator);
+
+// The text a field shows for settings that passed the check, with `separator`:
+// whole numbers without a separator ("10"), others in general form.
+std::string FieldText(const TRunSettings& settings, TSettingField field, int slot, char separator);
+
+// True when x cut toward zero equals x; throws EArithError outside the 64-bit
+// integer range.
+bool IsWholeNumber(double x);

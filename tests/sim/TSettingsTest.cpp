@@ -1,0 +1,146 @@
+#include "sim/TSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const char* const PMsg = "p must be between 0 and 1.";
+const char* const NMsg = "n must be an integer between 1 and 1000.";
+const char* const ObsMsg = "# Observations must be an integer between 1 and 1000.";
+
+// The window's start texts: every field valid.
+TSettingsText StartTexts(TDistType kind) {
+  TSettingsText text;
+  text.Kind = kind;
+  text.Param[SlotA] = "0";
+  text.Param[SlotB] = "1";
+  text.Param[SlotMu] = "0";
+  text.Param[SlotSigmaSq] = "1";
+  text.Param[SlotN] = "10";
+  text.Param[SlotP] = "0.5";
+  text.Param[SlotLambda] = "1";
+  text.Observations = text.Bins = text.MeanBins = "10";
+  return text;
+}
+
+// A field by name, for the tables.
+std::string& Field(TSettingsText& text, const std::string& name) {
+  if (name == "obs") return text.Observations;
+  if (name == "bins") return text.Bins;
+  if (name == "meanBins") return text.MeanBins;
+  const std::pair<const char*, int> slots[] = {{"a", SlotA},       {"b", SlotB}, {"mu", SlotMu},
+                                               {"sigma^2", SlotSigmaSq}, {"n", SlotN}, {"p", SlotP},
+                                               {"lambda", SlotLambda}};
+  for (const auto& [key, slot] : slots)
+    if (name == key) return text.Param[slot];
+  throw std::invalid_argument(name);
+}
+
+}  // namespace
+
+TEST(SettingsTest, TheFirstFailureIsReportedWordForWordWithItsField) {
+  struct Case {
+    TDistType kind;
+    std::vector<std::pair<std::string, std::string>> fields;
+    std::string message;  // empty: passes
+    std::string caption;
+    TSettingField field;
+    int slot;
+  };
+  const std::string general = ResetErrorText;
+  const auto P = TSettingField::Param;
+  const std::vector<Case> cases = {
+      {dtBernoulli, {{"p", "1.5"}}, PMsg, "Parameter Error", P, SlotP},
+      {dtBernoulli, {{"p", "-0.1"}}, PMsg, "Parameter Error", P, SlotP},
+      {dtGeometric, {{"p", "2"}}, PMsg, "Parameter Error", P, SlotP},
+      {dtBinomial, {{"p", "2"}, {"n", "0"}}, PMsg, "Parameter Error", P, SlotP},
+      {dtBinomial, {{"n", "10.5"}}, NMsg, "Parameter Error", P, SlotN},
+      {dtBinomial, {{"n", "1001"}}, NMsg, "Parameter Error", P, SlotN},
+      {dtBinomial, {{"n", "0"}}, NMsg, "Parameter Error", P, SlotN},
+      {dtExponential, {{"lambda", "0"}}, "lambda must be greater than 0.", "Parameter Error", P, SlotLambda},
+      {dtNormal, {{"sigma^2", "0"}}, "sigma-squared must be greater than 0.", "Parameter Error", P, SlotSigmaSq},
+      {dtLognormal, {{"sigma^2", "-1"}}, "sigma-squared must be greater than 0.", "Parameter Error", P, SlotSigmaSq},
+      {dtUniform, {{"a", "1"}, {"b", "1"}}, "a must be less than b.", "Parameter Error", P, SlotA},
+      // A failing count stops the check before the bin fields are read.
+      {dtUniform, {{"obs", "0"}, {"bins", "x"}}, ObsMsg, "Parameter Error", TSettingField::Observations, 0},
+      {dtUniform, {{"obs", "1001"}}, ObsMsg, "Parameter Error", TSettingField::Observations, 0},
+      {dtUniform, {{"obs", "2.5"}}, ObsMsg, "Parameter Error", TSettingField::Observations, 0},
+      {dtUniform, {{"bins", "51"}}, "# Bins must be an integer between 1 and 50.", "Parameter Error",
+       TSettingField::Bins, 0},
+      {dtUniform, {{"meanBins", "0"}}, "# x-Mean Bins must be an integer between 1 and 50.", "Parameter Error",
+       TSettingField::MeanBins, 0},
+      {dtUniform, {{"bins", ""}}, general, "Error", TSettingField::Bins, 0},
+      {dtUniform, {{"a", "x"}}, general, "Error", P, SlotA},
+      {dtNormal, {{"n", "abc"}}, general, "Error", P, SlotN},  // n is cut whatever the kind
+      {dtNormal, {{"lambda", "abc"}}, general, "Error", P, SlotLambda},
+      {dtBinomial, {{"n", "1e30"}}, general, "Error", P, SlotN},  // beyond the 64-bit truncation
+      {dtBernoulli, {{"p", "0"}}, "", "", TSettingField::None, 0},
+      {dtBinomial, {{"p", "1"}, {"n", "1000"}}, "", "", TSettingField::None, 0},
+      {dtGeometric, {{"p", "1"}}, "", "", TSettingField::None, 0},
+      {dtGeometric, {{"p", "0"}}, "", "", TSettingField::None, 0},
+  };
+  for (const Case& c : cases) {
+    TSettingsText text = StartTexts(c.kind);
+    std::string trace = std::to_string(c.kind);
+    for (const auto& [name, value] : c.fields) {
+      Field(text, name) = value;
+      trace += " " + name + "=" + value;
+    }
+    SCOPED_TRACE(trace);
+    const TSettingsCheck check = CheckSettings(text, '.');
+    EXPECT_EQ(check.Ok(), c.message.empty());
+    EXPECT_EQ(check.Problem.Message, c.message);
+    EXPECT_EQ(check.Problem.Caption, c.caption);
+    if (!c.message.empty()) {
+      EXPECT_EQ(check.Problem.Field, c.field);
+      EXPECT_EQ(check.Problem.Slot, c.slot);
+    }
+  }
+  EXPECT_EQ(general,
+            "An error occured while resetting the histograms.  Please check that the values of the "
+            "parameters and the settings are appropriate.");
+}
+
+TEST(SettingsTest, WholeNumberFieldsAreCutAndWrittenBackCanonically) {
+  const std::vector<std::pair<std::pair<std::string, std::string>, std::string>> table = {
+      {{"obs", "10.0"}, "10"}, {{"obs", "1e2"}, "100"},    {{"obs", "007"}, "7"},
+      {{"bins", "5.0"}, "5"},  {{"meanBins", "1e1"}, "10"}, {{"n", "2.9"}, "2"},
+  };
+  for (const auto& [field, expected] : table) {
+    TSettingsText text = StartTexts(dtNormal);  // n is cut even when unused
+    Field(text, field.first) = field.second;
+    const TSettingsCheck check = CheckSettings(text, '.');
+    ASSERT_TRUE(check.Ok()) << field.second;
+    const TSettingField shown = field.first == "obs"    ? TSettingField::Observations
+                                : field.first == "bins" ? TSettingField::Bins
+                                : field.first == "n"    ? TSettingField::Param
+                                                        : TSettingField::MeanBins;
+    EXPECT_EQ(FieldText(check.Settings, shown, SlotN, '.'), expected) << field.second;
+  }
+}
+
+TEST(SettingsTest, PassedSettingsCarryEveryValueWithTheSeparatorRead) {
+  TSettingsText text = StartTexts(dtBinomial);
+  text.Param[SlotP] = "0,25";
+  text.Param[SlotMu] = "-1,5";
+  text.Observations = "30";
+  text.Bins = "12";
+  text.MeanBins = "20";
+  const TSettingsCheck check = CheckSettings(text, ',');
+  ASSERT_TRUE(check.Ok()) << check.Problem.Message;
+  const TRunSettings& s = check.Settings;
+  EXPECT_EQ(s.Kind, dtBinomial);
+  EXPECT_EQ(s.Params[SlotP], 0.25);
+  EXPECT_EQ(s.Params[SlotMu], -1.5);
+  EXPECT_EQ(s.Params[SlotN], 10);
+  EXPECT_EQ(s.Observations, 30);
+  EXPECT_EQ(s.Bins, 12);
+  EXPECT_EQ(s.MeanBins, 20);
+  EXPECT_EQ(s.Dist().DistType, dtBinomial);
+  EXPECT_TRUE(UsesSlot(s.Dist().ParamSet, SlotN));
+  EXPECT_FALSE(UsesSlot(s.Dist().ParamSet, SlotMu));
+}
