@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 
 // The seven kinds of distribution; the ordinal is the index of the kind's
 // entry in the main window's distribution list.
@@ -13,6 +14,14 @@ enum TDistType : uint8_t {
   dtNormal,
   dtUniform,
 };
+
+// The distribution list's entry of each kind, by ordinal; also the kind's name
+// in the data text.
+inline constexpr const char* DistListTexts[] = {"Bernoulli (p)",           "Binomial (n, p)",
+                                                "Exponential (lambda)",    "Geometric (p)",
+                                                "Lognormal (mu, sigma^2)", "Normal (mu, sigma^2)",
+                                                "Uniform (a,b)"};
+inline constexpr int DistKindCount = static_cast<int>(std::size(DistListTexts));
 
 // Bit k-1 is set when parameter slot k belongs to the current kind.
 using TParamSet = uint16_t;

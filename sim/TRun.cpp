@@ -23,6 +23,10 @@ double MeanOf(double sum, int m) {
 }  // namespace
 
 void TRun::Reset(const TProbDist& dist, int observations, int iterations, int bins, int meanBins) {
+  Reset(dist, observations, iterations, bins, meanBins, RandSeed);
+}
+
+void TRun::Reset(const TProbDist& dist, int observations, int iterations, int bins, int meanBins, uint32_t seed) {
   if (observations < 1 || observations > MaxObservations || iterations < 1)
     throw std::invalid_argument("The run's observations or iterations are out of range");
   Clear();
@@ -46,7 +50,7 @@ void TRun::Reset(const TProbDist& dist, int observations, int iterations, int bi
 
   observations_ = observations;
   iterations_ = iterations;
-  seed_ = RandSeed;
+  seed_ = seed;
   tallyWidth_ = bins + 2;
   // The statistics compare with theory; a moment too large to hold leaves
   // them NaN rather than failing a run that can still be shown.

@@ -45,6 +45,9 @@ class TRun {
   // counts in 1 .. MaxBins (std::invalid_argument otherwise). Throws
   // EArithError when a range cannot be computed; the run is then not Ready().
   void Reset(const TProbDist& dist, int observations, int iterations, int bins, int meanBins);
+  // As above, with the stream at `seed` instead of RandSeed: the first row is
+  // drawn from it.
+  void Reset(const TProbDist& dist, int observations, int iterations, int bins, int meanBins, uint32_t seed);
 
   // Forgets the run: not Ready() until the next successful Reset.
   void Clear();

@@ -1,0 +1,200 @@
+#include "sim/TSession.h"
+
+#include <algorithm>
+#include <exception>
+#include <sstream>
+
+#include "platform/AtomicFile.h"
+#include "sim/TRunExport.h"
+
+namespace {
+
+// Text is written to the file in pieces of about this size.
+constexpr std::streamoff SavePieceBytes = 1 << 20;
+
+std::string ErrorText(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "Unknown error.";
+  }
+}
+
+}  // namespace
+
+std::string SaveErrorText(const std::string& path, const std::string& reason) {
+  return "Could not save \"" + path + "\": " + reason;
+}
+
+TSession::TSession(uint32_t state) : state_(state) {}
+
+TSession::~TSession() { Cancel(); }
+
+void TSession::Reset(const TRunSettings& settings) {
+  Cancel();
+  if (settings.Seed) state_ = *settings.Seed;
+  wanted_ = 0;
+  try {
+    run_.Clear();
+    const TProbDist dist = settings.Dist();
+    run_.Reset(dist, settings.Observations, settings.Samples, settings.Bins, settings.MeanBins, state_);
+    settings_ = settings;
+    settings_.Seed = run_.Seed();
+    run_.DrawRowsUpTo(1, state_);
+    run_.StepTo(1);
+    wanted_ = 1;
+  } catch (...) {
+    run_.Clear();
+    throw;
+  }
+}
+
+double TSession::DrawsToReach(int k) const {
+  const TProbDist& dist = run_.Dist();
+  const double trials = dist.DistType == dtBinomial ? std::max(1.0, dist.Params[SlotN]) : 1.0;
+  return double(k - run_.Generated()) * run_.Observations() * trials;
+}
+
+TSession::TStep TSession::GoTo(int k) {
+  if (!run_.Ready()) return TStep::Unchanged;
+  k = std::clamp(k, 1, run_.Iterations());
+  if (Stepping()) {
+    wanted_ = k;
+    stepTarget_ = k;  // the drawing thread goes on to k, or stops early
+    return TStep::Running;
+  }
+  if (k == run_.CurrentIter()) {
+    wanted_ = k;
+    return TStep::Unchanged;
+  }
+  if (k > run_.Generated() && DrawsToReach(k) > LongStepDraws) {
+    wanted_ = k;
+    StartLongStep(k);
+    return TStep::Running;
+  }
+  try {
+    if (k > run_.Generated()) run_.DrawRowsUpTo(k, state_);
+    run_.StepTo(k);
+  } catch (...) {
+    wanted_ = run_.CurrentIter();
+    throw;
+  }
+  wanted_ = k;
+  return TStep::Shown;
+}
+
+void TSession::StartLongStep(int k) {
+  stepTarget_ = k;
+  stepState_ = state_;
+  stepJob_.Start([this](TBackgroundJob& job) {
+    const int first = run_.Generated();
+    for (int g = first; g < stepTarget_ && !job.CancelRequested(); g = run_.Generated()) {
+      const int target = stepTarget_;  // GoTo may move it meanwhile
+      run_.DrawRowsUpTo(std::min(g + TRun::RowBatch, target), stepState_);
+      job.SetProgress(run_.Generated() - first, target - first);
+    }
+  });
+}
+
+double TSession::Progress() const {
+  double progress = 0;
+  int jobs = 0;
+  for (const TBackgroundJob* job : {&stepJob_, &saveJob_}) {
+    if (!job->Active()) continue;
+    progress += job->Progress();
+    ++jobs;
+  }
+  return jobs > 0 ? progress / jobs : 0.0;
+}
+
+void TSession::ShowWanted(TSessionReport& report) {
+  try {
+    // The rows are drawn: this only counts, and draws nothing when the step
+    // ended short of Wanted().
+    const int k = std::min(wanted_, run_.Generated());
+    if (k >= 1 && k != run_.CurrentIter()) run_.StepTo(k);
+  } catch (...) {
+    report.Error = ErrorText(std::current_exception());
+  }
+  wanted_ = run_.CurrentIter();
+}
+
+TSessionReport TSession::Poll() { return Complete(false); }
+
+TSessionReport TSession::Finish() { return Complete(true); }
+
+TSessionReport TSession::Complete(bool wait) {
+  TSessionReport report;
+  if (stepJob_.Active() && (wait || stepJob_.Finished())) {
+    stepJob_.Join();
+    state_ = stepState_;
+    report.StepFinished = true;
+    if (stepJob_.Error()) {
+      report.Error = ErrorText(stepJob_.Error());
+      wanted_ = run_.CurrentIter();
+    } else {
+      ShowWanted(report);
+    }
+  }
+  if (saveJob_.Active() && (wait || saveJob_.Finished())) {
+    saveJob_.Join();
+    report.SaveFinished = true;
+    if (!saveError_.empty() && report.Error.empty()) report.Error = SaveErrorText(savePath_, saveError_);
+  }
+  return report;
+}
+
+void TSession::Cancel() {
+  if (stepJob_.Active()) {
+    stepJob_.Cancel();
+    state_ = stepState_;  // rows drawn so far stay drawn; the stream goes on after them
+    wanted_ = run_.CurrentIter();
+  }
+  if (saveJob_.Active()) {
+    saveJob_.Cancel();
+    saveError_.clear();
+  }
+}
+
+std::string TSession::DataText(char separator, size_t maxBytes) const {
+  const int last = run_.CurrentIter();
+  std::ostringstream text;
+  WriteRunData(text, run_, DistListTexts[run_.Dist().DistType], separator, last,
+               RunDataSizeBound(run_, last) <= maxBytes);
+  return text.str();
+}
+
+std::string TSession::Save(const std::string& path, char separator) {
+  const int last = run_.CurrentIter();
+  savePath_ = path;
+  saveError_.clear();
+  // The rows are drawn again from their start states and written in pieces.
+  auto work = [this, path, last, separator](TBackgroundJob& job) {
+    TAtomicFile file(path);
+    std::ostringstream piece;
+    bool written = file.Open();
+    const auto flush = [&] {
+      const std::string text = piece.str();
+      piece.str({});
+      written = written && file.Write(text);
+      return written;
+    };
+    const bool complete =
+        written && WriteRunData(piece, run_, DistListTexts[run_.Dist().DistType], separator, last, true, [&](int k) {
+          job.SetProgress(k, last);
+          return (piece.tellp() < SavePieceBytes || flush()) && !job.CancelRequested();
+        });
+    if (written && complete && flush() && file.Commit()) return;
+    if (!job.CancelRequested()) saveError_ = file.Error();
+    file.Discard();
+  };
+  if (double(last) * run_.Observations() <= LongStepDraws) {
+    TBackgroundJob inPlace;
+    work(inPlace);
+    return saveError_.empty() ? std::string() : SaveErrorText(path, saveError_);
+  }
+  saveJob_.Start(work);
+  return {};
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "sim/TBackgroundJob.h"
+#include "sim/TRun.h"
+#include "sim/TSettings.h"
+
+// What finished background work left for the owner to show.
+struct TSessionReport {
+  bool StepFinished = false;  // a long step ended: the run shows Wanted() unless Error says why not
+  bool SaveFinished = false;
+  std::string Error;  // the message of a failed step or save, empty when all went well
+};
+
+// The demonstration without a window: the settings in force, the run, the
+// random stream that every Reset continues, and the two pieces of long work
+// (drawing many rows, writing a large data file) on threads of their own.
+// The owner's thread calls every method; while Busy() it polls Poll() to
+// finish what has ended. The run may be read (drawn) while a long step runs:
+// only rows beyond the one shown are being drawn.
+class TSession {
+ public:
+  // A session without a run whose stream starts at `state`.
+  explicit TSession(uint32_t state);
+  // Cancels and waits for background work.
+  ~TSession();
+  TSession(const TSession&) = delete;
+  TSession& operator=(const TSession&) = delete;
+
+  // Starts a new run from `settings` (which must have passed CheckSettings) and
+  // shows iteration 1; stops any background work first. The stream restarts
+  // from settings.Seed when it has one, else continues. On failure nothing of
+  // the old or the new run remains (Ready() is false) and the error propagates.
+  void Reset(const TRunSettings& settings);
+
+  bool Ready() const { return run_.Ready(); }
+  // The run shown; its histograms' geometry is the picture's to set.
+  const TRun& Run() const { return run_; }
+  TRun& Run() { return run_; }
+  // The settings of the run shown. Requires Ready().
+  const TRunSettings& Settings() const { return settings_; }
+
+  // The iteration the user asked for last: the one shown, or the one a long
+  // step is drawing toward. 0 without a run.
+  int Wanted() const { return wanted_; }
+
+  enum class TStep { Shown, Running, Unchanged };
+  // Asks for iteration k (clamped to 1 .. Iterations()). A step that needs at
+  // most LongStepDraws random draws is made at once (Shown); a longer one
+  // starts or retargets the background step (Running). Throws when a step made
+  // at once fails: the run and Wanted() then stay at the last good iteration.
+  // Unchanged when k is already shown or there is no run.
+  TStep GoTo(int k);
+
+  // Random draws beyond which a step or save runs in the background.
+  static constexpr double LongStepDraws = 1e7;
+
+  bool Stepping() const { return stepJob_.Active(); }
+  bool Saving() const { return saveJob_.Active(); }
+  bool Busy() const { return Stepping() || Saving(); }
+  // The share done of the running work, 0 .. 1 (0 when idle).
+  double Progress() const;
+  // Finishes what has ended: a finished step counts its rows in and shows
+  // Wanted(); a finished save reports its failure. Work still running is left
+  // alone.
+  TSessionReport Poll();
+  // Waits for all background work, then finishes it as Poll does.
+  TSessionReport Finish();
+  // Stops all background work: a step keeps the rows drawn so far and the run
+  // stays at the iteration shown; a save leaves no file.
+  void Cancel();
+
+  // The state the next Reset without a seed starts from.
+  uint32_t StreamState() const { return state_; }
+
+  // The data text of iterations 1 .. the one shown (see sim/TRunExport.h),
+  // with the observations when it stays within maxBytes, else means only.
+  // Requires Ready().
+  std::string DataText(char separator, size_t maxBytes) const;
+  // Writes the full data text of iterations 1 .. the one shown to `path`, all
+  // or nothing. A small file is written at once and its failure returned as a
+  // message; a large one is written in the background (its failure comes from
+  // Poll) and the empty string is returned. Requires Ready() and !Saving().
+  std::string Save(const std::string& path, char separator);
+
+ private:
+  // Finishes the jobs that have ended, or with `wait` all of them.
+  TSessionReport Complete(bool wait);
+  void StartLongStep(int k);
+  // Shows Wanted() once its rows are drawn; reports a failure in `report`.
+  void ShowWanted(TSessionReport& report);
+  double DrawsToReach(int k) const;
+
+  TRunSettings settings_;
+  TRun run_;
+  uint32_t state_;
+  int wanted_ = 0;
+
+  // After run_: each cancels and joins before the run goes away.
+  TBackgroundJob stepJob_;
+  std::atomic<int> stepTarget_ = 0;
+  uint32_t stepState_ = 0;  // the stream while stepJob_ draws; state_ again after
+  TBackgroundJob saveJob_;
+  std::string savePath_;
+  std::string saveError_;  // why the background save failed
+};
+
+// The message of a save that failed for `reason`.
+std::string SaveErrorText(const std::string& path, const std::string& reason);

@@ -1,0 +1,226 @@
+#include "sim/TSession.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/AtomicFile.h"
+#include "platform/FloatMath.h"
+#include "platform/Random.h"
+#include "sim/TRunExport.h"
+#include "tests/HistogramCounts.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TRunSettings Settings(TDistType kind, std::initializer_list<std::pair<int, double>> params, int observations,
+                      int samples = MaxIterations) {
+  TRunSettings s;
+  s.Kind = kind;
+  for (const auto& [slot, value] : params) s.Params[slot] = value;
+  s.Observations = observations;
+  s.Samples = samples;
+  return s;
+}
+
+// A run made the plain way: the same settings, stepped one iteration at a
+// time from the global stream at `seed`.
+struct TOneByOne {
+  TRun run;
+  TOneByOne(const TRunSettings& s, uint32_t seed, int k) {
+    RandSeed = seed;
+    run.Reset(s.Dist(), s.Observations, s.Samples, s.Bins, s.MeanBins);
+    for (int it = 1; it <= k; ++it) run.StepTo(it);
+  }
+};
+
+void ExpectSameRun(const TRun& got, const TRun& expected) {
+  ASSERT_EQ(got.CurrentIter(), expected.CurrentIter());
+  EXPECT_EQ(Counts(got.IndHist), Counts(expected.IndHist));
+  EXPECT_EQ(Counts(got.CumHist), Counts(expected.CumHist));
+  EXPECT_EQ(Counts(got.MeanHist), Counts(expected.MeanHist));
+  for (int k = 1; k <= expected.CurrentIter(); ++k) ASSERT_EQ(got.RowMean(k), expected.RowMean(k)) << k;
+}
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A private folder, removed afterwards.
+struct TTempDir {
+  fs::path path;
+  TTempDir() {
+    path = fs::temp_directory_path() / ("samplora-session-" + std::to_string(std::rand()) + "-" +
+                                        std::to_string(reinterpret_cast<uintptr_t>(this)));
+    fs::create_directories(path);
+  }
+  ~TTempDir() { fs::remove_all(path); }
+  bool Empty() const { return fs::is_empty(path); }
+};
+
+long FailWithNoSpace(int, const char*, size_t) {
+  errno = ENOSPC;
+  return -1;
+}
+
+}  // namespace
+
+TEST(SessionTest, ResetWithASeedShowsIterationOneAndTheStreamGoesOnAfterIt) {
+  TSession session(7);
+  TRunSettings s = Settings(dtExponential, {{SlotLambda, 2}}, 30);
+  s.Seed = 12345;
+  session.Reset(s);
+  ASSERT_TRUE(session.Ready());
+  EXPECT_EQ(session.Wanted(), 1);
+  EXPECT_EQ(session.Run().Seed(), 12345u);
+  EXPECT_EQ(session.StreamState(), RandSkip(12345, 30));
+  ExpectSameRun(session.Run(), TOneByOne(s, 12345, 1).run);
+
+  // Without a seed the next run continues the stream, so it differs.
+  s.Seed.reset();
+  session.Reset(s);
+  EXPECT_EQ(session.Run().Seed(), RandSkip(12345, 30));
+  EXPECT_EQ(session.Settings().Seed, RandSkip(12345, 30)) << "the settings in force name their seed";
+}
+
+TEST(SessionTest, SteppingBackAndForthEqualsSteppingOneByOne) {
+  TSession session(99);
+  const TRunSettings s = Settings(dtBinomial, {{SlotN, 10}, {SlotP, 0.3}}, 20);
+  session.Reset(s);
+  for (int k : {5, 2, 9, 9, 1, 12}) {
+    SCOPED_TRACE(k);
+    const int before = session.Run().CurrentIter();
+    EXPECT_EQ(session.GoTo(k), k == before ? TSession::TStep::Unchanged : TSession::TStep::Shown);
+    EXPECT_EQ(session.Wanted(), k);
+    ExpectSameRun(session.Run(), TOneByOne(s, 99, k).run);
+  }
+  EXPECT_EQ(session.GoTo(12), TSession::TStep::Unchanged);
+  EXPECT_EQ(session.GoTo(100000), TSession::TStep::Shown) << "clamped to the last iteration";
+  EXPECT_EQ(session.Wanted(), MaxIterations);
+}
+
+TEST(SessionTest, AFailedResetLeavesNoRunAndAFailedStepKeepsTheLastGoodOne) {
+  TSession session(1);
+  EXPECT_THROW(session.Reset(Settings(dtGeometric, {{SlotP, 1}}, 10)), EArithError);
+  EXPECT_FALSE(session.Ready());
+  EXPECT_EQ(session.GoTo(3), TSession::TStep::Unchanged);
+
+  // No valid setting fails after iteration 1, so the test breaks the run's own
+  // distribution: every new row of two values about 1e308 overflows.
+  session.Reset(Settings(dtNormal, {}, 2));
+  session.GoTo(3);
+  TProbDist& runDist = const_cast<TProbDist&>(session.Run().Dist());
+  runDist.Params[SlotMu] = 1e308;
+  EXPECT_THROW(session.GoTo(9), EArithError);
+  EXPECT_EQ(session.Wanted(), 3);
+  EXPECT_EQ(session.Run().CurrentIter(), 3);
+  runDist.Params[SlotMu] = 0;
+  EXPECT_EQ(session.GoTo(1), TSession::TStep::Shown) << "going back still works";
+}
+
+TEST(SessionTest, ALongStepRunsInTheBackgroundRetargetsAndEqualsOneGo) {
+  // Each row is 1000 values of 1000 trials: 30 rows are 3 * 10^7 draws.
+  TSession session(2024);
+  const TRunSettings s = Settings(dtBinomial, {{SlotN, 1000}, {SlotP, 0.5}}, 1000);
+  session.Reset(s);
+  EXPECT_EQ(session.GoTo(30), TSession::TStep::Running);
+  EXPECT_TRUE(session.Stepping());
+  EXPECT_EQ(session.GoTo(12), TSession::TStep::Running);  // retarget while drawing
+  EXPECT_EQ(session.Wanted(), 12);
+  const TSessionReport report = session.Finish();
+  EXPECT_TRUE(report.StepFinished);
+  EXPECT_EQ(report.Error, "");
+  EXPECT_FALSE(session.Busy());
+  EXPECT_EQ(session.Run().CurrentIter(), 12);
+  const int drawn = session.Run().Generated();
+  EXPECT_GE(drawn, 12);
+  EXPECT_EQ(session.StreamState(), RandSkip(2024, uint64_t(drawn) * 1000 * 1000)) << "a row drawn twice or skipped";
+  ExpectSameRun(session.Run(), TOneByOne(s, 2024, 12).run);
+}
+
+TEST(SessionTest, ACancelledLongStepKeepsItsRowsAndTheStreamGoesOnAfterThem) {
+  TSession session(5);
+  const TRunSettings s = Settings(dtBinomial, {{SlotN, 1000}, {SlotP, 0.5}}, 1000);
+  session.Reset(s);
+  session.GoTo(MaxIterations);
+  session.Cancel();
+  EXPECT_FALSE(session.Busy());
+  EXPECT_EQ(session.Wanted(), 1);
+  EXPECT_EQ(session.Run().CurrentIter(), 1);
+  const int drawn = session.Run().Generated();
+  EXPECT_EQ(session.StreamState(), RandSkip(5, uint64_t(drawn) * 1000 * 1000));
+  // The next step draws on from there: the same rows as without the cancel.
+  if (drawn + 2 <= MaxIterations) {
+    session.GoTo(drawn + 2);
+    session.Finish();
+    ExpectSameRun(session.Run(), TOneByOne(s, 5, drawn + 2).run);
+  }
+}
+
+TEST(SessionTest, SavesWriteTheDataTextAllOrNothingWithTheSystemsReason) {
+  TTempDir dir;
+  TSession session(31);
+  TRunSettings s = Settings(dtNormal, {{SlotMu, 5}, {SlotSigmaSq, 2}}, 3);
+  session.Reset(s);
+  session.GoTo(4);
+  const fs::path good = dir.path / "run.tsv";
+  EXPECT_EQ(session.Save(good.string(), ','), "");
+  EXPECT_EQ(Slurp(good), session.DataText(',', SIZE_MAX));
+  EXPECT_NE(session.DataText('.', SIZE_MAX).find("x3"), std::string::npos);
+  EXPECT_EQ(session.DataText('.', 10).find("x3"), std::string::npos) << "too large: means only";
+
+  struct Case {
+    fs::path path;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {{dir.path / "missing" / "run.tsv", "No such file or directory"},
+                                   {good / "run.tsv", "Not a directory"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    EXPECT_EQ(session.Save(c.path.string(), '.'), SaveErrorText(c.path.string(), c.reason));
+  }
+
+  // A full disk: no file, not even an empty one, and an old file stays whole.
+  TAtomicFile::SetWriteHook(FailWithNoSpace);
+  const fs::path full = dir.path / "full.tsv";
+  EXPECT_EQ(session.Save(full.string(), '.'), SaveErrorText(full.string(), "No space left on device"));
+  const std::string before = Slurp(good);
+  EXPECT_NE(session.Save(good.string(), '.'), "");
+  TAtomicFile::SetWriteHook(nullptr);
+  EXPECT_FALSE(fs::exists(full));
+  EXPECT_EQ(Slurp(good), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1) << "a temporary file stayed";
+}
+
+TEST(SessionTest, ALargeSaveRunsInTheBackgroundAndACancelLeavesNoFile) {
+  TTempDir dir;
+  TSession session(8);
+  session.Reset(Settings(dtUniform, {{SlotA, 0}, {SlotB, 1}}, 1000, 10001));
+  session.GoTo(10001);
+  session.Finish();
+  ASSERT_EQ(session.Run().CurrentIter(), 10001);
+  const fs::path path = dir.path / "big.tsv";
+
+  EXPECT_EQ(session.Save(path.string(), '.'), "");
+  EXPECT_TRUE(session.Saving());
+  session.Cancel();
+  EXPECT_FALSE(session.Busy());
+  EXPECT_TRUE(dir.Empty());
+
+  TAtomicFile::SetWriteHook(FailWithNoSpace);
+  EXPECT_EQ(session.Save(path.string(), '.'), "");
+  const TSessionReport report = session.Finish();
+  TAtomicFile::SetWriteHook(nullptr);
+  EXPECT_TRUE(report.SaveFinished);
+  EXPECT_EQ(report.Error, SaveErrorText(path.string(), "No space left on device"));
+  EXPECT_TRUE(dir.Empty());
+}
