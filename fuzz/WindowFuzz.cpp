@@ -70,15 +70,15 @@
 #include <vector>
 
 #include "app/Constants.h"
-#include "platform/FileDialog.h"
-#include "platform/MessageBox.h"
 #include "platform/Random.h"
-#include "platform/TTrackBar.h"
 #include "platform/TextConv.h"
 #include "sim/TRunExport.h"
 #include "tests/HistogramCounts.h"
 #include "ui/MainF.h"
 #include "ui/WholeNumberF.h"
+#include "ui/widgets/FileDialog.h"
+#include "ui/widgets/MessageBox.h"
+#include "ui/widgets/TTrackBar.h"
 
 namespace {
 

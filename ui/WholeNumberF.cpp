@@ -9,7 +9,7 @@
 
 #include <utility>
 
-#include "platform/MessageBox.h"
+#include "ui/widgets/MessageBox.h"
 
 TWholeNumberForm::TWholeNumberForm(QWidget* parent, const QString& title, const QString& prompt, uint64_t min,
                                    uint64_t max, std::string errorText)
