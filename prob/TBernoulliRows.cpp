@@ -3,11 +3,12 @@
 #include <immintrin.h>
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstring>
 #include <memory>
 #include <new>
+
+#include "platform/CpuFeatures.h"
 
 // How the SIMD paths work
 //
@@ -478,18 +479,17 @@ uint32_t RowsPlain(uint32_t seed, uint64_t threshold, int64_t n, int m,
 }  // namespace
 
 bool SimdPathSupported(TSimdPath path) {
-  static const std::array<bool, 4> supported = [] {
-    __builtin_cpu_init();
-    const bool popcnt = __builtin_cpu_supports("popcnt");
-    const bool avx2 = popcnt && __builtin_cpu_supports("avx2");
-    return std::array<bool, 4>{
-        true, popcnt && __builtin_cpu_supports("sse4.1"), avx2,
-        avx2 && __builtin_cpu_supports("avx512f") &&
-            __builtin_cpu_supports("avx512bw") &&
-            __builtin_cpu_supports("avx512vl")};
-  }();
-  const auto i = static_cast<size_t>(path);
-  return i < 4 && supported[i];
+  switch (path) {
+    case TSimdPath::Plain:
+      return true;
+    case TSimdPath::Sse:
+      return HasPopcnt() && HasSse41();
+    case TSimdPath::Avx2:
+      return HasPopcnt() && HasAvx2();
+    case TSimdPath::Avx512:
+      return HasPopcnt() && HasAvx2() && HasAvx512();
+  }
+  return false;
 }
 
 TSimdPath BestSimdPath() {

@@ -8,6 +8,7 @@
 #include <exception>
 #include <thread>
 
+#include "platform/CpuFeatures.h"
 #include "platform/FloatMath.h"
 #include "platform/FpuPrecision.h"
 #include "platform/Random.h"
@@ -394,19 +395,11 @@ void PlainRow(uint32_t& state, int m, double* out, F formula) {
 
 // ---- dispatch -----------------------------------------------------------------
 
-bool FmaSupported() {
-  static const bool fma = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("fma");
-  }();
-  return fma;
-}
-
 // The path actually run for a requested one.
 TSimdPath Effective(TSimdPath path) {
-  if (path == TSimdPath::Avx512 && (!SimdPathSupported(path) || !FmaSupported()))
+  if (path == TSimdPath::Avx512 && (!SimdPathSupported(path) || !HasFma()))
     path = TSimdPath::Avx2;
-  if (path == TSimdPath::Avx2 && (!SimdPathSupported(path) || !FmaSupported()))
+  if (path == TSimdPath::Avx2 && (!SimdPathSupported(path) || !HasFma()))
     path = TSimdPath::Sse;
   if (path == TSimdPath::Sse && !SimdPathSupported(path)) path = TSimdPath::Plain;
   return path;
