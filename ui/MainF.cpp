@@ -141,8 +141,6 @@ void TMainForm::BuildComponents() {
   IterTrackBar->setValue(1);
   IterTrackBar->setSingleStep(1);
   IterTrackBar->setPageStep(1);
-  IterTrackBar->setTickInterval(1);
-  IterTrackBar->setTickPosition(QSlider::NoTicks);
   connect(IterTrackBar, &TTrackBar::Change, this, &TMainForm::OnIterTrackBarChange);
   MyRandSeed = MakeLabel(Panel1, QStringLiteral("MyRandSeed"), 771, 9);
   MyRandSeed->hide();
