@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/MessageBox.h"
 #include "platform/Random.h"
-#include "platform/TTrackBar.h"
 #include "prob/TProbDistDef.h"
 #include "ui/MainF.h"
+#include "ui/widgets/MessageBox.h"
+#include "ui/widgets/TTrackBar.h"
 
 // The heaviest settings a teacher can choose: 500 samples of 1000 binomial(1000, 0.5).
 namespace {

@@ -1,13 +1,16 @@
 // Fuzz target: the text conversions against a second, independent reading of
 // their rules (the grammar split into parts, glibc's strtod and printf in the
-// "C" locale as the reference for values), under the '.' and ',' separators,
-// and the round trips the rules promise.
+// "C" locale as the reference for values, a regular expression for typed
+// whole numbers), under the '.' and ',' separators, and the round trips the
+// rules promise.
 //
 // Input: byte 0 picks the separator (bit 0: ','), the rest is the text. When
 // the text is at least 8 bytes long its first 8 bytes are also read as a
 // double and an int64, to drive the writers with every bit pattern.
 
 #include <QLocale>
+#include <QRegularExpression>
+#include <QString>
 
 #include <cerrno>
 #include <clocale>
@@ -19,6 +22,7 @@
 #include <locale.h>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/TextConv.h"
 
@@ -93,6 +97,26 @@ std::optional<int32_t> ReferenceInt(const std::string& text) {
   if (negative) value = -value;
   if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
   return static_cast<int32_t>(value);
+}
+
+// The typed whole number as one regular expression: ASCII white space around
+// an optional '+' and digits, leading zeros aside at most 19 of them (exact
+// for every range below 10^19).
+std::optional<uint64_t> ReferenceWhole(const std::string& text, uint64_t low, uint64_t high) {
+  static const QRegularExpression rule(QStringLiteral("\\A[ \t\n\r\v\f]*\\+?0*([0-9]{1,19})[ \t\n\r\v\f]*\\z"));
+  const QRegularExpressionMatch match = rule.match(QString::fromStdString(text));
+  if (!match.hasMatch()) return std::nullopt;
+  const uint64_t value = match.captured(1).toULongLong();
+  if (value < low || value > high) return std::nullopt;
+  return value;
+}
+
+void CheckWhole(const std::string& text) {
+  // The ranges of the seed and the samples, and the widest the reference covers.
+  constexpr std::pair<uint64_t, uint64_t> ranges[] = {{0, 4294967295u}, {1, 100000}, {0, 9999999999999999999u}};
+  for (const auto& [low, high] : ranges)
+    if (ParseWholeNumber(text, low, high) != ReferenceWhole(text, low, high))
+      Fail("ParseWholeNumber disagrees in " + std::to_string(low) + " .. " + std::to_string(high), text);
 }
 
 std::string Printf(const char* format, int precision, double value, char sep) {
@@ -205,6 +229,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
   CheckParse(text, sep);
+  CheckWhole(text);
   std::optional<double> parsed;
   try {
     parsed = StrToFloat(text);
@@ -224,6 +249,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if ((i >= INT32_MIN && i <= INT32_MAX) != back.has_value() || (back && *back != i))
       Fail("StrToInt(IntToStr(" + std::to_string(i) + "))", text);
+    if (i >= 0 && ParseWholeNumber(IntToStr(i), 0, UINT64_MAX) != static_cast<uint64_t>(i))
+      Fail("ParseWholeNumber(IntToStr(" + std::to_string(i) + "))", text);
   }
   return 0;
 }

@@ -70,15 +70,15 @@
 #include <vector>
 
 #include "app/Constants.h"
-#include "platform/FileDialog.h"
-#include "platform/MessageBox.h"
 #include "platform/Random.h"
-#include "platform/TTrackBar.h"
 #include "platform/TextConv.h"
 #include "sim/TRunExport.h"
 #include "tests/HistogramCounts.h"
 #include "ui/MainF.h"
 #include "ui/WholeNumberF.h"
+#include "ui/widgets/FileDialog.h"
+#include "ui/widgets/MessageBox.h"
+#include "ui/widgets/TTrackBar.h"
 
 namespace {
 
@@ -116,15 +116,13 @@ void Expect(bool ok, const std::string& what) {
 // has full period, so the count is unique below 2^32). Fixes the bits from the
 // lowest: a jump of 2^i draws flips bit i and keeps the bits below it.
 uint64_t DrawsBetween(uint32_t from, uint32_t to) {
-  uint32_t mul = RandMultiplier, add = RandIncrement, bit = 1, draws = 0;
+  uint32_t bit = 1, draws = 0;
   while (from != to) {
     if ((from ^ to) & bit) {
-      from = from * mul + add;
+      from = RandSkip(from, bit);
       draws |= bit;
     }
     bit <<= 1;
-    add = (mul + 1) * add;
-    mul *= mul;
   }
   return draws;
 }

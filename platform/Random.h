@@ -19,5 +19,27 @@ double Random();
 // Seeds the state from the UTC time of day in milliseconds (0 .. 86,399,999).
 void Randomize();
 
-// The state `steps` draws after `seed`, without drawing (jump ahead in O(log steps)).
-uint32_t RandSkip(uint32_t seed, uint64_t steps);
+// `steps` draws composed into one affine map: state -> Mul * state + Add (mod 2^32).
+struct TRandJump {
+  uint32_t Mul = 1;
+  uint32_t Add = 0;
+
+  // The state this jump leads to from `state`.
+  constexpr uint32_t Apply(uint32_t state) const { return Mul * state + Add; }
+};
+
+// The jump of `steps` draws, by repeated squaring in O(log steps); any count
+// is valid, and counts equal modulo 2^32 (the generator's period) give the
+// same jump. Usable in constant expressions, e.g. for tables of lane offsets.
+constexpr TRandJump RandJump(uint64_t steps) {
+  TRandJump result, power{RandMultiplier, RandIncrement};  // power: 2^i draws
+  for (; steps != 0; steps >>= 1) {
+    if (steps & 1u) result = {power.Mul * result.Mul, power.Mul * result.Add + power.Add};
+    power = {power.Mul * power.Mul, power.Mul * power.Add + power.Add};
+  }
+  return result;
+}
+
+// The state `steps` draws after `seed`, without drawing: what `steps` calls
+// of Random() would leave in RandSeed. Any count is valid.
+constexpr uint32_t RandSkip(uint32_t seed, uint64_t steps) { return RandJump(steps).Apply(seed); }

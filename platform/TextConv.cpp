@@ -5,14 +5,41 @@
 
 namespace {
 
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t");
+// Allowed around the numbers StrToFloat and StrToInt read.
+constexpr const char* kBlanks = " \t";
+// Allowed around a typed whole number (ParseWholeNumber).
+constexpr const char* kWhiteSpace = " \t\n\r\v\f";
+
+std::string Trimmed(const std::string& text, const char* blanks = kBlanks) {
+  const auto first = text.find_first_not_of(blanks);
   if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(" \t");
+  const auto last = text.find_last_not_of(blanks);
   return text.substr(first, last - first + 1);
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// An integer text: its sign ('+', '-', or 0 when there is none) and magnitude.
+struct TIntegerText {
+  char sign = 0;
+  uint64_t magnitude = 0;
+};
+
+// Reads the whole of `text` as an optional sign and at least one digit;
+// nothing when the text has another shape or the magnitude passes 2^64 - 1.
+std::optional<TIntegerText> ReadInteger(const std::string& text) {
+  TIntegerText out;
+  size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) out.sign = text[i++];
+  if (i == text.size()) return std::nullopt;
+  for (; i < text.size(); ++i) {
+    if (!IsDigit(text[i])) return std::nullopt;
+    const unsigned digit = static_cast<unsigned>(text[i] - '0');
+    if (out.magnitude > (UINT64_MAX - digit) / 10) return std::nullopt;
+    out.magnitude = out.magnitude * 10 + digit;
+  }
+  return out;
+}
 
 // A decimal number text checked against the grammar and rewritten for
 // std::from_chars: '.' as separator, no leading '+'.
@@ -105,16 +132,16 @@ double StrToFloat(const std::string& text, char separator) {
 }
 
 int32_t StrToInt(const std::string& text) {
-  const std::string t = Trimmed(text);
-  const size_t start = (!t.empty() && t[0] == '+') ? 1 : 0;
-  const size_t digitsStart = (!t.empty() && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
-  if (digitsStart == t.size() || !std::all_of(t.begin() + digitsStart, t.end(), IsDigit))
-    NotA("integer value", text);
-  int32_t value = 0;
-  const char* last = t.data() + t.size();
-  const auto [end, ec] = std::from_chars(t.data() + start, last, value, 10);
-  if (ec != std::errc() || end != last) NotA("integer value", text);
-  return value;
+  const std::optional<TIntegerText> n = ReadInteger(Trimmed(text));
+  const bool negative = n && n->sign == '-';
+  if (!n || n->magnitude > (negative ? uint64_t{1} << 31 : uint64_t{INT32_MAX})) NotA("integer value", text);
+  return static_cast<int32_t>(negative ? -static_cast<int64_t>(n->magnitude) : static_cast<int64_t>(n->magnitude));
+}
+
+std::optional<uint64_t> ParseWholeNumber(const std::string& text, uint64_t low, uint64_t high) {
+  const std::optional<TIntegerText> n = ReadInteger(Trimmed(text, kWhiteSpace));
+  if (!n || n->sign == '-' || n->magnitude < low || n->magnitude > high) return std::nullopt;
+  return n->magnitude;
 }
 
 std::string FloatToStr(double value) { return FloatToStr(value, DecimalSeparator()); }

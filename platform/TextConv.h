@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -33,6 +34,14 @@ double StrToFloat(const std::string& text, char separator);
 // Parses an optionally signed decimal integer within the int32 range; surrounding
 // blanks are ignored. Anything else throws EConvertError.
 int32_t StrToInt(const std::string& text);
+
+// Reads a whole number written in digits, as a user types a count or a seed:
+// an optional '+', digits (leading zeros allowed), and around them any ASCII
+// white space (space, tab, line feed, carriage return, vertical tab, form
+// feed). No '-' (not even "-0"), no decimal separator, no exponent: "10.0" and
+// "1e2" are refused. Returns the value when it lies in low .. high, nothing
+// for any other text.
+std::optional<uint64_t> ParseWholeNumber(const std::string& text, uint64_t low, uint64_t high);
 
 // General form: up to 15 significant digits, no trailing zeros, whole numbers
 // without a separator ("10", "0.5", "1e+20"), like printf's "%.15g".

@@ -3,11 +3,13 @@
 #include <immintrin.h>
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstring>
 #include <memory>
 #include <new>
+
+#include "platform/CpuFeatures.h"
+#include "platform/Random.h"
 
 // How the SIMD paths work
 //
@@ -34,7 +36,7 @@
 
 namespace {
 
-constexpr uint32_t kMul = 134775813u;
+constexpr uint32_t kMul = RandMultiplier;
 constexpr uint64_t kTwo32 = uint64_t{1} << 32;
 
 // Draws generated per block before they are counted: 1 KiB of bits.
@@ -52,25 +54,7 @@ constexpr uint64_t kMin16Draws = uint64_t{1} << 17;
   __attribute__((target("avx512f,avx512bw,avx512vl,avx2,popcnt")))
 #define SR_INLINE inline __attribute__((always_inline))
 
-// state -> A*state + C (mod 2^32).
-struct TAffine {
-  uint32_t A = 1;
-  uint32_t C = 0;
-  constexpr uint32_t Apply(uint32_t s) const { return A * s + C; }
-};
-
-// The map of k LCG steps; k counts modulo 2^32 (the LCG's period).
-constexpr TAffine Jump(uint64_t k) {
-  TAffine result;
-  TAffine step{kMul, 1};
-  for (uint32_t e = static_cast<uint32_t>(k); e != 0; e >>= 1) {
-    if (e & 1) result = {step.A * result.A, step.A * result.C + step.C};
-    step = {step.A * step.A, step.A * step.C + step.C};
-  }
-  return result;
-}
-
-// kLaneJump[t] = Jump(t): fills the starting lanes without a serial chain.
+// kLaneJump[t] = RandJump(t): fills the starting lanes without a serial chain.
 constexpr size_t kMaxStride = 128;
 struct TLaneJumps {
   uint32_t A[kMaxStride];
@@ -79,8 +63,8 @@ struct TLaneJumps {
 constexpr TLaneJumps kLaneJump = [] {
   TLaneJumps j{};
   for (size_t t = 0; t < kMaxStride; ++t) {
-    j.A[t] = Jump(t).A;
-    j.C[t] = Jump(t).C;
+    j.A[t] = RandJump(t).Mul;
+    j.C[t] = RandJump(t).Add;
   }
   return j;
 }();
@@ -105,8 +89,8 @@ struct TLowCycle {
 const TLowCycle& LowCycle() {
   static const TLowCycle cycle = [] {
     TLowCycle c{NewTable(kTabLen), NewTable(kTabLen), NewTable(65536), 0};
-    const TAffine jump = Jump(kStride16);
-    c.Mul = static_cast<uint16_t>(jump.A);
+    const TRandJump jump = RandJump(kStride16);
+    c.Mul = static_cast<uint16_t>(jump.Mul);
     uint16_t l = 0;
     for (size_t q = 0; q < kTabLen; ++q) {
       c.Low[q] = l;
@@ -228,7 +212,8 @@ SR_INLINE uint32_t RunRows(uint32_t seed, uint32_t t, uint64_t total,
     const uint32_t r = q1 & 31;
     uint32_t q = q1 - r;
     alignas(64) uint16_t h[kStride16];
-    const uint32_t s = Jump(1 - static_cast<int64_t>(r) + kTwo32).Apply(seed);
+    // The state r - 1 draws back: one period less r - 1 draws ahead.
+    const uint32_t s = RandSkip(seed, kTwo32 + 1 - r);
     for (size_t i = 0; i < kStride16; ++i)
       h[i] = static_cast<uint16_t>((kLaneJump.A[i] * s + kLaneJump.C[i]) >> 16);
     uint64_t skip = r;
@@ -243,19 +228,19 @@ SR_INLINE uint32_t RunRows(uint32_t seed, uint32_t t, uint64_t total,
     }
   } else {
     constexpr uint64_t kStride = K::kStride32;
-    const TAffine jump = Jump(kStride);
+    const TRandJump jump = RandJump(kStride);
     static_assert(kStride <= kMaxStride);
     alignas(64) uint32_t lanes[kStride];
     const uint32_t s1 = seed * kMul + 1;
     for (size_t i = 0; i < kStride; ++i) lanes[i] = kLaneJump.A[i] * s1 + kLaneJump.C[i];
     for (uint64_t left = total; left != 0;) {
       const uint64_t len = std::min(kBlock, left);
-      K::Gen32(lanes, jump.A, jump.C, t, (len + kStride - 1) / kStride, bits);
+      K::Gen32(lanes, jump.Mul, jump.Add, t, (len + kStride - 1) / kStride, bits);
       sink.Take(bits, 0, len);
       left -= len;
     }
   }
-  return Jump(total).Apply(seed);
+  return RandSkip(seed, total);
 }
 
 // ---- SSE4.1: 8 x 16-bit or 4 x 32-bit lanes --------------------------------
@@ -478,18 +463,17 @@ uint32_t RowsPlain(uint32_t seed, uint64_t threshold, int64_t n, int m,
 }  // namespace
 
 bool SimdPathSupported(TSimdPath path) {
-  static const std::array<bool, 4> supported = [] {
-    __builtin_cpu_init();
-    const bool popcnt = __builtin_cpu_supports("popcnt");
-    const bool avx2 = popcnt && __builtin_cpu_supports("avx2");
-    return std::array<bool, 4>{
-        true, popcnt && __builtin_cpu_supports("sse4.1"), avx2,
-        avx2 && __builtin_cpu_supports("avx512f") &&
-            __builtin_cpu_supports("avx512bw") &&
-            __builtin_cpu_supports("avx512vl")};
-  }();
-  const auto i = static_cast<size_t>(path);
-  return i < 4 && supported[i];
+  switch (path) {
+    case TSimdPath::Plain:
+      return true;
+    case TSimdPath::Sse:
+      return HasPopcnt() && HasSse41();
+    case TSimdPath::Avx2:
+      return HasPopcnt() && HasAvx2();
+    case TSimdPath::Avx512:
+      return HasPopcnt() && HasAvx2() && HasAvx512();
+  }
+  return false;
 }
 
 TSimdPath BestSimdPath() {
@@ -520,7 +504,7 @@ uint32_t CountBelowRowsWith(TSimdPath path, uint32_t seed, uint64_t threshold,
     return RowsPlain(seed, threshold, n, m, out);
   if (threshold == 0 || threshold == kTwo32) {
     std::fill(out, out + m, threshold == 0 ? 0.0 : static_cast<double>(n));
-    return Jump(total).Apply(seed);
+    return RandSkip(seed, total);
   }
   const uint32_t t = static_cast<uint32_t>(threshold);
   switch (path) {

@@ -8,6 +8,7 @@
 #include <exception>
 #include <thread>
 
+#include "platform/CpuFeatures.h"
 #include "platform/FloatMath.h"
 #include "platform/FpuPrecision.h"
 #include "platform/Random.h"
@@ -113,22 +114,6 @@ constexpr int64_t kAcceptMax = (int64_t{1} << 62) + (1 << 9);
 
 #define SR_INLINE inline __attribute__((always_inline))
 
-struct TAffine {
-  uint32_t A = 1;
-  uint32_t C = 0;
-};
-
-// The map of k LCG steps.
-constexpr TAffine Jump(uint64_t k) {
-  TAffine result;
-  TAffine step{kMul, RandIncrement};
-  for (uint64_t e = k; e != 0; e >>= 1) {
-    if (e & 1) result = {step.A * result.A, step.A * result.C + step.C};
-    step = {step.A * step.A, step.A * step.C + step.C};
-  }
-  return result;
-}
-
 constexpr int kMaxLanes = 64;
 struct TLaneJumps {
   uint32_t A[kMaxLanes];
@@ -137,16 +122,16 @@ struct TLaneJumps {
 constexpr TLaneJumps kLaneJump = [] {
   TLaneJumps j{};
   for (int t = 0; t < kMaxLanes; ++t) {
-    j.A[t] = Jump(t).A;
-    j.C[t] = Jump(t).C;
+    j.A[t] = RandJump(t).Mul;
+    j.C[t] = RandJump(t).Add;
   }
   return j;
 }();
 
 template <int S>
-constexpr TAffine StrideJump() {
+constexpr TRandJump StrideJump() {
   static_assert(S <= kMaxLanes);
-  return Jump(S);
+  return RandJump(S);
 }
 
 // ---- tables -----------------------------------------------------------------
@@ -394,19 +379,11 @@ void PlainRow(uint32_t& state, int m, double* out, F formula) {
 
 // ---- dispatch -----------------------------------------------------------------
 
-bool FmaSupported() {
-  static const bool fma = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("fma");
-  }();
-  return fma;
-}
-
 // The path actually run for a requested one.
 TSimdPath Effective(TSimdPath path) {
-  if (path == TSimdPath::Avx512 && (!SimdPathSupported(path) || !FmaSupported()))
+  if (path == TSimdPath::Avx512 && (!SimdPathSupported(path) || !HasFma()))
     path = TSimdPath::Avx2;
-  if (path == TSimdPath::Avx2 && (!SimdPathSupported(path) || !FmaSupported()))
+  if (path == TSimdPath::Avx2 && (!SimdPathSupported(path) || !HasFma()))
     path = TSimdPath::Sse;
   if (path == TSimdPath::Sse && !SimdPathSupported(path)) path = TSimdPath::Plain;
   return path;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/CpuFeatures.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -116,14 +118,6 @@ void ColumnSum4Avx2(const double* rows, int m, double* sums) {
 #else
 #pragma GCC pop_options
 #endif
-
-bool Avx2Supported() {
-  static const bool avx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-  }();
-  return avx2;
-}
 #endif
 
 }  // namespace
@@ -148,7 +142,7 @@ double ColumnSum(const double* values, int m) {
 void ColumnSums(const double* rows, int count, int m, double* sums) {
   int r = 0;
 #if defined(__x86_64__)
-  if (Avx2Supported())
+  if (HasAvx2())
     for (; r + 4 <= count; r += 4) ColumnSum4Avx2(rows + size_t(r) * m, m, sums + r);
 #endif
   for (; r < count; ++r) sums[r] = ColumnSum(rows + size_t(r) * m, m);

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/FpuPrecision.h"
-#include "platform/MessageBox.h"
+#include "ui/widgets/MessageBox.h"
 
 // Widgets need an application object; the offscreen platform gives one without
 // a screen. No test may ever wait on a modal box.

@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "app/SamploraVersion.h"
-#include "platform/WindowFont.h"
+#include "ui/widgets/WindowFont.h"
 
 TAboutForm* AboutForm = nullptr;
 

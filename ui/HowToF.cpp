@@ -5,7 +5,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "platform/WindowFont.h"
+#include "ui/widgets/WindowFont.h"
 
 namespace {
 

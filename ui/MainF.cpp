@@ -27,20 +27,20 @@
 
 #include <sstream>
 
-#include "platform/FileDialog.h"
 #include "platform/FloatMath.h"
-#include "platform/WindowFont.h"
-#include "platform/MessageBox.h"
 #include "platform/Random.h"
-#include "platform/TImage.h"
-#include "platform/TPanel.h"
-#include "platform/TShape.h"
-#include "platform/TTrackBar.h"
 #include "platform/TextConv.h"
 #include "sim/TRunExport.h"
 #include "ui/AboutF.h"
 #include "ui/HowToF.h"
 #include "ui/WholeNumberF.h"
+#include "ui/widgets/FileDialog.h"
+#include "ui/widgets/MessageBox.h"
+#include "ui/widgets/TImage.h"
+#include "ui/widgets/TPanel.h"
+#include "ui/widgets/TShape.h"
+#include "ui/widgets/TTrackBar.h"
+#include "ui/widgets/WindowFont.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -141,8 +141,6 @@ void TMainForm::BuildComponents() {
   IterTrackBar->setValue(1);
   IterTrackBar->setSingleStep(1);
   IterTrackBar->setPageStep(1);
-  IterTrackBar->setTickInterval(1);
-  IterTrackBar->setTickPosition(QSlider::NoTicks);
   connect(IterTrackBar, &TTrackBar::Change, this, &TMainForm::OnIterTrackBarChange);
   MyRandSeed = MakeLabel(Panel1, QStringLiteral("MyRandSeed"), 771, 9);
   MyRandSeed->hide();

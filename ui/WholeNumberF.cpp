@@ -4,12 +4,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <utility>
 
-#include "platform/MessageBox.h"
+#include "platform/TextConv.h"
+#include "ui/widgets/MessageBox.h"
 
 TWholeNumberForm::TWholeNumberForm(QWidget* parent, const QString& title, const QString& prompt, uint64_t min,
                                    uint64_t max, std::string errorText)
@@ -44,26 +45,14 @@ void TWholeNumberForm::ShowWith(uint64_t value) {
   activateWindow();
 }
 
-bool TWholeNumberForm::ParseWhole(const QString& text, uint64_t min, uint64_t max, uint64_t* value) {
-  // Leading zeros aside, 20 digits cover every 64-bit number.
-  static const QRegularExpression digits(QStringLiteral("^\\s*\\+?0*([0-9]{1,19})\\s*$"));
-  const QRegularExpressionMatch match = digits.match(text);
-  if (!match.hasMatch()) return false;
-  bool ok = false;
-  const qulonglong parsed = match.captured(1).toULongLong(&ok);
-  if (!ok || parsed < min || parsed > max) return false;
-  *value = parsed;
-  return true;
-}
-
 void TWholeNumberForm::OkClick() {
-  uint64_t value = 0;
-  if (!ParseWhole(Value->text(), min_, max_, &value)) {
+  const std::optional<uint64_t> value = ParseWholeNumber(Value->text().toStdString(), min_, max_);
+  if (!value) {
     ShowMessage(ErrorText, "Parameter Error");
     Value->setFocus();
     Value->selectAll();
     return;
   }
   accept();
-  emit NumberChosen(value);
+  emit NumberChosen(*value);
 }

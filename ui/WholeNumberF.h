@@ -17,17 +17,13 @@ class TWholeNumberForm : public QDialog {
 
  public:
   // The dialog, hidden, titled `title`, with `prompt` above the field (its
-  // mnemonic focuses the field); accepts min .. max, reports anything else
-  // with `errorText` in a "Parameter Error" box.
+  // mnemonic focuses the field); accepts what ParseWholeNumber reads in
+  // min .. max, reports anything else with `errorText` in a "Parameter Error" box.
   TWholeNumberForm(QWidget* parent, const QString& title, const QString& prompt, uint64_t min, uint64_t max,
                    std::string errorText);
 
   // Shows the dialog with `value` in its field, selected.
   void ShowWith(uint64_t value);
-
-  // Parses `text` as a whole number min .. max (blanks around it and a
-  // leading '+' allowed) into *value; false (and *value unchanged) otherwise.
-  static bool ParseWhole(const QString& text, uint64_t min, uint64_t max, uint64_t* value);
 
   const std::string ErrorText;
 

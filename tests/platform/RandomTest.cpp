@@ -44,8 +44,25 @@ TEST(RandomTest, SkipEqualsSteppingOneByOne) {
       s = Step(s);
     }
   }
-  // The low bits have period 2^32: a full period returns to the start.
-  EXPECT_EQ(RandSkip(42u, uint64_t{1} << 32), 42u);
+  // Long jumps, whose counts have many bits set.
+  uint32_t s = 2024;
+  for (uint64_t steps = 1; steps <= (uint64_t{1} << 22); ++steps) {
+    s = Step(s);
+    if (steps % 65537 == 0 || steps == (uint64_t{1} << 22) - 1) {
+      ASSERT_EQ(RandSkip(2024, steps), s) << steps;
+    }
+  }
+  // Usable where the kernels build their lane tables.
+  static_assert(RandSkip(0, 2) == 134775814u);
+}
+
+TEST(RandomTest, SkipCountsModuloThePeriod) {
+  constexpr uint64_t period = uint64_t{1} << 32;
+  EXPECT_EQ(RandSkip(42u, period), 42u);
+  EXPECT_EQ(RandSkip(42u, period + 5), RandSkip(42u, 5));
+  EXPECT_EQ(RandSkip(42u, 7 * period + 300), RandSkip(42u, 300));
+  // 2^64 - 1 draws: one short of a whole number of periods, so one step back.
+  EXPECT_EQ(RandSkip(Step(42u), UINT64_MAX), 42u);
 }
 
 }  // namespace

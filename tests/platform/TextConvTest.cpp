@@ -5,6 +5,8 @@
 #include <bit>
 #include <cfloat>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -58,6 +60,36 @@ TEST(TextConvTest, IntegerTexts) {
                            "ten", "0x1", "-", "+-1", "1 2"}) {
     EXPECT_THROW(StrToInt(text), EConvertError) << "'" << text << "'";
   }
+}
+
+// A count or a seed as the user types it: digits only, in range.
+TEST(TextConvTest, WholeNumberTexts) {
+  const struct {
+    const char* text;
+    uint64_t value;
+  } accepted[] = {{"0", 0},           {"42", 42},          {"+42", 42},
+                  {"007", 7},         {"+000", 0},         {" \t42\r\n", 42},
+                  {"\v\f9", 9},       {"4294967295", 4294967295u},
+                  {"0000000000000000000000000001", 1}};
+  for (const auto& c : accepted) EXPECT_EQ(ParseWholeNumber(c.text, 0, 4294967295u), c.value) << c.text;
+
+  // No sign but '+', no separator, no exponent, no other blanks, no other digits.
+  using namespace std::string_literals;
+  const std::string refused[] = {"", " ", "+", "-1", "-0", "--1", "++1", "1.5", "10.0", "10,0", "1e2", "1E2",
+                                 "0x10", "1 2", "+ 1", "4294967296", "99999999999999999999999",
+                                 "\xC2\xA0" "1", "\xD9\xA1", "1\0"s};
+  for (const std::string& text : refused)
+    EXPECT_EQ(ParseWholeNumber(text, 0, 4294967295u), std::nullopt) << "'" << text << "'";
+}
+
+TEST(TextConvTest, WholeNumberOutsideItsRangeIsRefused) {
+  EXPECT_EQ(ParseWholeNumber("1", 1, 100000), 1u);
+  EXPECT_EQ(ParseWholeNumber("100000", 1, 100000), 100000u);
+  EXPECT_EQ(ParseWholeNumber("0", 1, 100000), std::nullopt);
+  EXPECT_EQ(ParseWholeNumber("100001", 1, 100000), std::nullopt);
+  // The whole 64-bit range, and one past it.
+  EXPECT_EQ(ParseWholeNumber("18446744073709551615", 0, UINT64_MAX), UINT64_MAX);
+  EXPECT_EQ(ParseWholeNumber("18446744073709551616", 0, UINT64_MAX), std::nullopt);
 }
 
 TEST(TextConvTest, WritingNumbers) {

@@ -30,17 +30,17 @@
 #include <utility>
 #include <vector>
 
-#include "platform/FileDialog.h"
 #include "tests/HistogramCounts.h"
 #include "platform/FloatMath.h"
-#include "platform/MessageBox.h"
 #include "platform/TextConv.h"
 #include "platform/Random.h"
-#include "platform/TImage.h"
-#include "platform/TPanel.h"
-#include "platform/TTrackBar.h"
 #include "ui/AboutF.h"
 #include "ui/WholeNumberF.h"
+#include "ui/widgets/FileDialog.h"
+#include "ui/widgets/MessageBox.h"
+#include "ui/widgets/TImage.h"
+#include "ui/widgets/TPanel.h"
+#include "ui/widgets/TTrackBar.h"
 
 namespace {
 

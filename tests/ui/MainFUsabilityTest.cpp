@@ -17,12 +17,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/MessageBox.h"
 #include "platform/Random.h"
-#include "platform/TImage.h"
-#include "platform/TTrackBar.h"
 #include "sim/TRunPicture.h"
 #include "ui/HowToF.h"
+#include "ui/widgets/MessageBox.h"
+#include "ui/widgets/TImage.h"
+#include "ui/widgets/TTrackBar.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/TShape.h"
+#include "ui/widgets/TShape.h"
 
 #include <QPainter>
 

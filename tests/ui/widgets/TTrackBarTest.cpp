@@ -1,4 +1,4 @@
-#include "platform/TTrackBar.h"
+#include "ui/widgets/TTrackBar.h"
 
 #include <QApplication>
 #include <QKeyEvent>

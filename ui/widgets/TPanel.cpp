@@ -1,4 +1,4 @@
-#include "platform/TPanel.h"
+#include "ui/widgets/TPanel.h"
 
 #include <QPainter>
 

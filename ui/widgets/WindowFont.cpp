@@ -1,4 +1,4 @@
-#include "platform/WindowFont.h"
+#include "ui/widgets/WindowFont.h"
 
 QFont WindowFont(int pixelSize) {
   QFont font;

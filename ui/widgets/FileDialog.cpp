@@ -1,4 +1,4 @@
-#include "platform/FileDialog.h"
+#include "ui/widgets/FileDialog.h"
 
 #include <QApplication>
 #include <QFileDialog>

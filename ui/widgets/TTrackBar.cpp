@@ -1,4 +1,4 @@
-#include "platform/TTrackBar.h"
+#include "ui/widgets/TTrackBar.h"
 
 TTrackBar::TTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
   connect(this, &QAbstractSlider::actionTriggered, this, &TTrackBar::OnActionTriggered);

@@ -1,4 +1,4 @@
-#include "platform/TImage.h"
+#include "ui/widgets/TImage.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,0 +1,21 @@
+#pragma once
+
+// What this processor and its operating system can run, for choosing a vector
+// path at run time. Detected once, on the first call of any of these, then
+// answered from memory; thread-safe. Off x86 every answer is false.
+
+// True when POPCNT is available.
+bool HasPopcnt();
+
+// True when SSE4.1 is available.
+bool HasSse41();
+
+// True when AVX2 is available (the operating system saves the 256-bit registers).
+bool HasAvx2();
+
+// True when FMA (the three-operand fused multiply-add) is available.
+bool HasFma();
+
+// True when AVX-512 F, BW and VL are all available (the operating system
+// saves the 512-bit registers).
+bool HasAvx512();
