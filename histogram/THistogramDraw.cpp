@@ -15,26 +15,6 @@ constexpr int BarTopGap = 5;  // pixels between the fullest bar and the plot's t
 
 constexpr int DefaultFontPixels = 11;  // when the canvas font has no pixel size
 
-// Puts the canvas's brush, pen and font back however the drawing ends.
-class TCanvasKeeper {
- public:
-  explicit TCanvasKeeper(TCanvas& canvas)
-      : canvas_(canvas), brush_(canvas.Brush), pen_(canvas.Pen), font_(canvas.Font) {}
-  ~TCanvasKeeper() {
-    canvas_.Brush = brush_;
-    canvas_.Pen = pen_;
-    canvas_.Font = font_;
-  }
-  TCanvasKeeper(const TCanvasKeeper&) = delete;
-  TCanvasKeeper& operator=(const TCanvasKeeper&) = delete;
-
- private:
-  TCanvas& canvas_;
-  TBrush brush_;
-  TPen pen_;
-  QFont font_;
-};
-
 // Sets the largest font size from `scaled` down to `base` at which fits()
 // holds; `base` itself is taken whether it fits or not.
 template <typename Fits>
@@ -51,7 +31,7 @@ void FitFont(TCanvas& canvas, int base, int scaled, Fits fits) {
 void THistogram::Draw() {
   if (AppClosing) return;
   TCanvas& canvas = *Canvas;
-  TCanvasKeeper keeper(canvas);
+  const TCanvasStateSaver saver(canvas);
   const int n = NumBins;
   const double scale = Scale > 0.0 ? Scale : 1.0;
 
@@ -93,7 +73,7 @@ void THistogram::Draw() {
   const std::string upper = FormatFloat2(Bins[n + 1].LowerEdge);
   FitFont(canvas, base, scaled, [&] {
     return canvas.TextWidth(lower) + canvas.TextWidth(" ") + canvas.TextWidth(upper) <= Bins[n + 1].X - Bins[1].X &&
-           FrameBottom + canvas.TextHeight("0") <= canvas.Height();
+           FrameBottom + canvas.TextHeight() <= canvas.Height();
   });
   canvas.TextOut(Bins[1].X, FrameBottom, lower);
   canvas.TextOut(Bins[n + 1].X - canvas.TextWidth(upper), FrameBottom, upper);
@@ -105,13 +85,13 @@ void THistogram::Draw() {
       total == 0 ? FormatFloat2(0.0) : FormatFloat2(static_cast<double>(FDiv(maxCount, total)));
   FitFont(canvas, base, scaled, [&] {
     const int width = std::max(canvas.TextWidth(share), canvas.TextWidth("0.00"));
-    return width + 2 <= PlotRect.Left - 2 && 3 * canvas.TextHeight("0") <= 2 * (PlotRect.Bottom - FrameTop);
+    return width + 2 <= PlotRect.Left - 2 && 3 * canvas.TextHeight() <= 2 * (PlotRect.Bottom - FrameTop);
   });
   const int shareWidth = canvas.TextWidth(share);
   int labelLeft = FrameLeft - shareWidth - 2;
   if (labelLeft < 0 && canvas.Font.pixelSize() > base) labelLeft = 0;
   canvas.TextOut(labelLeft, FrameTop, share);
-  canvas.TextOut(labelLeft, PlotRect.Bottom - canvas.TextHeight("0") / 2, "0.00");
+  canvas.TextOut(labelLeft, PlotRect.Bottom - canvas.TextHeight() / 2, "0.00");
 
   canvas.Refresh();
 }

@@ -197,8 +197,7 @@ void TRunPicture::DrawStatistics(double scale, int shownWidth) const {
   // still do not fit are left out rather than drawn over the histogram.
   TCanvas& canvas = *run_.MeanHist.Canvas;
   const TRect band = StatisticsBand(shownWidth);
-  const TBrush savedBrush = canvas.Brush;
-  const QFont savedFont = canvas.Font;
+  const TCanvasStateSaver saver(canvas);
   canvas.Brush = TBrush{ColorWhite, TBrushStyle::Solid};
   canvas.FillRect(band);
 
@@ -220,7 +219,7 @@ void TRunPicture::DrawStatistics(double scale, int shownWidth) const {
     const int firstWidth = std::max(labelWidth + gap + observedWidth, canvas.TextWidth(lines[0].Label));
     observedWidth = firstWidth - labelWidth - gap;
     const int width = std::max(firstWidth + gap + theoryWidth, canvas.TextWidth(lines.back().Label));
-    lineHeight = canvas.TextHeight("0");
+    lineHeight = canvas.TextHeight();
     const bool fits = width <= bandWidth && lineHeight * static_cast<int>(lines.size()) <= bandHeight;
     if (fits || pixels <= SmallestFontPixels) break;
   }
@@ -239,8 +238,6 @@ void TRunPicture::DrawStatistics(double scale, int shownWidth) const {
       canvas.TextOut(observedRight - canvas.TextWidth(line.Observed), top, line.Observed);
     if (!line.Theory.empty()) canvas.TextOut(theoryLeft, top, line.Theory);
   }
-  canvas.Font = savedFont;
-  canvas.Brush = savedBrush;
 }
 
 void TRunPicture::DrawNormalCurve(double scale) const {

@@ -32,6 +32,7 @@
 #include "platform/WindowFont.h"
 #include "platform/MessageBox.h"
 #include "platform/Random.h"
+#include "platform/TCanvas.h"
 #include "platform/TImage.h"
 #include "platform/TPanel.h"
 #include "platform/TShape.h"
@@ -985,21 +986,18 @@ void TMainForm::RedrawPicture() {
 
 void TMainForm::DrawHint() {
   TCanvas& canvas = MainImage->Canvas();
-  const QFont savedFont = canvas.Font;
-  const TBrush savedBrush = canvas.Brush;
-  const TColor savedColor = canvas.FontColor;
-  const std::string hint = FirstRunHint;
-  const int room = MainImage->width() - 2 * HintMargin;
-  int pixels = static_cast<int>(std::lround(HintFontPixels * PictureOptions.Scale));
-  canvas.Font.setPixelSize(pixels);
-  while (canvas.TextWidth(hint) > room && pixels > SmallestControlFont) canvas.Font.setPixelSize(--pixels);
-  canvas.Brush.Style = TBrushStyle::Clear;
-  canvas.FontColor = HintGrey;
-  canvas.TextOut((MainImage->width() - canvas.TextWidth(hint)) / 2,
-                 (MainImage->height() - canvas.TextHeight(hint)) / 2, hint);
-  canvas.Font = savedFont;
-  canvas.Brush = savedBrush;
-  canvas.FontColor = savedColor;
+  {
+    const TCanvasStateSaver saver(canvas);
+    const std::string hint = FirstRunHint;
+    const int room = MainImage->width() - 2 * HintMargin;
+    int pixels = static_cast<int>(std::lround(HintFontPixels * PictureOptions.Scale));
+    canvas.Font.setPixelSize(pixels);
+    while (canvas.TextWidth(hint) > room && pixels > SmallestControlFont) canvas.Font.setPixelSize(--pixels);
+    canvas.Brush.Style = TBrushStyle::Clear;
+    canvas.FontColor = HintGrey;
+    canvas.TextOut((MainImage->width() - canvas.TextWidth(hint)) / 2,
+                   (MainImage->height() - canvas.TextHeight()) / 2, hint);
+  }
   canvas.Refresh();
   UpdatePictureDescription();
 }

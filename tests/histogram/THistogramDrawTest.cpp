@@ -49,7 +49,7 @@ class HistogramDrawTest : public testing::Test {
     TCanvas reference(&expected);
     reference.Brush.Color = ColorWhite;
     reference.TextOut(x, y, text);
-    const int w = reference.TextWidth(text), h = reference.TextHeight(text);
+    const int w = reference.TextWidth(text), h = reference.TextHeight();
     for (int yy = y; yy < y + h; ++yy) {
       for (int xx = x; xx < x + w; ++xx) {
         if (image_.pixel(xx, yy) != expected.pixel(xx, yy)) return false;
@@ -84,7 +84,7 @@ TEST_F(HistogramDrawTest, BarsScaleToTheFullestBinWithSharedBorders) {
   EXPECT_TRUE(LabelAt(300 - canvas_.TextWidth("2.00"), hist_.FrameBottom, "2.00"));
   const int shareLeft = hist_.FrameLeft - canvas_.TextWidth("0.75") - 2;
   EXPECT_TRUE(LabelAt(shareLeft, 50, "0.75"));
-  EXPECT_TRUE(LabelAt(shareLeft, bottom - canvas_.TextHeight("0") / 2, "0.00"));
+  EXPECT_TRUE(LabelAt(shareLeft, bottom - canvas_.TextHeight() / 2, "0.00"));
 }
 
 TEST_F(HistogramDrawTest, BarHeightsRoundHalfToEven) {
@@ -192,7 +192,7 @@ TEST(HistogramDrawRatioTest, EveryBarAndAxisHasOneDeviceWidthAndTextIsRenderedAt
     const int left = d(hist.FrameLeft - canvas.TextWidth("0.14") - 2), top = d(50);
     int inkTop = -1, inkBottom = -1;
     bool finer = false;
-    for (int y = top; y < top + d(canvas.TextHeight("0")); ++y)
+    for (int y = top; y < top + d(canvas.TextHeight()); ++y)
       for (int x = left; x < d(hist.FrameLeft); ++x) {
         if (at(x, y) != 0) continue;
         if (inkTop < 0) inkTop = y;
