@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "app/Constants.h"
 #include "platform/TRect.h"
@@ -66,6 +68,10 @@ class THistogram {
 
   // Sets every count to 0.
   void ClearCounts();
+
+  // The lower edges of bins 1 .. NumBins + 1 (the last is MaxValue), as
+  // Bins holds them; valid until the bins are next recomputed.
+  std::span<const double> LowerEdges() const { return {edge_.data() + 1, static_cast<size_t>(NumBins) + 1}; }
 
   // Paints the frame, axes, bars scaled to the fullest regular bin and the
   // labels onto Canvas, then refreshes it; the canvas's brush, pen and font

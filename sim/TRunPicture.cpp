@@ -287,7 +287,7 @@ void TRunPicture::DrawNormalCurve(double scale) const {
 void TRunPicture::DrawPopulationCurve(const THistogram& hist, double scale) const {
   const int32_t fullest = FullestBin(hist);
   if (fullest == 0) return;
-  const TBinProbs probs = TProbDistCdf(run_.Dist()).BinProbabilities(hist);
+  const TBinProbs probs = TProbDistCdf(run_.Dist()).BinProbabilities(hist.LowerEdges());
   const double total = static_cast<double>(Counted(hist));
   const int n = hist.NumBins;
   const double axis = hist.PlotRect.Bottom;
