@@ -69,13 +69,13 @@
 #include <string>
 #include <vector>
 
-#include "app/Constants.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/Random.h"
 #include "platform/TTrackBar.h"
 #include "platform/TextConv.h"
 #include "sim/TRunExport.h"
+#include "sim/TRunLimits.h"
 #include "tests/HistogramCounts.h"
 #include "ui/MainF.h"
 #include "ui/WholeNumberF.h"

@@ -10,6 +10,9 @@
 
 class TCanvas;
 
+// The largest bin count; a histogram holds MaxBins + 2 bins (underflow, overflow).
+inline constexpr int MaxBins = 50;
+
 // Counts per bin index 0 .. MaxBins + 1, as a histogram's Bins hold them.
 using TBinCounts = std::array<int32_t, MaxBins + 2>;
 
