@@ -7,7 +7,3 @@ inline constexpr TColor ColorYellow = 0xFFFF00;  // individual histogram
 inline constexpr TColor ColorGreen = 0x008000;   // cumulative histogram
 inline constexpr TColor ColorBlue = 0x0000FF;    // x-mean histogram
 inline constexpr TColor ColorCrimson = 0xDC143C; // theory curves and ticks; nothing else uses it
-
-// Set while the main window is being taken down: histograms then neither
-// place nor draw themselves.
-extern bool AppClosing;

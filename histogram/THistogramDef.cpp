@@ -13,7 +13,6 @@ constexpr double UnderflowEdge = -1e300;
 }  // namespace
 
 void THistogram::SetDrawRect(const TRect& rect) {
-  if (AppClosing) return;
   PlotRect = rect;
   const int width = rect.Right - rect.Left;
   const int height = rect.Bottom - rect.Top;

@@ -38,8 +38,7 @@ class THistogram {
 
   // Places the bars in rect (image pixels) and the frame around it, widened by
   // 5 % of the width on the left, 5 % of the height below and 0.1 % of the
-  // width on the right; recomputes the bins, keeping counts. Does nothing
-  // while AppClosing is set.
+  // width on the right; recomputes the bins, keeping counts.
   void SetDrawRect(const TRect& rect);
 
   // Sets the number of regular bins and recomputes the bins.
@@ -82,8 +81,7 @@ class THistogram {
   // the axis and the share label reads 0.00. Lines are Scale device pixels
   // wide per logical pixel (at most a quarter of a bar), labels Scale times
   // the canvas font, made smaller where they would run off the image or into
-  // the bars or each other (never below the canvas font). Does nothing while
-  // AppClosing is set. Requires Canvas.
+  // the bars or each other (never below the canvas font). Requires Canvas.
   void Draw();
 
   int32_t FrameLeft = 0;

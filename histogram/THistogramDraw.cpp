@@ -29,7 +29,6 @@ void FitFont(TCanvas& canvas, int base, int scaled, Fits fits) {
 }  // namespace
 
 void THistogram::Draw() {
-  if (AppClosing) return;
   TCanvas& canvas = *Canvas;
   const TCanvasStateSaver saver(canvas);
   const int n = NumBins;

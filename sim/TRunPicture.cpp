@@ -120,7 +120,7 @@ double CountRow(const THistogram& hist, double count, int32_t fullest) {
 TRunPicture::TRunPicture(const TRun& run) : run_(run) {}
 
 void TRunPicture::Draw(const TPictureOptions& options) const {
-  if (AppClosing || !run_.Ready() || run_.CurrentIter() < 1) return;
+  if (!run_.Ready() || run_.CurrentIter() < 1) return;
   if (!(options.Statistics || options.NormalCurve || options.PopulationCurve)) return;
   const double scale = options.Scale > 0.0 ? options.Scale : 1.0;
   if (options.PopulationCurve) {

@@ -312,7 +312,6 @@ void TMainForm::FormCreate() {
   DistribChange();
   SetRunControlsEnabled(false);
   FirstResize = true;
-  AppClosing = false;
 }
 
 void TMainForm::DockComponents() {
@@ -422,6 +421,7 @@ bool TMainForm::ValidateSettings() {
 }
 
 void TMainForm::LayoutHistograms() {
+  if (Closed) return;
   const int hw = MainImage->width() / 2;
   const int hh = MainImage->height() / 2;
   const auto r = [](double x) { return static_cast<int>(FRound(x)); };
@@ -509,11 +509,13 @@ void TMainForm::IterTrackBarChange() {
 
 void TMainForm::DrawHistograms() {
   PictureOptions.ShownWidth = MainImage->width();
-  for (THistogram* hist : {&Run.IndHist, &Run.CumHist, &Run.MeanHist}) {
-    hist->Scale = PictureOptions.Scale;
-    hist->Draw();
+  if (!Closed) {
+    for (THistogram* hist : {&Run.IndHist, &Run.CumHist, &Run.MeanHist}) {
+      hist->Scale = PictureOptions.Scale;
+      hist->Draw();
+    }
+    TRunPicture(Run).Draw(PictureOptions);
   }
-  TRunPicture(Run).Draw(PictureOptions);
   UpdatePictureDescription();
 }
 
@@ -546,7 +548,7 @@ void TMainForm::About1Click() {
 
 void TMainForm::Exit1Click() { close(); }
 
-void TMainForm::FormClose() { AppClosing = true; }
+void TMainForm::FormClose() { Closed = true; }
 
 void TMainForm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);

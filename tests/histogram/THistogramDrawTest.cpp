@@ -141,17 +141,6 @@ TEST_F(HistogramDrawTest, EmptyHistogramDrawsFlatBarsAndZeroShare) {
   EXPECT_TRUE(LabelAt(100, hist_.FrameBottom, "0.00"));
 }
 
-TEST_F(HistogramDrawTest, ClosingAppPaintsNothing) {
-  Count(1, 1);
-  const QImage before = image_.copy();
-  canvas_.Brush = {0x123456, TBrushStyle::Solid};
-  AppClosing = true;
-  hist_.Draw();
-  AppClosing = false;
-  EXPECT_EQ(image_, before);
-  EXPECT_EQ(canvas_.Brush.Color, 0x123456u);
-}
-
 // The same histogram on images of more device pixels per logical pixel.
 TEST(HistogramDrawRatioTest, EveryBarAndAxisHasOneDeviceWidthAndTextIsRenderedAtDeviceSize) {
   for (double ratio : {1.25, 1.5, 2.0, 3.0}) {

@@ -156,7 +156,6 @@ TEST_F(MainFormTest, StartsWithUniformSelectedAndNoRun) {
   EXPECT_EQ(form.IterTrackBar->maximum(), MaxIterations);
   EXPECT_EQ(form.IterTrackBar->value(), 1);
   EXPECT_FALSE(form.Run.Ready());
-  EXPECT_FALSE(AppClosing);
 
   const std::vector<std::pair<QLineEdit*, const char*>> starts = {
       {form.NumObs, "10"}, {form.NumBin, "10"}, {form.NumXMeanBin, "10"}, {form.aValue, "0"},
@@ -639,8 +638,16 @@ TEST_F(MainFormTest, AboutDoesNotBlockAndExitCloses) {
 
   form.Exit1->trigger();
   EXPECT_FALSE(form.isVisible());
-  EXPECT_TRUE(AppClosing);
-  AppClosing = false;
+  // Whatever still reaches a closed window moves the run but leaves the
+  // picture and the histograms' places alone.
+  const QImage before = Image().copy();
+  const TRect plot = form.Run.IndHist.PlotRect;
+  Scroll(5);
+  EXPECT_EQ(form.Run.CurrentIter(), 5);
+  EXPECT_TRUE(Image() == before);
+  form.MainImage->resize(300, 200);
+  form.LayoutHistograms();
+  EXPECT_EQ(form.Run.IndHist.PlotRect, plot);
   EXPECT_TRUE(messages.empty());
 }
 
