@@ -89,14 +89,6 @@ void THistogram::CountValues(const double* values, int count, TBinCounts& counts
   for (int j = 0; j < count; ++j) ++counts[SortedBinOf(values[j], n)];
 }
 
-void THistogram::AddCounts(const TBinCounts& counts) {
-  for (size_t i = 0; i < counts.size(); ++i) Bins[i].Count += counts[i];
-}
-
-void THistogram::RemoveCounts(const TBinCounts& counts) {
-  for (size_t i = 0; i < counts.size(); ++i) Bins[i].Count -= counts[i];
-}
-
 void THistogram::ClearCounts() {
   for (TBin& bin : Bins) bin.Clear();
 }

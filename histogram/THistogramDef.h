@@ -63,11 +63,6 @@ class THistogram {
   // are unchanged (placement does not matter).
   void CountValues(const double* values, int count, TBinCounts& counts) const;
 
-  // Count in, or out, the values that CountValues tallied: the same result as
-  // AddValue or RemoveValue for each of them.
-  void AddCounts(const TBinCounts& counts);
-  void RemoveCounts(const TBinCounts& counts);
-
   // Sets every count to 0.
   void ClearCounts();
 
