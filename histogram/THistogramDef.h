@@ -5,10 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "app/Constants.h"
 #include "platform/TRect.h"
-
-class TCanvas;
 
 // The largest bin count; a histogram holds MaxBins + 2 bins (underflow, overflow).
 inline constexpr int MaxBins = 50;
@@ -29,10 +26,11 @@ class TBin {
 
 // A histogram with NumBins regular bins over [MinValue, MaxValue), an
 // underflow bin 0 (x < MinValue) and an overflow bin NumBins + 1
-// (x >= MaxValue), placed in an image and drawn onto a borrowed canvas.
+// (x >= MaxValue), and where its bars and frame lie in an image (logical
+// pixels). Painting it is picture/THistogramPainter's business.
 class THistogram {
  public:
-  // 10 bins over [0, 1), white bars, no canvas, all rectangles zero; the bins
+  // 10 bins over [0, 1), all rectangles zero; the bins
   // are laid out by the first SetDrawRect, SetNumBins, SetMinValue or SetMaxValue.
   THistogram() = default;
 
@@ -70,15 +68,6 @@ class THistogram {
   // Bins holds them; valid until the bins are next recomputed.
   std::span<const double> LowerEdges() const { return {edge_.data() + 1, static_cast<size_t>(NumBins) + 1}; }
 
-  // Paints the frame, axes, bars scaled to the fullest regular bin and the
-  // labels onto Canvas, then refreshes it; the canvas's brush, pen and font
-  // are left as they were. With all regular bins empty every bar is a line on
-  // the axis and the share label reads 0.00. Lines are Scale device pixels
-  // wide per logical pixel (at most a quarter of a bar), labels Scale times
-  // the canvas font, made smaller where they would run off the image or into
-  // the bars or each other (never below the canvas font). Requires Canvas.
-  void Draw();
-
   int32_t FrameLeft = 0;
   int32_t FrameTop = 0;
   int32_t FrameRight = 0;
@@ -88,9 +77,6 @@ class THistogram {
   int32_t NumBins = 10;
   double MinValue = 0.0;
   double MaxValue = 1.0;
-  TCanvas* Canvas = nullptr;
-  TColor Color = ColorWhite;
-  double Scale = 1.0;  // zoom of labels and line widths; frame and bars keep their places
 
  private:
   void ComputeBins();

@@ -450,12 +450,6 @@ void TMainForm::ResetClick() {
     Run.Reset(*Dist, StrToInt(Text(NumObs)), RunSamples, StrToInt(Text(NumBin)), StrToInt(Text(NumXMeanBin)));
     IterTrackBar->setMaximum(Run.Iterations());
     LayoutHistograms();
-    TCanvas* canvas = &MainImage->Canvas();
-    for (auto [hist, color] : {std::pair{&Run.IndHist, ColorYellow}, std::pair{&Run.CumHist, ColorGreen},
-                               std::pair{&Run.MeanHist, ColorBlue}}) {
-      hist->Canvas = canvas;
-      hist->Color = color;
-    }
     Run.StepTo(1);
     SetRunControlsEnabled(true);
     IterTrackBar->setValue(1);
@@ -509,13 +503,7 @@ void TMainForm::IterTrackBarChange() {
 
 void TMainForm::DrawHistograms() {
   PictureOptions.ShownWidth = MainImage->width();
-  if (!Closed) {
-    for (THistogram* hist : {&Run.IndHist, &Run.CumHist, &Run.MeanHist}) {
-      hist->Scale = PictureOptions.Scale;
-      hist->Draw();
-    }
-    TRunPicture(Run).Draw(PictureOptions);
-  }
+  if (!Closed) TRunPicture(Run, MainImage->Canvas()).DrawAll(PictureOptions);
   UpdatePictureDescription();
 }
 
@@ -1006,7 +994,7 @@ void TMainForm::DrawHint() {
 
 void TMainForm::UpdatePictureDescription() {
   const QString text = Run.Ready() && Run.CurrentIter() >= 1
-                           ? QString::fromStdString(TRunPicture(Run).Description())
+                           ? QString::fromStdString(TRunPicture(Run, MainImage->Canvas()).Description())
                            : QString::fromLatin1(FirstRunHint);
   if (MainImage->accessibleDescription() != text) MainImage->setAccessibleDescription(text);
 }

@@ -26,8 +26,6 @@ TEST(HistogramTest, StartsWithDefaultsAndNoLayout) {
   EXPECT_EQ(h.NumBins, 10);
   EXPECT_EQ(h.MinValue, 0.0);
   EXPECT_EQ(h.MaxValue, 1.0);
-  EXPECT_EQ(h.Color, ColorWhite);
-  EXPECT_EQ(h.Canvas, nullptr);
   EXPECT_EQ(h.PlotRect, (TRect{0, 0, 0, 0}));
   for (const TBin& bin : h.Bins) {
     EXPECT_EQ(bin.Count, 0);

@@ -316,11 +316,6 @@ TEST_F(MainFormTest, ResetStartsARunAtIterationOne) {
   EXPECT_EQ(form.Run.CumHist.NumBins, 10);
   EXPECT_NEAR(form.Run.MeanHist.MinValue, 0.5 - 3 * std::sqrt(1.0 / 120), 1e-15);
   EXPECT_NEAR(form.Run.MeanHist.MaxValue, 0.5 + 3 * std::sqrt(1.0 / 120), 1e-15);
-  EXPECT_EQ(form.Run.IndHist.Color, ColorYellow);
-  EXPECT_EQ(form.Run.CumHist.Color, ColorGreen);
-  EXPECT_EQ(form.Run.MeanHist.Color, ColorBlue);
-  for (const THistogram* h : {&form.Run.IndHist, &form.Run.CumHist, &form.Run.MeanHist})
-    EXPECT_EQ(h->Canvas, &form.MainImage->Canvas());
   EXPECT_EQ(form.Run.IndHist.PlotRect, (TRect{66, 43, 265, 170}));
   EXPECT_EQ(form.Run.CumHist.PlotRect, (TRect{66, 256, 265, 383}));
   EXPECT_EQ(form.Run.MeanHist.PlotRect, (TRect{364, 106, 629, 320}));
