@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Constants.h"
 #include "histogram/THistogramDef.h"
+#include "picture/Palette.h"
+#include "picture/TCanvas.h"
 #include "platform/FloatMath.h"
-#include "platform/TCanvas.h"
 #include "platform/TextConv.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TColor.h"
+#include "picture/TColor.h"
 
 class TCanvas;
 class THistogram;

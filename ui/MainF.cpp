@@ -27,12 +27,13 @@
 
 #include <sstream>
 
+#include "picture/Palette.h"
+#include "picture/TCanvas.h"
 #include "platform/FileDialog.h"
 #include "platform/FloatMath.h"
 #include "platform/WindowFont.h"
 #include "platform/MessageBox.h"
 #include "platform/Random.h"
-#include "platform/TCanvas.h"
 #include "platform/TImage.h"
 #include "platform/TPanel.h"
 #include "platform/TShape.h"

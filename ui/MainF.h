@@ -7,11 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "app/Constants.h"
+#include "picture/TRunPicture.h"
 #include "prob/TProbDistDef.h"
 #include "sim/TBackgroundJob.h"
 #include "sim/TRun.h"
-#include "sim/TRunPicture.h"
 
 class QAction;
 class QComboBox;

@@ -30,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "picture/Palette.h"
 #include "platform/FileDialog.h"
 #include "tests/HistogramCounts.h"
 #include "platform/FloatMath.h"

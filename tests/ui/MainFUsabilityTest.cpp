@@ -17,11 +17,12 @@
 #include <utility>
 #include <vector>
 
+#include "picture/Palette.h"
+#include "picture/TRunPicture.h"
 #include "platform/MessageBox.h"
 #include "platform/Random.h"
 #include "platform/TImage.h"
 #include "platform/TTrackBar.h"
-#include "sim/TRunPicture.h"
 #include "ui/HowToF.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "sim/TRunPicture.h"
+#include "picture/TRunPicture.h"
 
 #include <QImage>
 #include <QPainter>
@@ -10,9 +10,9 @@
 #include <cctype>
 #include <cmath>
 
-#include "app/Constants.h"
 #include "histogram/THistogramDef.h"
-#include "platform/TCanvas.h"
+#include "picture/Palette.h"
+#include "picture/TCanvas.h"
 #include "picture/THistogramPainter.h"
 #include "platform/TextConv.h"
 #include "prob/TProbDistCdf.h"

@@ -1,4 +1,4 @@
-#include "platform/TCanvas.h"
+#include "picture/TCanvas.h"
 
 #include <QFontMetrics>
 #include <QImage>

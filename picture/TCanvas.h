@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/TColor.h"
+#include "picture/TColor.h"
 #include "platform/TRect.h"
 
 class QImage;

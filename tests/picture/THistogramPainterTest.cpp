@@ -7,9 +7,9 @@
 #include <cmath>
 #include <string>
 
-#include "app/Constants.h"
 #include "histogram/THistogramDef.h"
-#include "platform/TCanvas.h"
+#include "picture/Palette.h"
+#include "picture/TCanvas.h"
 #include "platform/TextConv.h"
 
 namespace {

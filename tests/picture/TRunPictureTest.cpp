@@ -1,4 +1,4 @@
-#include "sim/TRunPicture.h"
+#include "picture/TRunPicture.h"
 
 #include <QImage>
 #include <QLocale>
@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/Constants.h"
+#include "picture/Palette.h"
+#include "picture/TCanvas.h"
 #include "picture/THistogramPainter.h"
 #include "platform/FloatMath.h"
 #include "platform/Random.h"
-#include "platform/TCanvas.h"
 #include "sim/TRun.h"
 
 namespace {
