@@ -27,11 +27,11 @@ class TBin {
 // A histogram with NumBins regular bins over [MinValue, MaxValue), an
 // underflow bin 0 (x < MinValue) and an overflow bin NumBins + 1
 // (x >= MaxValue), and where its bars and frame lie in an image (logical
-// pixels). Painting it is picture/THistogramPainter's business.
+// pixels); painting it is left to the picture layer.
 class THistogram {
  public:
-  // 10 bins over [0, 1), all rectangles zero; the bins
-  // are laid out by the first SetDrawRect, SetNumBins, SetMinValue or SetMaxValue.
+  // 10 bins over [0, 1), all rectangles zero; the bins are laid out by the
+  // first SetDrawRect, SetNumBins, SetMinValue or SetMaxValue.
   THistogram() = default;
 
   // Places the bars in rect (image pixels) and the frame around it, widened by
