@@ -69,10 +69,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Constants.h"
+#include "ui/widgets/FileDialog.h"
+#include "ui/widgets/MessageBox.h"
 #include "platform/Random.h"
 #include "platform/TextConv.h"
 #include "sim/TRunExport.h"
+#include "sim/TRunLimits.h"
 #include "tests/HistogramCounts.h"
 #include "ui/MainF.h"
 #include "ui/WholeNumberF.h"

@@ -13,7 +13,6 @@ constexpr double UnderflowEdge = -1e300;
 }  // namespace
 
 void THistogram::SetDrawRect(const TRect& rect) {
-  if (AppClosing) return;
   PlotRect = rect;
   const int width = rect.Right - rect.Left;
   const int height = rect.Bottom - rect.Top;
@@ -88,14 +87,6 @@ void THistogram::CountValues(const double* values, int count, TBinCounts& counts
   }
   const int n = NumBins;  // read once: the counts written could alias it
   for (int j = 0; j < count; ++j) ++counts[SortedBinOf(values[j], n)];
-}
-
-void THistogram::AddCounts(const TBinCounts& counts) {
-  for (size_t i = 0; i < counts.size(); ++i) Bins[i].Count += counts[i];
-}
-
-void THistogram::RemoveCounts(const TBinCounts& counts) {
-  for (size_t i = 0; i < counts.size(); ++i) Bins[i].Count -= counts[i];
 }
 
 void THistogram::ClearCounts() {

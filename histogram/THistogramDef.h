@@ -1,12 +1,14 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
-#include "app/Constants.h"
 #include "platform/TRect.h"
 
-class TCanvas;
+// The largest bin count; a histogram holds MaxBins + 2 bins (underflow, overflow).
+inline constexpr int MaxBins = 50;
 
 // Counts per bin index 0 .. MaxBins + 1, as a histogram's Bins hold them.
 using TBinCounts = std::array<int32_t, MaxBins + 2>;
@@ -24,17 +26,17 @@ class TBin {
 
 // A histogram with NumBins regular bins over [MinValue, MaxValue), an
 // underflow bin 0 (x < MinValue) and an overflow bin NumBins + 1
-// (x >= MaxValue), placed in an image and drawn onto a borrowed canvas.
+// (x >= MaxValue), and where its bars and frame lie in an image (logical
+// pixels); painting it is left to the picture layer.
 class THistogram {
  public:
-  // 10 bins over [0, 1), white bars, no canvas, all rectangles zero; the bins
-  // are laid out by the first SetDrawRect, SetNumBins, SetMinValue or SetMaxValue.
+  // 10 bins over [0, 1), all rectangles zero; the bins are laid out by the
+  // first SetDrawRect, SetNumBins, SetMinValue or SetMaxValue.
   THistogram() = default;
 
   // Places the bars in rect (image pixels) and the frame around it, widened by
   // 5 % of the width on the left, 5 % of the height below and 0.1 % of the
-  // width on the right; recomputes the bins, keeping counts. Does nothing
-  // while AppClosing is set.
+  // width on the right; recomputes the bins, keeping counts.
   void SetDrawRect(const TRect& rect);
 
   // Sets the number of regular bins and recomputes the bins.
@@ -59,23 +61,12 @@ class THistogram {
   // are unchanged (placement does not matter).
   void CountValues(const double* values, int count, TBinCounts& counts) const;
 
-  // Count in, or out, the values that CountValues tallied: the same result as
-  // AddValue or RemoveValue for each of them.
-  void AddCounts(const TBinCounts& counts);
-  void RemoveCounts(const TBinCounts& counts);
-
   // Sets every count to 0.
   void ClearCounts();
 
-  // Paints the frame, axes, bars scaled to the fullest regular bin and the
-  // labels onto Canvas, then refreshes it; the canvas's brush, pen and font
-  // are left as they were. With all regular bins empty every bar is a line on
-  // the axis and the share label reads 0.00. Lines are Scale device pixels
-  // wide per logical pixel (at most a quarter of a bar), labels Scale times
-  // the canvas font, made smaller where they would run off the image or into
-  // the bars or each other (never below the canvas font). Does nothing while
-  // AppClosing is set. Requires Canvas.
-  void Draw();
+  // The lower edges of bins 1 .. NumBins + 1 (the last is MaxValue), as
+  // Bins holds them; valid until the bins are next recomputed.
+  std::span<const double> LowerEdges() const { return {edge_.data() + 1, static_cast<size_t>(NumBins) + 1}; }
 
   int32_t FrameLeft = 0;
   int32_t FrameTop = 0;
@@ -86,9 +77,6 @@ class THistogram {
   int32_t NumBins = 10;
   double MinValue = 0.0;
   double MaxValue = 1.0;
-  TCanvas* Canvas = nullptr;
-  TColor Color = ColorWhite;
-  double Scale = 1.0;  // zoom of labels and line widths; frame and bars keep their places
 
  private:
   void ComputeBins();

@@ -13,8 +13,6 @@
 #include <limits>
 #include <utility>
 
-#include "histogram/THistogramDef.h"
-
 namespace {
 
 namespace bm = boost::math;
@@ -142,12 +140,13 @@ double TProbDistCdf::Probability(double lo, double hi) const {
   return std::max(0.0, Below(hi) - Below(lo));
 }
 
-TBinProbs TProbDistCdf::BinProbabilities(const THistogram& hist) const {
-  TBinProbs probs{};
-  const int n = hist.NumBins;
-  probs[0] = Below(hist.Bins[1].LowerEdge);
-  for (int i = 1; i <= n; ++i) probs[i] = Probability(hist.Bins[i].LowerEdge, hist.Bins[i + 1].LowerEdge);
-  probs[n + 1] = 1.0 - Below(hist.Bins[n + 1].LowerEdge);
+TBinProbs TProbDistCdf::BinProbabilities(std::span<const double> edges) const {
+  if (edges.empty()) return {};
+  const size_t n = edges.size() - 1;
+  TBinProbs probs(n + 2);
+  probs[0] = Below(edges[0]);
+  for (size_t i = 1; i <= n; ++i) probs[i] = Probability(edges[i - 1], edges[i]);
+  probs[n + 1] = 1.0 - Below(edges[n]);
   if (shape_ == TShape::None) probs[n + 1] = 0.0;
   return probs;
 }

@@ -1,15 +1,14 @@
 #pragma once
 
-#include <array>
+#include <span>
 #include <utility>
+#include <vector>
 
-#include "app/Constants.h"
 #include "prob/TProbDistDef.h"
 
-class THistogram;
-
-// Probabilities per histogram bin, index 0 .. MaxBins + 1 as a histogram's Bins.
-using TBinProbs = std::array<double, MaxBins + 2>;
+// Probabilities per bin of a histogram: the underflow bin, the regular bins,
+// the overflow bin.
+using TBinProbs = std::vector<double>;
 
 // What theory says about one observation of a distribution, with the
 // parameters a TProbDist holds (read once, at construction). Discrete kinds
@@ -27,10 +26,11 @@ class TProbDistCdf {
   // P(lo <= X < hi), in [0, 1]; 0 unless lo < hi.
   double Probability(double lo, double hi) const;
 
-  // P(X in bin i) for i = 0 .. hist.NumBins + 1: bin 0 is (-inf, edge 1),
-  // bin i is [edge i, edge i+1), the overflow bin [edge NumBins+1, +inf).
-  // Entries beyond NumBins + 1 are 0.
-  TBinProbs BinProbabilities(const THistogram& hist) const;
+  // P(X in bin i) for i = 0 .. n + 1, where `edges` holds the n + 1 lower
+  // edges of the regular bins and of the overflow bin: bin 0 is
+  // (-inf, edges[0]), bin i is [edges[i-1], edges[i]), bin n + 1 is
+  // [edges[n], +inf). No edges give no bins.
+  TBinProbs BinProbabilities(std::span<const double> edges) const;
 
   // The normal density at x with mean mu and standard deviation sd; 0 unless
   // sd is positive and finite.

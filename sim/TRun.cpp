@@ -6,7 +6,6 @@
 #include <limits>
 #include <stdexcept>
 
-#include "app/Constants.h"
 #include "platform/FloatMath.h"
 #include "platform/Random.h"
 #include "prob/TRowSum.h"

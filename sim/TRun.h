@@ -7,6 +7,7 @@
 
 #include "histogram/THistogramDef.h"
 #include "prob/TProbDistDef.h"
+#include "sim/TRunLimits.h"
 
 // What the class sees of a run at the iteration shown: the sample means so far
 // against what theory says they should do.

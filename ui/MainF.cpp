@@ -27,6 +27,9 @@
 
 #include <sstream>
 
+#include "picture/Palette.h"
+#include "picture/TCanvas.h"
+#include "ui/widgets/FileDialog.h"
 #include "platform/FloatMath.h"
 #include "platform/Random.h"
 #include "platform/TextConv.h"
@@ -309,7 +312,6 @@ void TMainForm::FormCreate() {
   DistribChange();
   SetRunControlsEnabled(false);
   FirstResize = true;
-  AppClosing = false;
 }
 
 void TMainForm::DockComponents() {
@@ -419,6 +421,7 @@ bool TMainForm::ValidateSettings() {
 }
 
 void TMainForm::LayoutHistograms() {
+  if (Closed) return;
   const int hw = MainImage->width() / 2;
   const int hh = MainImage->height() / 2;
   const auto r = [](double x) { return static_cast<int>(FRound(x)); };
@@ -447,12 +450,6 @@ void TMainForm::ResetClick() {
     Run.Reset(*Dist, StrToInt(Text(NumObs)), RunSamples, StrToInt(Text(NumBin)), StrToInt(Text(NumXMeanBin)));
     IterTrackBar->setMaximum(Run.Iterations());
     LayoutHistograms();
-    TCanvas* canvas = &MainImage->Canvas();
-    for (auto [hist, color] : {std::pair{&Run.IndHist, ColorYellow}, std::pair{&Run.CumHist, ColorGreen},
-                               std::pair{&Run.MeanHist, ColorBlue}}) {
-      hist->Canvas = canvas;
-      hist->Color = color;
-    }
     Run.StepTo(1);
     SetRunControlsEnabled(true);
     IterTrackBar->setValue(1);
@@ -506,11 +503,7 @@ void TMainForm::IterTrackBarChange() {
 
 void TMainForm::DrawHistograms() {
   PictureOptions.ShownWidth = MainImage->width();
-  for (THistogram* hist : {&Run.IndHist, &Run.CumHist, &Run.MeanHist}) {
-    hist->Scale = PictureOptions.Scale;
-    hist->Draw();
-  }
-  TRunPicture(Run).Draw(PictureOptions);
+  if (!Closed) TRunPicture(Run, MainImage->Canvas()).DrawAll(PictureOptions);
   UpdatePictureDescription();
 }
 
@@ -543,7 +536,7 @@ void TMainForm::About1Click() {
 
 void TMainForm::Exit1Click() { close(); }
 
-void TMainForm::FormClose() { AppClosing = true; }
+void TMainForm::FormClose() { Closed = true; }
 
 void TMainForm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
@@ -983,28 +976,25 @@ void TMainForm::RedrawPicture() {
 
 void TMainForm::DrawHint() {
   TCanvas& canvas = MainImage->Canvas();
-  const QFont savedFont = canvas.Font;
-  const TBrush savedBrush = canvas.Brush;
-  const TColor savedColor = canvas.FontColor;
-  const std::string hint = FirstRunHint;
-  const int room = MainImage->width() - 2 * HintMargin;
-  int pixels = static_cast<int>(std::lround(HintFontPixels * PictureOptions.Scale));
-  canvas.Font.setPixelSize(pixels);
-  while (canvas.TextWidth(hint) > room && pixels > SmallestControlFont) canvas.Font.setPixelSize(--pixels);
-  canvas.Brush.Style = TBrushStyle::Clear;
-  canvas.FontColor = HintGrey;
-  canvas.TextOut((MainImage->width() - canvas.TextWidth(hint)) / 2,
-                 (MainImage->height() - canvas.TextHeight(hint)) / 2, hint);
-  canvas.Font = savedFont;
-  canvas.Brush = savedBrush;
-  canvas.FontColor = savedColor;
+  {
+    const TCanvasStateSaver saver(canvas);
+    const std::string hint = FirstRunHint;
+    const int room = MainImage->width() - 2 * HintMargin;
+    int pixels = static_cast<int>(std::lround(HintFontPixels * PictureOptions.Scale));
+    canvas.Font.setPixelSize(pixels);
+    while (canvas.TextWidth(hint) > room && pixels > SmallestControlFont) canvas.Font.setPixelSize(--pixels);
+    canvas.Brush.Style = TBrushStyle::Clear;
+    canvas.FontColor = HintGrey;
+    canvas.TextOut((MainImage->width() - canvas.TextWidth(hint)) / 2,
+                   (MainImage->height() - canvas.TextHeight()) / 2, hint);
+  }
   canvas.Refresh();
   UpdatePictureDescription();
 }
 
 void TMainForm::UpdatePictureDescription() {
   const QString text = Run.Ready() && Run.CurrentIter() >= 1
-                           ? QString::fromStdString(TRunPicture(Run).Description())
+                           ? QString::fromStdString(TRunPicture(Run, MainImage->Canvas()).Description())
                            : QString::fromLatin1(FirstRunHint);
   if (MainImage->accessibleDescription() != text) MainImage->setAccessibleDescription(text);
 }

@@ -7,11 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "app/Constants.h"
+#include "picture/TRunPicture.h"
 #include "prob/TProbDistDef.h"
 #include "sim/TBackgroundJob.h"
 #include "sim/TRun.h"
-#include "sim/TRunPicture.h"
 
 class QAction;
 class QComboBox;
@@ -54,7 +53,8 @@ class TMainForm : public QWidget {
   // 64-bit integer range.
   static bool IsWholeNumber(double x);
 
-  // Places the run's three histograms in proportion to MainImage's size.
+  // Places the run's three histograms in proportion to MainImage's size;
+  // does nothing once the window has closed.
   void LayoutHistograms();
 
   // The general message of a failed validation or Reset.
@@ -84,7 +84,8 @@ class TMainForm : public QWidget {
   // redraws the run (or only clears it while no run is ready). Throws on
   // drawing failures.
   void FormResize();
-  // Marks the program as closing: histograms stop placing and drawing.
+  // Marks the window as closed: from then on it neither lays out nor draws
+  // the histograms.
   void FormClose();
 
   // Starts playing (from iteration 1 when the last one is shown) or pauses.
@@ -282,6 +283,8 @@ class TMainForm : public QWidget {
   TBackgroundJob SaveJob;
   std::string SavePath;
   std::string SaveError;  // why the background save failed
+  // Set by FormClose: the window is being taken down.
+  bool Closed = false;
 };
 
 // The program's main window; null until the program start creates it.

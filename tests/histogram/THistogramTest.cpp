@@ -26,8 +26,6 @@ TEST(HistogramTest, StartsWithDefaultsAndNoLayout) {
   EXPECT_EQ(h.NumBins, 10);
   EXPECT_EQ(h.MinValue, 0.0);
   EXPECT_EQ(h.MaxValue, 1.0);
-  EXPECT_EQ(h.Color, ColorWhite);
-  EXPECT_EQ(h.Canvas, nullptr);
   EXPECT_EQ(h.PlotRect, (TRect{0, 0, 0, 0}));
   for (const TBin& bin : h.Bins) {
     EXPECT_EQ(bin.Count, 0);
@@ -137,18 +135,6 @@ TEST(HistogramTest, BinCountOutsideOneToFiftyIsRefused) {
   EXPECT_EQ(h.NumBins, 10);
   h.SetNumBins(MaxBins);
   EXPECT_EQ(h.Bins[MaxBins + 1].LowerEdge, 1.0);
-}
-
-TEST(HistogramTest, ClosingAppFreezesPlacement) {
-  THistogram h = Make(4, 0.0, 1.0, {10, 10, 50, 50});
-  const THistogram before = h;
-  AppClosing = true;
-  h.SetDrawRect({0, 0, 400, 400});
-  AppClosing = false;
-  EXPECT_EQ(h.PlotRect, before.PlotRect);
-  EXPECT_EQ(h.FrameLeft, before.FrameLeft);
-  EXPECT_EQ(h.FrameBottom, before.FrameBottom);
-  for (int i = 0; i < MaxBins + 2; ++i) EXPECT_EQ(h.Bins[i].X, before.Bins[i].X);
 }
 
 }  // namespace

@@ -8,8 +8,6 @@
 #include <numeric>
 #include <utility>
 
-#include "histogram/THistogramDef.h"
-
 namespace {
 
 constexpr double Inf = std::numeric_limits<double>::infinity();
@@ -88,14 +86,11 @@ TEST(ProbDistCdfTest, BoundaryParametersGivePointMassesAndBadOnesNothing) {
 }
 
 TEST(ProbDistCdfTest, BinProbabilitiesCoverUnderflowRegularAndOverflowBins) {
-  THistogram h;
-  h.SetNumBins(4);
-  h.SetMinValue(0.0);
-  h.SetMaxValue(2.0);  // edges 0, 0.5, 1, 1.5, 2
+  const double h[] = {0.0, 0.5, 1.0, 1.5, 2.0};  // four bins over [0, 2)
   const TBinProbs probs = TProbDistCdf(Make(dtBinomial, {{7, 3}, {8, 0.5}})).BinProbabilities(h);
-  const double expected[] = {0.0, 1.0 / 8, 0.0, 3.0 / 8, 0.0, 4.0 / 8, 0.0};
-  for (int i = 0; i < 7; ++i) EXPECT_NEAR(probs[i], expected[i], 1e-15) << "bin " << i;
-  for (size_t i = 7; i < probs.size(); ++i) EXPECT_EQ(probs[i], 0.0);
+  const double expected[] = {0.0, 1.0 / 8, 0.0, 3.0 / 8, 0.0, 4.0 / 8};
+  ASSERT_EQ(probs.size(), 6u);
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(probs[i], expected[i], 1e-15) << "bin " << i;
 
   const TBinProbs normal = TProbDistCdf(Make(dtNormal, {{5, 1}, {6, 1}})).BinProbabilities(h);
   EXPECT_NEAR(std::accumulate(normal.begin(), normal.end(), 0.0), 1.0, 1e-12);

@@ -30,6 +30,8 @@
 #include <utility>
 #include <vector>
 
+#include "picture/Palette.h"
+#include "ui/widgets/FileDialog.h"
 #include "tests/HistogramCounts.h"
 #include "platform/FloatMath.h"
 #include "platform/TextConv.h"
@@ -156,7 +158,6 @@ TEST_F(MainFormTest, StartsWithUniformSelectedAndNoRun) {
   EXPECT_EQ(form.IterTrackBar->maximum(), MaxIterations);
   EXPECT_EQ(form.IterTrackBar->value(), 1);
   EXPECT_FALSE(form.Run.Ready());
-  EXPECT_FALSE(AppClosing);
 
   const std::vector<std::pair<QLineEdit*, const char*>> starts = {
       {form.NumObs, "10"}, {form.NumBin, "10"}, {form.NumXMeanBin, "10"}, {form.aValue, "0"},
@@ -317,11 +318,6 @@ TEST_F(MainFormTest, ResetStartsARunAtIterationOne) {
   EXPECT_EQ(form.Run.CumHist.NumBins, 10);
   EXPECT_NEAR(form.Run.MeanHist.MinValue, 0.5 - 3 * std::sqrt(1.0 / 120), 1e-15);
   EXPECT_NEAR(form.Run.MeanHist.MaxValue, 0.5 + 3 * std::sqrt(1.0 / 120), 1e-15);
-  EXPECT_EQ(form.Run.IndHist.Color, ColorYellow);
-  EXPECT_EQ(form.Run.CumHist.Color, ColorGreen);
-  EXPECT_EQ(form.Run.MeanHist.Color, ColorBlue);
-  for (const THistogram* h : {&form.Run.IndHist, &form.Run.CumHist, &form.Run.MeanHist})
-    EXPECT_EQ(h->Canvas, &form.MainImage->Canvas());
   EXPECT_EQ(form.Run.IndHist.PlotRect, (TRect{66, 43, 265, 170}));
   EXPECT_EQ(form.Run.CumHist.PlotRect, (TRect{66, 256, 265, 383}));
   EXPECT_EQ(form.Run.MeanHist.PlotRect, (TRect{364, 106, 629, 320}));
@@ -639,8 +635,16 @@ TEST_F(MainFormTest, AboutDoesNotBlockAndExitCloses) {
 
   form.Exit1->trigger();
   EXPECT_FALSE(form.isVisible());
-  EXPECT_TRUE(AppClosing);
-  AppClosing = false;
+  // Whatever still reaches a closed window moves the run but leaves the
+  // picture and the histograms' places alone.
+  const QImage before = Image().copy();
+  const TRect plot = form.Run.IndHist.PlotRect;
+  Scroll(5);
+  EXPECT_EQ(form.Run.CurrentIter(), 5);
+  EXPECT_TRUE(Image() == before);
+  form.MainImage->resize(300, 200);
+  form.LayoutHistograms();
+  EXPECT_EQ(form.Run.IndHist.PlotRect, plot);
   EXPECT_TRUE(messages.empty());
 }
 

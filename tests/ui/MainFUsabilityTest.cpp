@@ -18,7 +18,11 @@
 #include <vector>
 
 #include "platform/Random.h"
-#include "sim/TRunPicture.h"
+#include "picture/Palette.h"
+#include "picture/TRunPicture.h"
+#include "ui/widgets/MessageBox.h"
+#include "ui/widgets/TImage.h"
+#include "ui/widgets/TTrackBar.h"
 #include "ui/HowToF.h"
 #include "ui/widgets/MessageBox.h"
 #include "ui/widgets/TImage.h"
@@ -105,7 +109,6 @@ TEST_F(MainFormUsabilityTest, ZoomStepsThroughItsPercentagesAndGrowsOnlyLabelsAn
     SCOPED_TRACE(step.percent);
     EXPECT_EQ(form.ZoomPercent(), step.percent);
     EXPECT_EQ(form.PictureOptions.Scale, step.percent / 100.0);
-    EXPECT_EQ(ind.Scale, step.percent / 100.0);
     EXPECT_EQ(ind.PlotRect, plot) << "the frames keep their places";
     EXPECT_EQ(form.ZoomIn1->isEnabled(), step.percent < 300);
     EXPECT_EQ(form.ZoomOut1->isEnabled(), step.percent > 100);
@@ -216,7 +219,7 @@ TEST_F(MainFormUsabilityTest, ThePicturesDescriptionFollowsEveryStep) {
   const auto expectMatchesTheRun = [&](int k) {
     SCOPED_TRACE(k);
     const std::string text = description();
-    EXPECT_EQ(text, TRunPicture(form.Run).Description());
+    EXPECT_EQ(text, TRunPicture(form.Run, form.MainImage->Canvas()).Description());
     EXPECT_EQ(text.rfind("Iteration " + std::to_string(k) + " of 500.", 0), 0u) << text;
     for (const char* part : {"Individual histogram from 0 to 1: fullest bin ", "Cumulative histogram from 0 to 1: ",
                              "x-Mean histogram from ", "Statistics: mean of sample means "})
@@ -228,7 +231,7 @@ TEST_F(MainFormUsabilityTest, ThePicturesDescriptionFollowsEveryStep) {
       if (ind.Bins[i].Count > ind.Bins[fullest].Count) fullest = i;
     const std::string count = " with " + std::to_string(ind.Bins[fullest].Count) + " of 10 values.";
     EXPECT_NE(text.find(count), std::string::npos) << count << " in " << text;
-    EXPECT_NE(text.find(TRunPicture(form.Run).StatisticsText().substr(23)), std::string::npos);
+    EXPECT_NE(text.find(TRunPicture(form.Run, form.MainImage->Canvas()).StatisticsText().substr(23)), std::string::npos);
   };
   expectMatchesTheRun(1);
   QTest::keyClick(form.IterTrackBar, Qt::Key_Right);

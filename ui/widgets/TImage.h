@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "platform/TCanvas.h"
+#include "picture/TCanvas.h"
 
 // An image control: an off-screen bitmap (Format_RGB32) with a drawing surface
 // over it, shown unscaled from the control's top-left corner. The bitmap holds

@@ -1,4 +1,4 @@
-#include "sim/TRunPicture.h"
+#include "picture/TRunPicture.h"
 
 #include <QImage>
 #include <QPainter>
@@ -10,16 +10,16 @@
 #include <cctype>
 #include <cmath>
 
-#include "app/Constants.h"
 #include "histogram/THistogramDef.h"
-#include "platform/TCanvas.h"
+#include "picture/Palette.h"
+#include "picture/TCanvas.h"
+#include "picture/THistogramPainter.h"
 #include "platform/TextConv.h"
 #include "prob/TProbDistCdf.h"
 #include "sim/TRun.h"
 
 namespace {
 
-constexpr int BarTopGap = 5;          // as the histograms leave above the fullest bar
 constexpr double CurveWidth = 2.0;    // pixels, before scaling
 constexpr int StatsFontPixels = 11;   // the histograms' label size
 constexpr int SmallestFontPixels = 8; // below this the text is no longer worth reading
@@ -110,17 +110,24 @@ int64_t Counted(const THistogram& hist) {
 // The row a count would reach at the bars' scale, kept near the frame so that
 // painter coordinates stay small.
 double CountRow(const THistogram& hist, double count, int32_t fullest) {
-  const int drawable = hist.PlotRect.Bottom - hist.PlotRect.Top - BarTopGap;
+  const int drawable = hist.PlotRect.Bottom - hist.PlotRect.Top - THistogramPainter::BarTopGap;
   const double height = std::min(count / fullest * drawable, double(hist.PlotRect.Bottom - hist.FrameTop + 10));
   return hist.PlotRect.Bottom - height;
 }
 
 }  // namespace
 
-TRunPicture::TRunPicture(const TRun& run) : run_(run) {}
+TRunPicture::TRunPicture(const TRun& run, TCanvas& canvas) : run_(run), canvas_(canvas) {}
+
+void TRunPicture::DrawAll(const TPictureOptions& options) const {
+  THistogramPainter(run_.IndHist, canvas_, ColorYellow, options.Scale).Draw();
+  THistogramPainter(run_.CumHist, canvas_, ColorGreen, options.Scale).Draw();
+  THistogramPainter(run_.MeanHist, canvas_, ColorBlue, options.Scale).Draw();
+  Draw(options);
+}
 
 void TRunPicture::Draw(const TPictureOptions& options) const {
-  if (AppClosing || !run_.Ready() || run_.CurrentIter() < 1) return;
+  if (!run_.Ready() || run_.CurrentIter() < 1) return;
   if (!(options.Statistics || options.NormalCurve || options.PopulationCurve)) return;
   const double scale = options.Scale > 0.0 ? options.Scale : 1.0;
   if (options.PopulationCurve) {
@@ -129,12 +136,12 @@ void TRunPicture::Draw(const TPictureOptions& options) const {
   }
   if (options.NormalCurve) DrawNormalCurve(scale);
   if (options.Statistics) DrawStatistics(scale, options.ShownWidth);
-  run_.MeanHist.Canvas->Refresh();
+  canvas_.Refresh();
 }
 
 TRect TRunPicture::StatisticsBand(int shownWidth) const {
   const THistogram& hist = run_.MeanHist;
-  const int width = hist.Canvas->Width();
+  const int width = canvas_.Width();
   return {hist.FrameLeft, 0, shownWidth > 0 ? std::min(width, shownWidth) : width, hist.FrameTop};
 }
 
@@ -195,10 +202,9 @@ void TRunPicture::DrawStatistics(double scale, int shownWidth) const {
   // theory) on six lines; the first and last lines span the columns they do
   // not use. The font shrinks until the block fits the band, and lines that
   // still do not fit are left out rather than drawn over the histogram.
-  TCanvas& canvas = *run_.MeanHist.Canvas;
+  TCanvas& canvas = canvas_;
   const TRect band = StatisticsBand(shownWidth);
-  const TBrush savedBrush = canvas.Brush;
-  const QFont savedFont = canvas.Font;
+  const TCanvasStateSaver saver(canvas);
   canvas.Brush = TBrush{ColorWhite, TBrushStyle::Solid};
   canvas.FillRect(band);
 
@@ -220,7 +226,7 @@ void TRunPicture::DrawStatistics(double scale, int shownWidth) const {
     const int firstWidth = std::max(labelWidth + gap + observedWidth, canvas.TextWidth(lines[0].Label));
     observedWidth = firstWidth - labelWidth - gap;
     const int width = std::max(firstWidth + gap + theoryWidth, canvas.TextWidth(lines.back().Label));
-    lineHeight = canvas.TextHeight("0");
+    lineHeight = canvas.TextHeight();
     const bool fits = width <= bandWidth && lineHeight * static_cast<int>(lines.size()) <= bandHeight;
     if (fits || pixels <= SmallestFontPixels) break;
   }
@@ -239,8 +245,6 @@ void TRunPicture::DrawStatistics(double scale, int shownWidth) const {
       canvas.TextOut(observedRight - canvas.TextWidth(line.Observed), top, line.Observed);
     if (!line.Theory.empty()) canvas.TextOut(theoryLeft, top, line.Theory);
   }
-  canvas.Font = savedFont;
-  canvas.Brush = savedBrush;
 }
 
 void TRunPicture::DrawNormalCurve(double scale) const {
@@ -254,9 +258,9 @@ void TRunPicture::DrawNormalCurve(double scale) const {
   if (right <= left) return;
   const auto column = [&](double x) { return left + (x - lo) / (hi - lo) * (right - left); };
 
-  QPainter painter(hist.Canvas->Image());
+  QPainter painter(canvas_.Image());
   ClipToFrame(painter, hist);
-  QPen pen = CurvePen(*hist.Canvas, scale);
+  QPen pen = CurvePen(canvas_, scale);
   pen.setCapStyle(Qt::FlatCap);
   painter.setPen(pen);
 
@@ -290,7 +294,7 @@ void TRunPicture::DrawNormalCurve(double scale) const {
 void TRunPicture::DrawPopulationCurve(const THistogram& hist, double scale) const {
   const int32_t fullest = FullestBin(hist);
   if (fullest == 0) return;
-  const TBinProbs probs = TProbDistCdf(run_.Dist()).BinProbabilities(hist);
+  const TBinProbs probs = TProbDistCdf(run_.Dist()).BinProbabilities(hist.LowerEdges());
   const double total = static_cast<double>(Counted(hist));
   const int n = hist.NumBins;
   const double axis = hist.PlotRect.Bottom;
@@ -303,9 +307,9 @@ void TRunPicture::DrawPopulationCurve(const THistogram& hist, double scale) cons
   }
   outline << QPointF(hist.Bins[n + 1].X, axis);
 
-  QPainter painter(hist.Canvas->Image());
+  QPainter painter(canvas_.Image());
   ClipToFrame(painter, hist);
-  QPen pen = CurvePen(*hist.Canvas, scale);
+  QPen pen = CurvePen(canvas_, scale);
   pen.setJoinStyle(Qt::MiterJoin);
   pen.setCapStyle(Qt::SquareCap);
   painter.setPen(pen);

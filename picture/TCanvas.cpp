@@ -1,4 +1,4 @@
-#include "platform/TCanvas.h"
+#include "picture/TCanvas.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -127,7 +127,7 @@ QFont TCanvas::DeviceFont() const {
 void TCanvas::TextOut(int x, int y, const std::string& text) {
   const QString s = QString::fromStdString(text);
   if (Brush.Style == TBrushStyle::Solid) {
-    FillPixels(Device(x), Device(y), Device(x + TextWidth(text)), Device(y + TextHeight(text)), Brush.Color);
+    FillPixels(Device(x), Device(y), Device(x + TextWidth(text)), Device(y + TextHeight()), Brush.Color);
   }
   // A view of the same pixels at ratio 1: the glyphs are rendered at device
   // size, not drawn small and scaled up.
@@ -146,8 +146,7 @@ int TCanvas::TextWidth(const std::string& text) const {
   return static_cast<int>(std::ceil(device / Ratio() - 1e-9));
 }
 
-int TCanvas::TextHeight(const std::string& text) const {
-  (void)text;  // every line of one font has the same height
+int TCanvas::TextHeight() const {
   return static_cast<int>(std::ceil(QFontMetrics(DeviceFont()).height() / Ratio() - 1e-9));
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/TRect.h"
 
+class TCanvas;
 class THistogram;
 class TRun;
 struct TRunStats;
@@ -18,25 +19,30 @@ struct TPictureOptions {
   int ShownWidth = 0;            // logical pixels of the image on screen; 0: all of it
 };
 
-// The teaching layer of the picture: statistics text and theory curves drawn
-// onto the canvas of a run's histograms, after the histograms themselves.
-// Curves and ticks are ColorCrimson, 2 px wide (times Scale), clipped to their
-// histogram's frame; the text is black on white in the band above the x-mean
-// histogram. The run must outlive the picture.
+// The picture of a run on one canvas: its three histograms where they are
+// laid out, and over them the teaching layer, statistics text and theory
+// curves. Curves and ticks are ColorCrimson, 2 px wide (times Scale), clipped
+// to their histogram's frame; the text is black on white in the band above
+// the x-mean histogram. The run and the canvas must outlive the picture.
 class TRunPicture {
  public:
-  explicit TRunPicture(const TRun& run);
+  TRunPicture(const TRun& run, TCanvas& canvas);
+
+  // Paints the individual histogram yellow, the cumulative one green and the
+  // x-mean one blue, with lines and labels options.Scale times their size,
+  // then what Draw(options) adds. Requires the histograms laid out.
+  void DrawAll(const TPictureOptions& options) const;
 
   // Draws what `options` turns on, then refreshes the canvas; with every
   // option off, or no iteration shown, it draws nothing. Requires the three
-  // histograms laid out, drawn and sharing one Canvas. Turning Statistics off
+  // histograms laid out and painted on the canvas. Turning Statistics off
   // needs the band cleared (the histograms do not cover it).
   void Draw(const TPictureOptions& options) const;
 
   // The image pixels the statistics may use (right and bottom edges
   // excluded): from the image's top down to the x-mean frame's top, from the
   // x-mean frame's left to the image's right edge, or to shownWidth when that
-  // is positive and smaller. Requires the canvas.
+  // is positive and smaller.
   TRect StatisticsBand(int shownWidth = 0) const;
 
   // The statistics of the iteration shown as one line of plain text.
@@ -58,4 +64,5 @@ class TRunPicture {
   void DrawPopulationCurve(const THistogram& hist, double scale) const;
 
   const TRun& run_;
+  TCanvas& canvas_;
 };

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/TColor.h"
+#include "picture/TColor.h"
 #include "platform/TRect.h"
 
 class QImage;
@@ -60,9 +60,11 @@ class TCanvas {
   // filled with the brush (if solid) over TextWidth x TextHeight pixels.
   void TextOut(int x, int y, const std::string& text);
 
-  // The width and height, in pixels, that TextOut gives `text`.
+  // The width, in pixels, that TextOut gives `text`.
   int TextWidth(const std::string& text) const;
-  int TextHeight(const std::string& text) const;
+  // The height, in pixels, of a line TextOut writes in Font: the same for
+  // every text.
+  int TextHeight() const;
 
   // Tells whoever shows the image that it changed (calls OnRefresh if set).
   void Refresh();
@@ -96,4 +98,28 @@ class TCanvas {
   QImage* image_;
   int penX_ = 0;
   int penY_ = 0;
+};
+
+// Saves a canvas's Brush, Pen, Font and FontColor and puts them back when it
+// goes out of scope, however the drawing in between ends. The canvas must
+// outlive the saver.
+class TCanvasStateSaver {
+ public:
+  explicit TCanvasStateSaver(TCanvas& canvas)
+      : canvas_(canvas), brush_(canvas.Brush), pen_(canvas.Pen), font_(canvas.Font), fontColor_(canvas.FontColor) {}
+  ~TCanvasStateSaver() {
+    canvas_.Brush = brush_;
+    canvas_.Pen = pen_;
+    canvas_.Font = font_;
+    canvas_.FontColor = fontColor_;
+  }
+  TCanvasStateSaver(const TCanvasStateSaver&) = delete;
+  TCanvasStateSaver& operator=(const TCanvasStateSaver&) = delete;
+
+ private:
+  TCanvas& canvas_;
+  TBrush brush_;
+  TPen pen_;
+  QFont font_;
+  TColor fontColor_;
 };

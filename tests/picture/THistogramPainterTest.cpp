@@ -1,4 +1,4 @@
-#include "histogram/THistogramDef.h"
+#include "picture/THistogramPainter.h"
 
 #include <QImage>
 
@@ -7,7 +7,9 @@
 #include <cmath>
 #include <string>
 
-#include "platform/TCanvas.h"
+#include "histogram/THistogramDef.h"
+#include "picture/Palette.h"
+#include "picture/TCanvas.h"
 #include "platform/TextConv.h"
 
 namespace {
@@ -24,9 +26,9 @@ class HistogramDrawTest : public testing::Test {
     hist_.SetMinValue(0.0);
     hist_.SetMaxValue(2.0);
     hist_.SetDrawRect({100, 50, 300, 155});  // drawable bar height 100
-    hist_.Canvas = &canvas_;
-    hist_.Color = ColorYellow;
   }
+
+  void Draw() { THistogramPainter(hist_, canvas_, ColorYellow).Draw(); }
 
   TColor At(int x, int y) const { return image_.pixel(x, y) & 0xFFFFFFu; }
 
@@ -49,7 +51,7 @@ class HistogramDrawTest : public testing::Test {
     TCanvas reference(&expected);
     reference.Brush.Color = ColorWhite;
     reference.TextOut(x, y, text);
-    const int w = reference.TextWidth(text), h = reference.TextHeight(text);
+    const int w = reference.TextWidth(text), h = reference.TextHeight();
     for (int yy = y; yy < y + h; ++yy) {
       for (int xx = x; xx < x + w; ++xx) {
         if (image_.pixel(xx, yy) != expected.pixel(xx, yy)) return false;
@@ -67,7 +69,7 @@ TEST_F(HistogramDrawTest, BarsScaleToTheFullestBinWithSharedBorders) {
   Count(1, 3);
   Count(2, 1);
   for (int i = 0; i < 6; ++i) hist_.AddValue(5.0);  // overflow: neither total nor maxCount
-  hist_.Draw();
+  Draw();
   const int bottom = 155;
   EXPECT_EQ(BarTop(1), bottom - 100);
   EXPECT_EQ(BarTop(2), bottom - 33);
@@ -84,7 +86,7 @@ TEST_F(HistogramDrawTest, BarsScaleToTheFullestBinWithSharedBorders) {
   EXPECT_TRUE(LabelAt(300 - canvas_.TextWidth("2.00"), hist_.FrameBottom, "2.00"));
   const int shareLeft = hist_.FrameLeft - canvas_.TextWidth("0.75") - 2;
   EXPECT_TRUE(LabelAt(shareLeft, 50, "0.75"));
-  EXPECT_TRUE(LabelAt(shareLeft, bottom - canvas_.TextHeight("0") / 2, "0.00"));
+  EXPECT_TRUE(LabelAt(shareLeft, bottom - canvas_.TextHeight() / 2, "0.00"));
 }
 
 TEST_F(HistogramDrawTest, BarHeightsRoundHalfToEven) {
@@ -96,7 +98,7 @@ TEST_F(HistogramDrawTest, BarHeightsRoundHalfToEven) {
     hist_.ClearCounts();
     Count(1, c.a);
     Count(2, c.b);
-    hist_.Draw();
+    Draw();
     EXPECT_EQ(155 - BarTop(1), c.heightA) << c.a << "/" << c.b;
     EXPECT_EQ(155 - BarTop(2), c.heightB) << c.a << "/" << c.b;
   }
@@ -105,7 +107,7 @@ TEST_F(HistogramDrawTest, BarHeightsRoundHalfToEven) {
 TEST_F(HistogramDrawTest, FrameIsClearedAndAxesLeaveOutTheirEndPoints) {
   hist_.SetNumBins(3);  // w = 66: the bars end at 298, short of the axis end
   Count(1, 1);
-  hist_.Draw();
+  Draw();
   EXPECT_EQ(At(hist_.FrameLeft, 155), Black);  // x-axis from the frame's left
   EXPECT_EQ(At(299, 155), Black);
   EXPECT_EQ(At(300, 155), ColorWhite);  // not its end point
@@ -121,7 +123,7 @@ TEST_F(HistogramDrawTest, BrushIsRestoredAndRefreshCalled) {
   canvas_.OnRefresh = [&] { ++refreshes; };
   canvas_.Brush = {0xFEFEFE, TBrushStyle::Solid};
   Count(1, 2);
-  hist_.Draw();
+  Draw();
   EXPECT_EQ(canvas_.Brush, (TBrush{0xFEFEFE, TBrushStyle::Solid}));
   EXPECT_EQ(refreshes, 1);
 }
@@ -130,7 +132,7 @@ TEST_F(HistogramDrawTest, EmptyHistogramDrawsFlatBarsAndZeroShare) {
   hist_.AddValue(-1.0);  // only out of range
   hist_.AddValue(9.0);
   canvas_.Brush = {0xFEFEFE, TBrushStyle::Solid};
-  ASSERT_NO_THROW(hist_.Draw());
+  ASSERT_NO_THROW(Draw());
   EXPECT_EQ(canvas_.Brush.Color, 0xFEFEFEu);
   for (int x = 100; x <= 300; x += 25) {
     EXPECT_EQ(At(x, 155), Black) << x;
@@ -139,17 +141,6 @@ TEST_F(HistogramDrawTest, EmptyHistogramDrawsFlatBarsAndZeroShare) {
   const int shareLeft = hist_.FrameLeft - canvas_.TextWidth("0.00") - 2;
   EXPECT_TRUE(LabelAt(shareLeft, 50, "0.00"));
   EXPECT_TRUE(LabelAt(100, hist_.FrameBottom, "0.00"));
-}
-
-TEST_F(HistogramDrawTest, ClosingAppPaintsNothing) {
-  Count(1, 1);
-  const QImage before = image_.copy();
-  canvas_.Brush = {0x123456, TBrushStyle::Solid};
-  AppClosing = true;
-  hist_.Draw();
-  AppClosing = false;
-  EXPECT_EQ(image_, before);
-  EXPECT_EQ(canvas_.Brush.Color, 0x123456u);
 }
 
 // The same histogram on images of more device pixels per logical pixel.
@@ -163,10 +154,8 @@ TEST(HistogramDrawRatioTest, EveryBarAndAxisHasOneDeviceWidthAndTextIsRenderedAt
     THistogram hist;
     hist.SetNumBins(7);
     hist.SetDrawRect({100, 50, 300, 155});
-    hist.Canvas = &canvas;
-    hist.Color = ColorYellow;
     for (int i = 0; i < 7; ++i) hist.AddValue((i + 0.5) / 7);
-    hist.Draw();
+    THistogramPainter(hist, canvas, ColorYellow).Draw();
     ASSERT_EQ(canvas.Width(), 500);
     const auto at = [&](int x, int y) { return image.pixel(x, y) & 0xFFFFFFu; };
     const auto d = [&](double v) { return int(std::floor(v * ratio + 0.5)); };
@@ -192,7 +181,7 @@ TEST(HistogramDrawRatioTest, EveryBarAndAxisHasOneDeviceWidthAndTextIsRenderedAt
     const int left = d(hist.FrameLeft - canvas.TextWidth("0.14") - 2), top = d(50);
     int inkTop = -1, inkBottom = -1;
     bool finer = false;
-    for (int y = top; y < top + d(canvas.TextHeight("0")); ++y)
+    for (int y = top; y < top + d(canvas.TextHeight()); ++y)
       for (int x = left; x < d(hist.FrameLeft); ++x) {
         if (at(x, y) != 0) continue;
         if (inkTop < 0) inkTop = y;

@@ -1,4 +1,4 @@
-#include "platform/TCanvas.h"
+#include "picture/TCanvas.h"
 
 #include <QImage>
 
@@ -63,7 +63,7 @@ TEST_F(TCanvasTest, LineToLeavesOutItsEndPoint) {
 
 TEST_F(TCanvasTest, TextOutFillsItsBoxWithTheBrushAndClipsAtTheImage) {
   canvas_.Brush.Color = 0xFFFFFF;
-  const int w = canvas_.TextWidth("0.00"), h = canvas_.TextHeight("0");
+  const int w = canvas_.TextWidth("0.00"), h = canvas_.TextHeight();
   ASSERT_GT(w, 0);
   ASSERT_GT(h, 0);
   canvas_.TextOut(2, 1, "0.00");
@@ -87,6 +87,28 @@ TEST_F(TCanvasTest, RefreshCallsTheViewer) {
   canvas_.OnRefresh = [&] { ++refreshes; };
   canvas_.Refresh();
   EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(TCanvasTest, StateSaverRestoresBrushPenFontAndFontColorEvenOnException) {
+  canvas_.Brush = {Red, TBrushStyle::Clear};
+  canvas_.Pen = {Grey, 3};
+  canvas_.Font.setPixelSize(17);
+  canvas_.FontColor = Red;
+  const QFont font = canvas_.Font;
+  try {
+    const TCanvasStateSaver saver(canvas_);
+    canvas_.Brush = {Black, TBrushStyle::Solid};
+    canvas_.Pen = {Black, 1};
+    canvas_.Font.setPixelSize(5);
+    canvas_.FontColor = Grey;
+    throw 1;
+  } catch (int) {
+  }
+  EXPECT_EQ(canvas_.Brush, (TBrush{Red, TBrushStyle::Clear}));
+  EXPECT_EQ(canvas_.Pen.Color, Grey);
+  EXPECT_EQ(canvas_.Pen.Width, 3);
+  EXPECT_EQ(canvas_.Font, font);
+  EXPECT_EQ(canvas_.FontColor, Red);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "sim/TRunPicture.h"
+#include "picture/TRunPicture.h"
 
 #include <QImage>
 #include <QLocale>
@@ -12,9 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include "picture/Palette.h"
+#include "picture/TCanvas.h"
+#include "picture/THistogramPainter.h"
 #include "platform/FloatMath.h"
 #include "platform/Random.h"
-#include "platform/TCanvas.h"
 #include "sim/TRun.h"
 
 namespace {
@@ -48,21 +50,21 @@ class TPictureFixture {
     run.IndHist.SetDrawRect({r(0.2 * hw), r(0.2 * hh), r(0.8 * hw), r(0.8 * hh)});
     run.CumHist.SetDrawRect({r(0.2 * hw), r(1.2 * hh), r(0.8 * hw), r(1.8 * hh)});
     run.MeanHist.SetDrawRect({r(1.1 * hw), r(0.5 * hh), r(1.9 * hw), r(1.5 * hh)});
-    for (auto [hist, color] : {std::pair{&run.IndHist, ColorYellow}, std::pair{&run.CumHist, ColorGreen},
-                               std::pair{&run.MeanHist, ColorBlue}}) {
-      hist->Canvas = &canvas;
-      hist->Color = color;
-    }
     run.StepTo(k);
-    run.IndHist.Draw();
-    run.CumHist.Draw();
-    run.MeanHist.Draw();
+    PaintBars();
+  }
+
+  // Paints the three histograms and keeps the result as `bars`.
+  void PaintBars() {
+    for (auto [hist, color] : {std::pair{&run.IndHist, ColorYellow}, std::pair{&run.CumHist, ColorGreen},
+                               std::pair{&run.MeanHist, ColorBlue}})
+      THistogramPainter(*hist, canvas, color).Draw();
     bars = image.copy();
   }
 
   QImage Drawn(const TPictureOptions& options) {
     image = bars.copy();
-    TRunPicture(run).Draw(options);
+    TRunPicture(run, canvas).Draw(options);
     return image;
   }
 
@@ -89,6 +91,27 @@ TEST(RunPictureTest, StartsWithStatisticsOnlyAndDrawsNothingWithAllOff) {
 
   TPictureFixture f(Make(dtUniform, {{1, 0}, {2, 1}}), 10, 10, 50);
   EXPECT_EQ(f.Drawn(Only(false, false, false)), f.bars);
+}
+
+TEST(RunPictureTest, DrawAllPaintsTheHistogramsInTheirColoursAtTheZoomThenTheOverlays) {
+  TPictureFixture f(Make(dtNormal, {{5, 0}, {6, 1}}), 10, 10, 200);
+  TPictureOptions options = Only(true, true, true);
+  const QImage expected = f.Drawn(options);
+  f.image.fill(0xFFFFFFFFu);
+  TRunPicture(f.run, f.canvas).DrawAll(options);
+  EXPECT_TRUE(f.image == expected);
+
+  // The fullest cumulative bar's left border: one pixel at 100 %, two at 200 %.
+  const THistogram& cum = f.run.CumHist;
+  int fullest = 1;
+  for (int i = 1; i <= cum.NumBins; ++i)
+    if (cum.Bins[i].Count > cum.Bins[fullest].Count) fullest = i;
+  const int x = cum.Bins[fullest].X + 1, y = cum.PlotRect.Bottom - 20;
+  EXPECT_EQ(f.image.pixel(x, y), 0xFF000000u | ColorGreen);
+  options.Scale = 2.0;
+  f.image.fill(0xFFFFFFFFu);
+  TRunPicture(f.run, f.canvas).DrawAll(options);
+  EXPECT_EQ(f.image.pixel(x, y), 0xFF000000u);
 }
 
 TEST(RunPictureTest, CrimsonAppearsOnlyOverTheHistogramsOfEachCurve) {
@@ -163,14 +186,11 @@ TEST(RunPictureTest, PopulationOutlineStaysOnTheAxisOverBinsHoldingNoInteger) {
 TEST(RunPictureTest, StatisticsFillTheBandAboveTheMeanHistogramAndNothingElse) {
   for (const auto& [width, height] : {std::pair{663, 426}, std::pair{620, 330}}) {
     TPictureFixture f(Make(dtExponential, {{9, 1}}), 1000, 50, 500, width, height);
-    const TRect band = TRunPicture(f.run).StatisticsBand();
+    const TRect band = TRunPicture(f.run, f.canvas).StatisticsBand();
     EXPECT_EQ(band, (TRect{f.run.MeanHist.FrameLeft, 0, width, f.run.MeanHist.FrameTop}));
     // Stale marks in the band must go.
     f.image.fill(0xFF808080u);
-    f.run.IndHist.Draw();
-    f.run.CumHist.Draw();
-    f.run.MeanHist.Draw();
-    f.bars = f.image.copy();
+    f.PaintBars();
     const QImage image = f.Drawn(Only(true, false, false));
     int outsideChanges = 0, grey = 0, rightmost = -1, textLines = 0;
     bool inkAbove = false;

@@ -1,3 +1,0 @@
-#include "app/Constants.h"
-
-bool AppClosing = false;

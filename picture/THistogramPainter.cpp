@@ -1,0 +1,98 @@
+#include "picture/THistogramPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "histogram/THistogramDef.h"
+#include "picture/Palette.h"
+#include "picture/TCanvas.h"
+#include "platform/FloatMath.h"
+#include "platform/TextConv.h"
+
+namespace {
+
+constexpr int DefaultFontPixels = 11;  // when the canvas font has no pixel size
+
+// Sets the largest font size from `scaled` down to `base` at which fits()
+// holds; `base` itself is taken whether it fits or not.
+template <typename Fits>
+void FitFont(TCanvas& canvas, int base, int scaled, Fits fits) {
+  for (int pixels = scaled; pixels > base; --pixels) {
+    canvas.Font.setPixelSize(pixels);
+    if (fits()) return;
+  }
+  canvas.Font.setPixelSize(base);
+}
+
+}  // namespace
+
+THistogramPainter::THistogramPainter(const THistogram& hist, TCanvas& canvas, TColor bars, double scale)
+    : hist_(hist), canvas_(canvas), bars_(bars), scale_(scale) {}
+
+void THistogramPainter::Draw() const {
+  TCanvas& canvas = canvas_;
+  const TCanvasStateSaver saver(canvas);
+  const int n = hist_.NumBins;
+  const auto& bins = hist_.Bins;
+  const TRect& plot = hist_.PlotRect;
+  const double scale = scale_ > 0.0 ? scale_ : 1.0;
+
+  // One line width for the axes and every bar; narrow bars keep their colour.
+  const int binWidth = canvas.Device(bins[2].X) - canvas.Device(bins[1].X);
+  canvas.Pen.Width = std::clamp(canvas.DeviceWidth(scale), 1, std::max(1, binWidth / 4));
+  // Wide lines on the frame's right edge reach past it; clear them too.
+  const int beyond = static_cast<int>((canvas.Pen.Width - 1) / canvas.Ratio() + 0.999);
+  canvas.FillRect({hist_.FrameLeft, hist_.FrameTop, hist_.FrameRight + 1 + beyond, hist_.FrameBottom});
+  canvas.MoveTo(hist_.FrameLeft, plot.Bottom);
+  canvas.LineTo(plot.Right, plot.Bottom);
+  canvas.MoveTo(plot.Left, plot.Top);
+  canvas.LineTo(plot.Left, hist_.FrameBottom);
+
+  int64_t total = 0;
+  int32_t maxCount = 0;
+  for (int i = 1; i <= n; ++i) {
+    total += bins[i].Count;
+    maxCount = std::max(maxCount, bins[i].Count);
+  }
+
+  canvas.Brush.Color = bars_;
+  const int drawable = plot.Bottom - plot.Top - BarTopGap;
+  for (int i = 1; i <= n; ++i) {
+    // An empty histogram has no fullest bin: every bar stays on the axis.
+    const int64_t height =
+        maxCount == 0 ? 0 : FRound(static_cast<long double>(bins[i].Count) / maxCount * drawable);
+    canvas.Rectangle(bins[i].X, plot.Bottom + 1, bins[i + 1].X + 1,
+                     plot.Bottom - static_cast<int>(height));
+  }
+
+  canvas.Brush.Color = ColorWhite;
+  const int base = canvas.Font.pixelSize() > 0 ? canvas.Font.pixelSize() : DefaultFontPixels;
+  const int scaled = std::max(base, static_cast<int>(std::lround(base * scale)));
+
+  // The range below the bars: both ends side by side, inside the image.
+  const std::string lower = FormatFloat2(bins[1].LowerEdge);
+  const std::string upper = FormatFloat2(bins[n + 1].LowerEdge);
+  FitFont(canvas, base, scaled, [&] {
+    return canvas.TextWidth(lower) + canvas.TextWidth(" ") + canvas.TextWidth(upper) <= bins[n + 1].X - bins[1].X &&
+           hist_.FrameBottom + canvas.TextHeight() <= canvas.Height();
+  });
+  canvas.TextOut(bins[1].X, hist_.FrameBottom, lower);
+  canvas.TextOut(bins[n + 1].X - canvas.TextWidth(upper), hist_.FrameBottom, upper);
+
+  // The fullest bin's share at the top and 0.00 at the axis, left of the
+  // frame; a large label may use the frame's margin, never the image's edge
+  // or the axis.
+  const std::string share =
+      total == 0 ? FormatFloat2(0.0) : FormatFloat2(static_cast<double>(FDiv(maxCount, total)));
+  FitFont(canvas, base, scaled, [&] {
+    const int width = std::max(canvas.TextWidth(share), canvas.TextWidth("0.00"));
+    return width + 2 <= plot.Left - 2 && 3 * canvas.TextHeight() <= 2 * (plot.Bottom - hist_.FrameTop);
+  });
+  const int shareWidth = canvas.TextWidth(share);
+  int labelLeft = hist_.FrameLeft - shareWidth - 2;
+  if (labelLeft < 0 && canvas.Font.pixelSize() > base) labelLeft = 0;
+  canvas.TextOut(labelLeft, hist_.FrameTop, share);
+  canvas.TextOut(labelLeft, plot.Bottom - canvas.TextHeight() / 2, "0.00");
+
+  canvas.Refresh();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "picture/TColor.h"
+
+class TCanvas;
+class THistogram;
+
+// Paints one histogram onto a canvas where SetDrawRect placed it: the frame
+// cleared, the axes, the bars scaled to the fullest regular bin, the range's
+// ends below the bars and, left of the frame, the fullest bin's share of the
+// regular bins' values and 0.00 at the axis. The histogram and the canvas
+// must outlive the painter.
+class THistogramPainter {
+ public:
+  // Pixels the fullest bar leaves free below the top of the plot rectangle.
+  static constexpr int BarTopGap = 5;
+
+  // Bars are filled with `bars`. `scale` zooms line widths and labels (the
+  // frame and bars keep their places); anything not above 0 counts as 1.
+  THistogramPainter(const THistogram& hist, TCanvas& canvas, TColor bars, double scale = 1.0);
+
+  // Paints the histogram, then refreshes the canvas; the canvas's brush,
+  // pen, font and font colour are left as they were. With all regular bins
+  // empty every bar is a line on the axis and the share reads 0.00. Lines
+  // are scale device pixels wide per logical pixel (at most a quarter of a
+  // bar), labels scale times the canvas font, made smaller where they would
+  // run off the image or into the bars or each other (never below the
+  // canvas font). Requires the histogram laid out (SetDrawRect).
+  void Draw() const;
+
+ private:
+  const THistogram& hist_;
+  TCanvas& canvas_;
+  TColor bars_;
+  double scale_;
+};
