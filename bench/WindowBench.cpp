@@ -12,6 +12,8 @@
 #include "platform/Random.h"
 #include "prob/TProbDistDef.h"
 #include "ui/MainF.h"
+#include "ui/RunBar.h"
+#include "ui/SettingsPanel.h"
 #include "ui/widgets/MessageBox.h"
 #include "ui/widgets/TTrackBar.h"
 
@@ -62,11 +64,10 @@ class TWindow {
     Form.resize(1000, 600);
     Form.show();
     QApplication::processEvents();
-    Form.Distrib->setCurrentIndex(kind);
-    Form.DistribChange();
-    Form.nValue->setText(n);
-    Form.pValue->setText(p);
-    Form.NumObs->setText(QString::number(Columns));
+    Form.Settings->KindList->setCurrentIndex(kind);
+    Form.Settings->ParamField(SlotN)->setText(n);
+    Form.Settings->ParamField(SlotP)->setText(p);
+    Form.Bar->ObservationsField->setText(QString::number(Columns));
   }
 
   void Reset() { Form.ResetClick(); }
@@ -74,8 +75,8 @@ class TWindow {
   // What a user's scroll to `position` does, until the picture shows it (a
   // long step draws on its own thread).
   void MoveTo(int position) {
-    Form.IterTrackBar->setValue(position);
-    Form.IterTrackBarChange();
+    Form.Bar->IterationSlider->setValue(position);
+    Form.OnIterationChosen(position);
     Form.FinishBackgroundWork();
   }
 

@@ -65,18 +65,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "ui/widgets/FileDialog.h"
-#include "ui/widgets/MessageBox.h"
 #include "platform/Random.h"
 #include "platform/TextConv.h"
 #include "sim/TRunExport.h"
 #include "sim/TRunLimits.h"
 #include "tests/HistogramCounts.h"
 #include "ui/MainF.h"
+#include "ui/RunBar.h"
+#include "ui/SettingsPanel.h"
 #include "ui/WholeNumberF.h"
 #include "ui/widgets/FileDialog.h"
 #include "ui/widgets/MessageBox.h"
@@ -87,8 +88,7 @@ namespace {
 constexpr int MaxActions = 24;
 // The largest run: the most samples, each of the most observations, each a
 // binomial of the largest n. No action may draw more.
-constexpr uint64_t MaxBinomialN = 1000;
-constexpr uint64_t MaxDrawsPerAction = uint64_t{MaxSamples} * MaxObservations * MaxBinomialN;
+constexpr uint64_t MaxDrawsPerAction = uint64_t{MaxSamples} * MaxObservations * MaxTrials;
 // Rows up to this many draws are replayed one Sample at a time (the plain
 // reference); bigger ones through SampleRow, which the unit tests hold to it.
 constexpr uint64_t PlainReplayDraws = 100000;
@@ -140,9 +140,9 @@ std::vector<int> FreshCounts(const THistogram& like, const std::vector<double>& 
 // The field each script name types into.
 QLineEdit* FieldNamed(TMainForm& form, const std::string& name) {
   const std::pair<const char*, QLineEdit*> fields[] = {
-      {"a", form.aValue},      {"b", form.bValue},         {"mu", form.muValue},     {"s2", form.sigmaSqValue},
-      {"n", form.nValue},      {"p", form.pValue},         {"lambda", form.lambdaValue},
-      {"obs", form.NumObs},    {"bins", form.NumBin},      {"xbins", form.NumXMeanBin}};
+      {"a", form.Settings->ParamField(SlotA)},      {"b", form.Settings->ParamField(SlotB)},         {"mu", form.Settings->ParamField(SlotMu)},     {"s2", form.Settings->ParamField(SlotSigmaSq)},
+      {"n", form.Settings->ParamField(SlotN)},      {"p", form.Settings->ParamField(SlotP)},         {"lambda", form.Settings->ParamField(SlotLambda)},
+      {"obs", form.Bar->ObservationsField},    {"bins", form.Bar->BinsField},      {"xbins", form.Bar->MeanBinsField}};
   for (const auto& [fieldName, edit] : fields)
     if (name == fieldName) return edit;
   return nullptr;
@@ -185,9 +185,9 @@ class TWindowRun {
   // position a move goes to.
   template <typename TAction>
   void Act(const char* name, TActionKind kind, TAction action, int moveTo = 0) {
-    const TRun& run = form_.Run;
-    const uint32_t seedBefore = RandSeed;
-    const bool seedChosen = form_.SeedChosen;
+    const TRun& run = form_.Session().Run();
+    const uint32_t seedBefore = form_.Session().StreamState();
+    const std::optional<uint32_t> chosen = form_.ChosenSeed();
     if (kind == TActionKind::Move && run.Ready() && moveTo > run.Generated()) {
       // Checked before the move runs, so a runaway move is a finding, not a hang.
       const double draws = double(moveTo - run.Generated()) * run.Observations() * DrawsPerObservation(run.Dist());
@@ -211,14 +211,14 @@ class TWindowRun {
     if (!run.Ready() || (kind == TActionKind::Reset && !failed)) rows_.clear();
     // A Reset that passes validation jumps to the seed chosen in Set Seed, if
     // any, and takes it.
-    const bool jumped = kind == TActionKind::Reset && seedChosen && !form_.SeedChosen;
-    const uint32_t start = jumped ? form_.ChosenSeed : seedBefore;
+    const bool jumped = kind == TActionKind::Reset && chosen && !form_.ChosenSeed();
+    const uint32_t start = jumped ? *chosen : seedBefore;
     if (kind == TActionKind::Reset && !failed) Expect(run.Seed() == start, "the run did not start where it should");
     const uint64_t draws = CheckDraws(name, kind, start, failed);
     if (Trace)
       std::fprintf(stderr, "%-16s %6.2f s draws %-10llu shown %3d slider %3d ready %d%s\n", name,
                    std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count(),
-                   static_cast<unsigned long long>(draws), run.CurrentIter(), form_.IterTrackBar->value(),
+                   static_cast<unsigned long long>(draws), run.CurrentIter(), form_.Bar->IterationSlider->value(),
                    run.Ready(), failed ? ("  message: " + Messages.back()).c_str() : "");
     Expect(draws <= MaxDrawsPerAction, std::string(name) + " drew " + std::to_string(draws) + " values");
     CheckRun(name);
@@ -231,7 +231,7 @@ class TWindowRun {
   // True when moving the slider to k stays within the input's budget of draws
   // and kept observations (always true without a run: the move is ignored).
   bool Affordable(int k) const {
-    const TRun& run = form_.Run;
+    const TRun& run = form_.Session().Run();
     if (!run.Ready() || k <= run.Generated()) return true;
     const double rows = k - run.Generated();
     return rows * run.Observations() * DrawsPerObservation(run.Dist()) <= double(DrawsPerInput - totalDraws_) &&
@@ -244,9 +244,9 @@ class TWindowRun {
   // run keeps; returns the draws the action made.
   uint64_t CheckDraws(const char* name, TActionKind kind, uint32_t seedBefore, bool failed) {
     // seedBefore: where the action's draws began.
-    const TRun& run = form_.Run;
+    const TRun& run = form_.Session().Run();
     const std::string what = name;
-    const uint32_t seedAfter = RandSeed;
+    const uint32_t seedAfter = form_.Session().StreamState();
     uint64_t draws = 0;
     if (run.Ready()) {
       const int m = run.Observations();
@@ -275,22 +275,21 @@ class TWindowRun {
     if (failed || !run.Ready()) draws = DrawsBetween(seedBefore, seedAfter);
     // Nothing but a Reset or a move may draw.
     if (kind == TActionKind::Other) Expect(seedAfter == seedBefore, what + " drew values");
-    RandSeed = seedAfter;
     return draws;
   }
 
   void CheckRun(const char* name) {
-    const TRun& run = form_.Run;
+    const TRun& run = form_.Session().Run();
     const std::string where = std::string(" after ") + name;
-    Expect(form_.IterNumLabel->text() == QString::number(form_.IterTrackBar->value()),
+    Expect(form_.Bar->IterationNumber->text() == QString::number(form_.Bar->IterationSlider->value()),
            "the label does not show the slider's position" + where);
-    Expect(form_.IterTrackBar->isEnabled() == run.Ready(), "the slider is enabled without a run, or the reverse" + where);
+    Expect(form_.Bar->IterationSlider->isEnabled() == run.Ready(), "the slider is enabled without a run, or the reverse" + where);
     if (!run.Ready()) return;
     const int k = run.CurrentIter();
     const int m = run.Observations();
     Expect(k >= 1 && k <= run.Iterations(), "iteration shown out of range" + where);
     Expect(m >= 1 && m <= MaxObservations, "observation count out of range" + where);
-    Expect(k == form_.IterTrackBar->value(), "the run does not show the slider's position" + where);
+    Expect(k == form_.Bar->IterationSlider->value(), "the run does not show the slider's position" + where);
     Expect(run.Generated() >= k, "the iteration shown was never drawn" + where);
 
     std::vector<double> cum, means;
@@ -312,7 +311,7 @@ class TWindowRun {
 public:
   // After Copy or Save Data: `data` holds the run as rows 1 .. k read back.
   void CheckDataText(const std::string& data) {
-    const TRun& run = form_.Run;
+    const TRun& run = form_.Session().Run();
     if (!run.Ready()) return;
     std::istringstream text(data);
     std::string line;
@@ -359,10 +358,10 @@ public:
 
 // A user's scroll to position k (a repeated position is still a notification).
 void Scroll(TMainForm& form, int k) {
-  if (form.IterTrackBar->sliderPosition() == k)
-    form.IterTrackBar->triggerAction(QAbstractSlider::SliderMove);
+  if (form.Bar->IterationSlider->sliderPosition() == k)
+    form.Bar->IterationSlider->triggerAction(QAbstractSlider::SliderMove);
   else
-    form.IterTrackBar->setSliderPosition(k);
+    form.Bar->IterationSlider->setSliderPosition(k);
 }
 
 // Where Save Data writes: a scratch folder of this process.
@@ -404,7 +403,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // component per input. The first resize notification is sent by hand.
   TMainForm form;
   ResizeTo(form, form.size());
-  RandSeed = 0;
+  form.ChooseSeed(0);
 
   TWindowRun run(form);
   const std::string script(reinterpret_cast<const char*>(data), size);
@@ -419,18 +418,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string arg = space == std::string::npos ? "" : line.substr(space + 1);
     ++actions;
     if (word == "seed" && !arg.empty()) {
-      RandSeed = static_cast<uint32_t>(std::strtoull(arg.c_str(), nullptr, 10));
+      form.ChooseSeed(static_cast<uint32_t>(std::strtoull(arg.c_str(), nullptr, 10)));
     } else if (word == "comma" || word == "point") {
       run.Act(word.c_str(), TActionKind::Other, [&] { SetSeparator(word == "comma"); });
     } else if (word == "kind" && Number(arg) >= 0 && Number(arg) <= 6) {
-      run.Act("kind change", TActionKind::Other, [&] { form.Distrib->setCurrentIndex(Number(arg)); });
+      run.Act("kind change", TActionKind::Other, [&] { form.Settings->KindList->setCurrentIndex(Number(arg)); });
     } else if (QLineEdit* field = FieldNamed(form, word)) {
       run.Act("field edit", TActionKind::Other, [&] { field->setText(QString::fromStdString(arg)); });
     } else if (word == "reset") {
-      run.Act("Reset", TActionKind::Reset, [&] { form.Reset->click(); });
+      run.Act("Reset", TActionKind::Reset, [&] { form.Bar->ResetButton->click(); });
     } else if ((word == "move" || word == "cancelmove") && Number(arg) >= 1 && Number(arg) <= MaxSamples) {
-      const int k = std::min(Number(arg), form.IterTrackBar->maximum());
-      if (!form.IterTrackBar->isEnabled() || !run.Affordable(k)) continue;
+      const int k = std::min(Number(arg), form.Bar->IterationSlider->maximum());
+      if (!form.Bar->IterationSlider->isEnabled() || !run.Affordable(k)) continue;
       if (word == "move") {
         run.Act("slider move", TActionKind::Move, [&] { Scroll(form, k); }, k);
       } else {
@@ -440,7 +439,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }, k);
       }
     } else if (word == "tick") {
-      const int k = form.IterTrackBar->value() + 1;
+      const int k = form.Bar->IterationSlider->value() + 1;
       if (!run.Affordable(k)) continue;
       run.Act("Play tick", TActionKind::Move, [&] { form.PlayTick(); }, k);
     } else if (word == "setseed" || word == "samples") {
@@ -452,19 +451,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         dialog->hide();
       });
     } else if (word == "zoom" && (arg == "in" || arg == "out" || arg == "reset")) {
-      QAction* action = arg == "in" ? form.ZoomIn1 : arg == "out" ? form.ZoomOut1 : form.ActualSize1;
+      QAction* action = arg == "in" ? form.Actions.ZoomIn : arg == "out" ? form.Actions.ZoomOut : form.Actions.ActualSize;
       run.Act("Zoom", TActionKind::Other, [&] { action->trigger(); });
     } else if (word == "view" && Number(arg) >= 0 && Number(arg) <= 2) {
-      QAction* const options[] = {form.Statistics1, form.NormalCurve1, form.PopulationCurve1};
+      QAction* const options[] = {form.Actions.Statistics, form.Actions.NormalCurve, form.Actions.PopulationCurve};
       run.Act("View option", TActionKind::Other, [&] { options[Number(arg)]->trigger(); });
     } else if (word == "copy") {
-      run.Act("Copy Data", TActionKind::Other, [&] { form.CopyDataClick(); });
+      run.Act("Copy Data", TActionKind::Other, [&] { form.Actions.CopyData->trigger(); });
       run.CheckDataText(QGuiApplication::clipboard()->text().toStdString());
     } else if (word == "save") {
       QFile::remove(SavePath());
-      run.Act("Save Data", TActionKind::Other, [&] { form.SaveDataClick(); });
+      run.Act("Save Data", TActionKind::Other, [&] { form.Actions.SaveData->trigger(); });
       QFile saved(SavePath());
-      Expect(saved.exists() == form.Run.Ready(), "Save Data wrote a file without a run, or none with one");
+      Expect(saved.exists() == form.Session().Run().Ready(), "Save Data wrote a file without a run, or none with one");
       if (saved.open(QIODevice::ReadOnly)) run.CheckDataText(saved.readAll().toStdString());
     } else if (word == "resize") {
       const size_t gap = arg.find(' ');

@@ -51,6 +51,12 @@ void TSession::Reset(const TRunSettings& settings) {
   }
 }
 
+void TSession::Clear() {
+  Cancel();
+  run_.Clear();
+  wanted_ = 0;
+}
+
 double TSession::DrawsToReach(int k) const {
   const TProbDist& dist = run_.Dist();
   const double trials = dist.DistType == dtBinomial ? std::max(1.0, dist.Params[SlotN]) : 1.0;

@@ -36,6 +36,9 @@ class TSession {
   // the old or the new run remains (Ready() is false) and the error propagates.
   void Reset(const TRunSettings& settings);
 
+  // Stops background work and forgets the run.
+  void Clear();
+
   bool Ready() const { return run_.Ready(); }
   // The run shown; its histograms' geometry is the picture's to set.
   const TRun& Run() const { return run_; }

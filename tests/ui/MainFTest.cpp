@@ -1,4 +1,7 @@
 #include "ui/MainF.h"
+#include "ui/PictureView.h"
+#include "ui/RunBar.h"
+#include "ui/SettingsPanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -95,18 +98,18 @@ class MainFormTest : public testing::Test {
 
   // Sets the distribution and field texts, then presses Reset.
   void ResetWith(int kind, const std::map<QLineEdit*, const char*>& fields = {}) {
-    form.Distrib->setCurrentIndex(kind);
+    form.Settings->KindList->setCurrentIndex(kind);
     for (const auto& [edit, text] : fields) edit->setText(text);
-    form.Reset->click();
+    form.Bar->ResetButton->click();
   }
 
   // A user's scroll to position k (a repeated position is still a notification).
   // A long step's drawing thread is waited for.
   void Scroll(int k) {
-    if (form.IterTrackBar->sliderPosition() == k)
-      form.IterTrackBar->triggerAction(QAbstractSlider::SliderMove);
+    if (form.Bar->IterationSlider->sliderPosition() == k)
+      form.Bar->IterationSlider->triggerAction(QAbstractSlider::SliderMove);
     else
-      form.IterTrackBar->setSliderPosition(k);
+      form.Bar->IterationSlider->setSliderPosition(k);
     form.FinishBackgroundWork();
   }
 
@@ -115,28 +118,28 @@ class MainFormTest : public testing::Test {
   // slider's position.
   void ExpectRunAt(int k) {
     SCOPED_TRACE("iteration " + std::to_string(k));
-    const int m = form.Run.Observations();
-    THistogram ind = EmptyLike(form.Run.IndHist), cum = EmptyLike(form.Run.CumHist), mean = EmptyLike(form.Run.MeanHist);
-    ASSERT_GE(form.Run.Generated(), k);
+    const int m = form.Session().Run().Observations();
+    THistogram ind = EmptyLike(form.Session().Run().IndHist), cum = EmptyLike(form.Session().Run().CumHist), mean = EmptyLike(form.Session().Run().MeanHist);
+    ASSERT_GE(form.Session().Run().Generated(), k);
     for (int it = 1; it <= k; ++it) {
       const std::vector<double> row = Row(it);
       for (int j = 0; j < m; ++j) cum.AddValue(row[j]);
       mean.AddValue(MeanOf(row.data(), m));
     }
     for (double x : Row(k)) ind.AddValue(x);
-    EXPECT_EQ(form.Run.CurrentIter(), k);
-    EXPECT_EQ(form.IterNumLabel->text().toInt(), form.IterTrackBar->value());
-    EXPECT_EQ(Counts(form.Run.IndHist), Counts(ind));
-    EXPECT_EQ(Counts(form.Run.CumHist), Counts(cum));
-    EXPECT_EQ(Counts(form.Run.MeanHist), Counts(mean));
+    EXPECT_EQ(form.Session().Run().CurrentIter(), k);
+    EXPECT_EQ(form.Bar->IterationNumber->text().toInt(), form.Bar->IterationSlider->value());
+    EXPECT_EQ(Counts(form.Session().Run().IndHist), Counts(ind));
+    EXPECT_EQ(Counts(form.Session().Run().CumHist), Counts(cum));
+    EXPECT_EQ(Counts(form.Session().Run().MeanHist), Counts(mean));
   }
 
-  const QImage& Image() { return form.MainImage->Picture(); }
+  const QImage& Image() { return form.View->Picture(); }
 
   // Row k of the run, drawn again from its start state.
   std::vector<double> Row(int k) {
-    std::vector<double> values(form.Run.Observations());
-    form.Run.RowValues(k, values.data());
+    std::vector<double> values(form.Session().Run().Observations());
+    form.Session().Run().RowValues(k, values.data());
     return values;
   }
 
@@ -149,39 +152,32 @@ class MainFormTest : public testing::Test {
 
 TEST_F(MainFormTest, StartsWithUniformSelectedAndNoRun) {
   EXPECT_EQ(form.windowTitle(), "Samplora Demo");
-  EXPECT_EQ(form.Distrib->currentIndex(), 6);
-  EXPECT_EQ(form.Distrib->currentText(), "Uniform (a,b)");
-  EXPECT_EQ(form.Dist->DistType, dtUniform);
-  EXPECT_FALSE(form.IterTrackBar->isEnabled());
-  EXPECT_FALSE(form.IterNumLabel->isEnabled());
-  EXPECT_FALSE(form.IterNumLabelLabel->isEnabled());
-  EXPECT_EQ(form.IterTrackBar->maximum(), MaxIterations);
-  EXPECT_EQ(form.IterTrackBar->value(), 1);
-  EXPECT_FALSE(form.Run.Ready());
+  EXPECT_EQ(form.Settings->KindList->currentIndex(), 6);
+  EXPECT_EQ(form.Settings->KindList->currentText(), "Uniform (a,b)");
+  EXPECT_EQ(form.Settings->Kind(), dtUniform);
+  EXPECT_FALSE(form.Bar->IterationSlider->isEnabled());
+  EXPECT_FALSE(form.Bar->IterationNumber->isEnabled());
+  EXPECT_FALSE(form.Bar->IterationCaption->isEnabled());
+  EXPECT_EQ(form.Bar->IterationSlider->maximum(), MaxIterations);
+  EXPECT_EQ(form.Bar->IterationSlider->value(), 1);
+  EXPECT_FALSE(form.Session().Run().Ready());
 
   const std::vector<std::pair<QLineEdit*, const char*>> starts = {
-      {form.NumObs, "10"}, {form.NumBin, "10"}, {form.NumXMeanBin, "10"}, {form.aValue, "0"},
-      {form.bValue, "1"},  {form.muValue, "0"}, {form.sigmaSqValue, "1"}, {form.nValue, "10"},
-      {form.pValue, "0.5"}, {form.lambdaValue, "1"}};
+      {form.Bar->ObservationsField, "10"}, {form.Bar->BinsField, "10"}, {form.Bar->MeanBinsField, "10"}, {form.Settings->ParamField(SlotA), "0"},
+      {form.Settings->ParamField(SlotB), "1"},  {form.Settings->ParamField(SlotMu), "0"}, {form.Settings->ParamField(SlotSigmaSq), "1"}, {form.Settings->ParamField(SlotN), "10"},
+      {form.Settings->ParamField(SlotP), "0.5"}, {form.Settings->ParamField(SlotLambda), "1"}};
   for (const auto& [edit, text] : starts) EXPECT_EQ(edit->text(), text);
 
-  // The seed label is hidden and holds this run's seed (no draws yet).
-  EXPECT_FALSE(form.MyRandSeed->isVisible());
-  bool ok = false;
-  const qulonglong seed = form.MyRandSeed->text().toULongLong(&ok);
-  EXPECT_TRUE(ok);
-  EXPECT_LT(seed, 24ull * 60 * 60 * 1000);
-  EXPECT_EQ(seed, RandSeed);
+  // The stream starts from the milliseconds of the day.
+  EXPECT_LT(form.Session().StreamState(), 24ull * 60 * 60 * 1000);
 
-  // Start size: the picture area is 663 x 426, the bitmap spans ImagePanel,
-  // and the first resize left it blank.
-  EXPECT_EQ(form.MainImage->size(), QSize(663, 426));
-  EXPECT_EQ(form.MainImage->pos(), QPoint(155, 1));
-  EXPECT_EQ(Image().size(), form.ImagePanel->size());
+  // Start size: the picture area is 663 x 426, its bitmap the same, showing the hint.
+  EXPECT_EQ(form.View->size(), QSize(663, 426));
+  EXPECT_EQ(form.View->pos(), QPoint(155, 1));
+  EXPECT_EQ(Image().size(), form.View->size());
   EXPECT_EQ(Image().format(), QImage::Format_RGB32);
-  EXPECT_TRUE(OnlyTheHint(Image(), form.MainImage->size()));
-  EXPECT_EQ(form.MainImage->accessibleDescription().toStdString(), TMainForm::FirstRunHint);
-  EXPECT_FALSE(form.FirstResize);
+  EXPECT_TRUE(OnlyTheHint(Image(), form.View->size()));
+  EXPECT_EQ(form.View->accessibleDescription().toStdString(), TPictureView::FirstRunHint);
 
   EXPECT_EQ(form.minimumSize().width(), 775);
   EXPECT_GE(form.minimumSize().height(), 420);
@@ -189,25 +185,25 @@ TEST_F(MainFormTest, StartsWithUniformSelectedAndNoRun) {
   QApplication::processEvents();
   EXPECT_EQ(form.size(), form.minimumSize());
   // Every control of the settings panel is whole at the smallest size.
-  EXPECT_LE(form.PlayButton->geometry().bottom(), form.Panel2->height() - 1);
+  EXPECT_LE(form.Settings->PlayButton->geometry().bottom(), form.Settings->height() - 1);
   EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(MainFormTest, DistributionListEnablesExactlyTheKindsFields) {
   const std::map<std::string, QLineEdit*> fields = {
-      {"a", form.aValue},  {"b", form.bValue}, {"mu", form.muValue}, {"s2", form.sigmaSqValue},
-      {"n", form.nValue},  {"p", form.pValue}, {"l", form.lambdaValue}};
+      {"a", form.Settings->ParamField(SlotA)},  {"b", form.Settings->ParamField(SlotB)}, {"mu", form.Settings->ParamField(SlotMu)}, {"s2", form.Settings->ParamField(SlotSigmaSq)},
+      {"n", form.Settings->ParamField(SlotN)},  {"p", form.Settings->ParamField(SlotP)}, {"l", form.Settings->ParamField(SlotLambda)}};
   const std::map<std::string, QLabel*> labels = {
-      {"a", form.aLabel},  {"b", form.bLabel}, {"mu", form.muLabel}, {"s2", form.sigmaSqLabel},
-      {"n", form.nLabel},  {"p", form.pLabel}, {"l", form.lambdaLabel}};
+      {"a", form.Settings->ParamLabel(SlotA)},  {"b", form.Settings->ParamLabel(SlotB)}, {"mu", form.Settings->ParamLabel(SlotMu)}, {"s2", form.Settings->ParamLabel(SlotSigmaSq)},
+      {"n", form.Settings->ParamLabel(SlotN)},  {"p", form.Settings->ParamLabel(SlotP)}, {"l", form.Settings->ParamLabel(SlotLambda)}};
   const std::vector<std::pair<int, std::set<std::string>>> table = {
       {dtBernoulli, {"p"}},        {dtBinomial, {"n", "p"}},   {dtExponential, {"l"}},
       {dtGeometric, {"p"}},        {dtLognormal, {"mu", "s2"}}, {dtNormal, {"mu", "s2"}},
       {dtUniform, {"a", "b"}}};
   for (const auto& [kind, used] : table) {
-    form.Distrib->setCurrentIndex(kind);
-    SCOPED_TRACE(form.Distrib->currentText().toStdString());
-    EXPECT_EQ(form.Dist->DistType, kind);
+    form.Settings->KindList->setCurrentIndex(kind);
+    SCOPED_TRACE(form.Settings->KindList->currentText().toStdString());
+    EXPECT_EQ(form.Settings->Kind(), kind);
     for (const auto& [name, edit] : fields) {
       EXPECT_EQ(edit->isEnabled(), used.count(name) == 1) << name;
       EXPECT_EQ(labels.at(name)->isEnabled(), used.count(name) == 1) << name;
@@ -215,95 +211,61 @@ TEST_F(MainFormTest, DistributionListEnablesExactlyTheKindsFields) {
   }
 }
 
-TEST_F(MainFormTest, ValidationReportsTheFirstFailureWordForWord) {
-  struct Case {
+TEST_F(MainFormTest, AFailedCheckSaysWhyAndKeepsTheRunShown) {
+  form.ChooseSeed(5);
+  form.Bar->ResetButton->click();
+  Scroll(4);
+  const struct {
     int kind;
-    std::vector<std::pair<QLineEdit*, const char*>> fields;
-    std::string text;  // empty: passes
-    std::string caption;
+    QLineEdit* field;
+    const char* text;
+    Message message;
+  } cases[] = {
+      {dtBinomial, form.Settings->ParamField(SlotN), "10.5", {NMsg, "Parameter Error"}},
+      {dtUniform, form.Bar->ObservationsField, "1001", {ObsMsg, "Parameter Error"}},
+      {dtUniform, form.Bar->BinsField, "", {ResetErrorText, "Error"}},
   };
-  const std::string general = TMainForm::ResetErrorText;
-  const std::vector<Case> cases = {
-      {dtBernoulli, {{form.pValue, "1.5"}}, PMsg, "Parameter Error"},
-      {dtBernoulli, {{form.pValue, "-0.1"}}, PMsg, "Parameter Error"},
-      {dtGeometric, {{form.pValue, "2"}}, PMsg, "Parameter Error"},
-      {dtBinomial, {{form.pValue, "2"}, {form.nValue, "0"}}, PMsg, "Parameter Error"},
-      {dtBinomial, {{form.nValue, "10.5"}}, NMsg, "Parameter Error"},
-      {dtBinomial, {{form.nValue, "1001"}}, NMsg, "Parameter Error"},
-      {dtBinomial, {{form.nValue, "0"}}, NMsg, "Parameter Error"},
-      {dtExponential, {{form.lambdaValue, "0"}}, "lambda must be greater than 0.", "Parameter Error"},
-      {dtNormal, {{form.sigmaSqValue, "0"}}, "sigma-squared must be greater than 0.", "Parameter Error"},
-      {dtLognormal, {{form.sigmaSqValue, "-1"}}, "sigma-squared must be greater than 0.", "Parameter Error"},
-      {dtUniform, {{form.aValue, "1"}, {form.bValue, "1"}}, "a must be less than b.", "Parameter Error"},
-      // A failing count stops validation before the bin fields are read.
-      {dtUniform, {{form.NumObs, "0"}, {form.NumBin, "x"}}, ObsMsg, "Parameter Error"},
-      {dtUniform, {{form.NumObs, "1001"}}, ObsMsg, "Parameter Error"},
-      {dtUniform, {{form.NumObs, "2.5"}}, ObsMsg, "Parameter Error"},
-      {dtUniform, {{form.NumBin, "51"}}, "# Bins must be an integer between 1 and 50.", "Parameter Error"},
-      {dtUniform, {{form.NumXMeanBin, "0"}}, "# x-Mean Bins must be an integer between 1 and 50.", "Parameter Error"},
-      {dtUniform, {{form.NumBin, ""}}, general, "Error"},
-      {dtUniform, {{form.aValue, "x"}}, general, "Error"},
-      {dtNormal, {{form.nValue, "abc"}}, general, "Error"},  // n is normalised whatever the kind
-      {dtBinomial, {{form.nValue, "1e30"}}, general, "Error"},  // beyond the 64-bit truncation
-      {dtBernoulli, {{form.pValue, "0"}}, "", ""},
-      {dtBinomial, {{form.pValue, "1"}, {form.nValue, "1000"}}, "", ""},
-      {dtGeometric, {{form.pValue, "1"}}, "", ""},
-      {dtGeometric, {{form.pValue, "0"}}, "", ""},
-  };
-  for (const Case& c : cases) {
-    // Valid start texts, then the case's changes.
-    const std::vector<std::pair<QLineEdit*, const char*>> defaults = {
-        {form.NumObs, "10"}, {form.NumBin, "10"}, {form.NumXMeanBin, "10"}, {form.aValue, "0"},
-        {form.bValue, "1"},  {form.sigmaSqValue, "1"}, {form.nValue, "10"}, {form.pValue, "0.5"},
-        {form.lambdaValue, "1"}};
-    for (const auto& [edit, text] : defaults) edit->setText(text);
-    form.Distrib->setCurrentIndex(c.kind);
-    std::string trace = form.Distrib->currentText().toStdString();
-    for (const auto& [edit, text] : c.fields) {
-      edit->setText(text);
-      trace += std::string(" ") + text;
-    }
-    SCOPED_TRACE(trace);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
     messages.clear();
-    EXPECT_EQ(form.ValidateSettings(), c.text.empty());
-    if (c.text.empty()) {
-      EXPECT_TRUE(messages.empty());
-    } else {
-      EXPECT_EQ(messages, (std::vector<Message>{{c.text, c.caption}}));
-    }
+    const QString before = c.field->text();
+    ResetWith(c.kind, {{c.field, c.text}});
+    EXPECT_EQ(messages, (std::vector<Message>{c.message}));
+    EXPECT_EQ(form.Session().Run().CurrentIter(), 4) << "the run on screen stays";
+    EXPECT_EQ(form.Session().Run().Seed(), 5u);
+    c.field->setText(before);
   }
-  EXPECT_EQ(general,
-            "An error occured while resetting the histograms.  Please check that the values of the "
-            "parameters and the settings are appropriate.");
+  messages.clear();
 }
 
-TEST_F(MainFormTest, ValidationRewritesWholeNumberFields) {
+TEST_F(MainFormTest, ResetRewritesWholeNumberFields) {
   const std::vector<std::pair<QLineEdit*, std::pair<const char*, const char*>>> table = {
-      {form.NumObs, {"10.0", "10"}},  {form.NumObs, {"1e2", "100"}},    {form.NumObs, {"007", "7"}},
-      {form.NumBin, {"5.0", "5"}},    {form.NumXMeanBin, {"1e1", "10"}}, {form.nValue, {"2.9", "2"}},
+      {form.Bar->ObservationsField, {"10.0", "10"}},  {form.Bar->ObservationsField, {"1e2", "100"}},
+      {form.Bar->ObservationsField, {"007", "7"}},    {form.Bar->BinsField, {"5.0", "5"}},
+      {form.Bar->MeanBinsField, {"1e1", "10"}},       {form.Settings->ParamField(SlotN), {"2.9", "2"}},
   };
-  form.Distrib->setCurrentIndex(dtNormal);  // n is rewritten even when unused
+  form.Settings->KindList->setCurrentIndex(dtNormal);  // n is rewritten even when unused
   for (const auto& [edit, texts] : table) {
     edit->setText(texts.first);
-    EXPECT_TRUE(form.ValidateSettings()) << texts.first;
+    form.Bar->ResetButton->click();
     EXPECT_EQ(edit->text(), texts.second) << texts.first;
   }
   EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(MainFormTest, ResetStartsARunAtIterationOne) {
-  RandSeed = 4242;
-  form.Reset->click();
+  form.ChooseSeed(4242);
+  form.Bar->ResetButton->click();
   ASSERT_TRUE(messages.empty());
-  EXPECT_TRUE(form.IterTrackBar->isEnabled());
-  EXPECT_TRUE(form.IterNumLabel->isEnabled());
-  EXPECT_TRUE(form.IterNumLabelLabel->isEnabled());
-  EXPECT_EQ(form.IterTrackBar->value(), 1);
-  EXPECT_EQ(form.IterNumLabel->text(), "1");
-  EXPECT_EQ(form.Run.Observations(), 10);
+  EXPECT_TRUE(form.Bar->IterationSlider->isEnabled());
+  EXPECT_TRUE(form.Bar->IterationNumber->isEnabled());
+  EXPECT_TRUE(form.Bar->IterationCaption->isEnabled());
+  EXPECT_EQ(form.Bar->IterationSlider->value(), 1);
+  EXPECT_EQ(form.Bar->IterationNumber->text(), "1");
+  EXPECT_EQ(form.Session().Run().Observations(), 10);
   ExpectRunAt(1);
-  EXPECT_EQ(Counts(form.Run.IndHist), Counts(form.Run.CumHist));
-  EXPECT_LT(form.Run.Generated(), 2);
+  EXPECT_EQ(Counts(form.Session().Run().IndHist), Counts(form.Session().Run().CumHist));
+  EXPECT_LT(form.Session().Run().Generated(), 2);
 
   // Row 1 holds the first ten draws after the pinned seed.
   TProbDist expected;
@@ -313,53 +275,53 @@ TEST_F(MainFormTest, ResetStartsARunAtIterationOne) {
   EXPECT_TRUE(std::equal(row, row + 10, Row(1).begin()));
 
   // Ranges, colours, surface and the layout of a 663 x 426 picture.
-  EXPECT_EQ(form.Run.IndHist.MinValue, 0.0);
-  EXPECT_EQ(form.Run.IndHist.MaxValue, 1.0);
-  EXPECT_EQ(form.Run.CumHist.NumBins, 10);
-  EXPECT_NEAR(form.Run.MeanHist.MinValue, 0.5 - 3 * std::sqrt(1.0 / 120), 1e-15);
-  EXPECT_NEAR(form.Run.MeanHist.MaxValue, 0.5 + 3 * std::sqrt(1.0 / 120), 1e-15);
-  EXPECT_EQ(form.Run.IndHist.PlotRect, (TRect{66, 43, 265, 170}));
-  EXPECT_EQ(form.Run.CumHist.PlotRect, (TRect{66, 256, 265, 383}));
-  EXPECT_EQ(form.Run.MeanHist.PlotRect, (TRect{364, 106, 629, 320}));
+  EXPECT_EQ(form.Session().Run().IndHist.MinValue, 0.0);
+  EXPECT_EQ(form.Session().Run().IndHist.MaxValue, 1.0);
+  EXPECT_EQ(form.Session().Run().CumHist.NumBins, 10);
+  EXPECT_NEAR(form.Session().Run().MeanHist.MinValue, 0.5 - 3 * std::sqrt(1.0 / 120), 1e-15);
+  EXPECT_NEAR(form.Session().Run().MeanHist.MaxValue, 0.5 + 3 * std::sqrt(1.0 / 120), 1e-15);
+  EXPECT_EQ(form.Session().Run().IndHist.PlotRect, (TRect{66, 43, 265, 170}));
+  EXPECT_EQ(form.Session().Run().CumHist.PlotRect, (TRect{66, 256, 265, 383}));
+  EXPECT_EQ(form.Session().Run().MeanHist.PlotRect, (TRect{364, 106, 629, 320}));
 
-  EXPECT_GT(CountPixels(Image(), form.Run.IndHist.PlotRect, 0xFFFF00), 0);
-  EXPECT_GT(CountPixels(Image(), form.Run.CumHist.PlotRect, 0x008000), 0);
-  EXPECT_GT(CountPixels(Image(), form.Run.MeanHist.PlotRect, 0x0000FF), 0);
+  EXPECT_GT(CountPixels(Image(), form.Session().Run().IndHist.PlotRect, 0xFFFF00), 0);
+  EXPECT_GT(CountPixels(Image(), form.Session().Run().CumHist.PlotRect, 0x008000), 0);
+  EXPECT_GT(CountPixels(Image(), form.Session().Run().MeanHist.PlotRect, 0x0000FF), 0);
 }
 
 TEST_F(MainFormTest, ResetTakesRangesFromTheDistribution) {
-  ResetWith(dtNormal, {{form.muValue, "10"}, {form.sigmaSqValue, "4"}, {form.NumObs, "4"}});
+  ResetWith(dtNormal, {{form.Settings->ParamField(SlotMu), "10"}, {form.Settings->ParamField(SlotSigmaSq), "4"}, {form.Bar->ObservationsField, "4"}});
   ASSERT_TRUE(messages.empty());
-  EXPECT_DOUBLE_EQ(form.Run.IndHist.MinValue, 10 - 2 * 2.3263);
-  EXPECT_DOUBLE_EQ(form.Run.CumHist.MaxValue, 10 + 2 * 2.3263);
-  EXPECT_DOUBLE_EQ(form.Run.MeanHist.MinValue, 10 - 3.0);
-  EXPECT_DOUBLE_EQ(form.Run.MeanHist.MaxValue, 10 + 3.0);
+  EXPECT_DOUBLE_EQ(form.Session().Run().IndHist.MinValue, 10 - 2 * 2.3263);
+  EXPECT_DOUBLE_EQ(form.Session().Run().CumHist.MaxValue, 10 + 2 * 2.3263);
+  EXPECT_DOUBLE_EQ(form.Session().Run().MeanHist.MinValue, 10 - 3.0);
+  EXPECT_DOUBLE_EQ(form.Session().Run().MeanHist.MaxValue, 10 + 3.0);
 
   // Zero variance: an empty x-mean histogram is drawn, no error.
-  ResetWith(dtBernoulli, {{form.pValue, "0"}});
+  ResetWith(dtBernoulli, {{form.Settings->ParamField(SlotP), "0"}});
   EXPECT_TRUE(messages.empty());
-  EXPECT_TRUE(form.Run.Ready());
-  EXPECT_EQ(form.Run.MeanHist.MinValue, 0.0);
-  EXPECT_EQ(form.Run.MeanHist.MaxValue, 0.0);
+  EXPECT_TRUE(form.Session().Run().Ready());
+  EXPECT_EQ(form.Session().Run().MeanHist.MinValue, 0.0);
+  EXPECT_EQ(form.Session().Run().MeanHist.MaxValue, 0.0);
 }
 
 TEST_F(MainFormTest, SteppingKeepsTheHistogramsInStepWithTheStoredRows) {
-  RandSeed = 777;
-  ResetWith(dtNormal, {{form.NumObs, "7"}, {form.NumBin, "12"}});
+  form.ChooseSeed(777);
+  ResetWith(dtNormal, {{form.Bar->ObservationsField, "7"}, {form.Bar->BinsField, "12"}});
   ASSERT_TRUE(messages.empty());
 
   Scroll(5);
   ExpectRunAt(5);
-  EXPECT_LT(form.Run.Generated(), 6);
-  const auto at5 = std::make_tuple(Counts(form.Run.IndHist), Counts(form.Run.CumHist), Counts(form.Run.MeanHist));
-  const uint32_t seedAt5 = RandSeed;
+  EXPECT_LT(form.Session().Run().Generated(), 6);
+  const auto at5 = std::make_tuple(Counts(form.Session().Run().IndHist), Counts(form.Session().Run().CumHist), Counts(form.Session().Run().MeanHist));
+  const uint32_t seedAt5 = form.Session().StreamState();
 
   Scroll(3);
   ExpectRunAt(3);
   Scroll(5);
   ExpectRunAt(5);
-  EXPECT_EQ(RandSeed, seedAt5) << "stored rows must not be drawn again";
-  EXPECT_EQ(std::make_tuple(Counts(form.Run.IndHist), Counts(form.Run.CumHist), Counts(form.Run.MeanHist)), at5);
+  EXPECT_EQ(form.Session().StreamState(), seedAt5) << "stored rows must not be drawn again";
+  EXPECT_EQ(std::make_tuple(Counts(form.Session().Run().IndHist), Counts(form.Session().Run().CumHist), Counts(form.Session().Run().MeanHist)), at5);
 
   // Rows were drawn in order from one stream: rows 1..5 are the first 35 draws.
   TProbDist normal;
@@ -370,13 +332,12 @@ TEST_F(MainFormTest, SteppingKeepsTheHistogramsInStepWithTheStoredRows) {
   normal.SampleRow(expected.data(), 35);
   for (int it = 1; it <= 5; ++it)
     EXPECT_TRUE(std::equal(expected.begin() + (it - 1) * 7, expected.begin() + it * 7, Row(it).begin()));
-  RandSeed = seedAt5;
 
   // A repeated position changes only the label.
   Scroll(3);
-  form.IterNumLabel->setText("x");
+  form.Bar->IterationNumber->setText("x");
   Scroll(3);
-  EXPECT_EQ(form.IterNumLabel->text(), "3");
+  EXPECT_EQ(form.Bar->IterationNumber->text(), "3");
   ExpectRunAt(3);
 
   // One jump to the end draws rows 6..500 and adds 497 iterations.
@@ -397,18 +358,18 @@ TEST_F(MainFormTest, BatchedStepCountsExactlyWhatOneByOneSamplingGives) {
                {dtBinomial, "2", "1e-9", "7"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.n) + " " + c.p + " " + c.obs);
-    RandSeed = 4242;
-    ResetWith(c.kind, {{form.nValue, c.n}, {form.pValue, c.p}, {form.NumObs, c.obs}});
+    form.ChooseSeed(4242);
+    ResetWith(c.kind, {{form.Settings->ParamField(SlotN), c.n}, {form.Settings->ParamField(SlotP), c.p}, {form.Bar->ObservationsField, c.obs}});
     Scroll(60);
     ASSERT_TRUE(messages.empty());
 
     // The same stream drawn one Sample at a time, counted one AddValue at a time.
     TProbDist dist;
     dist.SetDistType(c.kind);
-    dist.Params[SlotN] = form.nValue->text().toDouble();
-    dist.Params[SlotP] = form.pValue->text().toDouble();
-    const int m = form.Run.Observations();
-    THistogram ind = EmptyLike(form.Run.IndHist), cum = EmptyLike(form.Run.CumHist), mean = EmptyLike(form.Run.MeanHist);
+    dist.Params[SlotN] = form.Settings->ParamField(SlotN)->text().toDouble();
+    dist.Params[SlotP] = form.Settings->ParamField(SlotP)->text().toDouble();
+    const int m = form.Session().Run().Observations();
+    THistogram ind = EmptyLike(form.Session().Run().IndHist), cum = EmptyLike(form.Session().Run().CumHist), mean = EmptyLike(form.Session().Run().MeanHist);
     RandSeed = 4242;
     std::vector<double> row(m);
     for (int it = 1; it <= 60; ++it) {
@@ -420,54 +381,53 @@ TEST_F(MainFormTest, BatchedStepCountsExactlyWhatOneByOneSamplingGives) {
     }
     for (double x : row) ind.AddValue(x);
     const uint32_t seedAfter = RandSeed;
-    RandSeed = 0;  // nothing below may draw
-    EXPECT_EQ(Counts(form.Run.IndHist), Counts(ind));
-    EXPECT_EQ(Counts(form.Run.CumHist), Counts(cum));
-    EXPECT_EQ(Counts(form.Run.MeanHist), Counts(mean));
+    EXPECT_EQ(form.Session().StreamState(), seedAfter);
+    EXPECT_EQ(Counts(form.Session().Run().IndHist), Counts(ind));
+    EXPECT_EQ(Counts(form.Session().Run().CumHist), Counts(cum));
+    EXPECT_EQ(Counts(form.Session().Run().MeanHist), Counts(mean));
     EXPECT_TRUE(std::equal(row.begin(), row.end(), Row(60).begin()));
     Scroll(1);
     Scroll(60);
-    EXPECT_EQ(RandSeed, 0u);
-    EXPECT_EQ(Counts(form.Run.CumHist), Counts(cum));
-    RandSeed = seedAfter;
+    EXPECT_EQ(form.Session().StreamState(), seedAfter) << "nothing may draw again";
+    EXPECT_EQ(Counts(form.Session().Run().CumHist), Counts(cum));
   }
 }
 
 TEST_F(MainFormTest, WithOneObservationTheMeansAreTheValues) {
   // Same range for both so the counts can be compared bin by bin.
-  ResetWith(dtUniform, {{form.NumObs, "1"}});
+  ResetWith(dtUniform, {{form.Bar->ObservationsField, "1"}});
   Scroll(40);
   ExpectRunAt(40);
-  THistogram values = EmptyLike(form.Run.MeanHist);
+  THistogram values = EmptyLike(form.Session().Run().MeanHist);
   for (int it = 1; it <= 40; ++it) values.AddValue(Row(it)[0]);
-  EXPECT_EQ(Counts(form.Run.MeanHist), Counts(values));
+  EXPECT_EQ(Counts(form.Session().Run().MeanHist), Counts(values));
   EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(MainFormTest, KeysOnTheSliderStepAndCodeDoesNot) {
-  form.Reset->click();
+  form.Bar->ResetButton->click();
   QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
-  QApplication::sendEvent(form.IterTrackBar, &right);
+  QApplication::sendEvent(form.Bar->IterationSlider, &right);
   ExpectRunAt(2);
-  form.IterTrackBar->setValue(9);
-  EXPECT_EQ(form.Run.CurrentIter(), 2);
-  EXPECT_EQ(form.IterNumLabel->text(), "2");
+  form.Bar->IterationSlider->setValue(9);
+  EXPECT_EQ(form.Session().Run().CurrentIter(), 2);
+  EXPECT_EQ(form.Bar->IterationNumber->text(), "2");
   EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(MainFormTest, ResizeRedrawsTheSameRun) {
-  form.Reset->click();
+  form.Bar->ResetButton->click();
   Scroll(10);
-  const auto before = std::make_tuple(Counts(form.Run.IndHist), Counts(form.Run.CumHist), Counts(form.Run.MeanHist));
+  const auto before = std::make_tuple(Counts(form.Session().Run().IndHist), Counts(form.Session().Run().CumHist), Counts(form.Session().Run().MeanHist));
   form.resize(1000, 700);
   QApplication::processEvents();
-  ASSERT_EQ(form.MainImage->size(), QSize(1000 - 156, form.ImagePanel->height() - 2));
-  EXPECT_EQ(Image().size(), form.ImagePanel->size());
-  const int hw = form.MainImage->width() / 2, hh = form.MainImage->height() / 2;
-  EXPECT_EQ(form.Run.MeanHist.PlotRect,
+  ASSERT_EQ(form.View->width(), 1000 - 156);
+  EXPECT_EQ(Image().size(), form.View->size());
+  const int hw = form.View->width() / 2, hh = form.View->height() / 2;
+  EXPECT_EQ(form.Session().Run().MeanHist.PlotRect,
             (TRect{int(FRound(1.1 * hw)), int(FRound(0.5 * hh)), int(FRound(1.9 * hw)), int(FRound(1.5 * hh))}));
-  EXPECT_EQ(std::make_tuple(Counts(form.Run.IndHist), Counts(form.Run.CumHist), Counts(form.Run.MeanHist)), before);
-  EXPECT_GT(CountPixels(Image(), form.Run.MeanHist.PlotRect, 0x0000FF), 0);
+  EXPECT_EQ(std::make_tuple(Counts(form.Session().Run().IndHist), Counts(form.Session().Run().CumHist), Counts(form.Session().Run().MeanHist)), before);
+  EXPECT_GT(CountPixels(Image(), form.Session().Run().MeanHist.PlotRect, 0x0000FF), 0);
   Scroll(11);
   ExpectRunAt(11);
   EXPECT_TRUE(messages.empty());
@@ -480,13 +440,13 @@ TEST_F(MainFormTest, AFailedResetLeavesNothingToStepOrDraw) {
     Scroll(4);
     messages.clear();
 
-    ResetWith(dtGeometric, {{form.pValue, p}});
-    EXPECT_EQ(messages, (std::vector<Message>{{TMainForm::ResetErrorText, "Error"}}));
-    EXPECT_FALSE(form.Run.Ready());
-    EXPECT_FALSE(form.IterTrackBar->isEnabled());
-    EXPECT_FALSE(form.IterNumLabel->isEnabled());
-    EXPECT_FALSE(form.IterNumLabelLabel->isEnabled());
-    EXPECT_TRUE(OnlyTheHint(Image(), form.MainImage->size()));
+    ResetWith(dtGeometric, {{form.Settings->ParamField(SlotP), p}});
+    EXPECT_EQ(messages, (std::vector<Message>{{std::string(ResetErrorText), "Error"}}));
+    EXPECT_FALSE(form.Session().Run().Ready());
+    EXPECT_FALSE(form.Bar->IterationSlider->isEnabled());
+    EXPECT_FALSE(form.Bar->IterationNumber->isEnabled());
+    EXPECT_FALSE(form.Bar->IterationCaption->isEnabled());
+    EXPECT_TRUE(OnlyTheHint(Image(), form.View->size()));
 
     messages.clear();
     Scroll(7);
@@ -494,13 +454,13 @@ TEST_F(MainFormTest, AFailedResetLeavesNothingToStepOrDraw) {
     form.resize(900, 560);
     QApplication::processEvents();
     EXPECT_TRUE(messages.empty());
-    EXPECT_TRUE(OnlyTheHint(Image(), form.MainImage->size()));
-    EXPECT_EQ(Image().size(), form.ImagePanel->size());
+    EXPECT_TRUE(OnlyTheHint(Image(), form.View->size()));
+    EXPECT_EQ(Image().size(), form.View->size());
 
     // The next good Reset starts over.
     ResetWith(dtUniform);
     EXPECT_TRUE(messages.empty());
-    EXPECT_TRUE(form.IterTrackBar->isEnabled());
+    EXPECT_TRUE(form.Bar->IterationSlider->isEnabled());
     ExpectRunAt(1);
   }
 }
@@ -508,19 +468,19 @@ TEST_F(MainFormTest, AFailedResetLeavesNothingToStepOrDraw) {
 TEST_F(MainFormTest, ASliderErrorIsReportedAndControlsShowTheLastGoodIteration) {
   // No valid setting fails after iteration 1 any more, so the test breaks the
   // run's own distribution: every new row of two values about 1e308 overflows.
-  ResetWith(dtNormal, {{form.NumObs, "2"}});
+  ResetWith(dtNormal, {{form.Bar->ObservationsField, "2"}});
   Scroll(3);
-  TProbDist& runDist = const_cast<TProbDist&>(form.Run.Dist());
+  TProbDist& runDist = const_cast<TProbDist&>(form.Session().Run().Dist());
   runDist.Params[SlotMu] = 1e308;
   Scroll(9);
   runDist.Params[SlotMu] = 0;  // rows 1..3 are drawn again below to check the counts
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].second, "Samplora Demo");
   EXPECT_EQ(messages[0].first, EArithError(EArithError::TKind::Overflow).what());
-  const int shown = form.Run.CurrentIter();
+  const int shown = form.Session().Run().CurrentIter();
   EXPECT_EQ(shown, 3);
-  EXPECT_EQ(form.IterTrackBar->value(), shown);
-  EXPECT_EQ(form.IterNumLabel->text().toInt(), shown);
+  EXPECT_EQ(form.Bar->IterationSlider->value(), shown);
+  EXPECT_EQ(form.Bar->IterationNumber->text().toInt(), shown);
   ExpectRunAt(shown);
 
   // Going back still works.
@@ -531,16 +491,16 @@ TEST_F(MainFormTest, ASliderErrorIsReportedAndControlsShowTheLastGoodIteration) 
 }
 
 TEST_F(MainFormTest, TheRunKeepsItsKindAndParametersUntilTheNextReset) {
-  RandSeed = 31;
+  form.ChooseSeed(31);
   ResetWith(dtUniform);
   Scroll(10);
   // A binomial n that would take forever, then a kind change: neither touches the run.
-  form.Distrib->setCurrentIndex(dtBinomial);
-  form.nValue->setText("1e18");
-  form.Distrib->setCurrentIndex(dtNormal);
-  form.aValue->setText("100");
+  form.Settings->KindList->setCurrentIndex(dtBinomial);
+  form.Settings->ParamField(SlotN)->setText("1e18");
+  form.Settings->KindList->setCurrentIndex(dtNormal);
+  form.Settings->ParamField(SlotA)->setText("100");
   Scroll(MaxIterations);
-  EXPECT_EQ(form.Run.Dist().DistType, dtUniform);
+  EXPECT_EQ(form.Session().Run().Dist().DistType, dtUniform);
   ExpectRunAt(MaxIterations);
   for (int it : {11, MaxIterations})
     for (double x : Row(it)) EXPECT_TRUE(x >= 0 && x < 1) << x;
@@ -551,23 +511,21 @@ TEST_F(MainFormTest, AHugeBinomialNLeftInItsFieldNeverReachesTheRunsDraws) {
   // n is checked only for the binomial, so 1e18 passes a Reset of the normal
   // kind; choosing the binomial again without Reset must leave the next step
   // drawing one normal row, not 10^18 draws per value.
-  RandSeed = 17;
-  form.Distrib->setCurrentIndex(dtBinomial);
-  form.nValue->setText("1e18");
+  form.ChooseSeed(17);
+  form.Settings->KindList->setCurrentIndex(dtBinomial);
+  form.Settings->ParamField(SlotN)->setText("1e18");
   ResetWith(dtNormal);
-  ASSERT_TRUE(form.Run.Ready());
-  form.Distrib->setCurrentIndex(dtBinomial);
+  ASSERT_TRUE(form.Session().Run().Ready());
+  form.Settings->KindList->setCurrentIndex(dtBinomial);
   // A run that followed the list fails here instead of hanging in the step.
-  ASSERT_EQ(form.Run.Dist().DistType, dtNormal);
+  ASSERT_EQ(form.Session().Run().Dist().DistType, dtNormal);
 
-  TProbDist normal = form.Run.Dist();
-  const uint32_t before = RandSeed;
-  std::vector<double> row(form.Run.Observations());
-  normal.SampleRow(row.data(), form.Run.Observations());
-  const uint32_t afterOneRow = RandSeed;
-  RandSeed = before;
+  TProbDist normal = form.Session().Run().Dist();
+  RandSeed = form.Session().StreamState();
+  std::vector<double> row(form.Session().Run().Observations());
+  normal.SampleRow(row.data(), form.Session().Run().Observations());
   Scroll(2);
-  EXPECT_EQ(RandSeed, afterOneRow);
+  EXPECT_EQ(form.Session().StreamState(), RandSeed);
   ExpectRunAt(2);
   EXPECT_EQ(Row(2), row);
   EXPECT_TRUE(messages.empty());
@@ -575,17 +533,17 @@ TEST_F(MainFormTest, AHugeBinomialNLeftInItsFieldNeverReachesTheRunsDraws) {
 
 TEST_F(MainFormTest, ResetClearsThePictureOfThePreviousRun) {
   // A binomial's longer axis labels must leave no digits behind.
-  RandSeed = 99;
-  ResetWith(dtBinomial, {{form.nValue, "1000"}});
-  RandSeed = 1234;
+  form.ChooseSeed(99);
+  ResetWith(dtBinomial, {{form.Settings->ParamField(SlotN), "1000"}});
+  form.ChooseSeed(1234);
   ResetWith(dtExponential);
   TMainForm fresh;
   fresh.show();
   QApplication::processEvents();
-  RandSeed = 1234;
-  fresh.Distrib->setCurrentIndex(dtExponential);
-  fresh.Reset->click();
-  EXPECT_TRUE(Image() == fresh.MainImage->Picture());
+  fresh.ChooseSeed(1234);
+  fresh.Settings->KindList->setCurrentIndex(dtExponential);
+  fresh.Bar->ResetButton->click();
+  EXPECT_TRUE(Image() == fresh.View->Picture());
   EXPECT_TRUE(messages.empty());
 }
 
@@ -594,57 +552,52 @@ TEST_F(MainFormTest, AResetThatCannotShowIterationOneClearsAndDisables) {
   Scroll(20);
   messages.clear();
   // Every value is about 1e308: the first row's sum overflows.
-  ResetWith(dtNormal, {{form.muValue, "1e308"}});
-  EXPECT_EQ(messages, (std::vector<Message>{{TMainForm::ResetErrorText, "Error"}}));
-  EXPECT_FALSE(form.Run.Ready());
-  EXPECT_FALSE(form.IterTrackBar->isEnabled());
-  EXPECT_FALSE(form.IterNumLabel->isEnabled());
-  EXPECT_TRUE(OnlyTheHint(Image(), form.MainImage->size()));
+  ResetWith(dtNormal, {{form.Settings->ParamField(SlotMu), "1e308"}});
+  EXPECT_EQ(messages, (std::vector<Message>{{std::string(ResetErrorText), "Error"}}));
+  EXPECT_FALSE(form.Session().Run().Ready());
+  EXPECT_FALSE(form.Bar->IterationSlider->isEnabled());
+  EXPECT_FALSE(form.Bar->IterationNumber->isEnabled());
+  EXPECT_TRUE(OnlyTheHint(Image(), form.View->size()));
 }
 
 TEST_F(MainFormTest, AnObservationsEditAfterResetWaitsForTheNextReset) {
   for (const char* edit : {"3", "1001", "abc"}) {
     SCOPED_TRACE(edit);
-    ResetWith(dtUniform, {{form.NumObs, "10"}});
-    form.NumObs->setText(edit);
+    ResetWith(dtUniform, {{form.Bar->ObservationsField, "10"}});
+    form.Bar->ObservationsField->setText(edit);
     Scroll(6);
     Scroll(2);
     Scroll(8);
-    EXPECT_EQ(form.Run.Observations(), 10);
+    EXPECT_EQ(form.Session().Run().Observations(), 10);
     ExpectRunAt(8);
     int total = 0;
-    for (int c : Counts(form.Run.CumHist)) total += c;
+    for (int c : Counts(form.Session().Run().CumHist)) total += c;
     EXPECT_EQ(total, 80);
     EXPECT_TRUE(messages.empty());
-    form.NumObs->setText("10");
+    form.Bar->ObservationsField->setText("10");
   }
 }
 
 TEST_F(MainFormTest, AboutDoesNotBlockAndExitCloses) {
   TAboutForm about(&form);
   AboutForm = &about;
-  form.About1->trigger();  // returns at once: no modal loop
+  form.Actions.About->trigger();  // returns at once: no modal loop
   EXPECT_TRUE(about.isVisible());
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_TRUE(form.isEnabled());
-  form.Reset->click();  // the main window still works
-  EXPECT_TRUE(form.Run.Ready());
+  form.Bar->ResetButton->click();  // the main window still works
+  EXPECT_TRUE(form.Session().Run().Ready());
   about.Button1->click();
   EXPECT_FALSE(about.isVisible());
   AboutForm = nullptr;
 
-  form.Exit1->trigger();
+  form.Actions.Exit->trigger();
   EXPECT_FALSE(form.isVisible());
-  // Whatever still reaches a closed window moves the run but leaves the
-  // picture and the histograms' places alone.
+  // Whatever still reaches a closed window moves the run but draws nothing.
   const QImage before = Image().copy();
-  const TRect plot = form.Run.IndHist.PlotRect;
   Scroll(5);
-  EXPECT_EQ(form.Run.CurrentIter(), 5);
+  EXPECT_EQ(form.Session().Run().CurrentIter(), 5);
   EXPECT_TRUE(Image() == before);
-  form.MainImage->resize(300, 200);
-  form.LayoutHistograms();
-  EXPECT_EQ(form.Run.IndHist.PlotRect, plot);
   EXPECT_TRUE(messages.empty());
 }
 
@@ -675,31 +628,31 @@ std::vector<QStringList> TabLines(const QString& text) {
 
 TEST_F(MainFormTest, MenusComeInOrderAndEveryShortcutWorksInsideAField) {
   QStringList titles;
-  for (QAction* menu : form.MainMenu1->actions()) titles << menu->text();
+  for (QAction* menu : form.Menus->actions()) titles << menu->text();
   EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&View", "&Simulation", "&Help"}));
-  EXPECT_EQ(form.File1->actions().last(), form.Exit1);
+  EXPECT_EQ(form.Menus->actions().first()->menu()->actions().last(), form.Actions.Exit);
 
   form.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-  form.Reset->click();
-  form.NumObs->setFocus();
+  form.Bar->ResetButton->click();
+  form.Bar->ObservationsField->setFocus();
   const auto press = [&](int key, Qt::KeyboardModifiers modifiers) {
-    QTest::keyClick(form.NumObs, Qt::Key(key), modifiers);
+    QTest::keyClick(form.Bar->ObservationsField, Qt::Key(key), modifiers);
   };
   press(Qt::Key_T, Qt::ControlModifier);
-  EXPECT_FALSE(form.Statistics1->isChecked());
-  EXPECT_EQ(CountPixels(Image(), form.Run.MeanHist.PlotRect, ColorCrimson), 0);
+  EXPECT_FALSE(form.Actions.Statistics->isChecked());
+  EXPECT_EQ(CountPixels(Image(), form.Session().Run().MeanHist.PlotRect, ColorCrimson), 0);
   press(Qt::Key_N, Qt::ControlModifier);
-  EXPECT_TRUE(form.NormalCurve1->isChecked());
-  EXPECT_GT(CountPixels(Image(), form.Run.MeanHist.PlotRect, ColorCrimson), 0);
+  EXPECT_TRUE(form.Actions.NormalCurve->isChecked());
+  EXPECT_GT(CountPixels(Image(), form.Session().Run().MeanHist.PlotRect, ColorCrimson), 0);
   press(Qt::Key_P, Qt::ControlModifier);
-  EXPECT_TRUE(form.PopulationCurve1->isChecked());
+  EXPECT_TRUE(form.Actions.PopulationCurve->isChecked());
 
   QGuiApplication::clipboard()->clear();
   press(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("distribution\tUniform (a,b)\n"));
   press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(QGuiApplication::clipboard()->image().size(), form.MainImage->size());
+  EXPECT_EQ(QGuiApplication::clipboard()->image().size(), form.View->size());
 
   {
     TSaveAnswer cancel("");
@@ -711,50 +664,50 @@ TEST_F(MainFormTest, MenusComeInOrderAndEveryShortcutWorksInsideAField) {
   press(Qt::Key_F6, Qt::NoModifier);
   EXPECT_TRUE(form.SeedForm->isVisible());
   form.SeedForm->reject();
-  form.NumObs->setFocus();
+  form.Bar->ObservationsField->setFocus();
   press(Qt::Key_F5, Qt::NoModifier);
-  EXPECT_TRUE(form.PlayTimer->isActive());
+  EXPECT_TRUE(form.Playing());
   press(Qt::Key_F5, Qt::NoModifier);
-  EXPECT_FALSE(form.PlayTimer->isActive());
-  EXPECT_EQ(form.NumObs->text(), "10") << "no shortcut may type into the field";
+  EXPECT_FALSE(form.Playing());
+  EXPECT_EQ(form.Bar->ObservationsField->text(), "10") << "no shortcut may type into the field";
   EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(MainFormTest, PlayStepsToTheEndPauseHoldsAndResetStops) {
-  EXPECT_FALSE(form.PlayButton->isEnabled());
+  EXPECT_FALSE(form.Settings->PlayButton->isEnabled());
   form.PlayPauseClick();
-  EXPECT_FALSE(form.PlayTimer->isActive()) << "nothing to play before Reset";
+  EXPECT_FALSE(form.Playing()) << "nothing to play before Reset";
 
-  form.Reset->click();
-  form.SpeedActions.last()->trigger();  // Fastest
-  form.PlayButton->click();
-  EXPECT_EQ(form.PlayButton->text(), "&Pause");
-  EXPECT_EQ(form.PlayPause1->text(), "&Pause");
-  for (int i = 0; i < 5000 && form.PlayTimer->isActive(); ++i) QApplication::processEvents();
-  EXPECT_FALSE(form.PlayTimer->isActive());
-  EXPECT_EQ(form.PlayButton->text(), "&Play");
+  form.Bar->ResetButton->click();
+  form.Actions.Speeds.last()->trigger();  // Fastest
+  form.Settings->PlayButton->click();
+  EXPECT_EQ(form.Settings->PlayButton->text(), "&Pause");
+  EXPECT_EQ(form.Actions.PlayPause->text(), "&Pause");
+  for (int i = 0; i < 5000 && form.Playing(); ++i) QApplication::processEvents();
+  EXPECT_FALSE(form.Playing());
+  EXPECT_EQ(form.Settings->PlayButton->text(), "&Play");
   ExpectRunAt(MaxIterations);
 
   // At the end Play starts over from 1; Pause holds the iteration.
-  form.PlayButton->click();
-  EXPECT_EQ(form.Run.CurrentIter(), 1);
+  form.Settings->PlayButton->click();
+  EXPECT_EQ(form.Session().Run().CurrentIter(), 1);
   QApplication::processEvents();
   QApplication::processEvents();
-  form.PlayButton->click();
-  const int held = form.Run.CurrentIter();
+  form.Settings->PlayButton->click();
+  const int held = form.Session().Run().CurrentIter();
   for (int i = 0; i < 20; ++i) QApplication::processEvents();
   ExpectRunAt(held);
 
-  form.PlayButton->click();
-  form.Reset->click();
-  EXPECT_FALSE(form.PlayTimer->isActive());
+  form.Settings->PlayButton->click();
+  form.Bar->ResetButton->click();
+  EXPECT_FALSE(form.Playing());
   ExpectRunAt(1);
   EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(MainFormTest, SetSeedTakesOnlyWholeNumbersInRange) {
-  RandSeed = 777;
-  form.SetSeed1->trigger();
+  form.ChooseSeed(777);
+  form.Actions.SetSeed->trigger();
   EXPECT_EQ(form.SeedForm->Value->text(), "777");
   for (const char* text : {"", "abc", "-1", "4294967296", "1.5", "1e3", "99999999999"}) {
     SCOPED_TRACE(text);
@@ -768,16 +721,16 @@ TEST_F(MainFormTest, SetSeedTakesOnlyWholeNumbersInRange) {
   form.SeedForm->Value->setText(" 4294967295 ");
   form.SeedForm->OkButton->click();
   EXPECT_FALSE(form.SeedForm->isVisible());
-  form.SetSeed1->trigger();
+  form.Actions.SetSeed->trigger();
   EXPECT_EQ(form.SeedForm->Value->text(), "4294967295");
   form.SeedForm->reject();
 
-  form.Reset->click();
-  EXPECT_EQ(form.Run.Seed(), 4294967295u);
+  form.Bar->ResetButton->click();
+  EXPECT_EQ(form.Session().Run().Seed(), 4294967295u);
   // Without a new seed, Reset goes on with the stream.
-  const uint32_t streamAt = RandSeed;
-  form.Reset->click();
-  EXPECT_EQ(form.Run.Seed(), streamAt);
+  const uint32_t streamAt = form.Session().StreamState();
+  form.Bar->ResetButton->click();
+  EXPECT_EQ(form.Session().Run().Seed(), streamAt);
   EXPECT_TRUE(messages.empty());
 }
 
@@ -789,16 +742,16 @@ TEST_F(MainFormTest, CopyDataAfterSetSeedMatchesTheSameSeedSampledOneByOne) {
     localForm.show();
     QApplication::processEvents();
     TMainForm& form = localForm;
-    form.SetSeed1->trigger();
+    form.Actions.SetSeed->trigger();
     form.SeedForm->Value->setText("12345");
     form.SeedForm->OkButton->click();
-    form.Distrib->setCurrentIndex(dtNormal);
-    form.muValue->setText("5");
-    form.sigmaSqValue->setText("2");
-    form.NumObs->setText("3");
-    form.Reset->click();
-    form.IterTrackBar->setSliderPosition(4);
-    form.CopyData1->trigger();
+    form.Settings->KindList->setCurrentIndex(dtNormal);
+    form.Settings->ParamField(SlotMu)->setText("5");
+    form.Settings->ParamField(SlotSigmaSq)->setText("2");
+    form.Bar->ObservationsField->setText("3");
+    form.Bar->ResetButton->click();
+    form.Bar->IterationSlider->setSliderPosition(4);
+    form.Actions.CopyData->trigger();
     const std::vector<QStringList> lines = TabLines(QGuiApplication::clipboard()->text());
     const char sep = locale == QLocale::c() ? '.' : ',';
     const std::vector<QStringList> head = {{"distribution", "Normal (mu, sigma^2)"},
@@ -838,21 +791,21 @@ TEST_F(MainFormTest, CopyDataAfterSetSeedMatchesTheSameSeedSampledOneByOne) {
 TEST_F(MainFormTest, SavesWriteWhereChosenAndAFailedSaveSaysWhy) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  form.Reset->click();
+  form.Bar->ResetButton->click();
   Scroll(3);
   {
     TSaveAnswer answer(dir.filePath("run.tsv").toStdString());
-    form.SaveData1->trigger();
-    form.CopyData1->trigger();
+    form.Actions.SaveData->trigger();
+    form.Actions.CopyData->trigger();
     QFile saved(dir.filePath("run.tsv"));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(saved.readAll()), QGuiApplication::clipboard()->text());
   }
   {
     TSaveAnswer answer(dir.filePath("run.png").toStdString());
-    form.SavePicture1->trigger();
+    form.Actions.SavePicture->trigger();
     EXPECT_EQ(QImage(dir.filePath("run.png")).convertToFormat(QImage::Format_RGB32),
-              form.MainImage->Picture().copy(0, 0, form.MainImage->width(), form.MainImage->height()));
+              form.View->Picture().copy(0, 0, form.View->width(), form.View->height()));
   }
   EXPECT_TRUE(messages.empty());
 
@@ -870,7 +823,7 @@ TEST_F(MainFormTest, SavesWriteWhereChosenAndAFailedSaveSaysWhy) {
     SCOPED_TRACE(path.toStdString());
     messages.clear();
     TSaveAnswer answer(path.toStdString());
-    form.SaveData1->trigger();
+    form.Actions.SaveData->trigger();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].first.find("Could not save"), std::string::npos);
     EXPECT_GT(messages[0].first.size(), path.size() + 20) << "the reason is missing";
@@ -884,7 +837,7 @@ TEST_F(MainFormTest, SavesWriteWhereChosenAndAFailedSaveSaysWhy) {
 namespace {
 
 TEST_F(MainFormTest, SamplesTakeEffectAtTheNextResetAndRefuseAnythingElse) {
-  form.Samples1->trigger();
+  form.Actions.Samples->trigger();
   EXPECT_EQ(form.SamplesForm->Value->text(), "500");
   for (const char* text : {"0", "100001", "-5", "12.5", "abc", ""}) {
     SCOPED_TRACE(text);
@@ -897,9 +850,9 @@ TEST_F(MainFormTest, SamplesTakeEffectAtTheNextResetAndRefuseAnythingElse) {
   messages.clear();
   form.SamplesForm->Value->setText("1200");
   form.SamplesForm->OkButton->click();
-  EXPECT_EQ(form.IterTrackBar->maximum(), MaxIterations) << "only the next Reset uses it";
-  form.Reset->click();
-  EXPECT_EQ(form.IterTrackBar->maximum(), 1200);
+  EXPECT_EQ(form.Bar->IterationSlider->maximum(), MaxIterations) << "only the next Reset uses it";
+  form.Bar->ResetButton->click();
+  EXPECT_EQ(form.Bar->IterationSlider->maximum(), 1200);
   Scroll(1200);
   ExpectRunAt(1200);
   EXPECT_TRUE(messages.empty());
@@ -907,39 +860,39 @@ TEST_F(MainFormTest, SamplesTakeEffectAtTheNextResetAndRefuseAnythingElse) {
 
 TEST_F(MainFormTest, ALongStepDrawsOffTheWindowThreadRetargetsAndEqualsOneGo) {
   // Each row is 1000 values of 1000 trials: 30 rows are 3 * 10^7 draws.
-  const std::map<QLineEdit*, const char*> heavy = {{form.nValue, "1000"}, {form.NumObs, "1000"}};
-  RandSeed = 2024;
+  const std::map<QLineEdit*, const char*> heavy = {{form.Settings->ParamField(SlotN), "1000"}, {form.Bar->ObservationsField, "1000"}};
+  form.ChooseSeed(2024);
   ResetWith(dtBinomial, heavy);
-  form.IterTrackBar->setSliderPosition(30);
+  form.Bar->IterationSlider->setSliderPosition(30);
   EXPECT_TRUE(form.ProgressBar->isVisible());
-  EXPECT_EQ(form.Run.CurrentIter(), 1) << "the window thread did not wait";
-  form.IterTrackBar->setSliderPosition(12);  // retarget while drawing
+  EXPECT_EQ(form.Session().Run().CurrentIter(), 1) << "the window thread did not wait";
+  form.Bar->IterationSlider->setSliderPosition(12);  // retarget while drawing
   form.FinishBackgroundWork();
   EXPECT_FALSE(form.ProgressBar->isVisible());
   ExpectRunAt(12);
-  const int drawn = form.Run.Generated();
+  const int drawn = form.Session().Run().Generated();
   EXPECT_GE(drawn, 12);
-  EXPECT_EQ(RandSeed, RandSkip(2024, uint64_t(drawn) * 1000 * 1000)) << "a row was drawn twice or skipped";
+  EXPECT_EQ(form.Session().StreamState(), RandSkip(2024, uint64_t(drawn) * 1000 * 1000)) << "a row was drawn twice or skipped";
 
   // Reset stops a long step at once and starts over.
-  form.IterTrackBar->setSliderPosition(MaxIterations);
+  form.Bar->IterationSlider->setSliderPosition(MaxIterations);
   EXPECT_TRUE(form.ProgressBar->isVisible());
-  form.Reset->click();
+  form.Bar->ResetButton->click();
   EXPECT_FALSE(form.ProgressBar->isVisible());
   ExpectRunAt(1);
   EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(MainFormTest, ACancelledLargeSaveLeavesNoFile) {
-  form.Samples1->trigger();
+  form.Actions.Samples->trigger();
   form.SamplesForm->Value->setText("10001");
   form.SamplesForm->OkButton->click();
-  ResetWith(dtUniform, {{form.NumObs, "1000"}});
+  ResetWith(dtUniform, {{form.Bar->ObservationsField, "1000"}});
   Scroll(10001);
   ExpectRunAt(10001);
   QTemporaryDir dir;
   TSaveAnswer answer(dir.filePath("big.tsv").toStdString());
-  form.SaveData1->trigger();
+  form.Actions.SaveData->trigger();
   EXPECT_TRUE(form.ProgressBar->isVisible());
   form.CancelButton->click();
   EXPECT_FALSE(form.ProgressBar->isVisible());

@@ -1,4 +1,7 @@
 #include "ui/MainF.h"
+#include "ui/PictureView.h"
+#include "ui/RunBar.h"
+#include "ui/SettingsPanel.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -63,7 +66,7 @@ class MainFormUsabilityTest : public testing::Test {
 
   // Rows holding black (text) pixels in columns [left, right) of `rows`.
   int InkHeight(int left, int right, int top, int bottom) {
-    const QImage& image = form.MainImage->Picture();
+    const QImage& image = form.View->Picture();
     int first = -1, last = -1;
     for (int y = top; y < bottom; ++y)
       for (int x = std::max(left, 0); x < right; ++x)
@@ -82,9 +85,9 @@ class MainFormUsabilityTest : public testing::Test {
 };
 
 TEST_F(MainFormUsabilityTest, ZoomStepsThroughItsPercentagesAndGrowsOnlyLabelsAndLines) {
-  RandSeed = 4242;
-  form.Reset->click();
-  const THistogram& ind = form.Run.IndHist;
+  form.ChooseSeed(4242);
+  form.Bar->ResetButton->click();
+  const THistogram& ind = form.Session().Run().IndHist;
   const TRect plot = ind.PlotRect;
   // The share label left of the frame: at most up to the axis, never past it.
   const auto shareInk = [&] { return InkHeight(0, plot.Left - 1, ind.FrameTop, plot.Top + 60); };
@@ -105,31 +108,30 @@ TEST_F(MainFormUsabilityTest, ZoomStepsThroughItsPercentagesAndGrowsOnlyLabelsAn
                {Qt::Key_Minus, Qt::ControlModifier, 100},
                {Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, 125}};
   for (const auto& step : steps) {
-    Key(form.NumObs, step.key, step.modifiers);
+    Key(form.Bar->ObservationsField, step.key, step.modifiers);
     SCOPED_TRACE(step.percent);
-    EXPECT_EQ(form.ZoomPercent(), step.percent);
-    EXPECT_EQ(form.PictureOptions.Scale, step.percent / 100.0);
+    EXPECT_EQ(form.View->ZoomPercent(), step.percent);
     EXPECT_EQ(ind.PlotRect, plot) << "the frames keep their places";
-    EXPECT_EQ(form.ZoomIn1->isEnabled(), step.percent < 300);
-    EXPECT_EQ(form.ZoomOut1->isEnabled(), step.percent > 100);
+    EXPECT_EQ(form.Actions.ZoomIn->isEnabled(), step.percent < 300);
+    EXPECT_EQ(form.Actions.ZoomOut->isEnabled(), step.percent > 100);
   }
-  form.ActualSize1->trigger();
-  for (int i = 0; i < 4; ++i) form.ZoomIn1->trigger();
-  ASSERT_EQ(form.ZoomPercent(), 300);
+  form.Actions.ActualSize->trigger();
+  for (int i = 0; i < 4; ++i) form.Actions.ZoomIn->trigger();
+  ASSERT_EQ(form.View->ZoomPercent(), 300);
   EXPECT_GE(shareInk(), 2 * inkAt100) << "the label did not grow";
-  const QImage& image = form.MainImage->Picture();
+  const QImage& image = form.View->Picture();
   int bar = 1;
   while (ind.Bins[bar].Count == 0) ++bar;
   for (int dx = 0; dx < 3; ++dx)
     EXPECT_EQ(image.pixel(ind.Bins[bar].X + dx, plot.Bottom - 1) & 0xFFFFFF, 0u) << "bar borders are 3 pixels wide";
   EXPECT_EQ(image.pixel(ind.Bins[bar].X + 3, plot.Bottom - 3) & 0xFFFFFF, ColorYellow);
-  EXPECT_EQ(form.Run.CurrentIter(), 1);
-  EXPECT_EQ(form.NumObs->text(), "10") << "no zoom key may type into the field";
+  EXPECT_EQ(form.Session().Run().CurrentIter(), 1);
+  EXPECT_EQ(form.Bar->ObservationsField->text(), "10") << "no zoom key may type into the field";
   EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(MainFormUsabilityTest, AfterEachMessageTheFieldItIsAboutHasTheKeyboardWithItsTextSelected) {
-  const std::string general = TMainForm::ResetErrorText;
+  const std::string general = std::string(ResetErrorText);
   const struct {
     int kind;
     QLineEdit* edit;
@@ -137,32 +139,32 @@ TEST_F(MainFormUsabilityTest, AfterEachMessageTheFieldItIsAboutHasTheKeyboardWit
     QWidget* focus;  // null: focus stays where it was
     const char* caption;
   } cases[] = {
-      {dtBernoulli, form.pValue, "2", form.pValue, "Parameter Error"},
-      {dtBinomial, form.nValue, "0", form.nValue, "Parameter Error"},
-      {dtExponential, form.lambdaValue, "0", form.lambdaValue, "Parameter Error"},
-      {dtNormal, form.sigmaSqValue, "-1", form.sigmaSqValue, "Parameter Error"},
-      {dtUniform, form.bValue, "-1", form.aValue, "Parameter Error"},
-      {dtUniform, form.NumObs, "0", form.NumObs, "Parameter Error"},
-      {dtUniform, form.NumBin, "51", form.NumBin, "Parameter Error"},
-      {dtUniform, form.NumXMeanBin, "0", form.NumXMeanBin, "Parameter Error"},
-      {dtUniform, form.aValue, "x", form.aValue, "Error"},
-      {dtUniform, form.NumBin, "", form.NumBin, "Error"},
-      {dtNormal, form.nValue, "abc", nullptr, "Error"},  // read although disabled
+      {dtBernoulli, form.Settings->ParamField(SlotP), "2", form.Settings->ParamField(SlotP), "Parameter Error"},
+      {dtBinomial, form.Settings->ParamField(SlotN), "0", form.Settings->ParamField(SlotN), "Parameter Error"},
+      {dtExponential, form.Settings->ParamField(SlotLambda), "0", form.Settings->ParamField(SlotLambda), "Parameter Error"},
+      {dtNormal, form.Settings->ParamField(SlotSigmaSq), "-1", form.Settings->ParamField(SlotSigmaSq), "Parameter Error"},
+      {dtUniform, form.Settings->ParamField(SlotB), "-1", form.Settings->ParamField(SlotA), "Parameter Error"},
+      {dtUniform, form.Bar->ObservationsField, "0", form.Bar->ObservationsField, "Parameter Error"},
+      {dtUniform, form.Bar->BinsField, "51", form.Bar->BinsField, "Parameter Error"},
+      {dtUniform, form.Bar->MeanBinsField, "0", form.Bar->MeanBinsField, "Parameter Error"},
+      {dtUniform, form.Settings->ParamField(SlotA), "x", form.Settings->ParamField(SlotA), "Error"},
+      {dtUniform, form.Bar->BinsField, "", form.Bar->BinsField, "Error"},
+      {dtNormal, form.Settings->ParamField(SlotN), "abc", nullptr, "Error"},  // read although disabled
   };
   for (const auto& c : cases) {
-    for (auto [edit, text] : {std::pair{form.NumObs, "10"}, {form.NumBin, "10"}, {form.NumXMeanBin, "10"},
-                              {form.aValue, "0"}, {form.bValue, "1"}, {form.sigmaSqValue, "1"},
-                              {form.nValue, "10"}, {form.pValue, "0.5"}, {form.lambdaValue, "1"}})
+    for (auto [edit, text] : {std::pair{form.Bar->ObservationsField, "10"}, {form.Bar->BinsField, "10"}, {form.Bar->MeanBinsField, "10"},
+                              {form.Settings->ParamField(SlotA), "0"}, {form.Settings->ParamField(SlotB), "1"}, {form.Settings->ParamField(SlotSigmaSq), "1"},
+                              {form.Settings->ParamField(SlotN), "10"}, {form.Settings->ParamField(SlotP), "0.5"}, {form.Settings->ParamField(SlotLambda), "1"}})
       edit->setText(text);
-    form.Distrib->setCurrentIndex(c.kind);
+    form.Settings->KindList->setCurrentIndex(c.kind);
     c.edit->setText(c.text);
-    SCOPED_TRACE(form.Distrib->currentText().toStdString() + " " + c.text);
-    form.Reset->setFocus();
+    SCOPED_TRACE(form.Settings->KindList->currentText().toStdString() + " " + c.text);
+    form.Bar->ResetButton->setFocus();
     messages.clear();
-    form.Reset->click();
+    form.Bar->ResetButton->click();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].second, c.caption);
-    QWidget* focus = c.focus ? c.focus : form.Reset;
+    QWidget* focus = c.focus ? c.focus : form.Bar->ResetButton;
     EXPECT_EQ(QApplication::focusWidget(), focus);
     if (auto* edit = qobject_cast<QLineEdit*>(focus)) {
       EXPECT_EQ(edit->selectedText(), edit->text());
@@ -171,24 +173,24 @@ TEST_F(MainFormUsabilityTest, AfterEachMessageTheFieldItIsAboutHasTheKeyboardWit
 }
 
 TEST_F(MainFormUsabilityTest, EnterInAnyFieldIsResetAndAFocusedButtonKeepsItsOwn) {
-  form.Reset->click();
-  for (QWidget* field : std::initializer_list<QWidget*>{form.NumObs, form.NumXMeanBin, form.aValue, form.Distrib}) {
+  form.Bar->ResetButton->click();
+  for (QWidget* field : std::initializer_list<QWidget*>{form.Bar->ObservationsField, form.Bar->MeanBinsField, form.Settings->ParamField(SlotA), form.Settings->KindList}) {
     SCOPED_TRACE(field->accessibleName().toStdString());
-    form.IterTrackBar->setSliderPosition(5);
-    ASSERT_EQ(form.Run.CurrentIter(), 5);
+    form.Bar->IterationSlider->setSliderPosition(5);
+    ASSERT_EQ(form.Session().Run().CurrentIter(), 5);
     field->setFocus();
     Key(field, Qt::Key_Return);
-    EXPECT_EQ(form.Run.CurrentIter(), 1) << "Enter did not reset";
+    EXPECT_EQ(form.Session().Run().CurrentIter(), 1) << "Enter did not reset";
   }
-  form.Run.Clear();
-  Key(form.bValue, Qt::Key_Enter, Qt::KeypadModifier);
-  EXPECT_TRUE(form.Run.Ready()) << "keypad Enter did not reset";
+  form.Bar->IterationSlider->setSliderPosition(5);
+  Key(form.Settings->ParamField(SlotB), Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(form.Session().Run().CurrentIter(), 1) << "keypad Enter did not reset";
 
-  form.IterTrackBar->setSliderPosition(5);
-  form.PlayButton->setFocus();
-  Key(form.PlayButton, Qt::Key_Return);
-  EXPECT_TRUE(form.PlayTimer->isActive());
-  EXPECT_EQ(form.Run.CurrentIter(), 5);
+  form.Bar->IterationSlider->setSliderPosition(5);
+  form.Settings->PlayButton->setFocus();
+  Key(form.Settings->PlayButton, Qt::Key_Return);
+  EXPECT_TRUE(form.Playing());
+  EXPECT_EQ(form.Session().Run().CurrentIter(), 5);
   form.PlayPauseClick();
   EXPECT_TRUE(messages.empty());
 }
@@ -202,47 +204,46 @@ TEST_F(MainFormUsabilityTest, EveryControlHasAnAccessibleNameAndFieldsSayWhatThe
     ASSERT_NE(access, nullptr) << widget->metaObject()->className();
     const QString name = access->text(QAccessible::Name);
     EXPECT_FALSE(name.isEmpty()) << widget->metaObject()->className();
-    if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QComboBox*>(widget) || widget == form.IterTrackBar) {
+    if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QComboBox*>(widget) || widget == form.Bar->IterationSlider) {
       EXPECT_FALSE(access->text(QAccessible::Description).isEmpty()) << name.toStdString();
     }
   }
   EXPECT_GE(controls, 13);
-  EXPECT_EQ(form.MainImage->accessibleName(), "Histograms");
-  EXPECT_EQ(form.NumObs->accessibleName(), "Number of observations");
-  EXPECT_EQ(form.Label1->buddy(), form.NumObs);
+  EXPECT_EQ(form.View->accessibleName(), "Histograms");
+  EXPECT_EQ(form.Bar->ObservationsField->accessibleName(), "Number of observations");
 }
 
 TEST_F(MainFormUsabilityTest, ThePicturesDescriptionFollowsEveryStep) {
-  RandSeed = 2024;
-  form.Reset->click();
-  const auto description = [&] { return form.MainImage->accessibleDescription().toStdString(); };
+  form.ChooseSeed(2024);
+  form.Bar->ResetButton->click();
+  const auto description = [&] { return form.View->accessibleDescription().toStdString(); };
   const auto expectMatchesTheRun = [&](int k) {
     SCOPED_TRACE(k);
     const std::string text = description();
-    EXPECT_EQ(text, TRunPicture(form.Run, form.MainImage->Canvas()).Description());
+    EXPECT_EQ(text, TRunPicture(form.Session().Run(), form.View->Canvas()).Description());
     EXPECT_EQ(text.rfind("Iteration " + std::to_string(k) + " of 500.", 0), 0u) << text;
     for (const char* part : {"Individual histogram from 0 to 1: fullest bin ", "Cumulative histogram from 0 to 1: ",
                              "x-Mean histogram from ", "Statistics: mean of sample means "})
       EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
     // The individual histogram's fullest bin and its count.
-    const THistogram& ind = form.Run.IndHist;
+    const THistogram& ind = form.Session().Run().IndHist;
     int fullest = 1;
     for (int i = 2; i <= ind.NumBins; ++i)
       if (ind.Bins[i].Count > ind.Bins[fullest].Count) fullest = i;
     const std::string count = " with " + std::to_string(ind.Bins[fullest].Count) + " of 10 values.";
     EXPECT_NE(text.find(count), std::string::npos) << count << " in " << text;
-    EXPECT_NE(text.find(TRunPicture(form.Run, form.MainImage->Canvas()).StatisticsText().substr(23)), std::string::npos);
+    EXPECT_NE(text.find(TRunPicture(form.Session().Run(), form.View->Canvas()).StatisticsText().substr(23)), std::string::npos);
   };
   expectMatchesTheRun(1);
-  QTest::keyClick(form.IterTrackBar, Qt::Key_Right);
+  QTest::keyClick(form.Bar->IterationSlider, Qt::Key_Right);
   expectMatchesTheRun(2);
-  form.IterTrackBar->setSliderPosition(37);
+  form.Bar->IterationSlider->setSliderPosition(37);
   expectMatchesTheRun(37);
 
   // Every mean of a Bernoulli with p = 0 lies on the x-mean histogram's empty range.
-  form.Distrib->setCurrentIndex(dtBernoulli);
-  form.pValue->setText("0");
-  form.Reset->click();
+  form.Settings->KindList->setCurrentIndex(dtBernoulli);
+  form.Settings->ParamField(SlotP)->setText("0");
+  form.Bar->ResetButton->click();
   EXPECT_NE(description().find("x-Mean histogram from 0 to 0: no means in range."), std::string::npos)
       << description();
   EXPECT_TRUE(messages.empty());
@@ -251,43 +252,42 @@ TEST_F(MainFormUsabilityTest, ThePicturesDescriptionFollowsEveryStep) {
 TEST_F(MainFormUsabilityTest, AStudentCanDoEverythingWithTheKeyboard) {
   // Fields by Tab and Alt letters, Enter as Reset.
   Key(&form, Qt::Key_O, Qt::AltModifier);
-  ASSERT_EQ(QApplication::focusWidget(), form.NumObs);
+  ASSERT_EQ(QApplication::focusWidget(), form.Bar->ObservationsField);
   Type("20");
-  Key(QApplication::focusWidget(), Qt::Key_Tab);  // Reset
-  Key(QApplication::focusWidget(), Qt::Key_Tab);  // the slider is off before a run: # Bins
-  ASSERT_EQ(QApplication::focusWidget(), form.NumBin);
+  Key(QApplication::focusWidget(), Qt::Key_Tab);  // the fields follow the screen, left to right
+  ASSERT_EQ(QApplication::focusWidget(), form.Bar->BinsField);
   Type("5");
   Key(QApplication::focusWidget(), Qt::Key_Return);
-  ASSERT_TRUE(form.Run.Ready());
-  EXPECT_EQ(form.Run.Observations(), 20);
-  EXPECT_EQ(form.Run.IndHist.NumBins, 5);
+  ASSERT_TRUE(form.Session().Run().Ready());
+  EXPECT_EQ(form.Session().Run().Observations(), 20);
+  EXPECT_EQ(form.Session().Run().IndHist.NumBins, 5);
 
   // The slider by its Alt letter, then its keys.
   Key(&form, Qt::Key_I, Qt::AltModifier);
-  ASSERT_EQ(QApplication::focusWidget(), form.IterTrackBar);
-  Key(form.IterTrackBar, Qt::Key_Right);
-  Key(form.IterTrackBar, Qt::Key_Right);
-  EXPECT_EQ(form.Run.CurrentIter(), 3);
-  Key(form.IterTrackBar, Qt::Key_End);
-  EXPECT_EQ(form.Run.CurrentIter(), 500);
-  Key(form.IterTrackBar, Qt::Key_Home);
-  EXPECT_EQ(form.Run.CurrentIter(), 1);
+  ASSERT_EQ(QApplication::focusWidget(), form.Bar->IterationSlider);
+  Key(form.Bar->IterationSlider, Qt::Key_Right);
+  Key(form.Bar->IterationSlider, Qt::Key_Right);
+  EXPECT_EQ(form.Session().Run().CurrentIter(), 3);
+  Key(form.Bar->IterationSlider, Qt::Key_End);
+  EXPECT_EQ(form.Session().Run().CurrentIter(), 500);
+  Key(form.Bar->IterationSlider, Qt::Key_Home);
+  EXPECT_EQ(form.Session().Run().CurrentIter(), 1);
 
   // The distribution list by its Alt letter and arrow keys.
   Key(&form, Qt::Key_D, Qt::AltModifier);
-  ASSERT_EQ(QApplication::focusWidget(), form.Distrib);
-  Key(form.Distrib, Qt::Key_Up);
-  EXPECT_EQ(form.Distrib->currentIndex(), dtNormal);
+  ASSERT_EQ(QApplication::focusWidget(), form.Settings->KindList);
+  Key(form.Settings->KindList, Qt::Key_Up);
+  EXPECT_EQ(form.Settings->KindList->currentIndex(), dtNormal);
 
   // Play and Pause, then menus by their Alt letters.
-  Key(form.IterTrackBar, Qt::Key_F5);
-  EXPECT_TRUE(form.PlayTimer->isActive());
-  Key(form.IterTrackBar, Qt::Key_F5);
-  EXPECT_FALSE(form.PlayTimer->isActive());
+  Key(form.Bar->IterationSlider, Qt::Key_F5);
+  EXPECT_TRUE(form.Playing());
+  Key(form.Bar->IterationSlider, Qt::Key_F5);
+  EXPECT_FALSE(form.Playing());
   Menu(Qt::Key_V, Qt::Key_N);
-  EXPECT_TRUE(form.NormalCurve1->isChecked());
+  EXPECT_TRUE(form.Actions.NormalCurve->isChecked());
   Menu(Qt::Key_V, Qt::Key_I);
-  EXPECT_EQ(form.ZoomPercent(), 125);
+  EXPECT_EQ(form.View->ZoomPercent(), 125);
   Menu(Qt::Key_H, Qt::Key_H);
   EXPECT_TRUE(form.HowToForm->isVisible());
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

@@ -1,0 +1,70 @@
+#include "ui/MainMenus.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+QAction* Entry(QMenu* menu, const QString& text, const QList<QKeySequence>& keys = {}) {
+  QAction* action = menu->addAction(text);
+  action->setShortcuts(keys);
+  return action;
+}
+
+QAction* Toggle(QMenu* menu, const QString& text, const QKeySequence& key, bool on) {
+  QAction* action = Entry(menu, text, {key});
+  action->setCheckable(true);
+  action->setChecked(on);
+  return action;
+}
+
+}  // namespace
+
+TMainActions BuildMainMenus(QMenuBar* bar) {
+  TMainActions a;
+  QMenu* file = bar->addMenu(QStringLiteral("&File"));
+  a.SaveData = Entry(file, QStringLiteral("Save &Data..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
+  a.SavePicture = Entry(file, QStringLiteral("Save &Picture..."), {QKeySequence(Qt::CTRL | Qt::Key_S)});
+  file->addSeparator();
+  a.Exit = Entry(file, QStringLiteral("E&xit"));
+
+  QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+  a.CopyData = Entry(edit, QStringLiteral("Copy &Data"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)});
+  a.CopyPicture = Entry(edit, QStringLiteral("Copy &Picture"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)});
+
+  QMenu* view = bar->addMenu(QStringLiteral("&View"));
+  a.Statistics = Toggle(view, QStringLiteral("&Statistics"), QKeySequence(Qt::CTRL | Qt::Key_T), true);
+  a.NormalCurve = Toggle(view, QStringLiteral("&Normal Curve"), QKeySequence(Qt::CTRL | Qt::Key_N), false);
+  a.PopulationCurve = Toggle(view, QStringLiteral("&Population Curve"), QKeySequence(Qt::CTRL | Qt::Key_P), false);
+  view->addSeparator();
+  // Ctrl++ is Ctrl+Shift+= on many keyboards; Ctrl+= saves the Shift.
+  a.ZoomIn = Entry(view, QStringLiteral("Zoom &In"),
+                   {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+  a.ZoomOut = Entry(view, QStringLiteral("Zoom &Out"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
+  a.ZoomOut->setEnabled(false);
+  a.ActualSize = Entry(view, QStringLiteral("&Actual Size"), {QKeySequence(Qt::CTRL | Qt::Key_0)});
+
+  QMenu* simulation = bar->addMenu(QStringLiteral("&Simulation"));
+  a.PlayPause = Entry(simulation, QStringLiteral("&Play"), {QKeySequence(Qt::Key_F5)});
+  QMenu* speed = simulation->addMenu(QStringLiteral("S&peed"));
+  auto* speeds = new QActionGroup(speed);
+  for (int perSecond : PlaySpeeds) {
+    QAction* action = speed->addAction(perSecond == 0 ? QStringLiteral("&Fastest")
+                                                      : QStringLiteral("&%1 per second").arg(perSecond));
+    action->setCheckable(true);
+    action->setChecked(perSecond == StartPlaySpeed);
+    action->setData(perSecond);
+    speeds->addAction(action);
+    a.Speeds.append(action);
+  }
+  a.Samples = Entry(simulation, QStringLiteral("Sa&mples..."), {QKeySequence(Qt::CTRL | Qt::Key_M)});
+  a.SetSeed = Entry(simulation, QStringLiteral("Set &Seed..."), {QKeySequence(Qt::Key_F6)});
+
+  QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+  a.HowToUse = Entry(help, QStringLiteral("&How to Use"), {QKeySequence(Qt::Key_F1)});
+  help->addSeparator();
+  a.About = Entry(help, QStringLiteral("&About..."));
+  return a;
+}

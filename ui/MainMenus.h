@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+
+class QAction;
+class QMenuBar;
+class QObject;
+
+// The main window's menu entries, named by what they do.
+struct TMainActions {
+  QAction* SaveData = nullptr;
+  QAction* SavePicture = nullptr;
+  QAction* Exit = nullptr;
+  QAction* CopyData = nullptr;
+  QAction* CopyPicture = nullptr;
+  QAction* Statistics = nullptr;
+  QAction* NormalCurve = nullptr;
+  QAction* PopulationCurve = nullptr;
+  QAction* ZoomIn = nullptr;
+  QAction* ZoomOut = nullptr;
+  QAction* ActualSize = nullptr;
+  QAction* PlayPause = nullptr;
+  QList<QAction*> Speeds;  // samples per second in data(), 0 for Fastest
+  QAction* Samples = nullptr;
+  QAction* SetSeed = nullptr;
+  QAction* HowToUse = nullptr;
+  QAction* About = nullptr;
+};
+
+// Play speeds of the Speed menu in samples per second (0: as fast as drawing
+// allows) and the one checked at the start.
+inline constexpr int PlaySpeeds[] = {1, 5, 20, 100, 0};
+inline constexpr int StartPlaySpeed = 20;
+
+// Fills `bar` with File, Edit, View, Simulation and Help, their entries,
+// shortcuts and start states; nothing is connected yet.
+TMainActions BuildMainMenus(QMenuBar* bar);

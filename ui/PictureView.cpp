@@ -1,0 +1,132 @@
+#include "ui/PictureView.h"
+
+#include <QResizeEvent>
+
+#include <cmath>
+#include <exception>
+
+#include "picture/Palette.h"
+#include "picture/TCanvas.h"
+#include "platform/FloatMath.h"
+#include "sim/TRun.h"
+
+const char* const TPictureView::FirstRunHint = "Choose a distribution and its parameters, then press Reset.";
+
+namespace {
+
+constexpr int HintFontPixels = 13;      // before zoom
+constexpr int HintMargin = 10;          // logical pixels kept free left and right of the hint
+constexpr int SmallestHintPixels = 8;   // the hint shrinks no further on a narrow picture
+constexpr TColor HintGrey = 0x808080;
+
+}  // namespace
+
+TPictureView::TPictureView(QWidget* parent) : TImage(parent) {
+  setAccessibleName(QStringLiteral("Histograms"));
+  setAccessibleDescription(QString::fromLatin1(FirstRunHint));
+  // Another screen or scale: a new bitmap at the new ratio, drawn again.
+  connect(this, &TImage::RatioChanged, this, &TPictureView::Rebuild);
+}
+
+void TPictureView::SetRun(TRun* run) {
+  run_ = run;
+  LayoutHistograms();
+  if (const std::string error = Redraw(); !error.empty()) emit DrawFailed(error);
+}
+
+void TPictureView::SetOptions(const TPictureOptions& options) {
+  const double scale = options_.Scale;
+  options_ = options;
+  options_.Scale = scale;
+  options_.ShownWidth = 0;
+  Redraw();
+}
+
+bool TPictureView::CanZoomIn() const { return zoomStep_ + 1 < static_cast<int>(std::size(ZoomSteps)); }
+
+void TPictureView::ZoomIn() {
+  if (CanZoomIn()) ++zoomStep_;
+  Redraw();
+}
+
+void TPictureView::ZoomOut() {
+  if (CanZoomOut()) --zoomStep_;
+  Redraw();
+}
+
+void TPictureView::ActualSize() {
+  zoomStep_ = 0;
+  Redraw();
+}
+
+void TPictureView::resizeEvent(QResizeEvent* event) {
+  TImage::resizeEvent(event);
+  Rebuild();
+}
+
+void TPictureView::Rebuild() {
+  SetBitmapSize(width(), height());
+  LayoutHistograms();
+  if (const std::string error = Redraw(); !error.empty()) emit DrawFailed(error);
+}
+
+void TPictureView::LayoutHistograms() {
+  if (!run_ || !run_->Ready()) return;
+  const int hw = width() / 2;
+  const int hh = height() / 2;
+  const auto r = [](double x) { return static_cast<int>(FRound(x)); };
+  run_->IndHist.SetDrawRect({r(0.2 * hw), r(0.2 * hh), r(0.8 * hw), r(0.8 * hh)});
+  run_->CumHist.SetDrawRect({r(0.2 * hw), r(1.2 * hh), r(0.8 * hw), r(1.8 * hh)});
+  run_->MeanHist.SetDrawRect({r(1.1 * hw), r(0.5 * hh), r(1.9 * hw), r(1.5 * hh)});
+}
+
+std::string TPictureView::Redraw() {
+  options_.Scale = ZoomPercent() / 100.0;
+  ClearImage();
+  if (!run_ || !run_->Ready() || run_->CurrentIter() < 1) {
+    DrawHint();
+    return {};
+  }
+  try {
+    DrawRun();
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "Unknown error.";
+  }
+  return {};
+}
+
+void TPictureView::ClearImage() {
+  TCanvas& canvas = Canvas();
+  canvas.Brush.Color = ColorWhite;
+  canvas.FillRect({0, 0, Picture().width(), Picture().height()});
+  canvas.Refresh();
+}
+
+void TPictureView::DrawRun() {
+  TRunPicture(*run_, Canvas()).DrawAll(options_);
+  UpdateDescription();
+}
+
+void TPictureView::DrawHint() {
+  TCanvas& canvas = Canvas();
+  const TCanvasStateSaver saved(canvas);
+  const std::string hint = FirstRunHint;
+  const int room = width() - 2 * HintMargin;
+  int pixels = static_cast<int>(std::lround(HintFontPixels * options_.Scale));
+  canvas.Font.setPixelSize(pixels);
+  while (canvas.TextWidth(hint) > room && pixels > SmallestHintPixels) canvas.Font.setPixelSize(--pixels);
+  canvas.Brush.Style = TBrushStyle::Clear;
+  canvas.FontColor = HintGrey;
+  canvas.TextOut((width() - canvas.TextWidth(hint)) / 2, (height() - canvas.TextHeight()) / 2, hint);
+  canvas.Refresh();
+  UpdateDescription();
+}
+
+void TPictureView::UpdateDescription() {
+  const QString text = run_ && run_->Ready() && run_->CurrentIter() >= 1
+                           ? QString::fromStdString(TRunPicture(*run_, Canvas()).Description())
+                           : QString::fromLatin1(FirstRunHint);
+  if (accessibleDescription() != text) setAccessibleDescription(text);
+}

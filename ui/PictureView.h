@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QImage>
+
+#include <string>
+
+#include "picture/TRunPicture.h"
+#include "ui/widgets/TImage.h"
+
+class TRun;
+
+// The picture of a run: the three histograms and what the View menu lays over
+// them, in an off-screen bitmap that the widget only copies to the screen.
+// Without a run (or before its first iteration) it shows the grey first-run
+// hint. It lays out the run's histograms in its own size and redraws on
+// resize, zoom, option change and on request. Drawing failures are returned,
+// never thrown.
+class TPictureView : public TImage {
+  Q_OBJECT
+
+ public:
+  explicit TPictureView(QWidget* parent = nullptr);
+
+  // Shows `run` (borrowed; null: the hint) and redraws. The run must stay
+  // alive while shown.
+  void SetRun(TRun* run);
+  // Redraws what is shown; returns the error text of a failed drawing, or empty.
+  std::string Redraw();
+
+  // What is drawn over the histograms (Scale and ShownWidth are the view's).
+  void SetOptions(const TPictureOptions& options);
+
+  // Zoom in percent: one of ZoomSteps.
+  static constexpr int ZoomSteps[] = {100, 125, 150, 200, 300};
+  int ZoomPercent() const { return ZoomSteps[zoomStep_]; }
+  bool CanZoomIn() const;
+  bool CanZoomOut() const { return zoomStep_ > 0; }
+  // One step up, one step down, or back to 100 %; each redraws.
+  void ZoomIn();
+  void ZoomOut();
+  void ActualSize();
+
+  // The text the picture shows before the first good Reset.
+  static const char* const FirstRunHint;
+
+ signals:
+  // A redraw the view started by itself (resize, another screen) failed.
+  void DrawFailed(const std::string& message);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  // Sizes the bitmap to the widget, places the histograms and redraws.
+  void Rebuild();
+  void LayoutHistograms();
+  void ClearImage();
+  void DrawHint();
+  void DrawRun();
+  void UpdateDescription();
+
+  TRun* run_ = nullptr;
+  TPictureOptions options_;
+  int zoomStep_ = 0;
+};

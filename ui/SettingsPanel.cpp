@@ -1,0 +1,222 @@
+#include "ui/SettingsPanel.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QVBoxLayout>
+
+#include "picture/Palette.h"
+#include "platform/TextConv.h"
+#include "ui/widgets/TShape.h"
+#include "ui/widgets/WindowFont.h"
+
+namespace {
+
+constexpr int PanelWidth = 154;
+constexpr int FieldWidth = 41;
+constexpr int FieldHeight = 21;
+constexpr int ParamFontPixels = 13;
+constexpr int SmallestControlFont = 8;  // list and legend shrink no further to fit
+
+// What each parameter field shows and says to a screen reader.
+struct TParamField {
+  int Slot;
+  const char* Symbol;  // UTF-8
+  const char* StartText;
+  const char* Name;
+  const char* Description;
+};
+
+const TParamField ParamFields[] = {
+    {SlotA, "a", "0", "a", "Lower end of the uniform distribution"},
+    {SlotB, "b", "1", "b", "Upper end of the uniform distribution, greater than a"},
+    {SlotMu, "\u03BC", "0", "mu", "Mean of the normal distribution, or of the logarithm for the lognormal"},
+    {SlotSigmaSq, "\u03C3\u00B2", "1", "sigma squared",
+     "Variance of the normal distribution, or of the logarithm for the lognormal; greater than 0"},
+    {SlotN, "n", "10", "n", "Trials of the binomial distribution, 1 to 1000"},
+    {SlotP, "p", "0.5", "p", "Probability of success, from 0 to 1"},
+    {SlotLambda, "\u03BB", "1", "lambda", "Rate of the exponential distribution, greater than 0"},
+};
+
+struct TLegendEntry {
+  TColor Color;
+  const char* Text;
+  const char* Name;
+  const char* Description;
+};
+
+const TLegendEntry LegendEntries[] = {
+    {ColorYellow, "Individual Histogram", "Yellow", "Colour of the individual histogram"},
+    {ColorGreen, "Cumulative Histogram", "Green", "Colour of the cumulative histogram"},
+    {ColorBlue, "x-Mean Histogram", "Blue", "Colour of the x-mean histogram"},
+};
+
+}  // namespace
+
+TSettingsPanel::TSettingsPanel(QWidget* parent) : TPanel(parent) {
+  setFixedWidth(PanelWidth);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(4, 8, 4, 4);
+  column->setSpacing(0);
+
+  auto* kindLabel = new QLabel(QStringLiteral("&Distribution:"), this);
+  kindLabel->setIndent(4);
+  KindList = new QComboBox(this);
+  KindList->setEditable(false);
+  KindList->setMaxVisibleItems(9);
+  KindList->setFixedHeight(FieldHeight);
+  for (const char* text : DistListTexts) KindList->addItem(QString::fromUtf8(text));
+  KindList->setAccessibleName(QStringLiteral("Distribution"));
+  KindList->setAccessibleDescription(QStringLiteral("The population the samples are drawn from"));
+  kindLabel->setBuddy(KindList);
+  column->addWidget(kindLabel);
+  column->addSpacing(3);
+  column->addWidget(KindList);
+  column->addSpacing(11);
+  // The boxes stand a little further in than the list, which may use the
+  // panel's width for its longest entry.
+  auto* boxes = new QVBoxLayout;
+  boxes->setContentsMargins(4, 0, 4, 0);
+  boxes->setSpacing(0);
+  boxes->addWidget(BuildParameters());
+  boxes->addSpacing(8);
+  boxes->addWidget(BuildLegend());
+  boxes->addSpacing(8);
+  PlayButton = new QPushButton(QStringLiteral("&Play"), this);
+  PlayButton->setFixedHeight(25);
+  PlayButton->setAccessibleDescription(QStringLiteral("Steps through the samples by itself, or pauses (F5)"));
+  boxes->addWidget(PlayButton);
+  column->addLayout(boxes);
+  column->addStretch(1);
+
+  FitTextsToWidth();
+  connect(KindList, &QComboBox::currentIndexChanged, this, &TSettingsPanel::OnKindChosen);
+  {
+    const QSignalBlocker blocker(KindList);
+    KindList->setCurrentIndex(dtUniform);
+  }
+  OnKindChosen();
+}
+
+QGroupBox* TSettingsPanel::BuildParameters() {
+  auto* box = new QGroupBox(QStringLiteral("Parameters"), this);
+  auto* grid = new QGridLayout(box);
+  grid->setContentsMargins(28, 4, 4, 8);
+  grid->setHorizontalSpacing(0);
+  grid->setVerticalSpacing(3);
+  QFont symbolFont = WindowFont(ParamFontPixels);
+  symbolFont.setItalic(true);
+  int row = 0;
+  for (const TParamField& param : ParamFields) {
+    auto* label = new QLabel(QString::fromUtf8(param.Symbol), box);
+    label->setFont(symbolFont);
+    label->setFixedWidth(32);
+    auto* field = new QLineEdit(box);
+    // The start texts follow the user's decimal separator, or a field the user
+    // never touched would fail every Reset.
+    field->setText(QString::fromStdString(FloatToStr(StrToFloat(param.StartText, '.'))));
+    field->setFixedSize(FieldWidth, FieldHeight);
+    field->setAccessibleName(QString::fromLatin1(param.Name));
+    field->setAccessibleDescription(QString::fromLatin1(param.Description));
+    label->setBuddy(field);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(field, row, 1, Qt::AlignLeft);
+    labels_[param.Slot] = label;
+    fields_[param.Slot] = field;
+    ++row;
+  }
+  grid->setColumnStretch(2, 1);
+  return box;
+}
+
+QGroupBox* TSettingsPanel::BuildLegend() {
+  LegendBox = new QGroupBox(QStringLiteral("Legend"), this);
+  auto* grid = new QGridLayout(LegendBox);
+  grid->setContentsMargins(7, 8, 2, 8);
+  grid->setHorizontalSpacing(4);
+  grid->setVerticalSpacing(2);
+  for (size_t i = 0; i < std::size(LegendEntries); ++i) {
+    const TLegendEntry& entry = LegendEntries[i];
+    auto* swatch = new TShape(LegendBox);
+    swatch->setFixedSize(17, 11);
+    swatch->SetBrushColor(QColor::fromRgb(entry.Color));
+    swatch->setAccessibleName(QString::fromLatin1(entry.Name));
+    swatch->setAccessibleDescription(QString::fromLatin1(entry.Description));
+    auto* label = new QLabel(QString::fromLatin1(entry.Text), LegendBox);
+    grid->addWidget(swatch, int(i), 0);
+    grid->addWidget(label, int(i), 1);
+    Swatches[i] = swatch;
+    legendLabels_[i] = label;
+  }
+  grid->setColumnStretch(1, 1);
+  return LegendBox;
+}
+
+void TSettingsPanel::FitTextsToWidth() {
+  // Smaller type rather than cut-off words, one size for the three legend labels.
+  const int legendRoom = PanelWidth - 16 - 7 - 17 - 4 - 2 - 4;
+  QFont legendFont = legendLabels_[0]->font();
+  const auto legendFits = [&] {
+    for (QLabel* label : legendLabels_)
+      if (QFontMetrics(legendFont).horizontalAdvance(label->text()) > legendRoom) return false;
+    return true;
+  };
+  while (!legendFits() && legendFont.pixelSize() > SmallestControlFont)
+    legendFont.setPixelSize(legendFont.pixelSize() - 1);
+  for (QLabel* label : legendLabels_) label->setFont(legendFont);
+
+  // The closed list shows its longest entry whole; the open list is wide
+  // enough for every entry.
+  QString longest;
+  for (int i = 0; i < KindList->count(); ++i)
+    if (KindList->itemText(i).size() > longest.size()) longest = KindList->itemText(i);
+  QStyleOptionComboBox option;
+  option.initFrom(KindList);
+  option.rect = QRect(0, 0, PanelWidth - 8, FieldHeight);
+  const int room =
+      KindList->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, KindList).width() - 2;
+  QFont listFont = KindList->font();
+  if (listFont.pixelSize() > 0)
+    while (QFontMetrics(listFont).horizontalAdvance(longest) > room && listFont.pixelSize() > SmallestControlFont + 1)
+      listFont.setPixelSize(listFont.pixelSize() - 1);
+  KindList->setFont(listFont);
+  const QFontMetrics metrics(KindList->view()->font());
+  int widest = 0;
+  for (int i = 0; i < KindList->count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(KindList->itemText(i)));
+  KindList->view()->setMinimumWidth(widest + 4 * metrics.averageCharWidth());
+}
+
+TDistType TSettingsPanel::Kind() const {
+  const int index = KindList->currentIndex();
+  return index >= 0 && index < DistKindCount ? static_cast<TDistType>(index) : dtBernoulli;
+}
+
+void TSettingsPanel::SetKind(TDistType kind) { KindList->setCurrentIndex(kind); }
+
+void TSettingsPanel::OnKindChosen() {
+  TProbDist dist;
+  dist.SetDistType(Kind());
+  for (int slot : ParamSlots) {
+    const bool used = UsesSlot(dist.ParamSet, slot);
+    labels_[slot]->setEnabled(used);
+    fields_[slot]->setEnabled(used);
+  }
+  emit KindChanged(Kind());
+}
+
+void TSettingsPanel::ReadTexts(TSettingsText& text) const {
+  text.Kind = Kind();
+  for (int slot : ParamSlots) text.Param[slot] = fields_[slot]->text().toStdString();
+}
+
+void TSettingsPanel::ShowCanonical(const TRunSettings& settings) {
+  fields_[SlotN]->setText(
+      QString::fromStdString(FieldText(settings, TSettingField::Param, SlotN, DecimalSeparator())));
+}

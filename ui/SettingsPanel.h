@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ui/widgets/TPanel.h"
+
+#include <array>
+
+#include "prob/TProbDistDef.h"
+#include "sim/TSettings.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TShape;
+
+// The column left of the picture: the distribution list, the parameter fields
+// of every kind (only the chosen kind's are enabled), the legend of the three
+// bar colours and the Play button. It holds texts, not values: CheckSettings
+// (sim/TSettings.h) reads them.
+class TSettingsPanel : public TPanel {
+  Q_OBJECT
+
+ public:
+  // The start values: uniform on [0, 1), every field at its start text.
+  explicit TSettingsPanel(QWidget* parent = nullptr);
+
+  // The chosen kind; no selection reads as the first kind.
+  TDistType Kind() const;
+  // Chooses `kind` in the list, which enables its fields.
+  void SetKind(TDistType kind);
+
+  // The field and the label of parameter slot k (one of ParamSlots).
+  QLineEdit* ParamField(int slot) const { return fields_[slot]; }
+  QLabel* ParamLabel(int slot) const { return labels_[slot]; }
+
+  // Copies the kind and every parameter text into `text`.
+  void ReadTexts(TSettingsText& text) const;
+  // Shows the parameters of `settings` that have a canonical text (n).
+  void ShowCanonical(const TRunSettings& settings);
+
+  // The widgets the window wires and tests reach.
+  QComboBox* KindList = nullptr;
+  QPushButton* PlayButton = nullptr;
+  QGroupBox* LegendBox = nullptr;
+  std::array<TShape*, 3> Swatches{};  // individual, cumulative, x-mean
+
+ signals:
+  // The user or code chose another kind.
+  void KindChanged(TDistType kind);
+
+ private slots:
+  void OnKindChosen();
+
+ private:
+  QGroupBox* BuildParameters();
+  QGroupBox* BuildLegend();
+  // Shrinks the list's and the legend's type where their longest text would be cut.
+  void FitTextsToWidth();
+
+  std::array<QLineEdit*, 10> fields_{};  // by slot
+  std::array<QLabel*, 10> labels_{};
+  std::array<QLabel*, 3> legendLabels_{};
+};
