@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Fails when a folder includes what it may not (see DEVELOPERS.md, Layout):
+# the core folders nothing of picture/, ui/ or app/, prob/ and sim/ no Qt at
+# all, histogram/ and platform/ no Qt Gui or Widgets, picture/ no widgets.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+status=0
+forbid() {  # folder pattern why
+  local hits
+  hits=$(grep -rnE "^#include [<\"]($2)" "$1" --include='*.h' --include='*.cpp' --include='*.inc' || true)
+  if [[ -n "$hits" ]]; then
+    echo "$1 $3:"
+    echo "$hits"
+    status=1
+  fi
+}
+for core in platform prob histogram sim; do
+  forbid "$core" 'picture/|ui/|app/' "includes a folder above the core"
+done
+forbid prob 'Q' "includes Qt"
+forbid sim 'Q' "includes Qt"
+forbid histogram 'Q' "includes Qt"
+forbid platform 'QtGui|QtWidgets|QWidget|QImage|QPainter|QColor|QFont|QApplication|QGuiApplication' "includes Qt Gui or Widgets"
+forbid picture 'ui/|app/|QWidget|QApplication|QtWidgets' "includes widgets"
+forbid ui/widgets 'ui/[A-Z]|app/' "includes the windows"
+exit $status
