@@ -199,7 +199,7 @@ class TWindowRun {
     try {
       action();
       // A long step draws on a thread; the window's timer finishes it.
-      while (!form_.ProgressBar->isHidden()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+      while (form_.Session().Busy()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     } catch (...) {
       Fail(std::string("an exception escaped ") + name);
     }
@@ -435,7 +435,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       } else {
         run.Act("cancelled move", TActionKind::Move, [&] {
           Scroll(form, k);
-          if (!form.CancelButton->isHidden()) form.CancelButton->click();
+          if (form.Session().Busy()) form.CancelButton->click();
         }, k);
       }
     } else if (word == "tick") {
