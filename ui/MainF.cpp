@@ -200,6 +200,7 @@ void TMainForm::ResetClick() {
     // Nothing of the old run nor of the failed one may stay on screen or step.
     session_.Clear();
     View->SetRun(nullptr);
+    View->Redraw();
     ShowRunControls(false);
     ShowMessage(ResetErrorText, "Error");
     return;
@@ -236,7 +237,8 @@ void TMainForm::OnIterationChosen(int k) {
     return;
   }
   if (step == TSession::TStep::Running) ShowProgress();
-  if (step == TSession::TStep::Shown) RedrawPicture();
+  if (step == TSession::TStep::Shown && !closed_)
+    if (const std::string error = View->RedrawStep(); !error.empty()) ShowMessage(error, AppTitle);
 }
 
 void TMainForm::ShowRunAtWanted() {

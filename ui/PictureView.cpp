@@ -31,7 +31,6 @@ TPictureView::TPictureView(QWidget* parent) : TImage(parent) {
 void TPictureView::SetRun(TRun* run) {
   run_ = run;
   LayoutHistograms();
-  if (const std::string error = Redraw(); !error.empty()) emit DrawFailed(error);
 }
 
 void TPictureView::SetOptions(const TPictureOptions& options) {
@@ -83,12 +82,19 @@ void TPictureView::LayoutHistograms() {
 std::string TPictureView::Redraw() {
   options_.Scale = ZoomPercent() / 100.0;
   ClearImage();
+  return Draw();
+}
+
+std::string TPictureView::RedrawStep() { return Draw(); }
+
+std::string TPictureView::Draw() {
   if (!run_ || !run_->Ready() || run_->CurrentIter() < 1) {
     DrawHint();
     return {};
   }
   try {
-    DrawRun();
+    TRunPicture(*run_, Canvas()).DrawAll(options_);
+    UpdateDescription();
   } catch (const std::exception& e) {
     return e.what();
   } catch (...) {
@@ -102,11 +108,6 @@ void TPictureView::ClearImage() {
   canvas.Brush.Color = ColorWhite;
   canvas.FillRect({0, 0, Picture().width(), Picture().height()});
   canvas.Refresh();
-}
-
-void TPictureView::DrawRun() {
-  TRunPicture(*run_, Canvas()).DrawAll(options_);
-  UpdateDescription();
 }
 
 void TPictureView::DrawHint() {

@@ -21,11 +21,15 @@ class TPictureView : public TImage {
  public:
   explicit TPictureView(QWidget* parent = nullptr);
 
-  // Shows `run` (borrowed; null: the hint) and redraws. The run must stay
-  // alive while shown.
+  // Shows `run` (borrowed; null: the hint) from the next Redraw on, and lays
+  // out its histograms. The run must stay alive while shown.
   void SetRun(TRun* run);
-  // Redraws what is shown; returns the error text of a failed drawing, or empty.
+  // Clears the picture and draws what is shown; returns the error text of a
+  // failed drawing, or empty.
   std::string Redraw();
+  // Draws the run's new iteration over the picture of the last one, which
+  // covers every pixel that can change while layout and options stay.
+  std::string RedrawStep();
 
   // What is drawn over the histograms (Scale and ShownWidth are the view's).
   void SetOptions(const TPictureOptions& options);
@@ -56,7 +60,8 @@ class TPictureView : public TImage {
   void LayoutHistograms();
   void ClearImage();
   void DrawHint();
-  void DrawRun();
+  // Draws the run, or the hint without one; returns a failure's text.
+  std::string Draw();
   void UpdateDescription();
 
   TRun* run_ = nullptr;
