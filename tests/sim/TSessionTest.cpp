@@ -178,16 +178,14 @@ TEST(SessionTest, SavesWriteTheDataTextAllOrNothingWithTheSystemsReason) {
   EXPECT_NE(session.DataText('.', SIZE_MAX).find("x3"), std::string::npos);
   EXPECT_EQ(session.DataText('.', 10).find("x3"), std::string::npos) << "too large: means only";
 
-  struct Case {
-    fs::path path;
-    std::string reason;
-  };
-  const std::vector<Case> cases = {{dir.path / "missing" / "run.tsv", "No such file or directory"},
-                                   {good / "run.tsv", "Not a directory"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.path.string());
-    EXPECT_EQ(session.Save(c.path.string(), '.'), SaveErrorText(c.path.string(), c.reason));
-  }
+  // A missing folder, and a path through a file (whose reason differs between
+  // systems): each says why and writes nothing.
+  const fs::path missing = dir.path / "missing" / "run.tsv";
+  EXPECT_EQ(session.Save(missing.string(), '.'), SaveErrorText(missing.string(), "No such file or directory"));
+  const fs::path throughFile = good / "run.tsv";
+  const std::string message = session.Save(throughFile.string(), '.');
+  EXPECT_EQ(message.rfind(SaveErrorText(throughFile.string(), ""), 0), 0u) << message;
+  EXPECT_GT(message.size(), SaveErrorText(throughFile.string(), "").size() + 5) << "the reason is missing";
 
   // A full disk: no file, not even an empty one, and an old file stays whole.
   TAtomicFile::SetWriteHook(FailWithNoSpace);
