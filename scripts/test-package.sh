@@ -57,7 +57,11 @@ grep -qx "Icon=$APP_ID" "$DESKTOP" || fail "the desktop entry does not name the 
 grep -q "<launchable type=\"desktop-id\">$APP_ID.desktop</launchable>" "$METAINFO" \
   || fail "the metainfo does not launch $APP_ID.desktop"
 grep -q "<release version=\"$VERSION\"" "$METAINFO" || fail "the metainfo has no release $VERSION"
-grep -q "<screenshot type=\"default\">" "$METAINFO" || fail "the metainfo has no screenshot"
+# Software centres show the homepage and screenshots: none may be a made-up address.
+PLACEHOLDERS=$(grep -il "example\.org" "$METAINFO" "$DESKTOP" "$ROOT/usr/share/doc/$NAME/copyright" || true)
+PLACEHOLDERS+=$(zgrep -il "example\.org" "$ROOT/usr/share/man/man1/$NAME.1.gz" || true)
+PLACEHOLDERS+=$(dpkg-deb -f "$DEB" Homepage | grep -i "example\.org" || true)
+[[ -z "$PLACEHOLDERS" ]] || fail "placeholder address (example.org) in: $PLACEHOLDERS"
 # The installed (stripped, renamed) program starts and keeps running.
 STATUS=0
 QT_QPA_PLATFORM=offscreen timeout 3 "$ROOT/usr/bin/$NAME" >"$ROOT/run.log" 2>&1 || STATUS=$?

@@ -1,8 +1,11 @@
 #include "ui/AboutF.h"
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "app/SamploraVersion.h"
 #include "ui/widgets/WindowFont.h"
@@ -11,12 +14,25 @@ TAboutForm* AboutForm = nullptr;
 
 namespace {
 
-QLabel* MakeLabel(QWidget* parent, const char* text, int left, int top, int width, int height,
-                  Qt::Alignment align, bool wrap) {
-  auto* label = new QLabel(QString::fromUtf8(text), parent);
-  label->setGeometry(left, top, width, height);
-  label->setAlignment(align | Qt::AlignTop);
-  label->setWordWrap(wrap);
+const char* const Title = "Samplora Demo";
+const char* const Purpose =
+    "Watch sample means take the normal shape: a classroom demonstration of the central limit theorem.";
+// The licence of packaging/copyright (Expat, which Debian calls MIT).
+const char* const Licence = "MIT licence";
+const char* const Copyright = "Copyright \u00A9 2026 the Samplora Demo authors";
+
+constexpr int TextPixels = 11;
+constexpr int TitlePixels = 24;
+// The purpose sentence wraps at this many average characters: two lines.
+constexpr int PurposeChars = 52;
+constexpr int Margin = 16;
+constexpr int GroupGap = 10;  // between the title block, the purpose and the legal lines
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, const QFont& font) {
+  auto* label = new QLabel(text, parent);
+  label->setFont(font);
+  label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   return label;
 }
 
@@ -26,35 +42,47 @@ TAboutForm::TAboutForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setWindowTitle(QStringLiteral("About"));
-  setFont(WindowFont(11));
+  const QFont text = WindowFont(TextPixels);
+  setFont(text);
   setModal(false);
   move(190, 108);
-  setFixedSize(242, 263);
 
-  // The texts are wider in the fallback fonts than in the original one, so the
-  // centred single lines get the dialog's inner width to stay whole.
-  Label1 = MakeLabel(this, "Samplora Demo", 30, 16, 183, 58, Qt::AlignHCenter, true);
-  QFont title = WindowFont(24);
+  QFont title = WindowFont(TitlePixels);
   title.setBold(true);
-  Label1->setFont(title);
-  VersionLabel = MakeLabel(this, "", 24, 72, 195, 13, Qt::AlignHCenter, false);
-  VersionLabel->setText(QStringLiteral("Version %1").arg(QLatin1String(SamploraVersion)));
-  Label3 = MakeLabel(this, "Samplora Project", 24, 88, 195, 13, Qt::AlignHCenter, false);
-  QFont maker = WindowFont(11);
-  maker.setBold(true);
-  Label3->setFont(maker);
-  Label5 = MakeLabel(this, "Statistics teaching materials", 24, 104, 195, 26,
-                     Qt::AlignHCenter, true);
-  Label4 = MakeLabel(this, "Open courseware", 24, 136, 195, 13, Qt::AlignHCenter, false);
-  Label6 = MakeLabel(this, "Available everywhere", 24, 152, 195, 13, Qt::AlignHCenter, false);
-  Label7 = MakeLabel(this, "samplora@example.org", 24, 168, 195, 13, Qt::AlignHCenter, false);
-  Label2 = MakeLabel(this, "\u00A9 2026 Samplora Project", 24, 192, 195, 13, Qt::AlignHCenter, false);
+  TitleLabel = MakeLabel(this, QString::fromUtf8(Title), title);
+  VersionLabel = MakeLabel(this, QStringLiteral("Version %1").arg(QLatin1String(SamploraVersion)), text);
+  PurposeLabel = MakeLabel(this, QString::fromUtf8(Purpose), text);
+  PurposeLabel->setWordWrap(true);
+  // A wrapped label has no width of its own; a fixed one makes the dialog's
+  // fixed height follow from it.
+  PurposeLabel->setFixedWidth(QFontMetrics(text).averageCharWidth() * PurposeChars);
+  LicenceLabel = MakeLabel(this, QString::fromUtf8(Licence), text);
+  CopyrightLabel = MakeLabel(this, QString::fromUtf8(Copyright), text);
 
   Button1 = new QPushButton(QStringLiteral("OK"), this);
-  Button1->setGeometry(84, 224, 75, 25);
   Button1->setDefault(true);
   Button1->setAutoDefault(true);
   connect(Button1, &QPushButton::clicked, this, &TAboutForm::Button1Click);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(Margin, Margin, Margin, Margin);
+  layout->setSpacing(2);
+  layout->addWidget(TitleLabel);
+  layout->addWidget(VersionLabel);
+  layout->addSpacing(GroupGap);
+  layout->addWidget(PurposeLabel, 0, Qt::AlignHCenter);
+  layout->addSpacing(GroupGap);
+  layout->addWidget(LicenceLabel);
+  layout->addWidget(CopyrightLabel);
+  layout->addSpacing(GroupGap);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(Button1);
+  buttons->addStretch();
+  layout->addLayout(buttons);
+  // The dialog takes the size its texts need in the font in use, and keeps it.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  layout->activate();
 }
 
 void TAboutForm::Button1Click() { hide(); }

@@ -11,18 +11,15 @@ class TAboutForm : public QDialog {
   Q_OBJECT
 
  public:
-  // The dialog with its credits, hidden, at its fixed size.
+  // The dialog with its credits, hidden, at the fixed size its texts need.
   explicit TAboutForm(QWidget* parent = nullptr);
 
-  QLabel* Label1 = nullptr;  // title
-  QLabel* Label2 = nullptr;  // notice line
-  QLabel* Label3 = nullptr;  // maker
-  QLabel* Label4 = nullptr;  // institution
-  QLabel* Label5 = nullptr;  // department
-  QLabel* Label6 = nullptr;  // place
-  QLabel* Label7 = nullptr;  // contact
-  QLabel* VersionLabel = nullptr;  // "Version x.y", the build's project version
-  QPushButton* Button1 = nullptr;
+  QLabel* TitleLabel = nullptr;      // "Samplora Demo"
+  QLabel* VersionLabel = nullptr;    // "Version x.y", the build's project version
+  QLabel* PurposeLabel = nullptr;    // what the program is for, one sentence
+  QLabel* LicenceLabel = nullptr;    // "MIT licence", as the package's copyright file says
+  QLabel* CopyrightLabel = nullptr;  // year and holders
+  QPushButton* Button1 = nullptr;    // OK
 
  public slots:
   // Hides the dialog.

@@ -11,49 +11,91 @@ namespace {
 
 const char* const Guide = R"(
 <h3>What this program shows</h3>
-<p>It takes many samples from one population and shows how the means of
-those samples behave. However lopsided the population is, the means pile up
-in a bell shape around the population's mean: that is the central limit
-theorem.</p>
+<p>It draws many samples from one population and shows how their means
+behave. However lopsided the population, the means pile up in a bell shape
+around its mean: that is the central limit theorem.</p>
 
 <h3>Getting started</h3>
 <ol>
-<li>Choose a <b>distribution</b> on the left and type its parameters.</li>
-<li>Set <b># Observations</b> (values in each sample) and the numbers of bins.</li>
-<li>Press <b>Reset</b> (or Enter in any field). The first sample is drawn.</li>
+<li>Choose a <b>Distribution</b> and type its parameters (only the fields it
+uses are open).</li>
+<li>Set <b># Observations</b> (values in each sample), <b># Bins</b> (yellow and
+green bars) and <b># x-Mean Bins</b> (blue bars).</li>
+<li>Press <b>Reset</b>, or Enter in any field. Sample 1 of the run is drawn.</li>
 </ol>
 
 <h3>The three histograms</h3>
 <ul>
-<li><b>Individual</b> (yellow, top left): the values of the one sample shown now.</li>
-<li><b>Cumulative</b> (green, bottom left): all values of all samples so far.
+<li><b>Individual</b> (yellow, top left): the values of the sample shown.</li>
+<li><b>Cumulative</b> (green, bottom left): all values up to the sample shown.
 It looks more and more like the population.</li>
 <li><b>x-Mean</b> (blue, right): one value per sample, its mean.
-Watch it become a bell shape.</li>
+Watch it become a bell.</li>
 </ul>
-<p>The number at the <b>top left</b> of each histogram is the share of values
-in its fullest bin: 0.25 means a quarter of the values fall in the tallest bar.
+<p>The number at the <b>top left</b> of each histogram is the tallest bar's
+share of the values <i>inside</i> the plotted range: 0.25 means a quarter of
+them fall in that bar. Values outside the range are not counted in the share.
 The numbers under each histogram are the ends of its range.</p>
 
 <h3>Moving through the samples</h3>
-<p>The <b>slider</b> at the bottom picks the sample shown: drag it, or use the
-arrow keys, Page Up/Down, Home and End. <b>Play</b> (F5) steps through the
-samples by itself; press it again to pause. Simulation &gt; Speed sets how fast.</p>
+<p>The slider labelled <b>Iteration #</b> picks the sample shown: drag it, or
+use the arrow keys (one sample at a time), Home and End. Going back shows the
+same samples again: nothing is redrawn at random.</p>
+<p><b>Play</b> (Simulation &gt; Play, F5) steps through the samples by itself;
+press it again to pause. Simulation &gt; <b>Speed</b>: 1, 5, 20 or 100 samples
+per second, or Fastest. A long step or save shows a progress bar with
+<b>Cancel</b> over the picture's bottom right corner; Esc cancels too.</p>
 
 <h3>Curves and statistics</h3>
-<p>View &gt; <b>Normal Curve</b> draws the bell shape theory predicts over the
-x-mean histogram; the red marks under its axis are the population mean and one
-and two standard errors either side. View &gt; <b>Population Curve</b> outlines
-what the population would give in each bin.</p>
-<p>The <b>statistics</b> above the x-mean histogram compare the sample means
-with theory: their mean with &mu;, their spread with &sigma;/&radic;m (the
-standard error, m = observations per sample), and how many fall within one and
-two standard errors (about 68&nbsp;% and 95&nbsp;% for a normal curve).</p>
+<ul>
+<li><b>Normal Curve</b> (View &gt; Normal Curve, Ctrl+N): the bell the theorem
+predicts, over the blue bars. The red marks under its axis are &mu; and one and
+two standard errors either side.</li>
+<li><b>Population Curve</b> (View &gt; Population Curve, Ctrl+P): what the
+population would put in each yellow and green bar.</li>
+<li><b>Statistics</b> (View &gt; Statistics, Ctrl+T), above the blue histogram:
+the sample shown and the run's seed; the mean of the sample means against &mu;;
+their SD against the standard error &sigma;/&radic;m (m = observations per
+sample); the share within &plusmn;1 and &plusmn;2 SE against a normal curve's
+68.3 % and 95.4 %.<br>
+<b>Outside the range: N values, M means</b> counts the observations so far, and
+the sample means so far, that fell outside their histogram's plotted range, so
+they appear in no bar.</li>
+</ul>
+
+<h3>Runs, data and pictures</h3>
+<ul>
+<li><b>Set Seed</b> (Simulation &gt; Set Seed..., F6): the next Reset starts the
+random stream from that state. The same seed gives the same data on every
+computer.</li>
+<li><b>Samples</b> (Simulation &gt; Samples..., Ctrl+M): samples per run,
+1 to 100000, from the next Reset on.</li>
+<li><b>Copy Data</b> (Edit &gt; Copy Data, Ctrl+Shift+D): the run up to the
+sample shown as tab-separated text, which pastes into a spreadsheet. Very
+large runs leave the observations out.</li>
+<li><b>Save Data</b> (File &gt; Save Data..., Ctrl+Shift+S): the same text in a
+file, observations included.</li>
+<li><b>Copy Picture</b> (Edit &gt; Copy Picture, Ctrl+Shift+C) for slides, or
+<b>Save Picture</b> (File &gt; Save Picture..., Ctrl+S) as a PNG file: the
+picture as shown.</li>
+</ul>
 
 <h3>In a classroom</h3>
-<p>View &gt; Zoom In (Ctrl++) makes the picture's text and lines bigger for the
-back row; Ctrl+0 goes back to actual size. Every control can be reached with
-Tab and the underlined Alt letters.</p>
+<p><b>Zoom In</b> (View &gt; Zoom In, Ctrl++ or Ctrl+=) makes the picture's
+numbers and lines bigger for the back row; <b>Zoom Out</b> (Ctrl+-) and
+<b>Actual Size</b> (Ctrl+0) go back.</p>
+<p><b>Keyboard</b></p>
+<ul>
+<li><b>Tab</b> goes from top to bottom: Distribution, the parameter fields in
+use, #&nbsp;Observations, #&nbsp;Bins, #&nbsp;x-Mean Bins, Reset, the slider,
+Play. <b>Enter</b> in any field is Reset.</li>
+<li><b>Alt letters</b>: Alt+D Distribution, Alt+A the <i>a</i> field, Alt+N the
+<i>n</i> field, Alt+O #&nbsp;Observations, Alt+B #&nbsp;Bins, Alt+M
+#&nbsp;x-Mean Bins, Alt+R Reset, Alt+I the slider (Iteration&nbsp;#), Alt+P
+Play.</li>
+<li><b>Menus</b>: Alt+F File, Alt+E Edit, Alt+V View, Alt+S Simulation, Alt+H
+Help. Help &gt; <b>How to Use</b> (F1) opens this guide.</li>
+</ul>
 )";
 
 }  // namespace
@@ -62,7 +104,7 @@ THowToForm::THowToForm(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("How to Use"));
   setFont(WindowFont(13));
   setModal(false);
-  resize(480, 560);
+  resize(520, 640);
 
   Text = new QTextBrowser(this);
   Text->setHtml(QString::fromUtf8(Guide));

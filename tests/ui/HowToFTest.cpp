@@ -1,0 +1,82 @@
+#include "ui/HowToF.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTextBrowser>
+
+#include <gtest/gtest.h>
+
+#include "ui/MainF.h"
+
+namespace {
+
+// The guide as the reader sees it, without markup.
+QString GuideText() {
+  THowToForm guide;
+  return guide.Text->toPlainText();
+}
+
+// A control's or entry's name as the guide writes it: no mnemonic marks, no
+// trailing dots or colon.
+QString ShownName(QString text) {
+  text.remove(QLatin1Char('&'));
+  text.remove(QStringLiteral("..."));
+  if (text.endsWith(QLatin1Char(':'))) text.chop(1);
+  return text.trimmed();
+}
+
+// The key exactly, not the start of a longer one (Ctrl+S in Ctrl+Shift+S).
+QString KeyPattern(const QString& key) {
+  return QRegularExpression::escape(key) + QStringLiteral("(?=[\\s,;.)])");
+}
+
+// Every menu entry with a shortcut appears in the guide as "Name (..., Key)",
+// with each of its keys, so a changed or new shortcut cannot go unexplained.
+TEST(HowToFormTest, GuideGivesEveryMenuShortcutBesideItsEntry) {
+  const QString guide = GuideText();
+  TMainForm form;
+  int checked = 0;
+  for (const QAction* action : form.findChildren<QAction*>()) {
+    if (action->shortcuts().isEmpty() || action->menu()) continue;
+    const QString name = ShownName(action->text());
+    for (const QKeySequence& key : action->shortcuts()) {
+      const QString keyText = key.toString(QKeySequence::PortableText);
+      const QRegularExpression beside(QRegularExpression::escape(name) + QStringLiteral("\\s*\\([^)]*") +
+                                      KeyPattern(keyText));
+      EXPECT_TRUE(beside.match(guide).hasMatch()) << name.toStdString() << " with " << keyText.toStdString();
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 0);
+}
+
+// Every Alt letter of the main window (field labels, buttons, menus) appears
+// as "Alt+X ... Name" within one item of the guide's list.
+TEST(HowToFormTest, GuideGivesEveryAltLetterWithItsControl) {
+  const QString guide = GuideText();
+  TMainForm form;
+  QList<QString> texts;
+  for (const QLabel* label : form.findChildren<QLabel*>())
+    if (label->buddy() && label->window() == &form) texts.append(label->text());
+  for (const QPushButton* button : form.findChildren<QPushButton*>())
+    if (button->window() == &form) texts.append(button->text());
+  for (const QMenuBar* bar : form.findChildren<QMenuBar*>())
+    for (const QAction* menu : bar->actions()) texts.append(menu->text());
+  int checked = 0;
+  for (const QString& text : texts) {
+    const int mark = text.indexOf(QLatin1Char('&'));
+    if (mark < 0 || mark + 1 >= text.size()) continue;
+    const QString letter = text.mid(mark + 1, 1).toUpper();
+    const QRegularExpression item(QStringLiteral("Alt\\+") + QRegularExpression::escape(letter) +
+                                  QStringLiteral("\\s[^,;]*") + QRegularExpression::escape(ShownName(text)));
+    EXPECT_TRUE(item.match(guide).hasMatch()) << text.toStdString();
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+}
+
+}  // namespace
