@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
   // Parented to the main window: closing that window still ends the program,
   // and the dialog lives exactly as long.
   AboutForm = new TAboutForm(MainForm);
+  MainForm->PlaceOnScreen();
   MainForm->show();
   const int result = app.exec();
   delete MainForm;

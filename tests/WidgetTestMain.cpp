@@ -16,6 +16,10 @@ int main(int argc, char** argv) {
   SetMessageHandler([](const std::string& text, const std::string& caption) {
     ADD_FAILURE() << "unexpected message box \"" << caption << "\": " << text;
   });
+  SetQuestionHandler([](const std::string& text, const std::string& caption) {
+    ADD_FAILURE() << "unexpected question \"" << caption << "\": " << text;
+    return false;
+  });
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -17,6 +18,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 #include "platform/AtomicFile.h"
 #include "platform/Random.h"
@@ -91,11 +94,14 @@ TMainForm::TMainForm(QWidget* parent)
   auto* progress = new QWidget(middle);
   auto* progressRow = new QHBoxLayout(progress);
   progressRow->setContentsMargins(0, 0, ProgressMargin, ProgressMargin);
+  ProgressLabel = new QLabel(progress);
+  ProgressLabel->setAutoFillBackground(true);
   CancelButton = new QPushButton(QStringLiteral("Cancel"), progress);
   ProgressBar = new QProgressBar(progress);
   ProgressBar->setRange(0, 1000);
   ProgressBar->setFixedWidth(ProgressWidth);
   ProgressBar->setAccessibleName(QStringLiteral("Progress"));
+  progressRow->addWidget(ProgressLabel);
   progressRow->addWidget(CancelButton);
   progressRow->addWidget(ProgressBar);
   grid->addWidget(progress, 0, 1, Qt::AlignRight | Qt::AlignBottom);
@@ -131,6 +137,15 @@ TMainForm::TMainForm(QWidget* parent)
 
   ConnectMenus();
   SetTabOrder();
+  for (QLineEdit* field : findChildren<QLineEdit*>()) field->installEventFilter(this);
+  // Holding the slider pauses Play; letting go resumes it.
+  connect(Bar->IterationSlider, &QSlider::sliderPressed, this, [this] {
+    resumePlay_ = Playing();
+    StopPlay();
+  });
+  connect(Bar->IterationSlider, &QSlider::sliderReleased, this, [this] {
+    if (std::exchange(resumePlay_, false)) PlayPauseClick();
+  });
   ShowRunControls(false);
   setMinimumSize(MinimumWidth, std::max(MinimumHeight, minimumSizeHint().height()));
   move(StartLeft, StartTop);
@@ -314,6 +329,8 @@ void TMainForm::UpdatePlayText() {
 }
 
 void TMainForm::ShowProgress() {
+  ProgressLabel->setText(session_.Saving() ? QStringLiteral("Saving data\u2026")
+                                           : QStringLiteral("Drawing samples\u2026"));
   ProgressBar->setValue(0);
   ProgressBar->parentWidget()->show();
   ProgressBar->parentWidget()->raise();
@@ -422,7 +439,41 @@ void TMainForm::keyPressEvent(QKeyEvent* event) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+  if (session_.Busy()) {
+    const char* question = session_.Saving() ? "A save is still running. Stop it and quit?"
+                                             : "Samples are still being drawn. Stop and quit?";
+    if (!AskQuestion(question, AppTitle)) {
+      event->ignore();
+      return;
+    }
+    CancelClick();  // a stopped save leaves no file
+  }
   closed_ = true;
   StopPlay();
   QWidget::closeEvent(event);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const auto modifiers = static_cast<QKeyEvent*>(event)->modifiers();
+    if ((modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier)) return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+QRect TMainForm::FirstGeometry(QSize wanted, QSize minimum, QRect available) {
+  const QSize size = wanted.boundedTo(available.size()).expandedTo(minimum);
+  QRect place(QPoint(0, 0), size);
+  place.moveCenter(available.center());
+  return place;
+}
+
+void TMainForm::PlaceOnScreen() {
+  if (!screen()) return;
+  // The frame's size beyond the client area, once the window system added one.
+  const QSize frame = frameGeometry().size() - geometry().size();
+  const QRect room = screen()->availableGeometry();
+  const QRect place = FirstGeometry(size() + frame, minimumSize() + frame, room);
+  resize(place.size() - frame);
+  move(place.topLeft());
 }

@@ -9,6 +9,7 @@
 #include "sim/TSession.h"
 #include "ui/MainMenus.h"
 
+class QLabel;
 class QMenuBar;
 class QProgressBar;
 class QPushButton;
@@ -35,6 +36,12 @@ class TMainForm : public QWidget {
 
   // The session the window shows.
   const TSession& Session() const { return session_; }
+  // The window's first place: `wanted` cut to fit `available` (not below
+  // `minimum`) and centred on it.
+  static QRect FirstGeometry(QSize wanted, QSize minimum, QRect available);
+  // Moves the window to its first place on its screen.
+  void PlaceOnScreen();
+
   // True while Play steps through the samples.
   bool Playing() const;
   // The state the next Reset starts from, as Set Seed chooses it.
@@ -47,6 +54,7 @@ class TMainForm : public QWidget {
   TPictureView* View = nullptr;
   QMenuBar* Menus = nullptr;
   TMainActions Actions;
+  QLabel* ProgressLabel = nullptr;  // what the background work is doing
   QProgressBar* ProgressBar = nullptr;
   QPushButton* CancelButton = nullptr;
   TWholeNumberForm* SeedForm = nullptr;
@@ -74,7 +82,11 @@ class TMainForm : public QWidget {
   // Enter in a field (or anywhere but another button) is Reset; Esc cancels
   // background work.
   void keyPressEvent(QKeyEvent* event) override;
+  // Asks before a close stops a save or a long step.
   void closeEvent(QCloseEvent* event) override;
+  // Alt with a letter never types into a field, also when the control of
+  // that letter is disabled.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ConnectMenus();
@@ -105,6 +117,7 @@ class TMainForm : public QWidget {
   QTimer* playTimer_ = nullptr;
   QTimer* progressTimer_ = nullptr;
   bool closed_ = false;
+  bool resumePlay_ = false;  // Play paused while the user holds the slider
 };
 
 // The program's main window; null until the program start creates it.

@@ -48,11 +48,15 @@ TMainActions BuildMainMenus(QMenuBar* bar) {
 
   QMenu* simulation = bar->addMenu(QStringLiteral("&Simulation"));
   a.PlayPause = Entry(simulation, QStringLiteral("&Play"), {QKeySequence(Qt::Key_F5)});
-  QMenu* speed = simulation->addMenu(QStringLiteral("S&peed"));
+  QMenu* speed = simulation->addMenu(QStringLiteral("Spee&d"));
   auto* speeds = new QActionGroup(speed);
   for (int perSecond : PlaySpeeds) {
+    // Each entry's first digit that no earlier entry took is its letter.
+    const QString digits = QString::number(perSecond);
+    const qsizetype letter = perSecond == 100 ? 1 : 0;
     QAction* action = speed->addAction(perSecond == 0 ? QStringLiteral("&Fastest")
-                                                      : QStringLiteral("&%1 per second").arg(perSecond));
+                                                      : digits.left(letter) + '&' + digits.mid(letter) +
+                                                            QStringLiteral(" per second"));
     action->setCheckable(true);
     action->setChecked(perSecond == StartPlaySpeed);
     action->setData(perSecond);

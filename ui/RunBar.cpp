@@ -17,7 +17,7 @@ constexpr int FieldWidth = 41;
 constexpr int FieldHeight = 21;
 constexpr int ButtonWidth = 75;
 constexpr int ButtonHeight = 25;
-constexpr int SliderWidth = 233;
+constexpr int SmallestSliderWidth = 100;  // on the narrowest window with 100000 samples
 constexpr int LabelGap = 5;   // between a label and its field
 constexpr int GroupGap = 10;  // between a field and the next label
 
@@ -68,7 +68,7 @@ TRunBar::TRunBar(QWidget* parent) : TPanel(parent) {
   IterationSlider->setRange(1, MaxIterations);
   IterationSlider->setSingleStep(1);
   IterationSlider->setPageStep(1);
-  IterationSlider->setMinimumWidth(SliderWidth);
+  IterationSlider->setMinimumWidth(SmallestSliderWidth);
   IterationSlider->setFixedHeight(ButtonHeight);
   IterationSlider->setAccessibleName(QStringLiteral("Iteration"));
   IterationSlider->setAccessibleDescription(

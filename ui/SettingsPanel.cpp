@@ -28,19 +28,19 @@ constexpr int SmallestControlFont = 8;  // list and legend shrink no further to 
 // What each parameter field shows and says to a screen reader.
 struct TParamField {
   int Slot;
-  const char* Symbol;  // UTF-8
+  const char* Symbol;  // UTF-8, with '&' before its Alt letter where one is free
   const char* StartText;
   const char* Name;
   const char* Description;
 };
 
 const TParamField ParamFields[] = {
-    {SlotA, "a", "0", "a", "Lower end of the uniform distribution"},
+    {SlotA, "&a", "0", "a", "Lower end of the uniform distribution"},
     {SlotB, "b", "1", "b", "Upper end of the uniform distribution, greater than a"},
     {SlotMu, "\u03BC", "0", "mu", "Mean of the normal distribution, or of the logarithm for the lognormal"},
     {SlotSigmaSq, "\u03C3\u00B2", "1", "sigma squared",
      "Variance of the normal distribution, or of the logarithm for the lognormal; greater than 0"},
-    {SlotN, "n", "10", "n", "Trials of the binomial distribution, 1 to 1000"},
+    {SlotN, "&n", "10", "n", "Trials of the binomial distribution, 1 to 1000"},
     {SlotP, "p", "0.5", "p", "Probability of success, from 0 to 1"},
     {SlotLambda, "\u03BB", "1", "lambda", "Rate of the exponential distribution, greater than 0"},
 };

@@ -83,13 +83,13 @@ sleep 0.5
 xdotool windowfocus --sync "$WID"
 xdotool key alt+r
 sleep 1
-xdotool key Tab Tab Right Right
+xdotool key alt+i Right Right  # the slider by its letter, two samples on
 sleep 0.5
 copy_data | awk '/^seed\t/ { print > "/dev/stderr" } on { print } /^iteration\t/ { on = 1 }' \
   > "$WORK/copied.tsv" 2> "$WORK/seed.txt"
 grep -qx $'seed\t12345' "$WORK/seed.txt" || fail "Copy Data does not name seed 12345: $(cat "$WORK/seed.txt")"
 ROWS=$(grep -c . "$WORK/copied.tsv")
-(( ROWS >= 1 )) || fail "Copy Data held no rows"
+(( ROWS == 3 )) || fail "Copy Data held $ROWS rows, not the 3 shown"
 "$EXPECTED_ROWS" 12345 10 "$ROWS" | tr -d '\r' > "$WORK/expected.tsv"
 diff -q "$WORK/expected.tsv" <(grep . "$WORK/copied.tsv") >/dev/null ||
   fail "the copied data differ from seed 12345 drawn one by one"

@@ -36,6 +36,7 @@
 #include "picture/Palette.h"
 #include "ui/widgets/FileDialog.h"
 #include "tests/HistogramCounts.h"
+#include "tests/ui/SaveAnswer.h"
 #include "platform/FloatMath.h"
 #include "platform/TextConv.h"
 #include "platform/Random.h"
@@ -604,21 +605,6 @@ TEST_F(MainFormTest, AboutDoesNotBlockAndExitCloses) {
 }  // namespace
 
 namespace {
-
-// Answers every save dialog with `path` and records that it was asked.
-class TSaveAnswer {
- public:
-  explicit TSaveAnswer(std::string path)
-      : previous_(SetSaveFileNameHandler([this, path](const std::string& caption, const std::string&, const std::string&) {
-          asked.push_back(caption);
-          return path;
-        })) {}
-  ~TSaveAnswer() { SetSaveFileNameHandler(previous_); }
-  std::vector<std::string> asked;
-
- private:
-  TSaveFileNameHandler previous_;
-};
 
 std::vector<QStringList> TabLines(const QString& text) {
   std::vector<QStringList> lines;

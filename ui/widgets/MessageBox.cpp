@@ -27,3 +27,27 @@ TMessageHandler SetMessageHandler(TMessageHandler handler) {
   Handler() = handler ? std::move(handler) : TMessageHandler(RealMessageBox);
   return previous;
 }
+
+namespace {
+
+bool RealQuestionBox(const std::string& text, const std::string& caption) {
+  QMessageBox box(QMessageBox::Question, QString::fromStdString(caption), QString::fromStdString(text),
+                  QMessageBox::Ok | QMessageBox::Cancel);
+  box.setDefaultButton(QMessageBox::Cancel);
+  return box.exec() == QMessageBox::Ok;
+}
+
+TQuestionHandler& QuestionHandler() {
+  static TQuestionHandler handler = RealQuestionBox;
+  return handler;
+}
+
+}  // namespace
+
+bool AskQuestion(const std::string& text, const std::string& caption) { return QuestionHandler()(text, caption); }
+
+TQuestionHandler SetQuestionHandler(TQuestionHandler handler) {
+  TQuestionHandler previous = std::move(QuestionHandler());
+  QuestionHandler() = handler ? std::move(handler) : TQuestionHandler(RealQuestionBox);
+  return previous;
+}

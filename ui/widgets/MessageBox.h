@@ -12,3 +12,13 @@ using TMessageHandler = std::function<void(const std::string& text, const std::s
 // Replaces the handler behind ShowMessage and returns the previous one; an
 // empty handler restores the real message box.
 TMessageHandler SetMessageHandler(TMessageHandler handler);
+
+// Asks a modal question with `text`, `caption` and the buttons OK and Cancel;
+// true when the user chose OK. Goes through the current question handler.
+bool AskQuestion(const std::string& text, const std::string& caption);
+
+using TQuestionHandler = std::function<bool(const std::string& text, const std::string& caption)>;
+
+// Replaces the handler behind AskQuestion and returns the previous one; an
+// empty handler restores the real box.
+TQuestionHandler SetQuestionHandler(TQuestionHandler handler);

@@ -1,0 +1,285 @@
+// What went wrong teaching with the window: hidden progress, silent failed
+// saves, fields typed into by the wrong key, menus sharing letters.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/AtomicFile.h"
+#include "tests/ui/SaveAnswer.h"
+#include "ui/MainF.h"
+#include "ui/PictureView.h"
+#include "ui/RunBar.h"
+#include "ui/SettingsPanel.h"
+#include "ui/WholeNumberF.h"
+#include "ui/widgets/MessageBox.h"
+#include "ui/widgets/TTrackBar.h"
+
+namespace {
+
+using Message = std::pair<std::string, std::string>;  // text, caption
+
+long FailWithNoSpace(int, const char*, size_t) {
+  errno = ENOSPC;
+  return -1;
+}
+
+// A shown, active main window; message boxes and questions are captured,
+// questions answered with `answer`.
+class MainFormClassroomTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    previousMessage_ = SetMessageHandler([this](const std::string& text, const std::string& caption) {
+      messages.emplace_back(text, caption);
+    });
+    previousQuestion_ = SetQuestionHandler([this](const std::string& text, const std::string& caption) {
+      questions.emplace_back(text, caption);
+      return answer;
+    });
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  }
+  void TearDown() override {
+    TAtomicFile::SetWriteHook(nullptr);
+    SetMessageHandler(previousMessage_);
+    SetQuestionHandler(previousQuestion_);
+  }
+
+  void ChooseSamples(int samples) {
+    form.SamplesForm->ShowWith(samples);
+    form.SamplesForm->OkClick();
+  }
+  // A run whose steps and saves are long: 1000 observations of 1000 trials.
+  void HeavyRun(int samples = MaxIterations) {
+    ChooseSamples(samples);
+    form.Settings->SetKind(dtBinomial);
+    form.Settings->ParamField(SlotN)->setText("1000");
+    form.Bar->ObservationsField->setText("1000");
+    form.Bar->ResetButton->click();
+    ASSERT_TRUE(form.Session().Ready());
+  }
+  // The widget the user sees at the centre of `widget`.
+  QWidget* WidgetSeenAt(const QWidget* widget) {
+    return form.childAt(widget->mapTo(&form, widget->rect().center()));
+  }
+
+  TMainForm form;
+  std::vector<Message> messages;
+  std::vector<Message> questions;
+  bool answer = false;
+
+ private:
+  TMessageHandler previousMessage_;
+  TQuestionHandler previousQuestion_;
+};
+
+TEST_F(MainFormClassroomTest, ALongStepShowsItsProgressOnTopSaysWhatAndEscCancels) {
+  HeavyRun();
+  form.Bar->IterationSlider->setSliderPosition(MaxIterations);
+  ASSERT_TRUE(form.Session().Stepping());
+  for (QWidget* shown : std::initializer_list<QWidget*>{form.ProgressBar, form.CancelButton, form.ProgressLabel}) {
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(WidgetSeenAt(shown), shown) << "covered by another widget";
+  }
+  EXPECT_EQ(form.ProgressLabel->text(), QString::fromUtf8("Drawing samples\u2026"));
+  QTest::keyClick(form.Bar->IterationSlider, Qt::Key_Escape);
+  EXPECT_FALSE(form.Session().Busy());
+  EXPECT_FALSE(form.ProgressBar->isVisible());
+  EXPECT_EQ(form.Bar->IterationSlider->value(), form.Session().Run().CurrentIter());
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainFormClassroomTest, ASaveThatFailsLeavesNoFileAndSaysTheSystemsReason) {
+  QTemporaryDir dir;
+  ChooseSamples(10001);
+  form.Bar->ObservationsField->setText("1000");
+  form.Bar->ResetButton->click();
+  form.Bar->IterationSlider->setSliderPosition(10001);
+  form.FinishBackgroundWork();
+  ASSERT_EQ(form.Session().Run().CurrentIter(), 10001);
+  TAtomicFile::SetWriteHook(FailWithNoSpace);
+  const struct {
+    QAction* action;
+    const char* name;
+  } saves[] = {{form.Actions.SavePicture, "picture.png"}, {form.Actions.SaveData, "large.tsv"}};
+  for (const auto& save : saves) {
+    SCOPED_TRACE(save.name);
+    messages.clear();
+    const std::string path = dir.filePath(save.name).toStdString();
+    TSaveAnswer answerWith(path);
+    save.action->trigger();
+    form.FinishBackgroundWork();
+    EXPECT_EQ(messages, (std::vector<Message>{{"Could not save \"" + path + "\": No space left on device",
+                                               "Samplora Demo"}}));
+  }
+  // A small run's data are written at once: the same rule.
+  form.Bar->ObservationsField->setText("3");
+  form.Bar->ResetButton->click();
+  messages.clear();
+  const std::string small = dir.filePath("small.tsv").toStdString();
+  TSaveAnswer answerWith(small);
+  form.Actions.SaveData->trigger();
+  EXPECT_EQ(messages, (std::vector<Message>{{"Could not save \"" + small + "\": No space left on device",
+                                             "Samplora Demo"}}));
+  EXPECT_TRUE(QDir(dir.path()).isEmpty()) << "a file, even an empty one, was left";
+  messages.clear();
+}
+
+TEST_F(MainFormClassroomTest, ClosingDuringASaveAsksAndAStoppedSaveLeavesNoFile) {
+  QTemporaryDir dir;
+  ChooseSamples(10001);
+  form.Bar->ObservationsField->setText("1000");
+  form.Bar->ResetButton->click();
+  form.Bar->IterationSlider->setSliderPosition(10001);
+  form.FinishBackgroundWork();
+  TSaveAnswer answerWith(dir.filePath("big.tsv").toStdString());
+  form.Actions.SaveData->trigger();
+  ASSERT_TRUE(form.Session().Saving());
+  EXPECT_EQ(form.ProgressLabel->text(), QString::fromUtf8("Saving data\u2026"));
+
+  answer = false;  // Cancel: the program stays open and goes on saving
+  EXPECT_FALSE(form.close());
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(form.Session().Saving());
+  answer = true;
+  EXPECT_TRUE(form.close());
+  EXPECT_FALSE(form.Session().Busy());
+  EXPECT_EQ(questions, (std::vector<Message>(2, {"A save is still running. Stop it and quit?", "Samplora Demo"})));
+  EXPECT_TRUE(QDir(dir.path()).isEmpty());
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainFormClassroomTest, TabFollowsTheScreenAndTheParametersHaveAltLetters) {
+  for (TDistType kind : {dtUniform, dtBinomial, dtNormal}) {
+    form.Settings->SetKind(kind);
+    SCOPED_TRACE(kind);
+    std::vector<QWidget*> expected = {form.Settings->KindList};
+    for (int slot : ParamSlots)
+      if (form.Settings->ParamField(slot)->isEnabled()) expected.push_back(form.Settings->ParamField(slot));
+    for (QWidget* next : {static_cast<QWidget*>(form.Bar->ObservationsField), static_cast<QWidget*>(form.Bar->BinsField),
+                          static_cast<QWidget*>(form.Bar->MeanBinsField), static_cast<QWidget*>(form.Bar->ResetButton)})
+      expected.push_back(next);
+    form.Settings->KindList->setFocus();
+    std::vector<QWidget*> visited = {QApplication::focusWidget()};
+    for (size_t i = 1; i < expected.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      visited.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(visited, expected);
+  }
+  // Alt+A and Alt+N put the keyboard on a and n when their kind uses them.
+  form.Settings->SetKind(dtUniform);
+  QTest::keyClick(&form, Qt::Key_A, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), form.Settings->ParamField(SlotA));
+  form.Settings->SetKind(dtBinomial);
+  QTest::keyClick(&form, Qt::Key_N, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), form.Settings->ParamField(SlotN));
+}
+
+TEST_F(MainFormClassroomTest, TheAltLetterOfADisabledControlTypesNothingIntoAField) {
+  ASSERT_FALSE(form.Bar->IterationSlider->isEnabled());
+  ASSERT_FALSE(form.Settings->PlayButton->isEnabled());
+  QLineEdit* b = form.Settings->ParamField(SlotB);
+  b->setFocus();
+  QTest::keyClicks(b, "20");
+  QTest::keyClick(b, Qt::Key_I, Qt::AltModifier);
+  QTest::keyClick(b, Qt::Key_P, Qt::AltModifier);
+  EXPECT_EQ(b->text(), "120");
+  form.Bar->ResetButton->click();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(form.Session().Ready());
+}
+
+TEST_F(MainFormClassroomTest, EveryMenuGivesEachEntryItsOwnLetter) {
+  std::vector<QMenu*> menus = {};
+  for (QAction* top : form.Menus->actions()) menus.push_back(top->menu());
+  std::set<QChar> topLetters;
+  for (QAction* top : form.Menus->actions()) {
+    const QString text = top->text();
+    EXPECT_TRUE(topLetters.insert(text.at(text.indexOf('&') + 1).toLower()).second) << text.toStdString();
+  }
+  for (size_t i = 0; i < menus.size(); ++i) {
+    std::set<QChar> letters;
+    for (QAction* action : menus[i]->actions()) {
+      if (action->isSeparator()) continue;
+      if (action->menu()) menus.push_back(action->menu());
+      const QString text = action->text();
+      const qsizetype amp = text.indexOf('&');
+      ASSERT_GE(amp, 0) << text.toStdString() << " has no letter";
+      EXPECT_TRUE(letters.insert(text.at(amp + 1).toLower()).second) << text.toStdString();
+    }
+  }
+}
+
+TEST_F(MainFormClassroomTest, HoldingTheSliderPausesPlayAndLettingGoResumes) {
+  form.Bar->ResetButton->click();
+  form.Settings->PlayButton->click();
+  ASSERT_TRUE(form.Playing());
+  emit form.Bar->IterationSlider->sliderPressed();
+  EXPECT_FALSE(form.Playing());
+  const int held = form.Session().Wanted();
+  QTest::qWait(150);
+  EXPECT_EQ(form.Session().Wanted(), held) << "Play went on under the held slider";
+  emit form.Bar->IterationSlider->sliderReleased();
+  EXPECT_TRUE(form.Playing());
+  form.PlayPauseClick();
+  // Without Play a press and release start nothing.
+  emit form.Bar->IterationSlider->sliderPressed();
+  emit form.Bar->IterationSlider->sliderReleased();
+  EXPECT_FALSE(form.Playing());
+}
+
+TEST_F(MainFormClassroomTest, TheIterationNumberKeepsItsRoomAndTheSliderTakesTheRest) {
+  ChooseSamples(100000);
+  form.Bar->ResetButton->click();
+  form.Bar->ShowIteration(100000, 100000);
+  QApplication::processEvents();
+  const QLabel* number = form.Bar->IterationNumber;
+  EXPECT_GE(number->width(), number->fontMetrics().horizontalAdvance(QStringLiteral("100000")));
+  EXPECT_LE(number->geometry().right(), form.Bar->IterationSlider->geometry().left());
+  const int narrow = form.Bar->IterationSlider->width();
+  const int before = form.Bar->width();
+  form.resize(form.width() + 300, form.height());
+  QApplication::processEvents();
+  EXPECT_EQ(form.Bar->IterationSlider->width(), narrow + form.Bar->width() - before);
+  EXPECT_GT(form.Bar->width(), before);
+}
+
+TEST(MainFormPlacementTest, TheFirstWindowFitsTheScreenAndIsCentred) {
+  const struct {
+    QSize wanted, minimum;
+    QRect available;
+  } cases[] = {
+      // A 1920 x 1200 screen at twice the pixels: 960 x 600 logical, less a panel.
+      {{819, 520}, {775, 420}, {0, 0, 960, 570}},
+      {{819, 520}, {775, 420}, {0, 0, 800, 400}},  // never below the minimum
+      {{819, 520}, {775, 420}, {1920, 100, 1280, 1024}},  // a second screen
+  };
+  for (const auto& c : cases) {
+    const QRect got = TMainForm::FirstGeometry(c.wanted, c.minimum, c.available);
+    EXPECT_EQ(got.size(), c.wanted.boundedTo(c.available.size()).expandedTo(c.minimum));
+    EXPECT_LE(std::abs(got.center().x() - c.available.center().x()), 1);
+    EXPECT_LE(std::abs(got.center().y() - c.available.center().y()), 1);
+  }
+}
+
+}  // namespace
