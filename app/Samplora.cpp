@@ -8,6 +8,8 @@
 int main(int argc, char** argv) {
   SetExtendedPrecision();
   QApplication app(argc, argv);
+  QCoreApplication::setOrganizationName(QStringLiteral("Samplora"));
+  QCoreApplication::setApplicationName(QStringLiteral("Samplora Demo"));
   QApplication::setApplicationVersion(QString::fromLatin1(SamploraVersion));
   // Ties the windows to the installed desktop entry (its icon and name in docks).
   QGuiApplication::setDesktopFileName(QStringLiteral("org.samplora.Demo"));

@@ -4,6 +4,9 @@
 # The sourcing script sets XVFB_NAME (its name in messages) first.
 
 WORK=$(mktemp -d)
+# The program's remembered preferences go to a private folder, so every run
+# starts from the start values and leaves the user's own alone.
+export XDG_CONFIG_HOME="$WORK/config"
 XVFB_PID=""
 APP_PID=""
 

@@ -136,6 +136,7 @@ TMainForm::TMainForm(QWidget* parent)
           [this](uint64_t samples) { runSamples_ = static_cast<int>(samples); });
 
   ConnectMenus();
+  ApplyPreferences();
   SetTabOrder();
   for (QLineEdit* field : findChildren<QLineEdit*>()) field->installEventFilter(this);
   // Holding the slider pauses Play; letting go resumes it.
@@ -173,6 +174,27 @@ void TMainForm::ConnectMenus() {
           [this] { SeedForm->ShowWith(chosenSeed_.value_or(session_.StreamState())); });
   connect(a.HowToUse, &QAction::triggered, this, &TMainForm::HowToUseClick);
   connect(a.About, &QAction::triggered, this, &TMainForm::AboutClick);
+}
+
+void TMainForm::ApplyPreferences() {
+  Actions.Statistics->setChecked(prefs_.Statistics);
+  Actions.NormalCurve->setChecked(prefs_.NormalCurve);
+  Actions.PopulationCurve->setChecked(prefs_.PopulationCurve);
+  for (QAction* speed : Actions.Speeds) speed->setChecked(speed->data().toInt() == prefs_.PlaySpeed);
+  ViewOptionChanged();
+  while (View->ZoomPercent() < prefs_.ZoomPercent && View->CanZoomIn()) View->ZoomIn();
+  ZoomChanged();
+}
+
+void TMainForm::StorePreferences() {
+  prefs_.Statistics = Actions.Statistics->isChecked();
+  prefs_.NormalCurve = Actions.NormalCurve->isChecked();
+  prefs_.PopulationCurve = Actions.PopulationCurve->isChecked();
+  prefs_.ZoomPercent = View->ZoomPercent();
+  for (const QAction* speed : Actions.Speeds)
+    if (speed->isChecked()) prefs_.PlaySpeed = speed->data().toInt();
+  prefs_.Geometry = saveGeometry();
+  SavePreferences(prefs_);
 }
 
 void TMainForm::SetTabOrder() {
@@ -450,6 +472,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   }
   closed_ = true;
   StopPlay();
+  StorePreferences();
   QWidget::closeEvent(event);
 }
 
@@ -469,6 +492,7 @@ QRect TMainForm::FirstGeometry(QSize wanted, QSize minimum, QRect available) {
 }
 
 void TMainForm::PlaceOnScreen() {
+  if (!prefs_.Geometry.isEmpty() && restoreGeometry(prefs_.Geometry)) return;
   if (!screen()) return;
   // The frame's size beyond the client area, once the window system added one.
   const QSize frame = frameGeometry().size() - geometry().size();

@@ -8,6 +8,7 @@
 
 #include "sim/TSession.h"
 #include "ui/MainMenus.h"
+#include "ui/Preferences.h"
 
 class QLabel;
 class QMenuBar;
@@ -39,7 +40,8 @@ class TMainForm : public QWidget {
   // The window's first place: `wanted` cut to fit `available` (not below
   // `minimum`) and centred on it.
   static QRect FirstGeometry(QSize wanted, QSize minimum, QRect available);
-  // Moves the window to its first place on its screen.
+  // Moves the window to where the user left it, or to its first place on its
+  // screen.
   void PlaceOnScreen();
 
   // True while Play steps through the samples.
@@ -90,6 +92,10 @@ class TMainForm : public QWidget {
 
  private:
   void ConnectMenus();
+  // Shows the remembered view options, zoom and Play speed.
+  void ApplyPreferences();
+  // Takes the view options, zoom, speed and place into prefs_ and stores them.
+  void StorePreferences();
   void SetTabOrder();
   void FocusField(const TSettingProblem& problem);
   void ShowRunControls(bool ready);
@@ -116,6 +122,7 @@ class TMainForm : public QWidget {
   int runSamples_;                       // samples per run from the next Reset on
   QTimer* playTimer_ = nullptr;
   QTimer* progressTimer_ = nullptr;
+  TPreferences prefs_ = LoadPreferences();
   bool closed_ = false;
   bool resumePlay_ = false;  // Play paused while the user holds the slider
 };

@@ -283,3 +283,42 @@ TEST(MainFormPlacementTest, TheFirstWindowFitsTheScreenAndIsCentred) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MainFormPreferencesTest, ViewOptionsZoomAndSpeedAreRememberedButNotTheRun) {
+  {
+    TMainForm form;
+    form.show();
+    form.Actions.NormalCurve->trigger();
+    form.Actions.Statistics->trigger();
+    form.Actions.ZoomIn->trigger();
+    form.Actions.Speeds.last()->trigger();
+    form.Bar->ObservationsField->setText("30");
+    form.close();
+  }
+  TMainForm again;
+  EXPECT_TRUE(again.Actions.NormalCurve->isChecked());
+  EXPECT_FALSE(again.Actions.Statistics->isChecked());
+  EXPECT_EQ(again.View->ZoomPercent(), 125);
+  EXPECT_TRUE(again.Actions.Speeds.last()->isChecked());
+  EXPECT_TRUE(again.Actions.ZoomOut->isEnabled());
+  EXPECT_EQ(again.Bar->ObservationsField->text(), "10") << "run settings are not remembered";
+}
+
+TEST(MainFormPreferencesTest, ATestStartsFromTheStartValues) {
+  TMainForm form;
+  EXPECT_TRUE(form.Actions.Statistics->isChecked());
+  EXPECT_FALSE(form.Actions.NormalCurve->isChecked());
+  EXPECT_EQ(form.View->ZoomPercent(), 100);
+}
+
+TEST(MainFormPreferencesTest, RecentLessonsKeepTheNewestEightOnce) {
+  TPreferences p;
+  for (int i = 1; i <= 10; ++i) p.RememberLesson(QStringLiteral("/l%1.samplora").arg(i));
+  p.RememberLesson(QStringLiteral("/l5.samplora"));
+  EXPECT_EQ(p.RecentLessons, QStringList({"/l5.samplora", "/l10.samplora", "/l9.samplora", "/l8.samplora",
+                                          "/l7.samplora", "/l6.samplora", "/l4.samplora", "/l3.samplora"}));
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+
+// What the window remembers of its user between starts; the run settings are
+// not among them (they come from the start values or a lesson).
+struct TPreferences {
+  bool Statistics = true;
+  bool NormalCurve = false;
+  bool PopulationCurve = false;
+  int ZoomPercent = 100;
+  int PlaySpeed = 20;       // samples per second, 0 for Fastest
+  QByteArray Geometry;      // QWidget::saveGeometry; empty before the first close
+  QStringList RecentLessons;  // most recent first, at most MaxRecentLessons
+
+  static constexpr int MaxRecentLessons = 8;
+
+  // Puts `path` first among the recent lessons, once, keeping the newest 8.
+  void RememberLesson(const QString& path);
+};
+
+// The user's preferences from QSettings; start values where none are stored
+// or a stored one is out of range.
+TPreferences LoadPreferences();
+// Stores `preferences` in QSettings.
+void SavePreferences(const TPreferences& preferences);
