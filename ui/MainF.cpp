@@ -274,17 +274,16 @@ void TMainForm::OnIterationChosen(int k) {
     return;
   }
   if (step == TSession::TStep::Running) ShowProgress();
-  if (step == TSession::TStep::Shown && !closed_)
-    if (const std::string error = View->RedrawStep(); !error.empty()) ShowMessage(error, AppTitle);
+  if (step == TSession::TStep::Shown) RedrawStep();
 }
 
 void TMainForm::ShowRunAtWanted() {
   if (session_.Ready()) Bar->ShowIteration(session_.Wanted(), session_.Run().Iterations());
 }
 
-void TMainForm::RedrawPicture() {
+void TMainForm::RedrawStep() {
   if (closed_) return;
-  if (const std::string error = View->Redraw(); !error.empty()) ShowMessage(error, AppTitle);
+  if (const std::string error = View->RedrawStep(); !error.empty()) ShowMessage(error, AppTitle);
 }
 
 void TMainForm::ViewOptionChanged() {
@@ -375,7 +374,7 @@ void TMainForm::ShowReport(const TSessionReport& report) {
   if (!session_.Busy()) HideProgress();
   if (report.StepFinished) {
     ShowRunAtWanted();
-    RedrawPicture();
+    RedrawStep();
   }
   if (!report.Error.empty()) {
     StopPlay();

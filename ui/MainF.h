@@ -100,7 +100,8 @@ class TMainForm : public QWidget {
   void FocusField(const TSettingProblem& problem);
   void ShowRunControls(bool ready);
   void ShowRunAtWanted();
-  void RedrawPicture();
+  // Draws the iteration now shown over the picture of the last one.
+  void RedrawStep();
   void ViewOptionChanged();
   void ZoomChanged();
   void StopPlay();
