@@ -76,6 +76,7 @@
 #include "sim/TRunLimits.h"
 #include "tests/HistogramCounts.h"
 #include "ui/MainF.h"
+#include "ui/ProgressOverlay.h"
 #include "ui/RunBar.h"
 #include "ui/SettingsPanel.h"
 #include "ui/WholeNumberF.h"
@@ -435,7 +436,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       } else {
         run.Act("cancelled move", TActionKind::Move, [&] {
           Scroll(form, k);
-          if (form.Session().Busy()) form.CancelButton->click();
+          if (form.Session().Busy()) form.Progress->CancelButton->click();
         }, k);
       }
     } else if (word == "tick") {

@@ -28,6 +28,8 @@
 #include "ui/HowToF.h"
 #include "ui/MainMenus.h"
 #include "ui/PictureView.h"
+#include "ui/ProgressOverlay.h"
+#include "ui/WindowPlacement.h"
 #include "ui/RunBar.h"
 #include "ui/SettingsPanel.h"
 #include "ui/WholeNumberF.h"
@@ -57,8 +59,6 @@ constexpr int StartTop = 123;
 constexpr size_t MaxClipboardDataBytes = 50u * 1024 * 1024;
 
 constexpr int ProgressPollMs = 50;
-constexpr int ProgressWidth = 160;
-constexpr int ProgressMargin = 8;
 
 uint32_t ClockSeed() {
   Randomize();
@@ -91,21 +91,8 @@ TMainForm::TMainForm(QWidget* parent)
   grid->addWidget(View, 0, 1);
   grid->setColumnStretch(1, 1);
   // Created after the picture, so they stand on top of it.
-  auto* progress = new QWidget(middle);
-  auto* progressRow = new QHBoxLayout(progress);
-  progressRow->setContentsMargins(0, 0, ProgressMargin, ProgressMargin);
-  ProgressLabel = new QLabel(progress);
-  ProgressLabel->setAutoFillBackground(true);
-  CancelButton = new QPushButton(QStringLiteral("Cancel"), progress);
-  ProgressBar = new QProgressBar(progress);
-  ProgressBar->setRange(0, 1000);
-  ProgressBar->setFixedWidth(ProgressWidth);
-  ProgressBar->setAccessibleName(QStringLiteral("Progress"));
-  progressRow->addWidget(ProgressLabel);
-  progressRow->addWidget(CancelButton);
-  progressRow->addWidget(ProgressBar);
-  grid->addWidget(progress, 0, 1, Qt::AlignRight | Qt::AlignBottom);
-  progress->hide();
+  Progress = new TProgressOverlay(middle);
+  grid->addWidget(Progress, 0, 1, Qt::AlignRight | Qt::AlignBottom);
   column->addWidget(middle, 1);
 
   Bar = new TRunBar(this);
@@ -126,7 +113,7 @@ TMainForm::TMainForm(QWidget* parent)
   connect(Bar->ResetButton, &QPushButton::clicked, this, &TMainForm::ResetClick);
   connect(Bar, &TRunBar::IterationChosen, this, &TMainForm::OnIterationChosen);
   connect(Settings->PlayButton, &QPushButton::clicked, this, &TMainForm::PlayPauseClick);
-  connect(CancelButton, &QPushButton::clicked, this, &TMainForm::CancelClick);
+  connect(Progress->CancelButton, &QPushButton::clicked, this, &TMainForm::CancelClick);
   connect(playTimer_, &QTimer::timeout, this, &TMainForm::PlayTick);
   connect(progressTimer_, &QTimer::timeout, this, &TMainForm::PollBackgroundWork);
   connect(View, &TPictureView::DrawFailed, this, [](const std::string& message) { ShowMessage(message, AppTitle); });
@@ -350,21 +337,17 @@ void TMainForm::UpdatePlayText() {
 }
 
 void TMainForm::ShowProgress() {
-  ProgressLabel->setText(session_.Saving() ? QStringLiteral("Saving data\u2026")
-                                           : QStringLiteral("Drawing samples\u2026"));
-  ProgressBar->setValue(0);
-  ProgressBar->parentWidget()->show();
-  ProgressBar->parentWidget()->raise();
+  Progress->Start(session_.Saving() ? QStringLiteral("Saving data\u2026") : QStringLiteral("Drawing samples\u2026"));
   progressTimer_->start();
 }
 
 void TMainForm::HideProgress() {
   progressTimer_->stop();
-  ProgressBar->parentWidget()->hide();
+  Progress->hide();
 }
 
 void TMainForm::PollBackgroundWork() {
-  ProgressBar->setValue(static_cast<int>(1000 * session_.Progress()));
+  Progress->SetProgress(session_.Progress());
   ShowReport(session_.Poll());
 }
 
@@ -483,20 +466,6 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-QRect TMainForm::FirstGeometry(QSize wanted, QSize minimum, QRect available) {
-  const QSize size = wanted.boundedTo(available.size()).expandedTo(minimum);
-  QRect place(QPoint(0, 0), size);
-  place.moveCenter(available.center());
-  return place;
-}
-
 void TMainForm::PlaceOnScreen() {
-  if (!prefs_.Geometry.isEmpty() && restoreGeometry(prefs_.Geometry)) return;
-  if (!screen()) return;
-  // The frame's size beyond the client area, once the window system added one.
-  const QSize frame = frameGeometry().size() - geometry().size();
-  const QRect room = screen()->availableGeometry();
-  const QRect place = FirstGeometry(size() + frame, minimumSize() + frame, room);
-  resize(place.size() - frame);
-  move(place.topLeft());
+  if (prefs_.Geometry.isEmpty() || !restoreGeometry(prefs_.Geometry)) PlaceFirstWindow(this);
 }

@@ -10,13 +10,11 @@
 #include "ui/MainMenus.h"
 #include "ui/Preferences.h"
 
-class QLabel;
 class QMenuBar;
-class QProgressBar;
-class QPushButton;
 class QTimer;
 class THowToForm;
 class TPictureView;
+class TProgressOverlay;
 class TRunBar;
 class TSettingsPanel;
 class TWholeNumberForm;
@@ -37,9 +35,6 @@ class TMainForm : public QWidget {
 
   // The session the window shows.
   const TSession& Session() const { return session_; }
-  // The window's first place: `wanted` cut to fit `available` (not below
-  // `minimum`) and centred on it.
-  static QRect FirstGeometry(QSize wanted, QSize minimum, QRect available);
   // Moves the window to where the user left it, or to its first place on its
   // screen.
   void PlaceOnScreen();
@@ -56,9 +51,7 @@ class TMainForm : public QWidget {
   TPictureView* View = nullptr;
   QMenuBar* Menus = nullptr;
   TMainActions Actions;
-  QLabel* ProgressLabel = nullptr;  // what the background work is doing
-  QProgressBar* ProgressBar = nullptr;
-  QPushButton* CancelButton = nullptr;
+  TProgressOverlay* Progress = nullptr;
   TWholeNumberForm* SeedForm = nullptr;
   TWholeNumberForm* SamplesForm = nullptr;
   THowToForm* HowToForm = nullptr;

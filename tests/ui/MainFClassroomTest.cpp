@@ -29,7 +29,9 @@
 #include "ui/PictureView.h"
 #include "ui/RunBar.h"
 #include "ui/SettingsPanel.h"
+#include "ui/ProgressOverlay.h"
 #include "ui/WholeNumberF.h"
+#include "ui/WindowPlacement.h"
 #include "ui/widgets/MessageBox.h"
 #include "ui/widgets/TTrackBar.h"
 
@@ -96,14 +98,14 @@ TEST_F(MainFormClassroomTest, ALongStepShowsItsProgressOnTopSaysWhatAndEscCancel
   HeavyRun();
   form.Bar->IterationSlider->setSliderPosition(MaxIterations);
   ASSERT_TRUE(form.Session().Stepping());
-  for (QWidget* shown : std::initializer_list<QWidget*>{form.ProgressBar, form.CancelButton, form.ProgressLabel}) {
+  for (QWidget* shown : std::initializer_list<QWidget*>{form.Progress->Bar, form.Progress->CancelButton, form.Progress->Label}) {
     EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(WidgetSeenAt(shown), shown) << "covered by another widget";
   }
-  EXPECT_EQ(form.ProgressLabel->text(), QString::fromUtf8("Drawing samples\u2026"));
+  EXPECT_EQ(form.Progress->Label->text(), QString::fromUtf8("Drawing samples\u2026"));
   QTest::keyClick(form.Bar->IterationSlider, Qt::Key_Escape);
   EXPECT_FALSE(form.Session().Busy());
-  EXPECT_FALSE(form.ProgressBar->isVisible());
+  EXPECT_FALSE(form.Progress->Bar->isVisible());
   EXPECT_EQ(form.Bar->IterationSlider->value(), form.Session().Run().CurrentIter());
   EXPECT_TRUE(messages.empty());
 }
@@ -154,7 +156,7 @@ TEST_F(MainFormClassroomTest, ClosingDuringASaveAsksAndAStoppedSaveLeavesNoFile)
   TSaveAnswer answerWith(dir.filePath("big.tsv").toStdString());
   form.Actions.SaveData->trigger();
   ASSERT_TRUE(form.Session().Saving());
-  EXPECT_EQ(form.ProgressLabel->text(), QString::fromUtf8("Saving data\u2026"));
+  EXPECT_EQ(form.Progress->Label->text(), QString::fromUtf8("Saving data\u2026"));
 
   answer = false;  // Cancel: the program stays open and goes on saving
   EXPECT_FALSE(form.close());
@@ -264,7 +266,7 @@ TEST_F(MainFormClassroomTest, TheIterationNumberKeepsItsRoomAndTheSliderTakesThe
   EXPECT_GT(form.Bar->width(), before);
 }
 
-TEST(MainFormPlacementTest, TheFirstWindowFitsTheScreenAndIsCentred) {
+TEST(WindowPlacementTest, TheFirstWindowFitsTheScreenAndIsCentred) {
   const struct {
     QSize wanted, minimum;
     QRect available;
@@ -275,7 +277,7 @@ TEST(MainFormPlacementTest, TheFirstWindowFitsTheScreenAndIsCentred) {
       {{819, 520}, {775, 420}, {1920, 100, 1280, 1024}},  // a second screen
   };
   for (const auto& c : cases) {
-    const QRect got = TMainForm::FirstGeometry(c.wanted, c.minimum, c.available);
+    const QRect got = FirstGeometry(c.wanted, c.minimum, c.available);
     EXPECT_EQ(got.size(), c.wanted.boundedTo(c.available.size()).expandedTo(c.minimum));
     EXPECT_LE(std::abs(got.center().x() - c.available.center().x()), 1);
     EXPECT_LE(std::abs(got.center().y() - c.available.center().y()), 1);

@@ -1,5 +1,6 @@
 #include "ui/MainF.h"
 #include "ui/PictureView.h"
+#include "ui/ProgressOverlay.h"
 #include "ui/RunBar.h"
 #include "ui/SettingsPanel.h"
 
@@ -850,11 +851,11 @@ TEST_F(MainFormTest, ALongStepDrawsOffTheWindowThreadRetargetsAndEqualsOneGo) {
   form.ChooseSeed(2024);
   ResetWith(dtBinomial, heavy);
   form.Bar->IterationSlider->setSliderPosition(30);
-  EXPECT_TRUE(form.ProgressBar->isVisible());
+  EXPECT_TRUE(form.Progress->Bar->isVisible());
   EXPECT_EQ(form.Session().Run().CurrentIter(), 1) << "the window thread did not wait";
   form.Bar->IterationSlider->setSliderPosition(12);  // retarget while drawing
   form.FinishBackgroundWork();
-  EXPECT_FALSE(form.ProgressBar->isVisible());
+  EXPECT_FALSE(form.Progress->Bar->isVisible());
   ExpectRunAt(12);
   const int drawn = form.Session().Run().Generated();
   EXPECT_GE(drawn, 12);
@@ -862,9 +863,9 @@ TEST_F(MainFormTest, ALongStepDrawsOffTheWindowThreadRetargetsAndEqualsOneGo) {
 
   // Reset stops a long step at once and starts over.
   form.Bar->IterationSlider->setSliderPosition(MaxIterations);
-  EXPECT_TRUE(form.ProgressBar->isVisible());
+  EXPECT_TRUE(form.Progress->Bar->isVisible());
   form.Bar->ResetButton->click();
-  EXPECT_FALSE(form.ProgressBar->isVisible());
+  EXPECT_FALSE(form.Progress->Bar->isVisible());
   ExpectRunAt(1);
   EXPECT_TRUE(messages.empty());
 }
@@ -879,9 +880,9 @@ TEST_F(MainFormTest, ACancelledLargeSaveLeavesNoFile) {
   QTemporaryDir dir;
   TSaveAnswer answer(dir.filePath("big.tsv").toStdString());
   form.Actions.SaveData->trigger();
-  EXPECT_TRUE(form.ProgressBar->isVisible());
-  form.CancelButton->click();
-  EXPECT_FALSE(form.ProgressBar->isVisible());
+  EXPECT_TRUE(form.Progress->Bar->isVisible());
+  form.Progress->CancelButton->click();
+  EXPECT_FALSE(form.Progress->Bar->isVisible());
   EXPECT_TRUE(QDir(dir.path()).isEmpty());
   EXPECT_TRUE(messages.empty());
 }
