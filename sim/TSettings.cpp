@@ -5,7 +5,7 @@
 #include "sim/TRun.h"
 
 const char* const ResetErrorText =
-    "An error occured while resetting the histograms.  Please check that the values of the "
+    "An error occurred while resetting the histograms.  Please check that the values of the "
     "parameters and the settings are appropriate.";
 
 namespace {

@@ -101,7 +101,7 @@ TEST(SettingsTest, TheFirstFailureIsReportedWordForWordWithItsField) {
     }
   }
   EXPECT_EQ(general,
-            "An error occured while resetting the histograms.  Please check that the values of the "
+            "An error occurred while resetting the histograms.  Please check that the values of the "
             "parameters and the settings are appropriate.");
 }
 
