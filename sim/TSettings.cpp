@@ -45,7 +45,8 @@ class TFieldReader {
   char separator_;
 };
 
-bool WholeBetween(double x, double high) { return IsWholeNumber(x) && x >= 1 && x <= high; }
+// The range comes first: IsWholeNumber throws beyond the 64-bit range.
+bool WholeBetween(double x, double high) { return x >= 1 && x <= high && IsWholeNumber(x); }
 
 }  // namespace
 
@@ -65,15 +66,21 @@ TSettingsCheck CheckSettings(const TSettingsText& text, char separator) {
   const auto fail = [&](TSettingField field, int slot, std::string message) {
     problem = {field, slot, std::move(message), ParameterErrorCaption};
   };
+  TRunSettings& settings = check.Settings;
+  settings.Kind = text.Kind;
+  const TParamSet used = settings.Dist().ParamSet;
   try {
-    const auto pOk = [&] { return read.Param(SlotP) >= 0 && read.Param(SlotP) <= 1; };
+    const auto pWithin = [&](bool ends) {
+      const double p = read.Param(SlotP);
+      return ends ? p >= 0 && p <= 1 : p > 0 && p < 1;
+    };
     switch (text.Kind) {
       case dtBernoulli:
       case dtGeometric:
-        if (!pOk()) fail(TSettingField::Param, SlotP, "p must be between 0 and 1.");
+        if (!pWithin(true)) fail(TSettingField::Param, SlotP, "p must be between 0 and 1.");
         break;
       case dtBinomial:
-        if (!pOk())
+        if (!pWithin(true))
           fail(TSettingField::Param, SlotP, "p must be between 0 and 1.");
         else if (!WholeBetween(read.Param(SlotN), MaxTrials))
           fail(TSettingField::Param, SlotN, WholeRangeMessage("n", MaxTrials));
@@ -91,6 +98,13 @@ TSettingsCheck CheckSettings(const TSettingsText& text, char separator) {
         break;
     }
     if (!check.Ok()) return check;
+    // Only the kind's own fields are read, before the run fields: a greyed-out
+    // field never blocks a Reset, and the other slots keep the start values.
+    for (int slot : ParamSlots) {
+      if (!UsesSlot(used, slot)) continue;
+      const double value = read.Param(slot);
+      settings.Params[slot] = slot == SlotN ? static_cast<double>(FTrunc(value)) : value;
+    }
 
     const struct {
       TSettingField field;
@@ -100,21 +114,14 @@ TSettingsCheck CheckSettings(const TSettingsText& text, char separator) {
     } runFields[] = {{TSettingField::Observations, "# Observations", MaxObservations, &TRunSettings::Observations},
                      {TSettingField::Bins, "# Bins", MaxBins, &TRunSettings::Bins},
                      {TSettingField::MeanBins, "# x-Mean Bins", MaxBins, &TRunSettings::MeanBins}};
-    for (const auto& run : runFields)
-      if (!WholeBetween(read.Run(run.field), run.high)) {
+    for (const auto& run : runFields) {
+      const double value = read.Run(run.field);
+      if (!WholeBetween(value, run.high)) {
         fail(run.field, 0, WholeRangeMessage(run.name, run.high));
         return check;
       }
-
-    TRunSettings& settings = check.Settings;
-    settings.Kind = text.Kind;
-    // n is cut to a whole number whatever the kind, so a later switch to the
-    // binomial never meets a fraction.
-    for (int slot : ParamSlots) {
-      const double value = read.Param(slot);
-      settings.Params[slot] = slot == SlotN ? static_cast<double>(FTrunc(value)) : value;
+      settings.*run.value = static_cast<int>(value);
     }
-    for (const auto& run : runFields) settings.*run.value = static_cast<int>(FTrunc(read.Run(run.field)));
   } catch (...) {
     problem = {read.LastField, read.LastSlot, ResetErrorText, ErrorCaption};
   }

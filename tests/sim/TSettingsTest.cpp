@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/TextConv.h"
+
 namespace {
 
 const char* const PMsg = "p must be between 0 and 1.";
@@ -75,11 +77,19 @@ TEST(SettingsTest, TheFirstFailureIsReportedWordForWordWithItsField) {
        TSettingField::MeanBins, 0},
       {dtUniform, {{"bins", ""}}, general, "Error", TSettingField::Bins, 0},
       {dtUniform, {{"a", "x"}}, general, "Error", P, SlotA},
-      {dtNormal, {{"n", "abc"}}, general, "Error", P, SlotN},  // n is cut whatever the kind
-      {dtNormal, {{"lambda", "abc"}}, general, "Error", P, SlotLambda},
-      {dtBinomial, {{"n", "1e30"}}, general, "Error", P, SlotN},  // beyond the 64-bit truncation
+      // Beyond the 64-bit range a whole-number field still gets its own message.
+      {dtBinomial, {{"n", "1e30"}}, NMsg, "Parameter Error", P, SlotN},
+      {dtBinomial, {{"n", "-1e300"}}, NMsg, "Parameter Error", P, SlotN},
+      {dtUniform, {{"obs", "1e30"}}, ObsMsg, "Parameter Error", TSettingField::Observations, 0},
+      // Fields the kind does not use are not read.
+      {dtNormal, {{"n", "abc"}}, "", "", TSettingField::None, 0},
+      {dtNormal, {{"n", "1e30"}}, "", "", TSettingField::None, 0},
+      {dtNormal, {{"lambda", "abc"}}, "", "", TSettingField::None, 0},
+      {dtBernoulli, {{"sigma^2", ""}}, "", "", TSettingField::None, 0},
       {dtBernoulli, {{"p", "0"}}, "", "", TSettingField::None, 0},
+      {dtBernoulli, {{"p", "1"}}, "", "", TSettingField::None, 0},
       {dtBinomial, {{"p", "1"}, {"n", "1000"}}, "", "", TSettingField::None, 0},
+      {dtBinomial, {{"p", "1e-320"}}, "", "", TSettingField::None, 0},
       {dtGeometric, {{"p", "1"}}, "", "", TSettingField::None, 0},
       {dtGeometric, {{"p", "0"}}, "", "", TSettingField::None, 0},
   };
@@ -108,10 +118,10 @@ TEST(SettingsTest, TheFirstFailureIsReportedWordForWordWithItsField) {
 TEST(SettingsTest, WholeNumberFieldsAreCutAndWrittenBackCanonically) {
   const std::vector<std::pair<std::pair<std::string, std::string>, std::string>> table = {
       {{"obs", "10.0"}, "10"}, {{"obs", "1e2"}, "100"},    {{"obs", "007"}, "7"},
-      {{"bins", "5.0"}, "5"},  {{"meanBins", "1e1"}, "10"}, {{"n", "2.9"}, "2"},
+      {{"bins", "5.0"}, "5"},  {{"meanBins", "1e1"}, "10"}, {{"n", "1e1"}, "10"}, {{"n", "7.0"}, "7"},
   };
   for (const auto& [field, expected] : table) {
-    TSettingsText text = StartTexts(dtNormal);  // n is cut even when unused
+    TSettingsText text = StartTexts(dtBinomial);
     Field(text, field.first) = field.second;
     const TSettingsCheck check = CheckSettings(text, '.');
     ASSERT_TRUE(check.Ok()) << field.second;
@@ -135,7 +145,7 @@ TEST(SettingsTest, PassedSettingsCarryEveryValueWithTheSeparatorRead) {
   const TRunSettings& s = check.Settings;
   EXPECT_EQ(s.Kind, dtBinomial);
   EXPECT_EQ(s.Params[SlotP], 0.25);
-  EXPECT_EQ(s.Params[SlotMu], -1.5);
+  EXPECT_EQ(s.Params[SlotMu], 0) << "the binomial does not read mu";
   EXPECT_EQ(s.Params[SlotN], 10);
   EXPECT_EQ(s.Observations, 30);
   EXPECT_EQ(s.Bins, 12);
@@ -143,4 +153,24 @@ TEST(SettingsTest, PassedSettingsCarryEveryValueWithTheSeparatorRead) {
   EXPECT_EQ(s.Dist().DistType, dtBinomial);
   EXPECT_TRUE(UsesSlot(s.Dist().ParamSet, SlotN));
   EXPECT_FALSE(UsesSlot(s.Dist().ParamSet, SlotMu));
+}
+
+TEST(SettingsTest, FieldsTheKindDoesNotUseAreNotReadAndTakeTheStartValues) {
+  const TProbDist start;
+  for (int kind = 0; kind < DistKindCount; ++kind) {
+    SCOPED_TRACE(DistListTexts[kind]);
+    TSettingsText text = StartTexts(static_cast<TDistType>(kind));
+    TProbDist dist;
+    dist.SetDistType(text.Kind);
+    for (int slot : ParamSlots)
+      if (!UsesSlot(dist.ParamSet, slot)) text.Param[slot] = "abc";
+    const TSettingsCheck check = CheckSettings(text, '.');
+    ASSERT_TRUE(check.Ok()) << check.Problem.Message;
+    for (int slot : ParamSlots) {
+      if (UsesSlot(dist.ParamSet, slot))
+        EXPECT_EQ(check.Settings.Params[slot], StrToFloat(StartTexts(text.Kind).Param[slot], '.')) << slot;
+      else
+        EXPECT_EQ(check.Settings.Params[slot], start.Params[slot]) << slot;
+    }
+  }
 }

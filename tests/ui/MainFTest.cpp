@@ -242,13 +242,20 @@ TEST_F(MainFormTest, ResetRewritesWholeNumberFields) {
   const std::vector<std::pair<QLineEdit*, std::pair<const char*, const char*>>> table = {
       {form.Bar->ObservationsField, {"10.0", "10"}},  {form.Bar->ObservationsField, {"1e2", "100"}},
       {form.Bar->ObservationsField, {"007", "7"}},    {form.Bar->BinsField, {"5.0", "5"}},
-      {form.Bar->MeanBinsField, {"1e1", "10"}},       {form.Settings->ParamField(SlotN), {"2.9", "2"}},
+      {form.Bar->MeanBinsField, {"1e1", "10"}},       {form.Settings->ParamField(SlotN), {"1e1", "10"}},
   };
-  form.Settings->KindList->setCurrentIndex(dtNormal);  // n is rewritten even when unused
+  form.Settings->KindList->setCurrentIndex(dtBinomial);
   for (const auto& [edit, texts] : table) {
     edit->setText(texts.first);
     form.Bar->ResetButton->click();
     EXPECT_EQ(edit->text(), texts.second) << texts.first;
+  }
+  // A greyed-out n is neither read nor rewritten.
+  form.Settings->KindList->setCurrentIndex(dtNormal);
+  for (const char* text : {"2.9", "abc"}) {
+    form.Settings->ParamField(SlotN)->setText(text);
+    form.Bar->ResetButton->click();
+    EXPECT_EQ(form.Settings->ParamField(SlotN)->text(), text);
   }
   EXPECT_TRUE(messages.empty());
 }
