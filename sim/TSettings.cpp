@@ -1,5 +1,7 @@
 #include "sim/TSettings.h"
 
+#include <cmath>
+
 #include "platform/FloatMath.h"
 #include "platform/TextConv.h"
 #include "sim/TRun.h"
@@ -48,6 +50,58 @@ class TFieldReader {
 // The range comes first: IsWholeNumber throws beyond the 64-bit range.
 bool WholeBetween(double x, double high) { return x >= 1 && x <= high && IsWholeNumber(x); }
 
+// What the run needs beyond each field's own limits: its ranges, and row sums
+// that cannot overflow. A failure is laid on the parameter that weighs most in
+// it, the kind's only one or the larger of two.
+std::optional<TSettingProblem> RunProblem(const TRunSettings& settings) {
+  const TProbDist dist = settings.Dist();
+  const std::string reason = [&]() -> std::string {
+    try {
+      TRun::Ranges(dist, settings.Observations);
+    } catch (const EArithError&) {
+      return "the values would not fit the plot.";
+    }
+    try {
+      if (TRun::RowSumsFit(dist, settings.Observations)) return {};
+    } catch (const EArithError&) {
+    }
+    return "the sum of a sample would overflow.";
+  }();
+  if (reason.empty()) return std::nullopt;
+
+  const TParams& p = settings.Params;
+  int slot = SlotP;
+  std::string subject;
+  switch (settings.Kind) {
+    case dtBernoulli:
+    case dtGeometric:
+      subject = "p is too small";  // only a p below about 2.7e-20 fails: ln(1 - p) is 0
+      break;
+    case dtBinomial:
+      slot = SlotN;
+      subject = "n is too large";
+      break;
+    case dtExponential:
+      slot = SlotLambda;
+      subject = "\u03BB is too small";
+      break;
+    case dtLognormal:
+      // The variance grows as e^(2 mu + 2 sigma^2), the values as e^(mu + 9.3 sigma).
+      slot = p[SlotMu] >= p[SlotSigmaSq] ? SlotMu : SlotSigmaSq;
+      subject = slot == SlotMu ? "\u03BC is too large" : "\u03C3\u00B2 is too large";
+      break;
+    case dtNormal:
+      slot = std::fabs(p[SlotMu]) >= std::sqrt(p[SlotSigmaSq]) ? SlotMu : SlotSigmaSq;
+      subject = slot == SlotMu ? "\u03BC is too far from 0" : "\u03C3\u00B2 is too large";
+      break;
+    case dtUniform:
+      slot = std::fabs(p[SlotB]) >= std::fabs(p[SlotA]) ? SlotB : SlotA;
+      subject = slot == SlotB ? "b is too far from a" : "a is too far from b";
+      break;
+  }
+  return TSettingProblem{TSettingField::Param, slot, subject + ": " + reason, ParameterErrorCaption};
+}
+
 }  // namespace
 
 TProbDist TRunSettings::Dist() const {
@@ -76,8 +130,11 @@ TSettingsCheck CheckSettings(const TSettingsText& text, char separator) {
     };
     switch (text.Kind) {
       case dtBernoulli:
-      case dtGeometric:
         if (!pWithin(true)) fail(TSettingField::Param, SlotP, "p must be between 0 and 1.");
+        break;
+      case dtGeometric:
+        // p = 0 never succeeds and p = 1 leaves nothing to count.
+        if (!pWithin(false)) fail(TSettingField::Param, SlotP, "p must be greater than 0 and less than 1.");
         break;
       case dtBinomial:
         if (!pWithin(true))
@@ -124,7 +181,9 @@ TSettingsCheck CheckSettings(const TSettingsText& text, char separator) {
     }
   } catch (...) {
     problem = {read.LastField, read.LastSlot, ResetErrorText, ErrorCaption};
+    return check;
   }
+  if (const std::optional<TSettingProblem> run = RunProblem(settings)) problem = *run;
   return check;
 }
 

@@ -62,10 +62,14 @@ extern const char* const ResetErrorText;
 
 // Checks `text` with `separator` as the decimal separator: first the chosen
 // kind's parameters, then # Observations, # Bins and # x-Mean Bins, each
-// against its limits; the first failure wins. Fields the kind does not use are
-// not read at all: their slots keep TProbDist()'s start values. The
-// whole-number fields (n when the kind uses it, observations, bins) are cut to
-// whole numbers. Samples and Seed of the result are left at their start values.
+// against its limits; the first failure wins. Then what the run needs: its
+// ranges (TRun::Ranges) and row sums that cannot overflow (TRun::RowSumsFit),
+// a failure laid on the parameter that weighs most in it. So settings that
+// pass always Reset and every row of the run can be drawn. Fields the kind
+// does not use are not read at all: their slots keep TProbDist()'s start
+// values. The whole-number fields (n when the kind uses it, observations,
+// bins) are cut to whole numbers. Samples and Seed of the result are left at
+// their start values.
 TSettingsCheck CheckSettings(const TSettingsText& text, char separator);
 
 // The text a field shows for settings that passed the check, with `separator`:

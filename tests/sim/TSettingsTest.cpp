@@ -2,17 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/TextConv.h"
+#include "sim/TSession.h"
 
 namespace {
 
 const char* const PMsg = "p must be between 0 and 1.";
 const char* const NMsg = "n must be an integer between 1 and 1000.";
 const char* const ObsMsg = "# Observations must be an integer between 1 and 1000.";
+const char* const GeoPMsg = "p must be greater than 0 and less than 1.";
 
 // The window's start texts: every field valid.
 TSettingsText StartTexts(TDistType kind) {
@@ -58,7 +61,9 @@ TEST(SettingsTest, TheFirstFailureIsReportedWordForWordWithItsField) {
   const std::vector<Case> cases = {
       {dtBernoulli, {{"p", "1.5"}}, PMsg, "Parameter Error", P, SlotP},
       {dtBernoulli, {{"p", "-0.1"}}, PMsg, "Parameter Error", P, SlotP},
-      {dtGeometric, {{"p", "2"}}, PMsg, "Parameter Error", P, SlotP},
+      {dtGeometric, {{"p", "2"}}, GeoPMsg, "Parameter Error", P, SlotP},
+      {dtGeometric, {{"p", "0"}}, GeoPMsg, "Parameter Error", P, SlotP},
+      {dtGeometric, {{"p", "1"}}, GeoPMsg, "Parameter Error", P, SlotP},
       {dtBinomial, {{"p", "2"}, {"n", "0"}}, PMsg, "Parameter Error", P, SlotP},
       {dtBinomial, {{"n", "10.5"}}, NMsg, "Parameter Error", P, SlotN},
       {dtBinomial, {{"n", "1001"}}, NMsg, "Parameter Error", P, SlotN},
@@ -90,8 +95,35 @@ TEST(SettingsTest, TheFirstFailureIsReportedWordForWordWithItsField) {
       {dtBernoulli, {{"p", "1"}}, "", "", TSettingField::None, 0},
       {dtBinomial, {{"p", "1"}, {"n", "1000"}}, "", "", TSettingField::None, 0},
       {dtBinomial, {{"p", "1e-320"}}, "", "", TSettingField::None, 0},
-      {dtGeometric, {{"p", "1"}}, "", "", TSettingField::None, 0},
-      {dtGeometric, {{"p", "0"}}, "", "", TSettingField::None, 0},
+      // What the run needs: its ranges, and sums of a sample that stay finite.
+      {dtExponential, {{"lambda", "1e-300"}}, "\u03BB is too small: the values would not fit the plot.",
+       "Parameter Error", P, SlotLambda},
+      {dtExponential, {{"lambda", "1e-150"}}, "", "", TSettingField::None, 0},
+      {dtGeometric, {{"p", "1e-300"}}, "p is too small: the values would not fit the plot.", "Parameter Error", P,
+       SlotP},
+      {dtGeometric, {{"p", "1e-19"}}, "", "", TSettingField::None, 0},
+      {dtUniform, {{"b", "1e155"}}, "b is too far from a: the values would not fit the plot.", "Parameter Error", P,
+       SlotB},
+      {dtUniform, {{"b", "1e154"}}, "", "", TSettingField::None, 0},
+      {dtUniform, {{"a", "-1e155"}}, "a is too far from b: the values would not fit the plot.", "Parameter Error", P,
+       SlotA},
+      {dtUniform, {{"a", "-1e308"}, {"b", "1e308"}}, "b is too far from a: the values would not fit the plot.",
+       "Parameter Error", P, SlotB},
+      {dtLognormal, {{"mu", "1e154"}}, "\u03BC is too large: the values would not fit the plot.", "Parameter Error",
+       P, SlotMu},
+      {dtLognormal, {{"sigma^2", "710"}}, "\u03C3\u00B2 is too large: the values would not fit the plot.",
+       "Parameter Error", P, SlotSigmaSq},
+      {dtLognormal, {{"mu", "-1e308"}}, "", "", TSettingField::None, 0},
+      {dtNormal, {{"mu", "1e308"}}, "\u03BC is too far from 0: the sum of a sample would overflow.",
+       "Parameter Error", P, SlotMu},
+      {dtNormal, {{"mu", "-1e308"}, {"obs", "2"}}, "\u03BC is too far from 0: the sum of a sample would overflow.",
+       "Parameter Error", P, SlotMu},
+      {dtNormal, {{"mu", "1e308"}, {"obs", "1"}}, "", "", TSettingField::None, 0},
+      {dtNormal, {{"mu", "1e305"}, {"obs", "1000"}}, "", "", TSettingField::None, 0},
+      {dtNormal, {{"sigma^2", "1e308"}, {"obs", "1000"}}, "", "", TSettingField::None, 0},
+      // The run fields come first: only settings that are each right are tried.
+      {dtExponential, {{"lambda", "1e-300"}, {"obs", "0"}}, ObsMsg, "Parameter Error", TSettingField::Observations,
+       0},
   };
   for (const Case& c : cases) {
     TSettingsText text = StartTexts(c.kind);
@@ -171,6 +203,48 @@ TEST(SettingsTest, FieldsTheKindDoesNotUseAreNotReadAndTakeTheStartValues) {
         EXPECT_EQ(check.Settings.Params[slot], StrToFloat(StartTexts(text.Kind).Param[slot], '.')) << slot;
       else
         EXPECT_EQ(check.Settings.Params[slot], start.Params[slot]) << slot;
+    }
+  }
+}
+
+TEST(SettingsTest, EveryExtremeValueEitherResetsOrIsRefusedOnItsField) {
+  // Each field of each kind at the extremes, the others at their start texts,
+  // with the fewest, the start and the most observations.
+  const char* const extremes[] = {"0",      "1e-320", "-1e-320", "1e-300", "-1e-300", "1e154",
+                                  "-1e154", "1e155",  "-1e155",  "1e308",  "-1e308"};
+  const std::pair<const char*, int> fields[] = {{"a", SlotA}, {"b", SlotB},       {"mu", SlotMu},        {"sigma^2", SlotSigmaSq},
+                                                {"n", SlotN}, {"p", SlotP}, {"lambda", SlotLambda}};
+  for (int kind = 0; kind < DistKindCount; ++kind) {
+    TProbDist dist;
+    dist.SetDistType(static_cast<TDistType>(kind));
+    for (const auto& [name, slot] : fields) {
+      if (!UsesSlot(dist.ParamSet, slot)) continue;
+      for (const char* value : extremes) {
+        for (const char* observations : {"1", "10", "1000"}) {
+          TSettingsText text = StartTexts(static_cast<TDistType>(kind));
+          text.Param[slot] = value;
+          text.Observations = observations;
+          SCOPED_TRACE(std::string(DistListTexts[kind]) + " " + name + "=" + value + " obs=" + observations);
+          TSettingsCheck check = CheckSettings(text, '.');
+          if (!check.Ok()) {
+            EXPECT_EQ(check.Problem.Caption, "Parameter Error") << check.Problem.Message;
+            EXPECT_EQ(check.Problem.Field, TSettingField::Param);
+            // "a must be less than b." is laid on a whichever of the two moved.
+            const bool order = check.Problem.Message == "a must be less than b.";
+            EXPECT_EQ(check.Problem.Slot, order ? SlotA : slot) << check.Problem.Message;
+            continue;
+          }
+          // Every row of the run can be drawn, not only the first.
+          check.Settings.Samples = 20;
+          TSession session(2024);
+          EXPECT_NO_THROW(session.Reset(check.Settings));
+          if (!session.Ready()) continue;
+          EXPECT_EQ(session.Run().CurrentIter(), 1);
+          EXPECT_TRUE(std::isfinite(session.Run().RowMean(1)));
+          EXPECT_NO_THROW(session.GoTo(20));
+          EXPECT_EQ(session.Run().CurrentIter(), 20);
+        }
+      }
     }
   }
 }

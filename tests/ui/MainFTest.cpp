@@ -224,6 +224,10 @@ TEST_F(MainFormTest, AFailedCheckSaysWhyAndKeepsTheRunShown) {
       {dtBinomial, form.Settings->ParamField(SlotN), "10.5", {NMsg, "Parameter Error"}},
       {dtUniform, form.Bar->ObservationsField, "1001", {ObsMsg, "Parameter Error"}},
       {dtUniform, form.Bar->BinsField, "", {ResetErrorText, "Error"}},
+      // Values that once passed the check and failed the Reset itself.
+      {dtGeometric, form.Settings->ParamField(SlotP), "1", {"p must be greater than 0 and less than 1.", "Parameter Error"}},
+      {dtGeometric, form.Settings->ParamField(SlotP), "0", {"p must be greater than 0 and less than 1.", "Parameter Error"}},
+      {dtNormal, form.Settings->ParamField(SlotMu), "1e308", {"\u03BC is too far from 0: the sum of a sample would overflow.", "Parameter Error"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -440,38 +444,6 @@ TEST_F(MainFormTest, ResizeRedrawsTheSameRun) {
   EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(MainFormTest, AFailedResetLeavesNothingToStepOrDraw) {
-  for (const char* p : {"1", "0"}) {
-    SCOPED_TRACE(std::string("geometric p = ") + p);
-    ResetWith(dtUniform);
-    Scroll(4);
-    messages.clear();
-
-    ResetWith(dtGeometric, {{form.Settings->ParamField(SlotP), p}});
-    EXPECT_EQ(messages, (std::vector<Message>{{std::string(ResetErrorText), "Error"}}));
-    EXPECT_FALSE(form.Session().Run().Ready());
-    EXPECT_FALSE(form.Bar->IterationSlider->isEnabled());
-    EXPECT_FALSE(form.Bar->IterationNumber->isEnabled());
-    EXPECT_FALSE(form.Bar->IterationCaption->isEnabled());
-    EXPECT_TRUE(OnlyTheHint(Image(), form.View->size()));
-
-    messages.clear();
-    Scroll(7);
-    Scroll(2);
-    form.resize(900, 560);
-    QApplication::processEvents();
-    EXPECT_TRUE(messages.empty());
-    EXPECT_TRUE(OnlyTheHint(Image(), form.View->size()));
-    EXPECT_EQ(Image().size(), form.View->size());
-
-    // The next good Reset starts over.
-    ResetWith(dtUniform);
-    EXPECT_TRUE(messages.empty());
-    EXPECT_TRUE(form.Bar->IterationSlider->isEnabled());
-    ExpectRunAt(1);
-  }
-}
-
 TEST_F(MainFormTest, ASliderErrorIsReportedAndControlsShowTheLastGoodIteration) {
   // No valid setting fails after iteration 1 any more, so the test breaks the
   // run's own distribution: every new row of two values about 1e308 overflows.
@@ -552,19 +524,6 @@ TEST_F(MainFormTest, ResetClearsThePictureOfThePreviousRun) {
   fresh.Bar->ResetButton->click();
   EXPECT_TRUE(Image() == fresh.View->Picture());
   EXPECT_TRUE(messages.empty());
-}
-
-TEST_F(MainFormTest, AResetThatCannotShowIterationOneClearsAndDisables) {
-  ResetWith(dtUniform);
-  Scroll(20);
-  messages.clear();
-  // Every value is about 1e308: the first row's sum overflows.
-  ResetWith(dtNormal, {{form.Settings->ParamField(SlotMu), "1e308"}});
-  EXPECT_EQ(messages, (std::vector<Message>{{std::string(ResetErrorText), "Error"}}));
-  EXPECT_FALSE(form.Session().Run().Ready());
-  EXPECT_FALSE(form.Bar->IterationSlider->isEnabled());
-  EXPECT_FALSE(form.Bar->IterationNumber->isEnabled());
-  EXPECT_TRUE(OnlyTheHint(Image(), form.View->size()));
 }
 
 TEST_F(MainFormTest, AnObservationsEditAfterResetWaitsForTheNextReset) {
