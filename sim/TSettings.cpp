@@ -1,5 +1,6 @@
 #include "sim/TSettings.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/FloatMath.h"
@@ -19,6 +20,42 @@ std::string WholeRangeMessage(const std::string& name, int high) {
   return name + " must be an integer between 1 and " + IntToStr(high) + ".";
 }
 
+// True when `text` looks like digits grouped in thousands by `mark`
+// ("1.000", "-12.500"): the number meant is then unclear, and an example
+// with the other separator would suggest the wrong one.
+bool LooksGrouped(const std::string& text, char mark) {
+  const size_t i = text.find_first_not_of("+-") == 1 ? 1 : 0;
+  const size_t lead = text.find(mark, i);
+  if (lead == std::string::npos || lead == i || lead - i > 3 || text[i] == '0') return false;
+  for (size_t k = i; k < text.size(); ++k) {
+    const bool markPlace = k >= lead && (k - lead) % 4 == 0;
+    if (markPlace ? text[k] != mark : !(text[k] >= '0' && text[k] <= '9')) return false;
+  }
+  return (text.size() - lead) % 4 == 0;
+}
+
+// The problem of a field whose text is no number: a hint when the text reads
+// with this locale's decimal separator in place of the other common one
+// ("0.3" where the locale writes "0,3"), else the general message.
+TSettingProblem NotANumber(TSettingField field, int slot, const std::string& text, char separator) {
+  TSettingProblem problem{field, slot, ResetErrorText, ErrorCaption};
+  const char other = separator == ',' ? '.' : separator == '.' ? ',' : separator;
+  const size_t first = text.find_first_not_of(" \t");
+  if (other == separator || first == std::string::npos) return problem;
+  std::string example = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+  if (example.find(other) == std::string::npos || LooksGrouped(example, other)) return problem;
+  std::replace(example.begin(), example.end(), other, separator);
+  try {
+    StrToFloat(example, separator);
+  } catch (const EConvertError&) {
+    return problem;
+  }
+  return {field, slot,
+          std::string("Use ") + (separator == ',' ? "a comma" : "a point") +
+              " as the decimal separator, for example " + example + ".",
+          ParameterErrorCaption};
+}
+
 // Reads the fields in the order the checks need them and remembers which one
 // was read last, so that a text that is no number names its field.
 class TFieldReader {
@@ -33,18 +70,22 @@ class TFieldReader {
     return Read(field, 0, text);
   }
 
-  TSettingField LastField = TSettingField::None;
-  int LastSlot = 0;
+  // Why the field read last did not read as a number.
+  TSettingProblem Failure() const { return NotANumber(lastField_, lastSlot_, lastText_ ? *lastText_ : "", separator_); }
 
  private:
   double Read(TSettingField field, int slot, const std::string& text) {
-    LastField = field;
-    LastSlot = slot;
+    lastField_ = field;
+    lastSlot_ = slot;
+    lastText_ = &text;
     return StrToFloat(text, separator_);
   }
 
   const TSettingsText& text_;
   char separator_;
+  TSettingField lastField_ = TSettingField::None;
+  int lastSlot_ = 0;
+  const std::string* lastText_ = nullptr;
 };
 
 // The range comes first: IsWholeNumber throws beyond the 64-bit range.
@@ -180,7 +221,7 @@ TSettingsCheck CheckSettings(const TSettingsText& text, char separator) {
       settings.*run.value = static_cast<int>(value);
     }
   } catch (...) {
-    problem = {read.LastField, read.LastSlot, ResetErrorText, ErrorCaption};
+    problem = read.Failure();
     return check;
   }
   if (const std::optional<TSettingProblem> run = RunProblem(settings)) problem = *run;

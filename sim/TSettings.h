@@ -64,12 +64,14 @@ extern const char* const ResetErrorText;
 // kind's parameters, then # Observations, # Bins and # x-Mean Bins, each
 // against its limits; the first failure wins. Then what the run needs: its
 // ranges (TRun::Ranges) and row sums that cannot overflow (TRun::RowSumsFit),
-// a failure laid on the parameter that weighs most in it. So settings that
-// pass always Reset and every row of the run can be drawn. Fields the kind
-// does not use are not read at all: their slots keep TProbDist()'s start
-// values. The whole-number fields (n when the kind uses it, observations,
-// bins) are cut to whole numbers. Samples and Seed of the result are left at
-// their start values.
+// a failure laid on the parameter that weighs most in it; so settings that
+// pass always Reset, and every row of the run can be drawn.
+// A text that is no number gets the general message, unless it reads with
+// `separator` in place of the other common one ("0.3" where it is ','): then a
+// Parameter Error shows it written that way. Fields the kind does not use are
+// not read at all: their slots keep TProbDist()'s start values. The
+// whole-number fields (n when the kind uses it, observations, bins) are cut to
+// whole numbers. Samples and Seed of the result are left at their start values.
 TSettingsCheck CheckSettings(const TSettingsText& text, char separator);
 
 // The text a field shows for settings that passed the check, with `separator`:

@@ -165,6 +165,49 @@ TEST(SettingsTest, WholeNumberFieldsAreCutAndWrittenBackCanonically) {
   }
 }
 
+TEST(SettingsTest, ANumberWithTheOtherSeparatorGetsAnExampleWithThisOne) {
+  const std::string comma = "Use a comma as the decimal separator, for example ";
+  const std::string point = "Use a point as the decimal separator, for example ";
+  const std::string general = ResetErrorText;
+  const auto P = TSettingField::Param;
+  const struct {
+    char separator;
+    TDistType kind;
+    std::string field, text;
+    std::string message;  // empty: passes
+    TSettingField where;
+    int slot;
+  } cases[] = {
+      {',', dtBernoulli, "p", "0.3", comma + "0,3.", P, SlotP},
+      {',', dtNormal, "mu", " -1.5e3 ", comma + "-1,5e3.", P, SlotMu},
+      {',', dtUniform, "bins", "10.0", comma + "10,0.", TSettingField::Bins, 0},
+      {'.', dtBernoulli, "p", "0,3", point + "0.3.", P, SlotP},
+      {'.', dtUniform, "obs", "1,5e1", point + "1.5e1.", TSettingField::Observations, 0},
+      // Digits grouped in thousands: one thousand or one? No example.
+      {',', dtUniform, "obs", "1.000", general, TSettingField::Observations, 0},
+      {'.', dtUniform, "obs", "1,000", general, TSettingField::Observations, 0},
+      {',', dtNormal, "mu", "-12.500.000", general, P, SlotMu},
+      // Not a number either way.
+      {',', dtUniform, "a", "1.2.3", general, P, SlotA},
+      {',', dtUniform, "a", "x.5", general, P, SlotA},
+      {',', dtUniform, "a", ".", general, P, SlotA},
+      // A greyed-out field is not read at all.
+      {',', dtBernoulli, "mu", "0.3", "", TSettingField::None, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(1, c.separator) + " " + c.field + "=" + c.text);
+    TSettingsText text = StartTexts(c.kind);
+    if (c.separator == ',') Field(text, "p") = "0,5";
+    Field(text, c.field) = c.text;
+    const TSettingsCheck check = CheckSettings(text, c.separator);
+    EXPECT_EQ(check.Problem.Message, c.message);
+    if (c.message.empty()) continue;
+    EXPECT_EQ(check.Problem.Caption, c.message == general ? "Error" : "Parameter Error");
+    EXPECT_EQ(check.Problem.Field, c.where);
+    EXPECT_EQ(check.Problem.Slot, c.slot);
+  }
+}
+
 TEST(SettingsTest, PassedSettingsCarryEveryValueWithTheSeparatorRead) {
   TSettingsText text = StartTexts(dtBinomial);
   text.Param[SlotP] = "0,25";
