@@ -71,7 +71,9 @@ class TFieldReader {
   }
 
   // Why the field read last did not read as a number.
-  TSettingProblem Failure() const { return NotANumber(lastField_, lastSlot_, lastText_ ? *lastText_ : "", separator_); }
+  TSettingProblem Failure() const {
+    return NotANumber(lastField_, lastSlot_, lastText_ ? *lastText_ : std::string(), separator_);
+  }
 
  private:
   double Read(TSettingField field, int slot, const std::string& text) {

@@ -255,7 +255,7 @@ TEST(SettingsTest, EveryExtremeValueEitherResetsOrIsRefusedOnItsField) {
   // with the fewest, the start and the most observations.
   const char* const extremes[] = {"0",      "1e-320", "-1e-320", "1e-300", "-1e-300", "1e154",
                                   "-1e154", "1e155",  "-1e155",  "1e308",  "-1e308"};
-  const std::pair<const char*, int> fields[] = {{"a", SlotA}, {"b", SlotB},       {"mu", SlotMu},        {"sigma^2", SlotSigmaSq},
+  const std::pair<const char*, int> fields[] = {{"a", SlotA}, {"b", SlotB}, {"mu", SlotMu},      {"sigma^2", SlotSigmaSq},
                                                 {"n", SlotN}, {"p", SlotP}, {"lambda", SlotLambda}};
   for (int kind = 0; kind < DistKindCount; ++kind) {
     TProbDist dist;
