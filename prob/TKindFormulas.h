@@ -16,11 +16,14 @@ inline double DrawU(uint32_t& state) {
   return static_cast<double>(state) * 0x1p-32;
 }
 
+// The smallest U DrawPositiveU gives: half the generator's step.
+inline constexpr double SmallestPositiveU = 0x1p-33;
+
 // A draw for a logarithm: as DrawU, but the state 0 (once in 2^32 draws) would
 // make ln fail on a valid setting, so it stands for half the generator's step.
 inline double DrawPositiveU(uint32_t& state) {
   const double u = DrawU(state);
-  return u == 0.0 ? 0x1p-33 : u;
+  return u == 0.0 ? SmallestPositiveU : u;
 }
 
 // a + (b - a) U. Throws when the result is not a finite double.
@@ -38,6 +41,11 @@ inline double GeometricOf(uint32_t& state, long double lnQ) {
   const long double lnU = FLn(DrawPositiveU(state));
   return FStore(FFloor(FDiv(lnU, lnQ)));
 }
+
+// No variate of StdNormalOf is larger in magnitude: |z| <= sqrt(-2 ln s) for
+// the accepted s, and s >= 2^-62, the smallest sum of squares after zero
+// (which two successive states never give), so |z| <= 9.2712.
+inline constexpr long double LargestStdNormal = 9.28L;
 
 // A standard normal variate by the polar method: 2k + 1 draws for k tries;
 // only one variate of the accepted pair is used.

@@ -228,3 +228,28 @@ double TProbDist::Variance() const {
   }
   return 0.0;
 }
+
+double TProbDist::LargestMagnitude() const {
+  // ln U >= ln SmallestPositiveU for the kinds that take a logarithm of a draw;
+  // they compute the bound as they compute that draw's value.
+  const long double lnSmallestU = FLn(SmallestPositiveU);
+  switch (DistType) {
+    case dtBernoulli:
+      return 1.0;
+    case dtBinomial:
+      return static_cast<double>(std::max<int64_t>(FRound(Params[SlotN]), 0));
+    case dtExponential:
+      // As ExponentialOf computes it, so that the smallest draw gives the bound.
+      return FStore(std::fabs(-FDiv(1.0L, Params[SlotLambda]) * lnSmallestU));
+    case dtGeometric:
+      return FStore(std::fabs(FFloor(FDiv(lnSmallestU, FLn(1.0L - Params[SlotP])))));
+    case dtLognormal:
+      return FStore(FExp(Params[SlotMu] + LargestStdNormal * FSqrt(Params[SlotSigmaSq])));
+    case dtNormal:
+      return FStore(std::fabs(static_cast<long double>(Params[SlotMu])) +
+                    LargestStdNormal * FSqrt(Params[SlotSigmaSq]));
+    case dtUniform:
+      return std::max(std::fabs(Params[SlotA]), std::fabs(Params[SlotB]));
+  }
+  return 0.0;
+}

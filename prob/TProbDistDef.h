@@ -77,6 +77,11 @@ class TProbDist {
   double Mean() const;
   double Variance() const;
 
+  // A bound on |x| for every value Sample or a row can give with the current
+  // Params (not always the least one). Throws EArithError when the bound is
+  // beyond the double range or the kind cannot sample these Params.
+  double LargestMagnitude() const;
+
   TDistType DistType = dtUniform;
   TParamSet ParamSet = 0;
   TParams Params;

@@ -33,19 +33,15 @@ void TRun::Reset(const TProbDist& dist, int observations, int iterations, int bi
   IndHist = THistogram();
   CumHist = THistogram();
   MeanHist = THistogram();
+  const TRunRanges ranges = Ranges(dist_, observations);
   for (THistogram* hist : {&IndHist, &CumHist}) {
     hist->SetNumBins(bins);
-    hist->SetMinValue(dist_.GetBound(true));
-    hist->SetMaxValue(dist_.GetBound(false));
+    hist->SetMinValue(ranges.Lower);
+    hist->SetMaxValue(ranges.Upper);
   }
   MeanHist.SetNumBins(meanBins);
-  // The variance is asked before the mean, for either end of the range.
-  const auto rangeEnd = [&](int sign) {
-    const long double standardError = FSqrt(FDiv(dist_.Variance(), observations));
-    return FStore(dist_.Mean() + sign * 3 * standardError);
-  };
-  MeanHist.SetMinValue(rangeEnd(-1));
-  MeanHist.SetMaxValue(rangeEnd(+1));
+  MeanHist.SetMinValue(ranges.MeanLower);
+  MeanHist.SetMaxValue(ranges.MeanUpper);
 
   observations_ = observations;
   iterations_ = iterations;
@@ -69,6 +65,29 @@ void TRun::Reset(const TProbDist& dist, int observations, int iterations, int bi
   within2_.assign(rows, 0);
   scratch_.assign(size_t(RowBatch) * observations, 0.0);
   ready_ = true;
+}
+
+TRunRanges TRun::Ranges(const TProbDist& dist, int observations) {
+  TRunRanges ranges;
+  ranges.Lower = dist.GetBound(true);
+  ranges.Upper = dist.GetBound(false);
+  // The variance is asked before the mean, for either end of the range.
+  const auto rangeEnd = [&](int sign) {
+    const long double standardError = FSqrt(FDiv(dist.Variance(), observations));
+    return FStore(dist.Mean() + sign * 3 * standardError);
+  };
+  ranges.MeanLower = rangeEnd(-1);
+  ranges.MeanUpper = rangeEnd(+1);
+  return ranges;
+}
+
+bool TRun::RowSumsFit(const TProbDist& dist, int observations) {
+  // Every partial sum of m values within the bound stays within m times it,
+  // give or take its m - 1 roundings of less than 2^-52 each (to 64 bits, then
+  // to double); the room covers them with a margin.
+  const long double roundingRoom = 1.0L + (observations - 1) * 0x1p-51L;
+  const long double largestSum = static_cast<long double>(dist.LargestMagnitude()) * observations * roundingRoom;
+  return largestSum <= std::numeric_limits<double>::max();
 }
 
 void TRun::Clear() {

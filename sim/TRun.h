@@ -25,6 +25,15 @@ struct TRunStats {
   uint32_t Seed = 0;           // the random state the run started from
 };
 
+// The value ranges a run plots over: [Lower, Upper) of the individual and
+// cumulative histograms, [MeanLower, MeanUpper) of the x-mean histogram.
+struct TRunRanges {
+  double Lower = 0.0;
+  double Upper = 0.0;
+  double MeanLower = 0.0;
+  double MeanUpper = 0.0;
+};
+
 // One run of the demonstration, without any window: the distribution and
 // settings it was reset with, which rows have been drawn, the three histograms
 // and the iteration they show. Rows are drawn once, in order, from the one
@@ -49,6 +58,17 @@ class TRun {
   // As above, with the stream at `seed` instead of RandSeed: the first row is
   // drawn from it.
   void Reset(const TProbDist& dist, int observations, int iterations, int bins, int meanBins, uint32_t seed);
+
+  // The ranges Reset gives a run of `observations` values per sample from
+  // `dist`: its bounds, and mu +- 3 standard errors. Throws EArithError when
+  // one cannot be computed. Requires observations >= 1.
+  static TRunRanges Ranges(const TProbDist& dist, int observations);
+
+  // True when no row of `observations` values drawn from `dist` can overflow
+  // its sum, so every row's mean can be shown. Throws EArithError when the
+  // values themselves are beyond bounds (TProbDist::LargestMagnitude).
+  // Requires 1 <= observations <= MaxObservations.
+  static bool RowSumsFit(const TProbDist& dist, int observations);
 
   // Forgets the run: not Ready() until the next successful Reset.
   void Clear();

@@ -1,11 +1,14 @@
 #include "sim/TSettings.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/FloatMath.h"
 #include "platform/TextConv.h"
 #include "sim/TRun.h"
 
 const char* const ResetErrorText =
-    "An error occured while resetting the histograms.  Please check that the values of the "
+    "An error occurred while resetting the histograms.  Please check that the values of the "
     "parameters and the settings are appropriate.";
 
 namespace {
@@ -15,6 +18,42 @@ const char* const ErrorCaption = "Error";
 
 std::string WholeRangeMessage(const std::string& name, int high) {
   return name + " must be an integer between 1 and " + IntToStr(high) + ".";
+}
+
+// True when `text` looks like digits grouped in thousands by `mark`
+// ("1.000", "-12.500"): the number meant is then unclear, and an example
+// with the other separator would suggest the wrong one.
+bool LooksGrouped(const std::string& text, char mark) {
+  const size_t i = text.find_first_not_of("+-") == 1 ? 1 : 0;
+  const size_t lead = text.find(mark, i);
+  if (lead == std::string::npos || lead == i || lead - i > 3 || text[i] == '0') return false;
+  for (size_t k = i; k < text.size(); ++k) {
+    const bool markPlace = k >= lead && (k - lead) % 4 == 0;
+    if (markPlace ? text[k] != mark : !(text[k] >= '0' && text[k] <= '9')) return false;
+  }
+  return (text.size() - lead) % 4 == 0;
+}
+
+// The problem of a field whose text is no number: a hint when the text reads
+// with this locale's decimal separator in place of the other common one
+// ("0.3" where the locale writes "0,3"), else the general message.
+TSettingProblem NotANumber(TSettingField field, int slot, const std::string& text, char separator) {
+  TSettingProblem problem{field, slot, ResetErrorText, ErrorCaption};
+  const char other = separator == ',' ? '.' : separator == '.' ? ',' : separator;
+  const size_t first = text.find_first_not_of(" \t");
+  if (other == separator || first == std::string::npos) return problem;
+  std::string example = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+  if (example.find(other) == std::string::npos || LooksGrouped(example, other)) return problem;
+  std::replace(example.begin(), example.end(), other, separator);
+  try {
+    StrToFloat(example, separator);
+  } catch (const EConvertError&) {
+    return problem;
+  }
+  return {field, slot,
+          std::string("Use ") + (separator == ',' ? "a comma" : "a point") +
+              " as the decimal separator, for example " + example + ".",
+          ParameterErrorCaption};
 }
 
 // Reads the fields in the order the checks need them and remembers which one
@@ -31,21 +70,80 @@ class TFieldReader {
     return Read(field, 0, text);
   }
 
-  TSettingField LastField = TSettingField::None;
-  int LastSlot = 0;
+  // Why the field read last did not read as a number.
+  TSettingProblem Failure() const {
+    return NotANumber(lastField_, lastSlot_, lastText_ ? *lastText_ : std::string(), separator_);
+  }
 
  private:
   double Read(TSettingField field, int slot, const std::string& text) {
-    LastField = field;
-    LastSlot = slot;
+    lastField_ = field;
+    lastSlot_ = slot;
+    lastText_ = &text;
     return StrToFloat(text, separator_);
   }
 
   const TSettingsText& text_;
   char separator_;
+  TSettingField lastField_ = TSettingField::None;
+  int lastSlot_ = 0;
+  const std::string* lastText_ = nullptr;
 };
 
-bool WholeBetween(double x, double high) { return IsWholeNumber(x) && x >= 1 && x <= high; }
+// The range comes first: IsWholeNumber throws beyond the 64-bit range.
+bool WholeBetween(double x, double high) { return x >= 1 && x <= high && IsWholeNumber(x); }
+
+// What the run needs beyond each field's own limits: its ranges, and row sums
+// that cannot overflow. A failure is laid on the parameter that weighs most in
+// it, the kind's only one or the larger of two.
+std::optional<TSettingProblem> RunProblem(const TRunSettings& settings) {
+  const TProbDist dist = settings.Dist();
+  const std::string reason = [&]() -> std::string {
+    try {
+      TRun::Ranges(dist, settings.Observations);
+    } catch (const EArithError&) {
+      return "the values would not fit the plot.";
+    }
+    try {
+      if (TRun::RowSumsFit(dist, settings.Observations)) return {};
+    } catch (const EArithError&) {
+    }
+    return "the sum of a sample would overflow.";
+  }();
+  if (reason.empty()) return std::nullopt;
+
+  const TParams& p = settings.Params;
+  int slot = SlotP;
+  std::string subject;
+  switch (settings.Kind) {
+    case dtBernoulli:
+    case dtGeometric:
+      subject = "p is too small";  // only a p below about 2.7e-20 fails: ln(1 - p) is 0
+      break;
+    case dtBinomial:
+      slot = SlotN;
+      subject = "n is too large";
+      break;
+    case dtExponential:
+      slot = SlotLambda;
+      subject = "\u03BB is too small";
+      break;
+    case dtLognormal:
+      // The variance grows as e^(2 mu + 2 sigma^2), the values as e^(mu + 9.3 sigma).
+      slot = p[SlotMu] >= p[SlotSigmaSq] ? SlotMu : SlotSigmaSq;
+      subject = slot == SlotMu ? "\u03BC is too large" : "\u03C3\u00B2 is too large";
+      break;
+    case dtNormal:
+      slot = std::fabs(p[SlotMu]) >= std::sqrt(p[SlotSigmaSq]) ? SlotMu : SlotSigmaSq;
+      subject = slot == SlotMu ? "\u03BC is too far from 0" : "\u03C3\u00B2 is too large";
+      break;
+    case dtUniform:
+      slot = std::fabs(p[SlotB]) >= std::fabs(p[SlotA]) ? SlotB : SlotA;
+      subject = slot == SlotB ? "b is too far from a" : "a is too far from b";
+      break;
+  }
+  return TSettingProblem{TSettingField::Param, slot, subject + ": " + reason, ParameterErrorCaption};
+}
 
 }  // namespace
 
@@ -65,15 +163,24 @@ TSettingsCheck CheckSettings(const TSettingsText& text, char separator) {
   const auto fail = [&](TSettingField field, int slot, std::string message) {
     problem = {field, slot, std::move(message), ParameterErrorCaption};
   };
+  TRunSettings& settings = check.Settings;
+  settings.Kind = text.Kind;
+  const TParamSet used = settings.Dist().ParamSet;
   try {
-    const auto pOk = [&] { return read.Param(SlotP) >= 0 && read.Param(SlotP) <= 1; };
+    const auto pWithin = [&](bool ends) {
+      const double p = read.Param(SlotP);
+      return ends ? p >= 0 && p <= 1 : p > 0 && p < 1;
+    };
     switch (text.Kind) {
       case dtBernoulli:
+        if (!pWithin(true)) fail(TSettingField::Param, SlotP, "p must be between 0 and 1.");
+        break;
       case dtGeometric:
-        if (!pOk()) fail(TSettingField::Param, SlotP, "p must be between 0 and 1.");
+        // p = 0 never succeeds and p = 1 leaves nothing to count.
+        if (!pWithin(false)) fail(TSettingField::Param, SlotP, "p must be greater than 0 and less than 1.");
         break;
       case dtBinomial:
-        if (!pOk())
+        if (!pWithin(true))
           fail(TSettingField::Param, SlotP, "p must be between 0 and 1.");
         else if (!WholeBetween(read.Param(SlotN), MaxTrials))
           fail(TSettingField::Param, SlotN, WholeRangeMessage("n", MaxTrials));
@@ -91,6 +198,13 @@ TSettingsCheck CheckSettings(const TSettingsText& text, char separator) {
         break;
     }
     if (!check.Ok()) return check;
+    // Only the kind's own fields are read, before the run fields: a greyed-out
+    // field never blocks a Reset, and the other slots keep the start values.
+    for (int slot : ParamSlots) {
+      if (!UsesSlot(used, slot)) continue;
+      const double value = read.Param(slot);
+      settings.Params[slot] = slot == SlotN ? static_cast<double>(FTrunc(value)) : value;
+    }
 
     const struct {
       TSettingField field;
@@ -100,24 +214,19 @@ TSettingsCheck CheckSettings(const TSettingsText& text, char separator) {
     } runFields[] = {{TSettingField::Observations, "# Observations", MaxObservations, &TRunSettings::Observations},
                      {TSettingField::Bins, "# Bins", MaxBins, &TRunSettings::Bins},
                      {TSettingField::MeanBins, "# x-Mean Bins", MaxBins, &TRunSettings::MeanBins}};
-    for (const auto& run : runFields)
-      if (!WholeBetween(read.Run(run.field), run.high)) {
+    for (const auto& run : runFields) {
+      const double value = read.Run(run.field);
+      if (!WholeBetween(value, run.high)) {
         fail(run.field, 0, WholeRangeMessage(run.name, run.high));
         return check;
       }
-
-    TRunSettings& settings = check.Settings;
-    settings.Kind = text.Kind;
-    // n is cut to a whole number whatever the kind, so a later switch to the
-    // binomial never meets a fraction.
-    for (int slot : ParamSlots) {
-      const double value = read.Param(slot);
-      settings.Params[slot] = slot == SlotN ? static_cast<double>(FTrunc(value)) : value;
+      settings.*run.value = static_cast<int>(value);
     }
-    for (const auto& run : runFields) settings.*run.value = static_cast<int>(FTrunc(read.Run(run.field)));
   } catch (...) {
-    problem = {read.LastField, read.LastSlot, ResetErrorText, ErrorCaption};
+    problem = read.Failure();
+    return check;
   }
+  if (const std::optional<TSettingProblem> run = RunProblem(settings)) problem = *run;
   return check;
 }
 

@@ -13,7 +13,9 @@
 // from (without one the run continues the session's stream).
 struct TRunSettings {
   TDistType Kind = dtUniform;
-  TParams Params = TProbDist().Params;  // every slot, whether the kind uses it or not
+  // The kind's slots as checked; CheckSettings leaves the others at the
+  // distribution's start values (TProbDist(): a 0, b 1, every other slot 0).
+  TParams Params = TProbDist().Params;
   int Observations = 10;
   int Bins = 10;
   int MeanBins = 10;
@@ -54,19 +56,28 @@ struct TSettingsCheck {
   TSettingProblem Problem;
 };
 
-// The general message of a failed check or Reset (a field that is not a number,
-// a value beyond the whole-number range).
+// The general message of a failed check (a field that is not a number) or of a
+// Reset that fails.
 extern const char* const ResetErrorText;
 
 // Checks `text` with `separator` as the decimal separator: first the chosen
 // kind's parameters, then # Observations, # Bins and # x-Mean Bins, each
-// against its limits; then every parameter field must read as a number. The
-// whole-number fields (n whatever the kind, observations, bins) are cut to whole
-// numbers. Samples and Seed of the result are left at their start values.
+// against its limits; the first failure wins. Then what the run needs: its
+// ranges (TRun::Ranges) and row sums that cannot overflow (TRun::RowSumsFit),
+// a failure laid on the parameter that weighs most in it; so settings that
+// pass always Reset, and every row of the run can be drawn.
+// A text that is no number gets the general message, unless it reads with
+// `separator` in place of the other common one ("0.3" where it is ','): then a
+// Parameter Error shows it written that way. Fields the kind does not use are
+// not read at all: their slots keep TProbDist()'s start values. The
+// whole-number fields (n when the kind uses it, observations, bins) are cut to
+// whole numbers. Samples and Seed of the result are left at their start values.
 TSettingsCheck CheckSettings(const TSettingsText& text, char separator);
 
 // The text a field shows for settings that passed the check, with `separator`:
-// whole numbers without a separator ("10"), others in general form.
+// whole numbers without a separator ("10"), others in general form. A
+// parameter slot the kind does not use was not read: its text is the start
+// value's, which the window does not write back.
 std::string FieldText(const TRunSettings& settings, TSettingField field, int slot, char separator);
 
 // True when x cut toward zero equals x; throws EArithError outside the 64-bit

@@ -217,6 +217,8 @@ void TSettingsPanel::ReadTexts(TSettingsText& text) const {
 }
 
 void TSettingsPanel::ShowCanonical(const TRunSettings& settings) {
+  // An n the kind does not use was not read: the user's text stays.
+  if (!UsesSlot(settings.Dist().ParamSet, SlotN)) return;
   fields_[SlotN]->setText(
       QString::fromStdString(FieldText(settings, TSettingField::Param, SlotN, DecimalSeparator())));
 }

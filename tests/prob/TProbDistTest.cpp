@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -255,6 +256,45 @@ TEST(TProbDistTest, StateZeroStandsForHalfAStepInLogarithms) {
     EXPECT_EQ(row[0], c.expected);
     EXPECT_EQ(RandSeed, RandSkip(0, 2));
   }
+}
+
+TEST(TProbDistTest, LargestMagnitudeBoundsEveryDrawAndTheSmallestLogDrawReachesIt) {
+  const struct {
+    TDistType kind;
+    std::initializer_list<std::pair<int, double>> params;
+  } cases[] = {
+      {dtBernoulli, {{8, 0.5}}},
+      {dtBinomial, {{7, 20}, {8, 0.9}}},
+      {dtExponential, {{9, 0.25}}},
+      {dtGeometric, {{8, 0.01}}},
+      {dtLognormal, {{5, -3.0}, {6, 4.0}}},
+      {dtNormal, {{5, -1e300}, {6, 1e200}}},
+      {dtNormal, {{5, 2.0}, {6, 9.0}}},
+      {dtUniform, {{1, -7.0}, {2, 3.0}}},
+  };
+  std::vector<double> row(200000);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    TProbDist d = Make(c.kind, c.params);
+    const double bound = d.LargestMagnitude();
+    RandSeed = 12345;
+    d.SampleRow(row.data(), static_cast<int>(row.size()));
+    double largest = 0;
+    for (double x : row) largest = std::max(largest, std::fabs(x));
+    EXPECT_LE(largest, bound);
+    // Within a small factor, but for the lognormal, whose exponent's bound is
+    // twice what 200000 draws reach.
+    if (c.kind != dtLognormal) {
+      EXPECT_GT(largest, bound / 4) << "a bound this loose refuses settings that work";
+    }
+    if (c.kind == dtExponential || c.kind == dtGeometric) {
+      RandSeed = SeedBeforeZero();
+      EXPECT_EQ(std::fabs(d.Sample()), bound);
+    }
+  }
+  EXPECT_THROW(Make(dtExponential, {{9, 1e-320}}).LargestMagnitude(), EArithError);
+  EXPECT_THROW(Make(dtGeometric, {{8, 1.0}}).LargestMagnitude(), EArithError);
+  EXPECT_THROW(Make(dtLognormal, {{5, 710.0}, {6, 1.0}}).LargestMagnitude(), EArithError);
 }
 
 // Runs m calls of Sample from `seed`; returns the values and leaves RandSeed after them.

@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/TextConv.h"
+#include "sim/TSession.h"
 
 namespace {
 
 const char* const PMsg = "p must be between 0 and 1.";
 const char* const NMsg = "n must be an integer between 1 and 1000.";
 const char* const ObsMsg = "# Observations must be an integer between 1 and 1000.";
+const char* const GeoPMsg = "p must be greater than 0 and less than 1.";
 
 // The window's start texts: every field valid.
 TSettingsText StartTexts(TDistType kind) {
@@ -56,7 +61,9 @@ TEST(SettingsTest, TheFirstFailureIsReportedWordForWordWithItsField) {
   const std::vector<Case> cases = {
       {dtBernoulli, {{"p", "1.5"}}, PMsg, "Parameter Error", P, SlotP},
       {dtBernoulli, {{"p", "-0.1"}}, PMsg, "Parameter Error", P, SlotP},
-      {dtGeometric, {{"p", "2"}}, PMsg, "Parameter Error", P, SlotP},
+      {dtGeometric, {{"p", "2"}}, GeoPMsg, "Parameter Error", P, SlotP},
+      {dtGeometric, {{"p", "0"}}, GeoPMsg, "Parameter Error", P, SlotP},
+      {dtGeometric, {{"p", "1"}}, GeoPMsg, "Parameter Error", P, SlotP},
       {dtBinomial, {{"p", "2"}, {"n", "0"}}, PMsg, "Parameter Error", P, SlotP},
       {dtBinomial, {{"n", "10.5"}}, NMsg, "Parameter Error", P, SlotN},
       {dtBinomial, {{"n", "1001"}}, NMsg, "Parameter Error", P, SlotN},
@@ -75,13 +82,48 @@ TEST(SettingsTest, TheFirstFailureIsReportedWordForWordWithItsField) {
        TSettingField::MeanBins, 0},
       {dtUniform, {{"bins", ""}}, general, "Error", TSettingField::Bins, 0},
       {dtUniform, {{"a", "x"}}, general, "Error", P, SlotA},
-      {dtNormal, {{"n", "abc"}}, general, "Error", P, SlotN},  // n is cut whatever the kind
-      {dtNormal, {{"lambda", "abc"}}, general, "Error", P, SlotLambda},
-      {dtBinomial, {{"n", "1e30"}}, general, "Error", P, SlotN},  // beyond the 64-bit truncation
+      // Beyond the 64-bit range a whole-number field still gets its own message.
+      {dtBinomial, {{"n", "1e30"}}, NMsg, "Parameter Error", P, SlotN},
+      {dtBinomial, {{"n", "-1e300"}}, NMsg, "Parameter Error", P, SlotN},
+      {dtUniform, {{"obs", "1e30"}}, ObsMsg, "Parameter Error", TSettingField::Observations, 0},
+      // Fields the kind does not use are not read.
+      {dtNormal, {{"n", "abc"}}, "", "", TSettingField::None, 0},
+      {dtNormal, {{"n", "1e30"}}, "", "", TSettingField::None, 0},
+      {dtNormal, {{"lambda", "abc"}}, "", "", TSettingField::None, 0},
+      {dtBernoulli, {{"sigma^2", ""}}, "", "", TSettingField::None, 0},
       {dtBernoulli, {{"p", "0"}}, "", "", TSettingField::None, 0},
+      {dtBernoulli, {{"p", "1"}}, "", "", TSettingField::None, 0},
       {dtBinomial, {{"p", "1"}, {"n", "1000"}}, "", "", TSettingField::None, 0},
-      {dtGeometric, {{"p", "1"}}, "", "", TSettingField::None, 0},
-      {dtGeometric, {{"p", "0"}}, "", "", TSettingField::None, 0},
+      {dtBinomial, {{"p", "1e-320"}}, "", "", TSettingField::None, 0},
+      // What the run needs: its ranges, and sums of a sample that stay finite.
+      {dtExponential, {{"lambda", "1e-300"}}, "\u03BB is too small: the values would not fit the plot.",
+       "Parameter Error", P, SlotLambda},
+      {dtExponential, {{"lambda", "1e-150"}}, "", "", TSettingField::None, 0},
+      {dtGeometric, {{"p", "1e-300"}}, "p is too small: the values would not fit the plot.", "Parameter Error", P,
+       SlotP},
+      {dtGeometric, {{"p", "1e-19"}}, "", "", TSettingField::None, 0},
+      {dtUniform, {{"b", "1e155"}}, "b is too far from a: the values would not fit the plot.", "Parameter Error", P,
+       SlotB},
+      {dtUniform, {{"b", "1e154"}}, "", "", TSettingField::None, 0},
+      {dtUniform, {{"a", "-1e155"}}, "a is too far from b: the values would not fit the plot.", "Parameter Error", P,
+       SlotA},
+      {dtUniform, {{"a", "-1e308"}, {"b", "1e308"}}, "b is too far from a: the values would not fit the plot.",
+       "Parameter Error", P, SlotB},
+      {dtLognormal, {{"mu", "1e154"}}, "\u03BC is too large: the values would not fit the plot.", "Parameter Error",
+       P, SlotMu},
+      {dtLognormal, {{"sigma^2", "710"}}, "\u03C3\u00B2 is too large: the values would not fit the plot.",
+       "Parameter Error", P, SlotSigmaSq},
+      {dtLognormal, {{"mu", "-1e308"}}, "", "", TSettingField::None, 0},
+      {dtNormal, {{"mu", "1e308"}}, "\u03BC is too far from 0: the sum of a sample would overflow.",
+       "Parameter Error", P, SlotMu},
+      {dtNormal, {{"mu", "-1e308"}, {"obs", "2"}}, "\u03BC is too far from 0: the sum of a sample would overflow.",
+       "Parameter Error", P, SlotMu},
+      {dtNormal, {{"mu", "1e308"}, {"obs", "1"}}, "", "", TSettingField::None, 0},
+      {dtNormal, {{"mu", "1e305"}, {"obs", "1000"}}, "", "", TSettingField::None, 0},
+      {dtNormal, {{"sigma^2", "1e308"}, {"obs", "1000"}}, "", "", TSettingField::None, 0},
+      // The run fields come first: only settings that are each right are tried.
+      {dtExponential, {{"lambda", "1e-300"}, {"obs", "0"}}, ObsMsg, "Parameter Error", TSettingField::Observations,
+       0},
   };
   for (const Case& c : cases) {
     TSettingsText text = StartTexts(c.kind);
@@ -101,17 +143,17 @@ TEST(SettingsTest, TheFirstFailureIsReportedWordForWordWithItsField) {
     }
   }
   EXPECT_EQ(general,
-            "An error occured while resetting the histograms.  Please check that the values of the "
+            "An error occurred while resetting the histograms.  Please check that the values of the "
             "parameters and the settings are appropriate.");
 }
 
 TEST(SettingsTest, WholeNumberFieldsAreCutAndWrittenBackCanonically) {
   const std::vector<std::pair<std::pair<std::string, std::string>, std::string>> table = {
       {{"obs", "10.0"}, "10"}, {{"obs", "1e2"}, "100"},    {{"obs", "007"}, "7"},
-      {{"bins", "5.0"}, "5"},  {{"meanBins", "1e1"}, "10"}, {{"n", "2.9"}, "2"},
+      {{"bins", "5.0"}, "5"},  {{"meanBins", "1e1"}, "10"}, {{"n", "1e1"}, "10"}, {{"n", "7.0"}, "7"},
   };
   for (const auto& [field, expected] : table) {
-    TSettingsText text = StartTexts(dtNormal);  // n is cut even when unused
+    TSettingsText text = StartTexts(dtBinomial);
     Field(text, field.first) = field.second;
     const TSettingsCheck check = CheckSettings(text, '.');
     ASSERT_TRUE(check.Ok()) << field.second;
@@ -120,6 +162,49 @@ TEST(SettingsTest, WholeNumberFieldsAreCutAndWrittenBackCanonically) {
                                 : field.first == "n"    ? TSettingField::Param
                                                         : TSettingField::MeanBins;
     EXPECT_EQ(FieldText(check.Settings, shown, SlotN, '.'), expected) << field.second;
+  }
+}
+
+TEST(SettingsTest, ANumberWithTheOtherSeparatorGetsAnExampleWithThisOne) {
+  const std::string comma = "Use a comma as the decimal separator, for example ";
+  const std::string point = "Use a point as the decimal separator, for example ";
+  const std::string general = ResetErrorText;
+  const auto P = TSettingField::Param;
+  const struct {
+    char separator;
+    TDistType kind;
+    std::string field, text;
+    std::string message;  // empty: passes
+    TSettingField where;
+    int slot;
+  } cases[] = {
+      {',', dtBernoulli, "p", "0.3", comma + "0,3.", P, SlotP},
+      {',', dtNormal, "mu", " -1.5e3 ", comma + "-1,5e3.", P, SlotMu},
+      {',', dtUniform, "bins", "10.0", comma + "10,0.", TSettingField::Bins, 0},
+      {'.', dtBernoulli, "p", "0,3", point + "0.3.", P, SlotP},
+      {'.', dtUniform, "obs", "1,5e1", point + "1.5e1.", TSettingField::Observations, 0},
+      // Digits grouped in thousands: one thousand or one? No example.
+      {',', dtUniform, "obs", "1.000", general, TSettingField::Observations, 0},
+      {'.', dtUniform, "obs", "1,000", general, TSettingField::Observations, 0},
+      {',', dtNormal, "mu", "-12.500.000", general, P, SlotMu},
+      // Not a number either way.
+      {',', dtUniform, "a", "1.2.3", general, P, SlotA},
+      {',', dtUniform, "a", "x.5", general, P, SlotA},
+      {',', dtUniform, "a", ".", general, P, SlotA},
+      // A greyed-out field is not read at all.
+      {',', dtBernoulli, "mu", "0.3", "", TSettingField::None, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(1, c.separator) + " " + c.field + "=" + c.text);
+    TSettingsText text = StartTexts(c.kind);
+    if (c.separator == ',') Field(text, "p") = "0,5";
+    Field(text, c.field) = c.text;
+    const TSettingsCheck check = CheckSettings(text, c.separator);
+    EXPECT_EQ(check.Problem.Message, c.message);
+    if (c.message.empty()) continue;
+    EXPECT_EQ(check.Problem.Caption, c.message == general ? "Error" : "Parameter Error");
+    EXPECT_EQ(check.Problem.Field, c.where);
+    EXPECT_EQ(check.Problem.Slot, c.slot);
   }
 }
 
@@ -135,7 +220,7 @@ TEST(SettingsTest, PassedSettingsCarryEveryValueWithTheSeparatorRead) {
   const TRunSettings& s = check.Settings;
   EXPECT_EQ(s.Kind, dtBinomial);
   EXPECT_EQ(s.Params[SlotP], 0.25);
-  EXPECT_EQ(s.Params[SlotMu], -1.5);
+  EXPECT_EQ(s.Params[SlotMu], 0) << "the binomial does not read mu";
   EXPECT_EQ(s.Params[SlotN], 10);
   EXPECT_EQ(s.Observations, 30);
   EXPECT_EQ(s.Bins, 12);
@@ -143,4 +228,66 @@ TEST(SettingsTest, PassedSettingsCarryEveryValueWithTheSeparatorRead) {
   EXPECT_EQ(s.Dist().DistType, dtBinomial);
   EXPECT_TRUE(UsesSlot(s.Dist().ParamSet, SlotN));
   EXPECT_FALSE(UsesSlot(s.Dist().ParamSet, SlotMu));
+}
+
+TEST(SettingsTest, FieldsTheKindDoesNotUseAreNotReadAndTakeTheStartValues) {
+  const TProbDist start;
+  for (int kind = 0; kind < DistKindCount; ++kind) {
+    SCOPED_TRACE(DistListTexts[kind]);
+    TSettingsText text = StartTexts(static_cast<TDistType>(kind));
+    TProbDist dist;
+    dist.SetDistType(text.Kind);
+    for (int slot : ParamSlots)
+      if (!UsesSlot(dist.ParamSet, slot)) text.Param[slot] = "abc";
+    const TSettingsCheck check = CheckSettings(text, '.');
+    ASSERT_TRUE(check.Ok()) << check.Problem.Message;
+    for (int slot : ParamSlots) {
+      if (UsesSlot(dist.ParamSet, slot))
+        EXPECT_EQ(check.Settings.Params[slot], StrToFloat(StartTexts(text.Kind).Param[slot], '.')) << slot;
+      else
+        EXPECT_EQ(check.Settings.Params[slot], start.Params[slot]) << slot;
+    }
+  }
+}
+
+TEST(SettingsTest, EveryExtremeValueEitherResetsOrIsRefusedOnItsField) {
+  // Each field of each kind at the extremes, the others at their start texts,
+  // with the fewest, the start and the most observations.
+  const char* const extremes[] = {"0",      "1e-320", "-1e-320", "1e-300", "-1e-300", "1e154",
+                                  "-1e154", "1e155",  "-1e155",  "1e308",  "-1e308"};
+  const std::pair<const char*, int> fields[] = {{"a", SlotA}, {"b", SlotB}, {"mu", SlotMu},      {"sigma^2", SlotSigmaSq},
+                                                {"n", SlotN}, {"p", SlotP}, {"lambda", SlotLambda}};
+  for (int kind = 0; kind < DistKindCount; ++kind) {
+    TProbDist dist;
+    dist.SetDistType(static_cast<TDistType>(kind));
+    for (const auto& [name, slot] : fields) {
+      if (!UsesSlot(dist.ParamSet, slot)) continue;
+      for (const char* value : extremes) {
+        for (const char* observations : {"1", "10", "1000"}) {
+          TSettingsText text = StartTexts(static_cast<TDistType>(kind));
+          text.Param[slot] = value;
+          text.Observations = observations;
+          SCOPED_TRACE(std::string(DistListTexts[kind]) + " " + name + "=" + value + " obs=" + observations);
+          TSettingsCheck check = CheckSettings(text, '.');
+          if (!check.Ok()) {
+            EXPECT_EQ(check.Problem.Caption, "Parameter Error") << check.Problem.Message;
+            EXPECT_EQ(check.Problem.Field, TSettingField::Param);
+            // "a must be less than b." is laid on a whichever of the two moved.
+            const bool order = check.Problem.Message == "a must be less than b.";
+            EXPECT_EQ(check.Problem.Slot, order ? SlotA : slot) << check.Problem.Message;
+            continue;
+          }
+          // Every row of the run can be drawn, not only the first.
+          check.Settings.Samples = 20;
+          TSession session(2024);
+          EXPECT_NO_THROW(session.Reset(check.Settings));
+          if (!session.Ready()) continue;
+          EXPECT_EQ(session.Run().CurrentIter(), 1);
+          EXPECT_TRUE(std::isfinite(session.Run().RowMean(1)));
+          EXPECT_NO_THROW(session.GoTo(20));
+          EXPECT_EQ(session.Run().CurrentIter(), 20);
+        }
+      }
+    }
+  }
 }

@@ -226,6 +226,10 @@ TEST_F(MainFormTest, AFailedCheckSaysWhyAndKeepsTheRunShown) {
       {dtBinomial, form.Settings->ParamField(SlotN), "10.5", {NMsg, "Parameter Error"}},
       {dtUniform, form.Bar->ObservationsField, "1001", {ObsMsg, "Parameter Error"}},
       {dtUniform, form.Bar->BinsField, "", {ResetErrorText, "Error"}},
+      // Values that once passed the check and failed the Reset itself.
+      {dtGeometric, form.Settings->ParamField(SlotP), "1", {"p must be greater than 0 and less than 1.", "Parameter Error"}},
+      {dtGeometric, form.Settings->ParamField(SlotP), "0", {"p must be greater than 0 and less than 1.", "Parameter Error"}},
+      {dtNormal, form.Settings->ParamField(SlotMu), "1e308", {"\u03BC is too far from 0: the sum of a sample would overflow.", "Parameter Error"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -244,13 +248,20 @@ TEST_F(MainFormTest, ResetRewritesWholeNumberFields) {
   const std::vector<std::pair<QLineEdit*, std::pair<const char*, const char*>>> table = {
       {form.Bar->ObservationsField, {"10.0", "10"}},  {form.Bar->ObservationsField, {"1e2", "100"}},
       {form.Bar->ObservationsField, {"007", "7"}},    {form.Bar->BinsField, {"5.0", "5"}},
-      {form.Bar->MeanBinsField, {"1e1", "10"}},       {form.Settings->ParamField(SlotN), {"2.9", "2"}},
+      {form.Bar->MeanBinsField, {"1e1", "10"}},       {form.Settings->ParamField(SlotN), {"1e1", "10"}},
   };
-  form.Settings->KindList->setCurrentIndex(dtNormal);  // n is rewritten even when unused
+  form.Settings->KindList->setCurrentIndex(dtBinomial);
   for (const auto& [edit, texts] : table) {
     edit->setText(texts.first);
     form.Bar->ResetButton->click();
     EXPECT_EQ(edit->text(), texts.second) << texts.first;
+  }
+  // A greyed-out n is neither read nor rewritten.
+  form.Settings->KindList->setCurrentIndex(dtNormal);
+  for (const char* text : {"2.9", "abc"}) {
+    form.Settings->ParamField(SlotN)->setText(text);
+    form.Bar->ResetButton->click();
+    EXPECT_EQ(form.Settings->ParamField(SlotN)->text(), text);
   }
   EXPECT_TRUE(messages.empty());
 }
@@ -435,38 +446,6 @@ TEST_F(MainFormTest, ResizeRedrawsTheSameRun) {
   EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(MainFormTest, AFailedResetLeavesNothingToStepOrDraw) {
-  for (const char* p : {"1", "0"}) {
-    SCOPED_TRACE(std::string("geometric p = ") + p);
-    ResetWith(dtUniform);
-    Scroll(4);
-    messages.clear();
-
-    ResetWith(dtGeometric, {{form.Settings->ParamField(SlotP), p}});
-    EXPECT_EQ(messages, (std::vector<Message>{{std::string(ResetErrorText), "Error"}}));
-    EXPECT_FALSE(form.Session().Run().Ready());
-    EXPECT_FALSE(form.Bar->IterationSlider->isEnabled());
-    EXPECT_FALSE(form.Bar->IterationNumber->isEnabled());
-    EXPECT_FALSE(form.Bar->IterationCaption->isEnabled());
-    EXPECT_TRUE(OnlyTheHint(Image(), form.View->size()));
-
-    messages.clear();
-    Scroll(7);
-    Scroll(2);
-    form.resize(900, 560);
-    QApplication::processEvents();
-    EXPECT_TRUE(messages.empty());
-    EXPECT_TRUE(OnlyTheHint(Image(), form.View->size()));
-    EXPECT_EQ(Image().size(), form.View->size());
-
-    // The next good Reset starts over.
-    ResetWith(dtUniform);
-    EXPECT_TRUE(messages.empty());
-    EXPECT_TRUE(form.Bar->IterationSlider->isEnabled());
-    ExpectRunAt(1);
-  }
-}
-
 TEST_F(MainFormTest, ASliderErrorIsReportedAndControlsShowTheLastGoodIteration) {
   // No valid setting fails after iteration 1 any more, so the test breaks the
   // run's own distribution: every new row of two values about 1e308 overflows.
@@ -547,19 +526,6 @@ TEST_F(MainFormTest, ResetClearsThePictureOfThePreviousRun) {
   fresh.Bar->ResetButton->click();
   EXPECT_TRUE(Image() == fresh.View->Picture());
   EXPECT_TRUE(messages.empty());
-}
-
-TEST_F(MainFormTest, AResetThatCannotShowIterationOneClearsAndDisables) {
-  ResetWith(dtUniform);
-  Scroll(20);
-  messages.clear();
-  // Every value is about 1e308: the first row's sum overflows.
-  ResetWith(dtNormal, {{form.Settings->ParamField(SlotMu), "1e308"}});
-  EXPECT_EQ(messages, (std::vector<Message>{{std::string(ResetErrorText), "Error"}}));
-  EXPECT_FALSE(form.Session().Run().Ready());
-  EXPECT_FALSE(form.Bar->IterationSlider->isEnabled());
-  EXPECT_FALSE(form.Bar->IterationNumber->isEnabled());
-  EXPECT_TRUE(OnlyTheHint(Image(), form.View->size()));
 }
 
 TEST_F(MainFormTest, AnObservationsEditAfterResetWaitsForTheNextReset) {

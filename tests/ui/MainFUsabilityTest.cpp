@@ -149,7 +149,6 @@ TEST_F(MainFormUsabilityTest, AfterEachMessageTheFieldItIsAboutHasTheKeyboardWit
       {dtUniform, form.Bar->MeanBinsField, "0", form.Bar->MeanBinsField, "Parameter Error"},
       {dtUniform, form.Settings->ParamField(SlotA), "x", form.Settings->ParamField(SlotA), "Error"},
       {dtUniform, form.Bar->BinsField, "", form.Bar->BinsField, "Error"},
-      {dtNormal, form.Settings->ParamField(SlotN), "abc", nullptr, "Error"},  // read although disabled
   };
   for (const auto& c : cases) {
     for (auto [edit, text] : {std::pair{form.Bar->ObservationsField, "10"}, {form.Bar->BinsField, "10"}, {form.Bar->MeanBinsField, "10"},
