@@ -118,15 +118,16 @@ int RunCommandLine(const TCommandLine& line, const TPictureDrawer& draw, std::os
     if (!output.File->Open()) return saveFailed(output, output.File->Error());
   }
 
-  // The run, as Reset and the slider make it in the window.
+  // The run, as Reset and the slider make it in the window; without a seed
+  // the stream starts from the clock, as at the window's start.
   const TLesson& lesson = line.Lesson;
   TRunSettings settings = lesson.Settings;
-  if (!settings.Seed) {
-    Randomize();
-    settings.Seed = RandSeed;
-  }
-  TSession session(*settings.Seed);
+  TSession session(0);
   if (!line.DataPath.empty() || !line.PicturePath.empty()) {
+    if (!settings.Seed) {
+      Randomize();
+      settings.Seed = RandSeed;
+    }
     try {
       session.Reset(settings);
     } catch (...) {

@@ -3,39 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 #include "cli/HeadlessRun.h"
 #include "lesson/LessonFile.h"
+#include "platform/AtomicFile.h"
 #include "sim/TRunExport.h"
 #include "sim/TSession.h"
+#include "tests/TempDir.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-struct TTempDir {
-  fs::path path;
-  TTempDir() {
-    std::string pattern = (fs::temp_directory_path() / "cli-test-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~TTempDir() { fs::remove_all(path); }
-
-  std::string operator/(const std::string& name) const { return (path / name).string(); }
-  std::vector<std::string> Files() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-};
 
 // What the program prints and returns for `args`, as main answers them
 // without a window (no picture drawer: these runs draw no picture).
@@ -191,7 +179,7 @@ TEST(CommandLineTest, BadInputPrintsOneLineAndWritesNothing) {
        "--iteration: Iteration must be a whole number between 1 and 10."},
       {with({d + "/p.samplora", "--samples", "300"}),
        "--samples: the lesson shows iteration 400, beyond 300 samples; give --iteration as well."},
-      {with({d + "/missing.samplora"}), "Could not open \"" + d + "/missing.samplora\": No such file or directory"},
+      {with({d + "/missing.samplora"}), ReadLessonFile(d + "/missing.samplora").Problem},
       {with({d + "/junk.samplora"}),
        "Could not open \"" + d + "/junk.samplora\": The file is not valid JSON (illegal value at byte 1)."},
       {with({d + "/newer.samplora"}),
@@ -222,6 +210,30 @@ TEST(CommandLineTest, BadInputPrintsOneLineAndWritesNothing) {
     EXPECT_EQ(answer.out, "");
     EXPECT_EQ(dir.Files(), before);
   }
+}
+
+// The disk fills up while the lesson is written, after the data text: the
+// data file must not stay either.
+long FailOnLessons(int fd, const char* data, size_t size) {
+  if (size >= 2 && data[0] == '{' && data[1] == '\n') {
+    errno = ENOSPC;
+    return -1;
+  }
+#ifdef _WIN32
+  return _write(fd, data, static_cast<unsigned>(size));
+#else
+  return static_cast<long>(::write(fd, data, size));
+#endif
+}
+
+TEST(CommandLineTest, AWriteThatFailsLateLeavesNoOutputAtAll) {
+  const TTempDir dir;
+  TAtomicFile::SetWriteHook(FailOnLessons);
+  const TAnswer answer = Answer({"--export-data", dir / "d.tsv", "--save-lesson", dir / "l.samplora"});
+  TAtomicFile::SetWriteHook(nullptr);
+  EXPECT_EQ(answer.status, BadInputStatus);
+  EXPECT_EQ(answer.err, "--save-lesson: " + SaveErrorText(dir / "l.samplora", "No space left on device") + "\n");
+  EXPECT_EQ(dir.Files(), std::vector<std::string>());
 }
 
 }  // namespace

@@ -5,18 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "sim/TRunExport.h"
 #include "sim/TRunLimits.h"
 #include "sim/TSession.h"
+#include "tests/TempDir.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Bit for bit, so 0.1 + 0.2 and 0.30000000000000004 are not taken for 0.3.
 void ExpectSameLesson(const TLesson& got, const TLesson& want) {
@@ -44,16 +41,6 @@ TLesson Read(const std::string& text) {
   EXPECT_TRUE(read.Ok()) << read.Problem;
   return read.Lesson;
 }
-
-// A private folder, removed afterwards.
-struct TTempDir {
-  fs::path path;
-  TTempDir() {
-    std::string pattern = (fs::temp_directory_path() / "lesson-test-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~TTempDir() { fs::remove_all(path); }
-};
 
 // Each kind with values that only a shortest round-trip text keeps (0.1,
 // thirds, subnormals, the largest finite double), in a comma locale.
@@ -171,7 +158,7 @@ TEST(LessonFileTest, RefusedLessonsNameTheFileAndTheFirstProblem) {
 
 TEST(LessonFileTest, FilesAreSavedAllOrNothingAndReadBack) {
   const TTempDir dir;
-  const std::string path = (dir.path / "week 3.samplora").string();
+  const std::string path = dir / "week 3.samplora";
   TLesson lesson;
   lesson.Settings.Kind = dtExponential;
   lesson.Settings.Params[SlotLambda] = 0.25;
@@ -182,14 +169,17 @@ TEST(LessonFileTest, FilesAreSavedAllOrNothingAndReadBack) {
   ASSERT_TRUE(read.Ok()) << read.Problem;
   ExpectSameLesson(read.Lesson, lesson);
 
-  const std::string nowhere = (dir.path / "no folder" / "x.samplora").string();
+  // Missing: the system's reason, in its own words.
+  const std::string nowhere = dir / "no folder/x.samplora";
   EXPECT_EQ(SaveLessonFile(nowhere, lesson), SaveErrorText(nowhere, "No such file or directory"));
-  EXPECT_EQ(ReadLessonFile(nowhere).Problem, "Could not open \"" + nowhere + "\": No such file or directory");
+  const std::string problem = ReadLessonFile(nowhere).Problem;
+  EXPECT_EQ(problem.rfind("Could not open \"" + nowhere + "\": ", 0), 0u) << problem;
+  EXPECT_GT(problem.size(), OpenErrorText(nowhere, "").size() + 5) << "the reason is missing";
   EXPECT_EQ(ReadLessonFile(dir.path.string()).Problem,
             "Could not open \"" + dir.path.string() + "\": Is a directory");
 
   // A huge file is refused without being read whole.
-  const std::string huge = (dir.path / "huge.samplora").string();
+  const std::string huge = dir / "huge.samplora";
   std::ofstream(huge) << R"({"format": "samplora-lesson", "pad": ")" << std::string(MaxLessonBytes, ' ') << "\"}";
   EXPECT_EQ(ReadLessonFile(huge).Problem, "Could not open \"" + huge + "\": The file is not a Samplora Demo lesson.");
 }
