@@ -25,7 +25,8 @@ const char* const UsageText =
     "                         output)\n"
     "  --export-picture FILE  write the picture as PNG, as Save Picture does\n"
     "  --size WxH             the picture's size in logical pixels (default 800x500)\n"
-    "  --scale R              device pixel ratio of the exported picture (default 1)\n"
+    "  --scale R              device pixel ratio of the exported picture (default 1;\n"
+    "                         1 to 4 in steps of 0.25)\n"
     "  --save-lesson FILE     write these settings as a lesson\n"
     "  --help  --version\n"
     "\n"
@@ -244,13 +245,16 @@ class TParser {
       line_.PictureHeight = static_cast<int>(*height);
     }
     if (scale) {
-      const std::string range = "must be a number between 1 and " + FloatToStrShortest(MaxPictureScale, '.') + ".";
+      const std::string range = "must be a number from 1 to " + FloatToStrShortest(MaxPictureScale, '.') +
+                                " in steps of " + FloatToStrShortest(PictureScaleStep, '.') + ", e.g. 1.5 or 2.";
       try {
         line_.PictureScale = StrToFloat(*scale, '.');
       } catch (const EConvertError&) {
         return Fail("--scale", range);
       }
-      if (!(line_.PictureScale >= 1 && line_.PictureScale <= MaxPictureScale)) return Fail("--scale", range);
+      const double steps = line_.PictureScale / PictureScaleStep;
+      if (!(line_.PictureScale >= 1 && line_.PictureScale <= MaxPictureScale && std::trunc(steps) == steps))
+        return Fail("--scale", range);
     }
     // The view's bitmap rounds each side to whole device pixels the same way.
     const long deviceWidth = std::lround(line_.PictureWidth * line_.PictureScale);

@@ -20,11 +20,14 @@ inline constexpr int BadInputStatus = 2;
 
 // The picture an export draws unless --size and --scale say otherwise, and
 // their limits: each side of the picture in device pixels at most
-// MaxPictureSide, the ratio between 1 and MaxPictureScale.
+// MaxPictureSide, the ratio from 1 to MaxPictureScale in steps of
+// PictureScaleStep (Qt keeps a scale factor to 1/65536 only, so 1.1 would
+// come out as 1.09999; quarters are exact, and cover the screens' ratios).
 inline constexpr int DefaultPictureWidth = 800;
 inline constexpr int DefaultPictureHeight = 500;
 inline constexpr int MaxPictureSide = 16384;
 inline constexpr double MaxPictureScale = 4;
+inline constexpr double PictureScaleStep = 0.25;
 
 // The command line, read: the settings to use and what to do with them.
 struct TCommandLine {

@@ -194,7 +194,8 @@ TEST(CommandLineTest, BadInputPrintsOneLineAndWritesNothing) {
       {with({"--size", "800x500"}), "--size: applies to --export-picture only."},
       {{"--export-picture", d + "/p.png", "--size", "800"},
        "--size: must be WIDTHxHEIGHT in whole logical pixels, each 1 to 16384, e.g. 800x500."},
-      {{"--export-picture", d + "/p.png", "--scale", "0.5"}, "--scale: must be a number between 1 and 4."},
+      {{"--export-picture", d + "/p.png", "--scale", "0.5"}, "--scale: must be a number from 1 to 4 in steps of 0.25, e.g. 1.5 or 2."},
+      {{"--export-picture", d + "/p.png", "--scale", "1.1"}, "--scale: must be a number from 1 to 4 in steps of 0.25, e.g. 1.5 or 2."},
       {{"--export-picture", d + "/p.png", "--size", "9000x10", "--scale", "2"},
        "--size: the picture would be 18000x20 pixels; at most 16384 on each side."},
       // The window's words for a Reset that fails: the run cannot be drawn.
