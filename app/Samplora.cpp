@@ -1,12 +1,28 @@
 #include <QApplication>
 
+#include <iostream>
+#include <string>
+#include <vector>
+
 #include "app/SamploraVersion.h"
+#include "cli/HeadlessRun.h"
+#include "cli/TCommandLine.h"
 #include "platform/FpuPrecision.h"
 #include "ui/AboutF.h"
+#include "ui/HeadlessPicture.h"
 #include "ui/MainF.h"
 
 int main(int argc, char** argv) {
   SetExtendedPrecision();
+  const TCommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (line.Action == TCommandAction::Export) {
+    // Before the application object: it picks the platform and the scale.
+    PrepareHeadless(line);
+    QApplication app(argc, argv);
+    return RunCommandLine(line, DrawRunPng, std::cout, std::cerr);
+  }
+  if (line.Action != TCommandAction::Window) return RunCommandLine(line, nullptr, std::cout, std::cerr);
+
   QApplication app(argc, argv);
   QCoreApplication::setOrganizationName(QStringLiteral("Samplora"));
   QCoreApplication::setApplicationName(QStringLiteral("Samplora Demo"));

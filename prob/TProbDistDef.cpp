@@ -30,6 +30,17 @@ uint64_t BernoulliThreshold(double p) {
 
 }  // namespace
 
+std::optional<TDistType> DistKindNamed(std::string_view name) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (int kind = 0; kind < DistKindCount; ++kind) {
+    const std::string_view candidate = DistNames[kind];
+    if (name.size() == candidate.size() &&
+        std::equal(name.begin(), name.end(), candidate.begin(), [&](char a, char b) { return lower(a) == b; }))
+      return static_cast<TDistType>(kind);
+  }
+  return std::nullopt;
+}
+
 TProbDist::TProbDist() {
   SetDistType(dtUniform);
   Params[SlotA] = 0.0;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <iterator>
+#include <optional>
+#include <string_view>
 
 // The seven kinds of distribution; the ordinal is the index of the kind's
 // entry in the main window's distribution list.
@@ -22,6 +24,14 @@ inline constexpr const char* DistListTexts[] = {"Bernoulli (p)",           "Bino
                                                 "Lognormal (mu, sigma^2)", "Normal (mu, sigma^2)",
                                                 "Uniform (a,b)"};
 inline constexpr int DistKindCount = static_cast<int>(std::size(DistListTexts));
+
+// Each kind's name on the command line and in lesson files, by ordinal.
+inline constexpr const char* DistNames[] = {"bernoulli", "binomial", "exponential", "geometric",
+                                            "lognormal", "normal",   "uniform"};
+static_assert(std::size(DistNames) == std::size(DistListTexts));
+
+// The kind whose DistNames entry is `name` in any letter case, or nothing.
+std::optional<TDistType> DistKindNamed(std::string_view name);
 
 // Bit k-1 is set when parameter slot k belongs to the current kind.
 using TParamSet = uint16_t;
@@ -44,6 +54,10 @@ struct TParams {
   double& operator[](int k) { return Slot[k - 1]; }
   double operator[](int k) const { return Slot[k - 1]; }
 };
+
+// Every slot's value at the program's start, as the window's fields first show
+// it: a 0, b 1, mu 0, sigma^2 1, n 10, p 0.5, lambda 1 (slots 3 and 4 unused).
+inline constexpr TParams StartParams{{0, 1, 0, 0, 0, 1, 10, 0.5, 1}};
 
 // The distribution the user has chosen: draws observations from the one random
 // stream (platform/Random.h) and reports plotting bounds and moments.

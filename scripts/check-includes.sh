@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a folder includes what it may not (see DEVELOPERS.md, Layout):
-# the core folders nothing of picture/, ui/ or app/, prob/ and sim/ no Qt at
-# all, histogram/ and platform/ no Qt Gui or Widgets, picture/ no widgets.
+# the core folders nothing of picture/, lesson/, cli/, ui/ or app/, prob/ and
+# sim/ no Qt at all, histogram/ and platform/ no Qt Gui or Widgets, picture/
+# no widgets, lesson/ and cli/ QtCore only and nothing above them.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 status=0
@@ -15,7 +16,7 @@ forbid() {  # folder pattern why
   fi
 }
 for core in platform prob histogram sim; do
-  forbid "$core" 'picture/|ui/|app/' "includes a folder above the core"
+  forbid "$core" 'picture/|lesson/|cli/|ui/|app/' "includes a folder above the core"
 done
 forbid prob 'Q' "includes Qt"
 forbid sim 'Q' "includes Qt"
@@ -23,4 +24,8 @@ forbid histogram 'Q' "includes Qt"
 forbid platform 'QtGui|QtWidgets|QWidget|QImage|QPainter|QColor|QFont|QApplication|QGuiApplication' "includes Qt Gui or Widgets"
 forbid picture 'ui/|app/|QWidget|QApplication|QtWidgets' "includes widgets"
 forbid ui/widgets 'ui/[A-Z]|app/' "includes the windows"
+QT_ABOVE_CORE='QtGui|QtWidgets|QWidget|QImage|QPainter|QColor|QFont|QApplication|QGuiApplication'
+forbid lesson "picture/|cli/|ui/|app/|$QT_ABOVE_CORE" "includes more than the core and QtCore"
+forbid cli "picture/|ui/|app/Samplora\.|$QT_ABOVE_CORE" "includes more than the core, lesson/ and QtCore"
+forbid ui 'cli/' "includes the command line"
 exit $status

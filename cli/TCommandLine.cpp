@@ -1,0 +1,279 @@
+#include "cli/TCommandLine.h"
+
+#include <cmath>
+#include <map>
+#include <optional>
+#include <utility>
+
+#include "lesson/LessonFile.h"
+#include "platform/TextConv.h"
+#include "sim/TRunExport.h"
+#include "sim/TRunLimits.h"
+
+const char* const UsageText =
+    "Usage: samplora-demo [OPTIONS] [LESSON]\n"
+    "Opens the window with the lesson file LESSON (.samplora) and the options\n"
+    "applied; with --export-data, --export-picture or --save-lesson it writes those\n"
+    "files instead and opens no window.\n"
+    "\n"
+    "  --distribution NAME    bernoulli, binomial, exponential, geometric, lognormal,\n"
+    "                         normal, uniform; any case\n"
+    "  --param KEY=VALUE      a parameter by its Copy Data key (a, b, mu, sigma^2, n,\n"
+    "                         p, lambda); repeatable\n"
+    "  --observations M  --samples N  --bins B  --mean-bins B\n"
+    "  --seed S  --iteration K\n"
+    "  --export-data FILE     write the Copy Data text of samples 1..K\n"
+    "                         ('-' = standard output)\n"
+    "  --export-picture FILE  write the picture as PNG, as Save Picture does\n"
+    "  --size WxH             the picture's size in logical pixels (default 800x500)\n"
+    "  --scale R              device pixel ratio of the exported picture (default 1;\n"
+    "                         1 to 4 in steps of 0.25)\n"
+    "  --save-lesson FILE     write these settings as a lesson\n"
+    "  --help  --version\n"
+    "\n"
+    "Options apply over the lesson, the lesson over the start values. Numbers take\n"
+    "'.' as the decimal separator. Without a seed the run starts from the clock;\n"
+    "the data text names the seed. --iteration defaults to the last sample.\n"
+    "A bad argument prints one line on standard error and ends with status 2.\n";
+
+namespace {
+
+// The options in the order --help lists them; Value: it takes one.
+struct TOption {
+  const char* Name;
+  bool Value;
+};
+constexpr TOption Options[] = {
+    {"--distribution", true}, {"--param", true},       {"--observations", true},   {"--samples", true},
+    {"--bins", true},         {"--mean-bins", true},   {"--seed", true},           {"--iteration", true},
+    {"--export-data", true},  {"--export-picture", true}, {"--size", true},        {"--scale", true},
+    {"--save-lesson", true},  {"--help", false},       {"--version", false},
+};
+
+// The options that set the run rather than say what to write.
+constexpr const char* RunOptions[] = {"--distribution", "--param", "--observations", "--samples",
+                                      "--bins",         "--mean-bins", "--seed",     "--iteration"};
+
+class TParser {
+ public:
+  explicit TParser(const std::vector<std::string>& args) : args_(args) {}
+
+  TCommandLine Parse() {
+    if (Scan() && ApplyLesson() && ApplySettings() && ApplyRun() && ApplyOutputs() && ApplyPicture()) {
+      const bool output = !line_.DataPath.empty() || !line_.PicturePath.empty() || !line_.SavePath.empty();
+      line_.Action = output ? TCommandAction::Export : TCommandAction::Window;
+      line_.StartRun = !line_.LessonPath.empty() || runOptionGiven_;
+    }
+    return line_;
+  }
+
+ private:
+  bool Fail(const std::string& where, const std::string& problem) {
+    line_ = TCommandLine();
+    line_.Action = TCommandAction::Fail;
+    line_.Problem = where.empty() ? problem : where + ": " + problem;
+    return false;
+  }
+
+  // Reads the arguments into the values given; false when done (help,
+  // version) or refused.
+  bool Scan() {
+    bool optionsEnded = false;
+    for (size_t i = 0; i < args_.size(); ++i) {
+      const std::string& arg = args_[i];
+      if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+        if (!line_.LessonPath.empty())
+          return Fail(arg, "only one lesson can be opened; \"" + line_.LessonPath + "\" is given already.");
+        line_.LessonPath = arg;
+        continue;
+      }
+      if (arg == "--") {
+        optionsEnded = true;
+        continue;
+      }
+      const size_t equals = arg.find('=');
+      const std::string name = arg.substr(0, equals);
+      const TOption* option = nullptr;
+      for (const TOption& o : Options)
+        if (name == o.Name) option = &o;
+      if (!option) return Fail(name, "unknown option; see --help.");
+      if (!option->Value) {
+        if (equals != std::string::npos) return Fail(name, "takes no value.");
+        line_ = TCommandLine();
+        line_.Action = name == "--help" ? TCommandAction::Help : TCommandAction::Version;
+        return false;
+      }
+      std::string value;
+      if (equals != std::string::npos)
+        value = arg.substr(equals + 1);
+      else if (i + 1 < args_.size())
+        value = args_[++i];
+      else
+        return Fail(name, "needs a value.");
+      for (const char* run : RunOptions)
+        if (name == run) runOptionGiven_ = true;
+      if (name == "--param") {
+        const size_t split = value.find('=');
+        if (split == std::string::npos) return Fail(name, "\"" + value + "\" must be KEY=VALUE, e.g. p=0.5.");
+        params_.emplace_back(value.substr(0, split), value.substr(split + 1));
+      } else {
+        given_[name] = value;
+      }
+    }
+    return true;
+  }
+
+  const std::string* Given(const std::string& name) const {
+    const auto it = given_.find(name);
+    return it == given_.end() ? nullptr : &it->second;
+  }
+
+  bool ApplyLesson() {
+    if (line_.LessonPath.empty()) return true;
+    TLessonRead read = ReadLessonFile(line_.LessonPath);
+    if (!read.Ok()) return Fail({}, read.Problem);
+    line_.Lesson = std::move(read.Lesson);
+    return true;
+  }
+
+  bool ApplySettings() {
+    TRunSettings& settings = line_.Lesson.Settings;
+    TSettingsText text = ValueTexts(settings);
+    if (const std::string* name = Given("--distribution")) {
+      const std::optional<TDistType> kind = DistKindNamed(*name);
+      if (!kind) return Fail("--distribution", UnknownKindText(*name));
+      text.Kind = *kind;
+    }
+    std::string lastKey[10];  // the option's key by slot, so a problem names it as typed
+    for (const auto& [key, value] : params_) {
+      if (const std::string problem = ParamKeyProblem(text.Kind, key); !problem.empty())
+        return Fail("--param " + key, problem);
+      const int slot = *SlotOfKey(key);
+      text.Param[slot] = value;
+      lastKey[slot] = key;
+    }
+    const struct {
+      TSettingField field;
+      const char* option;
+      std::string TSettingsText::*text;
+    } fields[] = {{TSettingField::Observations, "--observations", &TSettingsText::Observations},
+                  {TSettingField::Bins, "--bins", &TSettingsText::Bins},
+                  {TSettingField::MeanBins, "--mean-bins", &TSettingsText::MeanBins}};
+    for (const auto& field : fields)
+      if (const std::string* value = Given(field.option)) text.*field.text = *value;
+
+    const TSettingsCheck check = CheckSettings(text, '.');
+    if (check.Ok()) {
+      const int samples = settings.Samples;
+      const std::optional<uint32_t> seed = settings.Seed;
+      settings = check.Settings;
+      settings.Samples = samples;
+      settings.Seed = seed;
+      return true;
+    }
+    // The lesson alone passed the check: an option made it fail. Name the
+    // field's own option, else the option that changed its neighbours.
+    const TSettingProblem& problem = check.Problem;
+    std::string where;
+    if (problem.Field == TSettingField::Param && !lastKey[problem.Slot].empty())
+      where = "--param " + lastKey[problem.Slot];
+    for (const auto& field : fields)
+      if (problem.Field == field.field && Given(field.option)) where = field.option;
+    if (where.empty() && !params_.empty()) where = "--param " + params_.front().first;
+    if (where.empty() && Given("--distribution")) where = "--distribution";
+    return Fail(where, problem.Message);
+  }
+
+  bool ApplyRun() {
+    TLesson& lesson = line_.Lesson;
+    if (const std::string* text = Given("--samples")) {
+      const auto samples = ParseWholeNumber(*text, 1, MaxSamples);
+      if (!samples) return Fail("--samples", SamplesRangeText);
+      lesson.Settings.Samples = static_cast<int>(*samples);
+    }
+    if (const std::string* text = Given("--seed")) {
+      const auto seed = ParseWholeNumber(*text, 0, UINT32_MAX);
+      if (!seed) return Fail("--seed", SeedRangeText);
+      lesson.Settings.Seed = static_cast<uint32_t>(*seed);
+    }
+    const int samples = lesson.Settings.Samples;
+    if (const std::string* text = Given("--iteration")) {
+      const auto iteration = ParseWholeNumber(*text, 1, static_cast<uint64_t>(samples));
+      if (!iteration) return Fail("--iteration", IterationRangeText(samples));
+      lesson.Iteration = static_cast<int>(*iteration);
+    } else if (lesson.Iteration && *lesson.Iteration > samples) {
+      return Fail("--samples", "the lesson shows iteration " + IntToStr(*lesson.Iteration) + ", beyond " +
+                                   IntToStr(samples) + " samples; give --iteration as well.");
+    }
+    return true;
+  }
+
+  bool ApplyOutputs() {
+    const struct {
+      const char* option;
+      std::string TCommandLine::*path;
+    } outputs[] = {{"--export-data", &TCommandLine::DataPath},
+                   {"--export-picture", &TCommandLine::PicturePath},
+                   {"--save-lesson", &TCommandLine::SavePath}};
+    for (size_t i = 0; i < std::size(outputs); ++i) {
+      const std::string* path = Given(outputs[i].option);
+      if (!path) continue;
+      if (path->empty()) return Fail(outputs[i].option, "needs a file name ('-': standard output).");
+      for (size_t j = 0; j < i; ++j)
+        if (line_.*outputs[j].path == *path)
+          return Fail(outputs[i].option, *path == "-" ? std::string("only one output can go to standard output.")
+                                                      : "\"" + *path + "\" is the file of " + outputs[j].option +
+                                                            " already.");
+      line_.*outputs[i].path = *path;
+    }
+    return true;
+  }
+
+  bool ApplyPicture() {
+    const std::string* size = Given("--size");
+    const std::string* scale = Given("--scale");
+    for (const char* option : {"--size", "--scale"})
+      if (Given(option) && line_.PicturePath.empty()) return Fail(option, "applies to --export-picture only.");
+    if (size) {
+      const size_t x = size->find_first_of("xX");
+      const auto width = ParseWholeNumber(size->substr(0, x), 1, MaxPictureSide);
+      const auto height =
+          x == std::string::npos ? std::nullopt : ParseWholeNumber(size->substr(x + 1), 1, MaxPictureSide);
+      if (!width || !height)
+        return Fail("--size", "must be WIDTHxHEIGHT in whole logical pixels, each 1 to " + IntToStr(MaxPictureSide) +
+                                  ", e.g. 800x500.");
+      line_.PictureWidth = static_cast<int>(*width);
+      line_.PictureHeight = static_cast<int>(*height);
+    }
+    if (scale) {
+      const std::string range = "must be a number from 1 to " + FloatToStrShortest(MaxPictureScale, '.') +
+                                " in steps of " + FloatToStrShortest(PictureScaleStep, '.') + ", e.g. 1.5 or 2.";
+      try {
+        line_.PictureScale = StrToFloat(*scale, '.');
+      } catch (const EConvertError&) {
+        return Fail("--scale", range);
+      }
+      const double steps = line_.PictureScale / PictureScaleStep;
+      if (!(line_.PictureScale >= 1 && line_.PictureScale <= MaxPictureScale && std::trunc(steps) == steps))
+        return Fail("--scale", range);
+    }
+    // The view's bitmap rounds each side to whole device pixels the same way.
+    const long deviceWidth = std::lround(line_.PictureWidth * line_.PictureScale);
+    const long deviceHeight = std::lround(line_.PictureHeight * line_.PictureScale);
+    if (deviceWidth > MaxPictureSide || deviceHeight > MaxPictureSide)
+      return Fail(size ? "--size" : "--scale", "the picture would be " + IntToStr(deviceWidth) + "x" +
+                                                   IntToStr(deviceHeight) + " pixels; at most " +
+                                                   IntToStr(MaxPictureSide) + " on each side.");
+    return true;
+  }
+
+  const std::vector<std::string>& args_;
+  TCommandLine line_;
+  std::map<std::string, std::string> given_;                  // option -> its last value
+  std::vector<std::pair<std::string, std::string>> params_;  // key, value text, in the order given
+  bool runOptionGiven_ = false;
+};
+
+}  // namespace
+
+TCommandLine ParseCommandLine(const std::vector<std::string>& args) { return TParser(args).Parse(); }

@@ -1,0 +1,250 @@
+#include "lesson/LessonFile.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QJsonValue>
+#include <QString>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+
+#include "platform/AtomicFile.h"
+#include "platform/TextConv.h"
+#include "sim/TRunExport.h"
+#include "sim/TRunLimits.h"
+#include "sim/TSession.h"
+
+namespace {
+
+const char* const NotALesson = "The file is not a Samplora Demo lesson.";
+const char* const NewerVersion = "This lesson needs a newer version of Samplora Demo.";
+
+bool WholeBetween(double x, double low, double high) { return std::trunc(x) == x && x >= low && x <= high; }
+
+template <typename TList>
+bool InList(const TList& list, double x) {
+  return std::find(std::begin(list), std::end(list), x) != std::end(list);
+}
+
+// Reads one lesson object; the first problem stops it.
+class TLessonReader {
+ public:
+  explicit TLessonReader(const QJsonObject& root) : root_(root) {}
+
+  // The problem, or empty with `lesson` filled in.
+  std::string Read(TLesson& lesson) {
+    if (!ReadHeader() || !ReadSettings(lesson.Settings) || !ReadRun(lesson) || !ReadView(lesson.View)) return problem_;
+    return {};
+  }
+
+ private:
+  bool Fail(std::string problem) {
+    problem_ = std::move(problem);
+    return false;
+  }
+  bool WrongType(const std::string& key, const char* what) { return Fail("\"" + key + "\" must be " + what + "."); }
+
+  // The number at `key` of `object` (named `name` in a problem) into `value`;
+  // false when the key is missing or the value is no number (then problem_ says so).
+  bool Number(const QJsonObject& object, const char* key, const std::string& name, double& value) {
+    const QJsonValue v = object.value(QLatin1String(key));
+    if (v.isUndefined()) return false;
+    if (!v.isDouble()) return WrongType(name, "a number");
+    value = v.toDouble();
+    return true;
+  }
+
+  bool ReadHeader() {
+    const QJsonValue format = root_.value(QLatin1String("format"));
+    if (format.toString() != QLatin1String(LessonFormat)) return Fail(NotALesson);
+    double version = LessonVersion;
+    if (!Number(root_, "version", "version", version) && !problem_.empty()) return false;
+    if (!WholeBetween(version, 1, INT32_MAX)) return Fail("\"version\" must be a whole number from 1 on.");
+    if (version > LessonVersion) return Fail(NewerVersion);
+    return true;
+  }
+
+  bool ReadSettings(TRunSettings& settings) {
+    TSettingsText text = ValueTexts(settings);
+    const QJsonValue kind = root_.value(QLatin1String("distribution"));
+    if (!kind.isUndefined()) {
+      if (!kind.isString()) return WrongType("distribution", "text");
+      const std::string name = kind.toString().toStdString();
+      const std::optional<TDistType> found = DistKindNamed(name);
+      if (!found) return Fail(UnknownKindText(name));
+      text.Kind = *found;
+    }
+    const QJsonValue params = root_.value(QLatin1String("params"));
+    if (!params.isUndefined()) {
+      if (!params.isObject()) return WrongType("params", "an object");
+      const QJsonObject object = params.toObject();
+      for (auto it = object.begin(); it != object.end(); ++it) {
+        const std::string key = it.key().toStdString();
+        if (std::string problem = ParamKeyProblem(text.Kind, key); !problem.empty()) return Fail(problem);
+        if (!it.value().isDouble()) return WrongType("params." + key, "a number");
+        text.Param[*SlotOfKey(key)] = FloatToStrShortest(it.value().toDouble(), '.');
+      }
+    }
+    const struct {
+      const char* key;
+      std::string TSettingsText::*text;
+    } fields[] = {{"observations", &TSettingsText::Observations},
+                  {"bins", &TSettingsText::Bins},
+                  {"meanBins", &TSettingsText::MeanBins}};
+    for (const auto& field : fields) {
+      double value = 0;
+      if (Number(root_, field.key, field.key, value)) text.*field.text = FloatToStrShortest(value, '.');
+      if (!problem_.empty()) return false;
+    }
+    // The window's own check, so a lesson is refused in the window's words.
+    const TSettingsCheck check = CheckSettings(text, '.');
+    if (!check.Ok()) return Fail(check.Problem.Message);
+    const int samples = settings.Samples;
+    const std::optional<uint32_t> seed = settings.Seed;
+    settings = check.Settings;
+    settings.Samples = samples;
+    settings.Seed = seed;
+    return true;
+  }
+
+  bool ReadRun(TLesson& lesson) {
+    double value = 0;
+    if (Number(root_, "samples", "samples", value)) {
+      if (!WholeBetween(value, 1, MaxSamples)) return Fail(SamplesRangeText);
+      lesson.Settings.Samples = static_cast<int>(value);
+    }
+    if (!problem_.empty()) return false;
+    if (!root_.value(QLatin1String("seed")).isNull() && Number(root_, "seed", "seed", value)) {
+      if (!WholeBetween(value, 0, UINT32_MAX)) return Fail(SeedRangeText);
+      lesson.Settings.Seed = static_cast<uint32_t>(value);
+    }
+    if (!problem_.empty()) return false;
+    if (Number(root_, "iteration", "iteration", value)) {
+      if (!WholeBetween(value, 1, lesson.Settings.Samples)) return Fail(IterationRangeText(lesson.Settings.Samples));
+      lesson.Iteration = static_cast<int>(value);
+    }
+    if (!problem_.empty()) return false;
+    if (Number(root_, "speed", "speed", value)) {
+      if (!InList(LessonPlaySpeeds, value)) return Fail(SpeedRangeText());
+      lesson.Speed = static_cast<int>(value);
+    }
+    return problem_.empty();
+  }
+
+  bool ReadView(TLessonView& view) {
+    const QJsonValue value = root_.value(QLatin1String("view"));
+    if (value.isUndefined()) return true;
+    if (!value.isObject()) return WrongType("view", "an object");
+    const QJsonObject object = value.toObject();
+    const struct {
+      const char* key;
+      bool TLessonView::*option;
+    } options[] = {{"statistics", &TLessonView::Statistics},
+                   {"normalCurve", &TLessonView::NormalCurve},
+                   {"populationCurve", &TLessonView::PopulationCurve}};
+    for (const auto& option : options) {
+      const QJsonValue v = object.value(QLatin1String(option.key));
+      if (v.isUndefined()) continue;
+      if (!v.isBool()) return WrongType(std::string("view.") + option.key, "true or false");
+      view.*option.option = v.toBool();
+    }
+    double zoom = 0;
+    if (Number(object, "zoom", "view.zoom", zoom)) {
+      if (!InList(LessonZoomSteps, zoom)) return Fail(ZoomRangeText());
+      view.ZoomPercent = static_cast<int>(zoom);
+    }
+    return problem_.empty();
+  }
+
+  const QJsonObject& root_;
+  std::string problem_;
+};
+
+std::string Bool(bool value) { return value ? "true" : "false"; }
+
+}  // namespace
+
+std::string OpenErrorText(const std::string& path, const std::string& problem) {
+  return "Could not open \"" + path + "\": " + problem;
+}
+
+TLessonRead ReadLesson(std::string_view bytes, const std::string& fileName) {
+  TLessonRead read;
+  const auto fail = [&](const std::string& problem) {
+    read.Lesson = TLesson();
+    read.Problem = OpenErrorText(fileName, problem);
+    return read;
+  };
+  if (bytes.size() > MaxLessonBytes) return fail(NotALesson);
+  QJsonParseError error{};
+  const QJsonDocument document =
+      QJsonDocument::fromJson(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), &error);
+  if (error.error != QJsonParseError::NoError)
+    return fail("The file is not valid JSON (" + error.errorString().toStdString() + " at byte " +
+                IntToStr(error.offset) + ").");
+  if (!document.isObject()) return fail(NotALesson);
+  const QJsonObject root = document.object();
+  if (const std::string problem = TLessonReader(root).Read(read.Lesson); !problem.empty()) return fail(problem);
+  return read;
+}
+
+TLessonRead ReadLessonFile(const std::string& path) {
+  const auto refused = [&path](const std::string& reason) {
+    TLessonRead read;
+    read.Problem = OpenErrorText(path, reason);
+    return read;
+  };
+  QFile file(QString::fromStdString(path));
+  // Qt's own words for a folder differ from the system's, used everywhere else.
+  if (QFileInfo(file).isDir()) return refused(std::strerror(EISDIR));
+  if (!file.open(QIODevice::ReadOnly)) return refused(file.errorString().toStdString());
+  // One byte more than a lesson may have, so a longer file is seen as such.
+  const QByteArray bytes = file.read(MaxLessonBytes + 1);
+  if (file.error() != QFileDevice::NoError) return refused(file.errorString().toStdString());
+  return ReadLesson(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), path);
+}
+
+std::string WriteLesson(const TLesson& lesson) {
+  const TRunSettings& s = lesson.Settings;
+  const TProbDist dist = s.Dist();
+  std::string text = "{\n";
+  text += "  \"format\": \"" + std::string(LessonFormat) + "\",\n";
+  text += "  \"version\": " + IntToStr(LessonVersion) + ",\n";
+  text += "  \"distribution\": \"" + std::string(DistNames[s.Kind]) + "\",\n";
+  text += "  \"params\": {";
+  const char* joint = "\n";
+  for (int slot : ParamSlots)
+    if (UsesSlot(dist.ParamSet, slot)) {
+      text += joint;
+      text += "    \"" + ParamKey(slot) + "\": " + FloatToStrShortest(s.Params[slot], '.');
+      joint = ",\n";
+    }
+  text += "\n  },\n";
+  text += "  \"observations\": " + IntToStr(s.Observations) + ",\n";
+  text += "  \"samples\": " + IntToStr(s.Samples) + ",\n";
+  text += "  \"bins\": " + IntToStr(s.Bins) + ",\n";
+  text += "  \"meanBins\": " + IntToStr(s.MeanBins) + ",\n";
+  if (s.Seed) text += "  \"seed\": " + IntToStr(*s.Seed) + ",\n";
+  if (lesson.Iteration) text += "  \"iteration\": " + IntToStr(*lesson.Iteration) + ",\n";
+  text += "  \"speed\": " + IntToStr(lesson.Speed) + ",\n";
+  text += "  \"view\": {\n";
+  text += "    \"statistics\": " + Bool(lesson.View.Statistics) + ",\n";
+  text += "    \"normalCurve\": " + Bool(lesson.View.NormalCurve) + ",\n";
+  text += "    \"populationCurve\": " + Bool(lesson.View.PopulationCurve) + ",\n";
+  text += "    \"zoom\": " + IntToStr(lesson.View.ZoomPercent) + "\n";
+  text += "  }\n}\n";
+  return text;
+}
+
+std::string SaveLessonFile(const std::string& path, const TLesson& lesson) {
+  const std::string reason = WriteFileAtomically(path, WriteLesson(lesson));
+  return reason.empty() ? std::string() : SaveErrorText(path, reason);
+}

@@ -1,0 +1,76 @@
+#include "lesson/TLesson.h"
+
+#include <iterator>
+#include <vector>
+
+#include "platform/TextConv.h"
+#include "sim/TRunExport.h"
+
+namespace {
+
+// "x, y or z" (or with another last joint) from a list of words.
+template <typename TList, typename TWord>
+std::string WordList(const TList& list, TWord word, const char* last = " or ") {
+  std::string text;
+  const auto count = std::size(list);
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0) text += i + 1 == count ? last : ", ";
+    text += word(list[i]);
+  }
+  return text;
+}
+
+}  // namespace
+
+TRunSettings TLesson::StartSettings() {
+  TRunSettings settings;
+  settings.Params = StartParams;
+  return settings;
+}
+
+TSettingsText ValueTexts(const TRunSettings& settings) {
+  TSettingsText text;
+  text.Kind = settings.Kind;
+  for (int slot : ParamSlots) text.Param[slot] = FloatToStrShortest(settings.Params[slot], '.');
+  text.Observations = IntToStr(settings.Observations);
+  text.Bins = IntToStr(settings.Bins);
+  text.MeanBins = IntToStr(settings.MeanBins);
+  return text;
+}
+
+std::optional<int> SlotOfKey(const std::string& key) {
+  for (int slot : ParamSlots)
+    if (ParamKey(slot) == key) return slot;
+  return std::nullopt;
+}
+
+std::string ParamKeyProblem(TDistType kind, const std::string& key) {
+  TProbDist dist;
+  dist.SetDistType(kind);
+  const std::optional<int> slot = SlotOfKey(key);
+  if (slot && UsesSlot(dist.ParamSet, *slot)) return {};
+  std::vector<std::string> keys;
+  for (int s : ParamSlots)
+    if (UsesSlot(dist.ParamSet, s)) keys.push_back(ParamKey(s));
+  const bool several = keys.size() > 1;
+  return std::string("The ") + DistNames[kind] + " distribution has no parameter \"" + key + "\"; its parameter" +
+         (several ? "s are " : " is ") + WordList(keys, [](const std::string& k) { return k; }, " and ") + ".";
+}
+
+std::string UnknownKindText(const std::string& name) {
+  return "There is no distribution \"" + name + "\"; choose " +
+         WordList(DistNames, [](const char* n) { return std::string(n); }) + ".";
+}
+
+std::string IterationRangeText(int samples) {
+  return "Iteration must be a whole number between 1 and " + IntToStr(samples) + ".";
+}
+
+std::string SpeedRangeText() {
+  return "Speed must be " + WordList(LessonPlaySpeeds, [](int s) { return IntToStr(s); }) +
+         " samples per second (0: Fastest).";
+}
+
+std::string ZoomRangeText() {
+  return "Zoom must be " + WordList(LessonZoomSteps, [](int z) { return IntToStr(z); }) + " percent.";
+}

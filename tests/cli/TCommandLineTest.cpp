@@ -1,0 +1,240 @@
+#include "cli/TCommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "cli/HeadlessRun.h"
+#include "lesson/LessonFile.h"
+#include "platform/AtomicFile.h"
+#include "sim/TRunExport.h"
+#include "sim/TSession.h"
+#include "tests/TempDir.h"
+
+namespace {
+
+// What the program prints and returns for `args`, as main answers them
+// without a window (no picture drawer: these runs draw no picture).
+struct TAnswer {
+  int status = -1;
+  std::string out, err;
+};
+TAnswer Answer(const std::vector<std::string>& args) {
+  TAnswer answer;
+  std::ostringstream out, err;
+  answer.status = RunCommandLine(ParseCommandLine(args), nullptr, out, err);
+  answer.out = out.str();
+  answer.err = err.str();
+  return answer;
+}
+
+// The data text the window's Copy Data shows after Reset with `settings`
+// and a move of the slider to `iteration`.
+std::string WindowDataText(const TRunSettings& settings, int iteration) {
+  TSession session(0);
+  session.Reset(settings);
+  session.GoTo(iteration);
+  session.Finish();
+  return session.DataText('.', SIZE_MAX);
+}
+
+// The command line, and a lesson saved from it, export exactly Copy Data's text.
+TEST(CommandLineTest, ExportedDataIsCopyDataOfTheSameRunForEachKind) {
+  const TTempDir dir;
+  const struct {
+    TDistType kind;
+    std::vector<std::string> params;  // KEY=VALUE
+  } cases[] = {
+      {dtBernoulli, {"p=0.1"}},
+      {dtBinomial, {"n=1000", "p=0.3"}},
+      {dtExponential, {"lambda=2.5"}},
+      {dtGeometric, {"p=0.05"}},
+      {dtLognormal, {"mu=0.5", "sigma^2=0.75"}},
+      {dtNormal, {"mu=-3", "sigma^2=1e-4"}},
+      {dtUniform, {"a=-1", "b=0.1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(DistNames[c.kind]);
+    std::vector<std::string> args = {"--distribution", DistNames[c.kind], "--observations", "17", "--samples",
+                                     "60",             "--bins",          "7",              "--mean-bins",
+                                     "9",              "--seed",          "4000000000",     "--iteration=45"};
+    for (const std::string& param : c.params) args.insert(args.end(), {"--param", param});
+    const std::string lessonPath = dir / (std::string(DistNames[c.kind]) + ".samplora");
+    args.insert(args.end(), {"--export-data", "-", "--save-lesson", lessonPath});
+    const TAnswer fromOptions = Answer(args);
+    ASSERT_EQ(fromOptions.status, 0) << fromOptions.err;
+    EXPECT_EQ(fromOptions.err, "");
+
+    TRunSettings settings = TLesson::StartSettings();
+    settings.Kind = c.kind;
+    for (const std::string& param : c.params) {
+      const size_t eq = param.find('=');
+      settings.Params[*SlotOfKey(param.substr(0, eq))] = std::stod(param.substr(eq + 1));
+    }
+    settings.Observations = 17;
+    settings.Samples = 60;
+    settings.Bins = 7;
+    settings.MeanBins = 9;
+    settings.Seed = 4000000000u;
+    const std::string want = WindowDataText(settings, 45);
+    EXPECT_EQ(fromOptions.out, want);
+
+    const TAnswer fromLesson = Answer({lessonPath, "--export-data", "-"});
+    ASSERT_EQ(fromLesson.status, 0) << fromLesson.err;
+    EXPECT_EQ(fromLesson.out, want);
+  }
+}
+
+TEST(CommandLineTest, OptionsApplyOverTheLessonAndTheLessonOverTheStartValues) {
+  const TTempDir dir;
+  TLesson saved;
+  saved.Settings.Kind = dtNormal;
+  saved.Settings.Params[SlotMu] = 2;
+  saved.Settings.Seed = 7;
+  saved.Settings.Samples = 80;
+  saved.Iteration = 50;
+  saved.View.NormalCurve = true;
+  ASSERT_EQ(SaveLessonFile(dir / "l.samplora", saved), "");
+
+  const TCommandLine line = ParseCommandLine({"--param", "sigma^2=4", dir / "l.samplora", "--iteration", "20"});
+  ASSERT_EQ(line.Action, TCommandAction::Window) << line.Problem;
+  EXPECT_TRUE(line.StartRun);
+  const TLesson& lesson = line.Lesson;
+  EXPECT_EQ(lesson.Settings.Kind, dtNormal);
+  EXPECT_EQ(lesson.Settings.Params[SlotMu], 2);
+  EXPECT_EQ(lesson.Settings.Params[SlotSigmaSq], 4);
+  EXPECT_EQ(lesson.Settings.Observations, 10);
+  EXPECT_EQ(lesson.Settings.Samples, 80);
+  EXPECT_EQ(lesson.Settings.Seed, 7u);
+  EXPECT_EQ(lesson.ShownIteration(), 20);
+  EXPECT_TRUE(lesson.View.NormalCurve);
+
+  const TCommandLine bare = ParseCommandLine({});
+  EXPECT_EQ(bare.Action, TCommandAction::Window);
+  EXPECT_FALSE(bare.StartRun);
+  EXPECT_EQ(bare.Lesson.Settings.Kind, dtUniform);
+  EXPECT_FALSE(bare.Lesson.Settings.Seed);
+  EXPECT_EQ(bare.Lesson.ShownIteration(), MaxIterations);
+  EXPECT_TRUE(ParseCommandLine({"--seed", "3"}).StartRun);
+  EXPECT_EQ(ParseCommandLine({"--samples", "5", "--help"}).Action, TCommandAction::Help);
+  EXPECT_EQ(Answer({"--version"}).out, "Samplora Demo 1.0\n");
+}
+
+// Every refusal: status 2, one line on standard error naming the option (or
+// the lesson file), nothing on standard output and no file written, also when
+// the problem shows only after other outputs were opened or the run drawn.
+TEST(CommandLineTest, BadInputPrintsOneLineAndWritesNothing) {
+  const TTempDir dir;
+  const std::string d = dir.path.string();
+  std::ofstream(dir / "newer.samplora") << R"({"format": "samplora-lesson", "version": 2})";
+  std::ofstream(dir / "junk.samplora") << "junk";
+  std::ofstream(dir / "p.samplora") << R"({"format": "samplora-lesson", "distribution": "binomial", "iteration": 400})";
+  const std::vector<std::string> before = dir.Files();
+  const std::vector<std::string> out = {"--export-data", d + "/d.tsv", "--save-lesson", d + "/l.samplora"};
+  const auto with = [&](std::vector<std::string> args) {
+    args.insert(args.end(), out.begin(), out.end());
+    return args;
+  };
+  const struct {
+    std::vector<std::string> args;
+    std::string line;
+  } cases[] = {
+      {with({"--frobnicate"}), "--frobnicate: unknown option; see --help."},
+      {with({"-x"}), "-x: unknown option; see --help."},
+      {with({"--version=2"}), "--version: takes no value."},
+      {{"--samples"}, "--samples: needs a value."},
+      {with({"a.samplora", "b.samplora"}), "b.samplora: only one lesson can be opened; \"a.samplora\" is given already."},
+      {with({"--distribution", "gamma"}),
+       "--distribution: There is no distribution \"gamma\"; choose bernoulli, binomial, exponential, geometric, "
+       "lognormal, normal or uniform."},
+      {with({"--param", "p"}), "--param: \"p\" must be KEY=VALUE, e.g. p=0.5."},
+      {with({"--param", "p=0.5"}),
+       "--param p: The uniform distribution has no parameter \"p\"; its parameters are a and b."},
+      {with({"--param", "P=0.5", "--distribution", "bernoulli"}),
+       "--param P: The bernoulli distribution has no parameter \"P\"; its parameter is p."},
+      {with({"--distribution", "Binomial", "--param", "p=1.5"}), "--param p: p must be between 0 and 1."},
+      {with({"--distribution", "binomial", "--param", "n=0.5"}),
+       "--param n: n must be an integer between 1 and 1000."},
+      {with({"--param", "b=-1"}), "--param b: a must be less than b."},
+      {with({"--param", "a=1,5"}), "--param a: " + std::string(ResetErrorText)},
+      {with({"--observations", "1001"}), "--observations: # Observations must be an integer between 1 and 1000."},
+      {with({"--bins", "0"}), "--bins: # Bins must be an integer between 1 and 50."},
+      {with({"--mean-bins", "2.5"}), "--mean-bins: # x-Mean Bins must be an integer between 1 and 50."},
+      {with({"--samples", "100001"}), "--samples: Samples must be a whole number between 1 and 100000."},
+      {with({"--seed", "-1"}), "--seed: Seed must be a whole number between 0 and 4294967295."},
+      {with({"--seed", "4294967296"}), "--seed: Seed must be a whole number between 0 and 4294967295."},
+      {with({"--samples", "10", "--iteration", "11"}),
+       "--iteration: Iteration must be a whole number between 1 and 10."},
+      {with({d + "/p.samplora", "--samples", "300"}),
+       "--samples: the lesson shows iteration 400, beyond 300 samples; give --iteration as well."},
+      {with({d + "/missing.samplora"}), ReadLessonFile(d + "/missing.samplora").Problem},
+      {with({d + "/junk.samplora"}),
+       "Could not open \"" + d + "/junk.samplora\": The file is not valid JSON (illegal value at byte 1)."},
+      {with({d + "/newer.samplora"}),
+       "Could not open \"" + d + "/newer.samplora\": This lesson needs a newer version of Samplora Demo."},
+      {{"--save-lesson", d + "/l.samplora", "--export-data", d + "/none/d.tsv"},
+       "--export-data: Could not save \"" + d + "/none/d.tsv\": No such file or directory"},
+      {{"--export-data", d + "/d.tsv", "--save-lesson", d}, "--save-lesson: Could not save \"" + d + "\": Is a directory"},
+      {{"--export-data", "-", "--save-lesson", "-"}, "--save-lesson: only one output can go to standard output."},
+      {{"--export-data", d + "/x", "--export-picture", d + "/x"},
+       "--export-picture: \"" + d + "/x\" is the file of --export-data already."},
+      {{"--export-data="}, "--export-data: needs a file name ('-': standard output)."},
+      {with({"--size", "800x500"}), "--size: applies to --export-picture only."},
+      {{"--export-picture", d + "/p.png", "--size", "800"},
+       "--size: must be WIDTHxHEIGHT in whole logical pixels, each 1 to 16384, e.g. 800x500."},
+      {{"--export-picture", d + "/p.png", "--scale", "0.5"}, "--scale: must be a number from 1 to 4 in steps of 0.25, e.g. 1.5 or 2."},
+      {{"--export-picture", d + "/p.png", "--scale", "1.1"}, "--scale: must be a number from 1 to 4 in steps of 0.25, e.g. 1.5 or 2."},
+      {{"--export-picture", d + "/p.png", "--size", "9000x10", "--scale", "2"},
+       "--size: the picture would be 18000x20 pixels; at most 16384 on each side."},
+      // The window's words for a Reset that fails: the run cannot be drawn.
+      {with({"--distribution", "lognormal", "--param", "mu=1e300"}), ResetErrorText},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const std::string& arg : c.args) shown += arg + ' ';
+    SCOPED_TRACE(shown);
+    const TAnswer answer = Answer(c.args);
+    EXPECT_EQ(answer.status, BadInputStatus);
+    EXPECT_EQ(answer.err, c.line + "\n");
+    EXPECT_EQ(answer.out, "");
+    EXPECT_EQ(dir.Files(), before);
+  }
+}
+
+// The disk fills up while the lesson is written, after the data text: the
+// data file must not stay either.
+long FailOnLessons(int fd, const char* data, size_t size) {
+  if (size >= 2 && data[0] == '{' && data[1] == '\n') {
+    errno = ENOSPC;
+    return -1;
+  }
+#ifdef _WIN32
+  return _write(fd, data, static_cast<unsigned>(size));
+#else
+  return static_cast<long>(::write(fd, data, size));
+#endif
+}
+
+TEST(CommandLineTest, AWriteThatFailsLateLeavesNoOutputAtAll) {
+  const TTempDir dir;
+  TAtomicFile::SetWriteHook(FailOnLessons);
+  const TAnswer answer = Answer({"--export-data", dir / "d.tsv", "--save-lesson", dir / "l.samplora"});
+  TAtomicFile::SetWriteHook(nullptr);
+  EXPECT_EQ(answer.status, BadInputStatus);
+  EXPECT_EQ(answer.err, "--save-lesson: " + SaveErrorText(dir / "l.samplora", "No space left on device") + "\n");
+  EXPECT_EQ(dir.Files(), std::vector<std::string>());
+}
+
+}  // namespace

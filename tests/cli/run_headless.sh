@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The real program without a display: with --export-data, --export-picture
+# and --save-lesson it opens no window, needs no X or Wayland server and
+# writes exactly what was asked. Usage: run_headless.sh PROGRAM
+set -euo pipefail
+PROGRAM=$1
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+fail() { echo "headless: $*" >&2; exit 1; }
+run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=C "$PROGRAM" "$@"; }
+# WIDTHxHEIGHT of a PNG file, from its header.
+png_size() {
+  [[ $(head -c 8 "$1" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] || fail "$1 is not a PNG file"
+  local b
+  read -r -a b < <(od -An -tu1 -j16 -N8 "$1")
+  echo "$(((b[0] << 24) | (b[1] << 16) | (b[2] << 8) | b[3]))x$(((b[4] << 24) | (b[5] << 16) | (b[6] << 8) | b[7]))"
+}
+
+# All three outputs at once.
+run --distribution Exponential --param lambda=2 --observations 30 --seed 12345 --iteration 200 \
+  --export-data "$WORK/data.tsv" --export-picture "$WORK/run.png" --size 640x400 --scale 1.5 \
+  --save-lesson "$WORK/week.samplora" 2>"$WORK/err" || fail "export ended with status $?: $(cat "$WORK/err")"
+[[ ! -s "$WORK/err" ]] || fail "the export wrote to standard error: $(cat "$WORK/err")"
+[[ $(png_size "$WORK/run.png") == 960x600 ]] || fail "picture is $(png_size "$WORK/run.png"), not 640x400 at 1.5"
+[[ $(head -n 1 "$WORK/data.tsv") == $'distribution\tExponential (lambda)' ]] || fail "data: wrong first line"
+grep -qx $'seed\t12345' "$WORK/data.tsv" || fail "data: no seed line"
+[[ $(wc -l <"$WORK/data.tsv") -eq 206 ]] || fail "data: $(wc -l <"$WORK/data.tsv") lines, not 6 + 200"
+[[ $(tail -n 1 "$WORK/data.tsv" | cut -f 1) == 200 ]] || fail "data does not end at sample 200"
+grep -q '"iteration": 200,' "$WORK/week.samplora" || fail "lesson: no iteration 200"
+grep -q '"lambda": 2$' "$WORK/week.samplora" || fail "lesson: no lambda 2"
+
+# The lesson gives the same run again, on standard output, and its picture
+# at the default size and at twice the pixels.
+run "$WORK/week.samplora" --export-data - >"$WORK/again.tsv"
+cmp -s "$WORK/data.tsv" "$WORK/again.tsv" || fail "the lesson's data differ from the first export"
+run "$WORK/week.samplora" --export-picture "$WORK/default.png"
+[[ $(png_size "$WORK/default.png") == 800x500 ]] || fail "default picture is $(png_size "$WORK/default.png")"
+run "$WORK/week.samplora" --export-picture "$WORK/double.png" --scale 2
+[[ $(png_size "$WORK/double.png") == 1600x1000 ]] || fail "picture at scale 2 is $(png_size "$WORK/double.png")"
+
+# A refused output: status 2, one line, nothing written.
+STATUS=0
+run "$WORK/week.samplora" --export-picture "$WORK/p.png" --export-data "$WORK/no/d.tsv" 2>"$WORK/err" || STATUS=$?
+[[ $STATUS -eq 2 ]] || fail "an unwritable output ended with status $STATUS, not 2"
+[[ $(wc -l <"$WORK/err") -eq 1 ]] || fail "an unwritable output printed: $(cat "$WORK/err")"
+[[ ! -e "$WORK/p.png" ]] || fail "the picture was written although the data could not be"
+echo "headless: ok"

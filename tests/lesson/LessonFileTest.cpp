@@ -1,0 +1,187 @@
+#include "lesson/LessonFile.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <fstream>
+#include <string>
+
+#include "sim/TRunExport.h"
+#include "sim/TRunLimits.h"
+#include "sim/TSession.h"
+#include "tests/TempDir.h"
+
+namespace {
+
+// Bit for bit, so 0.1 + 0.2 and 0.30000000000000004 are not taken for 0.3.
+void ExpectSameLesson(const TLesson& got, const TLesson& want) {
+  const TRunSettings& g = got.Settings;
+  const TRunSettings& w = want.Settings;
+  EXPECT_EQ(g.Kind, w.Kind);
+  for (int slot : ParamSlots)
+    EXPECT_EQ(std::bit_cast<uint64_t>(g.Params[slot]), std::bit_cast<uint64_t>(w.Params[slot]))
+        << ParamKey(slot) << ": " << g.Params[slot] << " vs " << w.Params[slot];
+  EXPECT_EQ(g.Observations, w.Observations);
+  EXPECT_EQ(g.Bins, w.Bins);
+  EXPECT_EQ(g.MeanBins, w.MeanBins);
+  EXPECT_EQ(g.Samples, w.Samples);
+  EXPECT_EQ(g.Seed, w.Seed);
+  EXPECT_EQ(got.Iteration, want.Iteration);
+  EXPECT_EQ(got.Speed, want.Speed);
+  EXPECT_EQ(got.View.Statistics, want.View.Statistics);
+  EXPECT_EQ(got.View.NormalCurve, want.View.NormalCurve);
+  EXPECT_EQ(got.View.PopulationCurve, want.View.PopulationCurve);
+  EXPECT_EQ(got.View.ZoomPercent, want.View.ZoomPercent);
+}
+
+TLesson Read(const std::string& text) {
+  const TLessonRead read = ReadLesson(text, "f.samplora");
+  EXPECT_TRUE(read.Ok()) << read.Problem;
+  return read.Lesson;
+}
+
+// Each kind with values that only a shortest round-trip text keeps (0.1,
+// thirds, subnormals, the largest finite double), in a comma locale.
+TEST(LessonFileTest, EveryKindComesBackBitForBitInAnyLocale) {
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  struct TCase {
+    TDistType kind;
+    std::vector<std::pair<int, double>> params;
+  };
+  const TCase cases[] = {
+      {dtBernoulli, {{SlotP, 0.1}}},
+      {dtBinomial, {{SlotN, 1000}, {SlotP, 1.0 / 3}}},
+      {dtExponential, {{SlotLambda, 5e-324}}},
+      {dtGeometric, {{SlotP, 0.30000000000000004}}},
+      {dtLognormal, {{SlotMu, -2.5e-310}, {SlotSigmaSq, 1.7976931348623157e308}}},
+      {dtNormal, {{SlotMu, 123456789012345680000.0}, {SlotSigmaSq, 2.2250738585072014e-308}}},
+      {dtUniform, {{SlotA, -1e-7}, {SlotB, 0.7}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(DistNames[c.kind]);
+    TLesson lesson;
+    lesson.Settings.Kind = c.kind;
+    for (const auto& [slot, value] : c.params) lesson.Settings.Params[slot] = value;
+    lesson.Settings.Observations = 999;
+    lesson.Settings.Bins = 7;
+    lesson.Settings.MeanBins = 50;
+    lesson.Settings.Samples = MaxSamples;
+    lesson.Settings.Seed = UINT32_MAX;
+    lesson.Iteration = 1;
+    lesson.Speed = 0;
+    lesson.View = {false, true, true, 300};
+    const std::string bytes = WriteLesson(lesson);
+    ExpectSameLesson(Read(bytes), lesson);
+    // Only the kind's parameters are written.
+    for (int slot : ParamSlots)
+      EXPECT_EQ(bytes.find('"' + ParamKey(slot) + '"') != std::string::npos,
+                UsesSlot(lesson.Settings.Dist().ParamSet, slot))
+          << ParamKey(slot);
+  }
+  QLocale::setDefault(before);
+}
+
+TEST(LessonFileTest, WrittenNumbersAreTheShortestTexts) {
+  TLesson lesson;
+  lesson.Settings.Params[SlotA] = -0.1;
+  lesson.Settings.Params[SlotB] = 1e20;
+  const std::string bytes = WriteLesson(lesson);
+  EXPECT_NE(bytes.find("\"a\": -0.1,"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("\"b\": 1e+20\n"), std::string::npos) << bytes;
+  EXPECT_EQ(bytes.find("seed"), std::string::npos) << "no seed: the clock";
+  EXPECT_EQ(bytes.find("iteration"), std::string::npos) << "no iteration: the last sample";
+}
+
+TEST(LessonFileTest, MissingKeysTakeStartValuesAndUnknownKeysAreIgnored) {
+  ExpectSameLesson(Read(R"({"format": "samplora-lesson"})"), TLesson());
+
+  const TLesson normal =
+      Read(R"({"format": "samplora-lesson", "version": 1, "distribution": "NoRmAl", "params": {"mu": 2},
+               "samples": 40, "seed": null, "later": {"x": [1, "y"]}, "view": {"zoom": 150, "later": 1}})");
+  TLesson want;
+  want.Settings.Kind = dtNormal;
+  want.Settings.Params[SlotMu] = 2;
+  want.Settings.Samples = 40;
+  want.View.ZoomPercent = 150;
+  ExpectSameLesson(normal, want);
+  EXPECT_EQ(normal.Settings.Params[SlotSigmaSq], 1) << "the field's start value, not the model's 0";
+  EXPECT_EQ(normal.ShownIteration(), 40) << "no iteration: the last sample";
+}
+
+// The first problem, in the window's words where the window has words for it.
+TEST(LessonFileTest, RefusedLessonsNameTheFileAndTheFirstProblem) {
+  const std::string head = R"({"format": "samplora-lesson", )";
+  const struct {
+    std::string text;
+    std::string problem;
+  } cases[] = {
+      {"{\"format\": ", "The file is not valid JSON (unterminated object at byte 11)."},
+      {"[1]", "The file is not a Samplora Demo lesson."},
+      {R"({"format": "other"})", "The file is not a Samplora Demo lesson."},
+      {R"({"version": 1})", "The file is not a Samplora Demo lesson."},
+      {head + R"("version": 2, "distribution": "gamma"})", "This lesson needs a newer version of Samplora Demo."},
+      {head + R"("version": "1"})", R"("version" must be a number.)"},
+      {head + R"("distribution": 5})", R"("distribution" must be text.)"},
+      {head + R"("distribution": "gamma"})",
+       R"(There is no distribution "gamma"; choose bernoulli, binomial, exponential, geometric, lognormal, normal or uniform.)"},
+      {head + R"("params": [1]})", R"("params" must be an object.)"},
+      {head + R"("distribution": "normal", "params": {"p": 0.5}})",
+       R"(The normal distribution has no parameter "p"; its parameters are mu and sigma^2.)"},
+      {head + R"("distribution": "bernoulli", "params": {"sigma": 1}})",
+       R"(The bernoulli distribution has no parameter "sigma"; its parameter is p.)"},
+      {head + R"("distribution": "normal", "params": {"mu": "0"}})", R"("params.mu" must be a number.)"},
+      {head + R"("distribution": "bernoulli", "params": {"p": 1.5}})", "p must be between 0 and 1."},
+      {head + R"("distribution": "binomial", "params": {"n": 10.5}})", "n must be an integer between 1 and 1000."},
+      {head + R"("params": {"a": 1}})", "a must be less than b."},
+      {head + R"("observations": 0})", "# Observations must be an integer between 1 and 1000."},
+      {head + R"("observations": "10"})", R"("observations" must be a number.)"},
+      {head + R"("meanBins": 51})", "# x-Mean Bins must be an integer between 1 and 50."},
+      {head + R"("samples": 100001})", SamplesRangeText},
+      {head + R"("samples": 2.5})", SamplesRangeText},
+      {head + R"("seed": 4294967296})", SeedRangeText},
+      {head + R"("seed": -1})", SeedRangeText},
+      {head + R"("iteration": 501})", "Iteration must be a whole number between 1 and 500."},
+      {head + R"("samples": 10, "iteration": 0})", "Iteration must be a whole number between 1 and 10."},
+      {head + R"("speed": 7})", "Speed must be 1, 5, 20, 100 or 0 samples per second (0: Fastest)."},
+      {head + R"("view": true})", R"("view" must be an object.)"},
+      {head + R"("view": {"statistics": 1}})", R"("view.statistics" must be true or false.)"},
+      {head + R"("view": {"zoom": 110}})", "Zoom must be 100, 125, 150, 200 or 300 percent."},
+  };
+  for (const auto& c : cases) {
+    const TLessonRead read = ReadLesson(c.text, "f.samplora");
+    EXPECT_EQ(read.Problem, "Could not open \"f.samplora\": " + c.problem) << c.text;
+  }
+}
+
+TEST(LessonFileTest, FilesAreSavedAllOrNothingAndReadBack) {
+  const TTempDir dir;
+  const std::string path = dir / "week 3.samplora";
+  TLesson lesson;
+  lesson.Settings.Kind = dtExponential;
+  lesson.Settings.Params[SlotLambda] = 0.25;
+  lesson.Settings.Seed = 7;
+  lesson.Iteration = 12;
+  ASSERT_EQ(SaveLessonFile(path, lesson), "");
+  const TLessonRead read = ReadLessonFile(path);
+  ASSERT_TRUE(read.Ok()) << read.Problem;
+  ExpectSameLesson(read.Lesson, lesson);
+
+  // Missing: the system's reason, in its own words.
+  const std::string nowhere = dir / "no folder/x.samplora";
+  EXPECT_EQ(SaveLessonFile(nowhere, lesson), SaveErrorText(nowhere, "No such file or directory"));
+  const std::string problem = ReadLessonFile(nowhere).Problem;
+  EXPECT_EQ(problem.rfind("Could not open \"" + nowhere + "\": ", 0), 0u) << problem;
+  EXPECT_GT(problem.size(), OpenErrorText(nowhere, "").size() + 5) << "the reason is missing";
+  EXPECT_EQ(ReadLessonFile(dir.path.string()).Problem,
+            "Could not open \"" + dir.path.string() + "\": Is a directory");
+
+  // A huge file is refused without being read whole.
+  const std::string huge = dir / "huge.samplora";
+  std::ofstream(huge) << R"({"format": "samplora-lesson", "pad": ")" << std::string(MaxLessonBytes, ' ') << "\"}";
+  EXPECT_EQ(ReadLessonFile(huge).Problem, "Could not open \"" + huge + "\": The file is not a Samplora Demo lesson.");
+}
+
+}  // namespace

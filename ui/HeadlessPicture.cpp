@@ -1,0 +1,40 @@
+#include "ui/HeadlessPicture.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+
+#include <algorithm>
+
+#include "lesson/TLesson.h"
+#include "platform/TextConv.h"
+#include "ui/MainMenus.h"
+#include "ui/PictureView.h"
+
+// A lesson holds only what the window offers.
+static_assert(std::ranges::equal(LessonZoomSteps, TPictureView::ZoomSteps));
+static_assert(std::ranges::equal(LessonPlaySpeeds, PlaySpeeds) && LessonStartSpeed == StartPlaySpeed);
+
+std::string DrawRunPng(TRun& run, const TLessonView& view, int width, int height, double scale, std::string& png) {
+  TPictureView picture;
+  picture.resize(width, height);
+  if (picture.devicePixelRatioF() != scale)
+    return "the picture cannot be drawn at " + FloatToStrShortest(scale, '.') + " device pixels per pixel here.";
+  picture.SetBitmapSize(width, height);
+  // Options and zoom first, while the view draws only its hint; the run is
+  // drawn once.
+  TPictureOptions options;
+  options.Statistics = view.Statistics;
+  options.NormalCurve = view.NormalCurve;
+  options.PopulationCurve = view.PopulationCurve;
+  picture.SetOptions(options);
+  while (picture.ZoomPercent() < view.ZoomPercent && picture.CanZoomIn()) picture.ZoomIn();
+  picture.SetRun(&run);
+  if (const std::string error = picture.Redraw(); !error.empty()) return error;
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!picture.ShownPicture().save(&buffer, "PNG")) return "the picture could not be written as PNG.";
+  png.assign(bytes.constData(), static_cast<size_t>(bytes.size()));
+  return {};
+}
