@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
   AboutForm = new TAboutForm(MainForm);
   MainForm->PlaceOnScreen();
   MainForm->show();
+  if (line.StartRun) MainForm->OpenLesson(line.Lesson);
   const int result = app.exec();
   delete MainForm;
   return result;

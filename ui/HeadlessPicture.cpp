@@ -8,12 +8,10 @@
 
 #include "lesson/TLesson.h"
 #include "platform/TextConv.h"
-#include "ui/MainMenus.h"
 #include "ui/PictureView.h"
 
 // A lesson holds only what the window offers.
 static_assert(std::ranges::equal(LessonZoomSteps, TPictureView::ZoomSteps));
-static_assert(std::ranges::equal(LessonPlaySpeeds, PlaySpeeds) && LessonStartSpeed == StartPlaySpeed);
 
 std::string DrawRunPng(TRun& run, const TLessonView& view, int width, int height, double scale, std::string& png) {
   TPictureView picture;

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,7 +26,9 @@
 #include "platform/Random.h"
 #include "platform/TextConv.h"
 #include "ui/AboutF.h"
+#include "lesson/LessonFile.h"
 #include "ui/HowToF.h"
+#include "ui/LessonMenu.h"
 #include "ui/MainMenus.h"
 #include "ui/PictureView.h"
 #include "ui/ProgressOverlay.h"
@@ -104,10 +107,10 @@ TMainForm::TMainForm(QWidget* parent)
   progressTimer_->setInterval(ProgressPollMs);
   SeedForm = new TWholeNumberForm(this, QStringLiteral("Set Seed"),
                                   QStringLiteral("The next Reset starts the random stream from &state:"), 0,
-                                  UINT32_MAX, "Seed must be a whole number between 0 and 4294967295.");
+                                  UINT32_MAX, SeedRangeText);
   SamplesForm = new TWholeNumberForm(this, QStringLiteral("Samples"),
                                      QStringLiteral("&Samples per run, from the next Reset on:"), 1, MaxSamples,
-                                     "Samples must be a whole number between 1 and " + IntToStr(MaxSamples) + ".");
+                                     SamplesRangeText);
   HowToForm = new THowToForm(this);
 
   connect(Bar->ResetButton, &QPushButton::clicked, this, &TMainForm::ResetClick);
@@ -123,6 +126,10 @@ TMainForm::TMainForm(QWidget* parent)
           [this](uint64_t samples) { runSamples_ = static_cast<int>(samples); });
 
   ConnectMenus();
+  Lessons = new TLessonMenu(
+      Menus->actions().first()->menu(), Actions.SaveData, prefs_, [this](const TLesson& lesson) { OpenLesson(lesson); },
+      [this] { return CurrentLesson(); }, this);
+  setAcceptDrops(true);
   ApplyPreferences();
   SetTabOrder();
   for (QLineEdit* field : findChildren<QLineEdit*>()) field->installEventFilter(this);
@@ -212,9 +219,13 @@ void TMainForm::ResetClick() {
   check.Settings.Samples = runSamples_;
   check.Settings.Seed = chosenSeed_;
   chosenSeed_.reset();
+  StartRun(check.Settings);
+}
+
+bool TMainForm::StartRun(const TRunSettings& settings) {
   std::string drawError;
   try {
-    session_.Reset(check.Settings);
+    session_.Reset(settings);
     View->SetRun(&session_.Run());
     drawError = View->Redraw();
   } catch (...) {
@@ -227,10 +238,59 @@ void TMainForm::ResetClick() {
     View->Redraw();
     ShowRunControls(false);
     ShowMessage(ResetErrorText, "Error");
-    return;
+    return false;
   }
   ShowRunControls(true);
   Bar->ShowIteration(1, session_.Run().Iterations());
+  return true;
+}
+
+void TMainForm::OpenLesson(const TLesson& lesson) {
+  StopPlay();
+  CancelClick();
+  Settings->ShowSettings(lesson.Settings);
+  Bar->ShowSettings(lesson.Settings);
+  runSamples_ = lesson.Settings.Samples;
+  chosenSeed_.reset();
+  prefs_.Statistics = lesson.View.Statistics;
+  prefs_.NormalCurve = lesson.View.NormalCurve;
+  prefs_.PopulationCurve = lesson.View.PopulationCurve;
+  prefs_.ZoomPercent = lesson.View.ZoomPercent;
+  prefs_.PlaySpeed = lesson.Speed;
+  ApplyPreferences();
+  if (!StartRun(lesson.Settings)) return;
+  const int shown = lesson.ShownIteration();
+  Bar->ShowIteration(shown, session_.Run().Iterations());
+  OnIterationChosen(shown);
+}
+
+std::optional<TLesson> TMainForm::CurrentLesson() const {
+  if (!session_.Ready()) return std::nullopt;
+  TLesson lesson;
+  lesson.Settings = session_.Settings();
+  lesson.Iteration = session_.Wanted();
+  for (const QAction* speed : Actions.Speeds)
+    if (speed->isChecked()) lesson.Speed = speed->data().toInt();
+  lesson.View = {Actions.Statistics->isChecked(), Actions.NormalCurve->isChecked(),
+                 Actions.PopulationCurve->isChecked(), View->ZoomPercent()};
+  return lesson;
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedLesson(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+  const QString path = DroppedLesson(event->mimeData());
+  if (path.isEmpty()) return;
+  event->acceptProposedAction();
+  Lessons->Open(path);
+}
+
+QString TMainForm::DroppedLesson(const QMimeData* data) {
+  if (!data || !data->hasUrls() || data->urls().isEmpty()) return {};
+  const QString path = data->urls().first().toLocalFile();
+  return path.endsWith(QString::fromLatin1(LessonExtension), Qt::CaseInsensitive) ? path : QString();
 }
 
 void TMainForm::FocusField(const TSettingProblem& problem) {
@@ -245,7 +305,7 @@ void TMainForm::ShowRunControls(bool ready) {
   Bar->SetRunEnabled(ready);
   Settings->PlayButton->setEnabled(ready);
   for (QAction* action : {Actions.PlayPause, Actions.CopyData, Actions.SaveData, Actions.CopyPicture,
-                          Actions.SavePicture})
+                          Actions.SavePicture, Lessons->SaveAction})
     action->setEnabled(ready);
 }
 
@@ -317,7 +377,7 @@ void TMainForm::PlayTick() {
 }
 
 int TMainForm::PlayInterval() const {
-  int perSecond = StartPlaySpeed;
+  int perSecond = LessonStartSpeed;
   for (const QAction* action : Actions.Speeds)
     if (action->isChecked()) perSecond = action->data().toInt();
   return perSecond == 0 ? 0 : 1000 / perSecond;

@@ -6,13 +6,16 @@
 #include <optional>
 #include <string>
 
+#include "lesson/TLesson.h"
 #include "sim/TSession.h"
 #include "ui/MainMenus.h"
 #include "ui/Preferences.h"
 
 class QMenuBar;
+class QMimeData;
 class QTimer;
 class THowToForm;
+class TLessonMenu;
 class TPictureView;
 class TProgressOverlay;
 class TRunBar;
@@ -39,6 +42,13 @@ class TMainForm : public QWidget {
   // screen.
   void PlaceOnScreen();
 
+  // Shows `lesson` as Set Seed + Reset with its settings would, at its sample
+  // and with its view; a failure is reported as a failed Reset is.
+  void OpenLesson(const TLesson& lesson);
+  // The lesson of the run shown: its settings in force (not fields edited
+  // since), the sample shown, the speed and the view. Nothing without a run.
+  std::optional<TLesson> CurrentLesson() const;
+
   // True while Play steps through the samples.
   bool Playing() const;
   // The state the next Reset starts from, as Set Seed chooses it.
@@ -55,6 +65,7 @@ class TMainForm : public QWidget {
   TWholeNumberForm* SeedForm = nullptr;
   TWholeNumberForm* SamplesForm = nullptr;
   THowToForm* HowToForm = nullptr;
+  TLessonMenu* Lessons = nullptr;
 
  public slots:
   // Checks the fields and starts a new run at iteration 1; every failure is
@@ -82,9 +93,16 @@ class TMainForm : public QWidget {
   // Alt with a letter never types into a field, also when the control of
   // that letter is disabled.
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // A lesson file dropped on the window opens as File > Open Lesson would.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void ConnectMenus();
+  // Starts a run from checked settings and shows iteration 1; false (reported) on failure.
+  bool StartRun(const TRunSettings& settings);
+  // The lesson file a drop carries, or empty.
+  static QString DroppedLesson(const QMimeData* data);
   // Shows the remembered view options, zoom and Play speed.
   void ApplyPreferences();
   // Takes the view options, zoom, speed and place into prefs_ and stores them.

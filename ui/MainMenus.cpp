@@ -50,7 +50,7 @@ TMainActions BuildMainMenus(QMenuBar* bar) {
   a.PlayPause = Entry(simulation, QStringLiteral("&Play"), {QKeySequence(Qt::Key_F5)});
   QMenu* speed = simulation->addMenu(QStringLiteral("Spee&d"));
   auto* speeds = new QActionGroup(speed);
-  for (int perSecond : PlaySpeeds) {
+  for (int perSecond : LessonPlaySpeeds) {
     // Each entry's first digit that no earlier entry took is its letter.
     const QString digits = QString::number(perSecond);
     const qsizetype letter = perSecond == 100 ? 1 : 0;
@@ -58,7 +58,7 @@ TMainActions BuildMainMenus(QMenuBar* bar) {
                                                       : digits.left(letter) + '&' + digits.mid(letter) +
                                                             QStringLiteral(" per second"));
     action->setCheckable(true);
-    action->setChecked(perSecond == StartPlaySpeed);
+    action->setChecked(perSecond == LessonStartSpeed);
     action->setData(perSecond);
     speeds->addAction(action);
     a.Speeds.append(action);

@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include "lesson/TLesson.h"
+
 class QAction;
 class QMenuBar;
 class QObject;
@@ -26,11 +28,6 @@ struct TMainActions {
   QAction* HowToUse = nullptr;
   QAction* About = nullptr;
 };
-
-// Play speeds of the Speed menu in samples per second (0: as fast as drawing
-// allows) and the one checked at the start.
-inline constexpr int PlaySpeeds[] = {1, 5, 20, 100, 0};
-inline constexpr int StartPlaySpeed = 20;
 
 // Fills `bar` with File, Edit, View, Simulation and Help, their entries,
 // shortcuts and start states; nothing is connected yet.

@@ -4,8 +4,7 @@
 
 #include <algorithm>
 
-#include "ui/MainMenus.h"
-#include "ui/PictureView.h"
+#include "lesson/TLesson.h"
 
 namespace {
 
@@ -30,8 +29,8 @@ TPreferences LoadPreferences() {
   p.Statistics = settings.value("view/statistics", p.Statistics).toBool();
   p.NormalCurve = settings.value("view/normalCurve", p.NormalCurve).toBool();
   p.PopulationCurve = settings.value("view/populationCurve", p.PopulationCurve).toBool();
-  p.ZoomPercent = OneOf(settings.value("view/zoom"), TPictureView::ZoomSteps, p.ZoomPercent);
-  p.PlaySpeed = OneOf(settings.value("play/speed"), PlaySpeeds, p.PlaySpeed);
+  p.ZoomPercent = OneOf(settings.value("view/zoom"), LessonZoomSteps, p.ZoomPercent);
+  p.PlaySpeed = OneOf(settings.value("play/speed"), LessonPlaySpeeds, p.PlaySpeed);
   p.Geometry = settings.value("window/geometry").toByteArray();
   p.RecentLessons = settings.value("lessons/recent").toStringList().mid(0, TPreferences::MaxRecentLessons);
   return p;

@@ -10,7 +10,7 @@ struct TPreferences {
   bool NormalCurve = false;
   bool PopulationCurve = false;
   int ZoomPercent = 100;
-  int PlaySpeed = 20;       // samples per second, 0 for Fastest
+  int PlaySpeed = 20;       // samples per second, 0 for Fastest (LessonPlaySpeeds)
   QByteArray Geometry;      // QWidget::saveGeometry; empty before the first close
   QStringList RecentLessons;  // most recent first, at most MaxRecentLessons
 

@@ -22,6 +22,8 @@ class TRunBar : public TPanel {
 
   // Copies the three run fields' texts into `text`.
   void ReadTexts(TSettingsText& text) const;
+  // Shows the observations and bin counts of `settings`.
+  void ShowSettings(const TRunSettings& settings) { ShowCanonical(settings); }
   // Shows the canonical texts of settings that passed the check.
   void ShowCanonical(const TRunSettings& settings);
   // The field a run setting is typed into; null for other settings.

@@ -222,3 +222,9 @@ void TSettingsPanel::ShowCanonical(const TRunSettings& settings) {
   fields_[SlotN]->setText(
       QString::fromStdString(FieldText(settings, TSettingField::Param, SlotN, DecimalSeparator())));
 }
+
+void TSettingsPanel::ShowSettings(const TRunSettings& settings) {
+  SetKind(settings.Kind);
+  for (int slot : ParamSlots)
+    fields_[slot]->setText(QString::fromStdString(FloatToStrShortest(settings.Params[slot], DecimalSeparator())));
+}

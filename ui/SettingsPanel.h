@@ -36,6 +36,8 @@ class TSettingsPanel : public TPanel {
 
   // Copies the kind and every parameter text into `text`.
   void ReadTexts(TSettingsText& text) const;
+  // Shows the kind of `settings` and every parameter as its shortest text.
+  void ShowSettings(const TRunSettings& settings);
   // Shows the parameters of `settings` that have a canonical text: n, when
   // the kind uses it (an unused field was not read and keeps its text).
   void ShowCanonical(const TRunSettings& settings);

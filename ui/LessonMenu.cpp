@@ -1,0 +1,78 @@
+#include "ui/LessonMenu.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QMenu>
+
+#include "lesson/LessonFile.h"
+#include "ui/Preferences.h"
+#include "ui/widgets/FileDialog.h"
+#include "ui/widgets/MessageBox.h"
+
+namespace {
+
+const char* const AppTitle = "Samplora Demo";
+const char* const LessonFilter = "Samplora lessons (*.samplora)";
+
+}  // namespace
+
+TLessonMenu::TLessonMenu(QMenu* file, QAction* before, TPreferences& prefs,
+                         std::function<void(const TLesson&)> opened,
+                         std::function<std::optional<TLesson>()> current, QObject* parent)
+    : QObject(parent), prefs_(prefs), opened_(std::move(opened)), current_(std::move(current)) {
+  OpenAction = new QAction(QStringLiteral("&Open Lesson..."), file);
+  OpenAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  // Ctrl+L: no field of the window has a use for it.
+  SaveAction = new QAction(QStringLiteral("Save &Lesson..."), file);
+  SaveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+  RecentMenu = new QMenu(QStringLiteral("&Recent Lessons"), file);
+  file->insertAction(before, OpenAction);
+  file->insertAction(before, SaveAction);
+  file->insertMenu(before, RecentMenu);
+  file->insertSeparator(before);
+  connect(OpenAction, &QAction::triggered, this, &TLessonMenu::OpenClick);
+  connect(SaveAction, &QAction::triggered, this, &TLessonMenu::Save);
+  ShowRecent();
+}
+
+void TLessonMenu::OpenClick() {
+  const QString path = QFileDialog::getOpenFileName(nullptr, QStringLiteral("Open Lesson"), QString(),
+                                                    QString::fromLatin1(LessonFilter));
+  if (!path.isEmpty()) Open(path);
+}
+
+void TLessonMenu::Open(const QString& path) {
+  const TLessonRead read = ReadLessonFile(path.toStdString());
+  if (!read.Ok()) {
+    ShowMessage(read.Problem, AppTitle);
+    return;
+  }
+  prefs_.RememberLesson(QDir::cleanPath(path));
+  ShowRecent();
+  opened_(read.Lesson);
+}
+
+void TLessonMenu::Save() {
+  const std::optional<TLesson> lesson = current_();
+  if (!lesson) return;
+  const std::string path = AskSaveFileName("Save Lesson", "lesson.samplora", LessonFilter);
+  if (path.empty()) return;
+  if (const std::string error = SaveLessonFile(path, *lesson); !error.empty()) {
+    ShowMessage(error, AppTitle);
+    return;
+  }
+  prefs_.RememberLesson(QDir::cleanPath(QString::fromStdString(path)));
+  ShowRecent();
+}
+
+void TLessonMenu::ShowRecent() {
+  RecentMenu->clear();
+  int number = 0;
+  for (const QString& path : prefs_.RecentLessons) {
+    // Digits 1 .. 8 as the letters, then the file's name and its folder.
+    QAction* entry = RecentMenu->addAction(QStringLiteral("&%1 %2").arg(++number).arg(QDir::toNativeSeparators(path)));
+    connect(entry, &QAction::triggered, this, [this, path] { Open(path); });
+  }
+  RecentMenu->setEnabled(!prefs_.RecentLessons.isEmpty());
+}
