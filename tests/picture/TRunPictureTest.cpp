@@ -36,6 +36,9 @@ bool Inside(const THistogram& h, int x, int y) {
 
 bool Inside(const TRect& r, int x, int y) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; }
 
+// A pixel of black text, which is antialiased: the darker half of its greys.
+bool Ink(QRgb pixel) { return qGray(pixel) < 128; }
+
 // A run at iteration k, laid out and drawn as the main window does it, on an
 // image of the given size.
 class TPictureFixture {
@@ -188,19 +191,20 @@ TEST(RunPictureTest, StatisticsFillTheBandAboveTheMeanHistogramAndNothingElse) {
     TPictureFixture f(Make(dtExponential, {{9, 1}}), 1000, 50, 500, width, height);
     const TRect band = TRunPicture(f.run, f.canvas).StatisticsBand();
     EXPECT_EQ(band, (TRect{f.run.MeanHist.FrameLeft, 0, width, f.run.MeanHist.FrameTop}));
-    // Stale marks in the band must go.
-    f.image.fill(0xFF808080u);
+    // Stale marks in the band must go; their colour is no grey of the text's.
+    constexpr QRgb Stale = 0xFF80C0FFu;
+    f.image.fill(Stale);
     f.PaintBars();
     const QImage image = f.Drawn(Only(true, false, false));
-    int outsideChanges = 0, grey = 0, rightmost = -1, textLines = 0;
+    int outsideChanges = 0, stale = 0, rightmost = -1, textLines = 0;
     bool inkAbove = false;
     for (int y = 0; y < height; ++y) {
       bool ink = false;
       for (int x = 0; x < width; ++x) {
         const bool inBand = Inside(band, x, y);
         if (!inBand && image.pixel(x, y) != f.bars.pixel(x, y)) ++outsideChanges;
-        if (inBand && image.pixel(x, y) == 0xFF808080u) ++grey;
-        if (inBand && image.pixel(x, y) == 0xFF000000u) {
+        if (inBand && image.pixel(x, y) == Stale) ++stale;
+        if (inBand && Ink(image.pixel(x, y))) {
           rightmost = std::max(rightmost, x);
           ink = true;
         }
@@ -209,7 +213,7 @@ TEST(RunPictureTest, StatisticsFillTheBandAboveTheMeanHistogramAndNothingElse) {
       inkAbove = ink;
     }
     EXPECT_EQ(outsideChanges, 0) << width;
-    EXPECT_EQ(grey, 0) << width;
+    EXPECT_EQ(stale, 0) << width;
     // All six lines are there (each a run of rows with ink, whatever the
     // font), and none runs into the image's edge.
     EXPECT_EQ(textLines, 6) << width;
