@@ -1,6 +1,7 @@
 #include "picture/THistogramPainter.h"
 
 #include <QImage>
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,21 @@ TEST_F(HistogramDrawTest, EmptyHistogramDrawsFlatBarsAndZeroShare) {
   const int shareLeft = hist_.FrameLeft - canvas_.TextWidth("0.00") - 2;
   EXPECT_TRUE(LabelAt(shareLeft, 50, "0.00"));
   EXPECT_TRUE(LabelAt(100, hist_.FrameBottom, "0.00"));
+}
+
+TEST_F(HistogramDrawTest, EveryLabelUsesTheUsersDecimalSeparator) {
+  struct TGermanLocale {
+    TGermanLocale() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    ~TGermanLocale() { QLocale::setDefault(QLocale::c()); }
+  } german;
+  Count(1, 3);
+  Count(2, 1);
+  Draw();
+  const int shareLeft = hist_.FrameLeft - canvas_.TextWidth("0,75") - 2;
+  EXPECT_TRUE(LabelAt(shareLeft, 50, "0,75"));
+  EXPECT_TRUE(LabelAt(shareLeft, 155 - canvas_.TextHeight() / 2, "0,00"));  // zero at the axis
+  EXPECT_TRUE(LabelAt(100, hist_.FrameBottom, "0,00"));
+  EXPECT_TRUE(LabelAt(300 - canvas_.TextWidth("2,00"), hist_.FrameBottom, "2,00"));
 }
 
 // The same histogram on images of more device pixels per logical pixel.
