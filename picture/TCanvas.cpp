@@ -135,6 +135,41 @@ int TCanvas::TextWidth(const std::string& text) const {
 
 int TCanvas::TextHeight() const { return QFontMetrics(Font).height(); }
 
+std::vector<std::string> TCanvas::WrapText(const std::string& text, int width) const {
+  std::vector<std::string> lines;
+  std::string line;
+  // Puts `piece` on the line after a space if it fits there, else on a new line.
+  const auto add = [&](const std::string& piece) {
+    std::string joined = line.empty() ? piece : line + ' ' + piece;
+    if (!line.empty() && TextWidth(joined) > width) {
+      lines.push_back(line);
+      joined = piece;
+    }
+    line = std::move(joined);
+  };
+  for (size_t start = 0; start <= text.size();) {
+    size_t end = text.find("; ", start);
+    const bool last = end == std::string::npos;
+    if (last) end = text.size();
+    // A clause keeps its semicolon; one too wide for a line goes word by word.
+    const std::string clause = text.substr(start, end - start) + (last ? "" : ";");
+    start = end + 2;
+    if (clause.empty()) continue;
+    if (TextWidth(clause) <= width) {
+      add(clause);
+      continue;
+    }
+    for (size_t from = 0; from <= clause.size();) {
+      size_t space = clause.find(' ', from);
+      if (space == std::string::npos) space = clause.size();
+      if (space > from) add(clause.substr(from, space - from));
+      from = space + 1;
+    }
+  }
+  if (!line.empty() || lines.empty()) lines.push_back(line);
+  return lines;
+}
+
 void TCanvas::Refresh() {
   if (OnRefresh) OnRefresh();
 }

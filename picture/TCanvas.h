@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "picture/TColor.h"
 #include "platform/TRect.h"
@@ -70,6 +71,11 @@ class TCanvas {
   // The height, in logical pixels, of a line TextOut writes in Font: the same
   // for every text.
   int TextHeight() const;
+
+  // `text` in lines no wider than `width` pixels, broken after "; " where
+  // that is enough, else at spaces; a word wider than `width` gets a line of
+  // its own. Empty text gives one empty line.
+  std::vector<std::string> WrapText(const std::string& text, int width) const;
 
   // Tells whoever shows the image that it changed (calls OnRefresh if set).
   void Refresh();

@@ -19,6 +19,14 @@ struct TPictureOptions {
   int ShownWidth = 0;            // logical pixels of the image on screen; 0: all of it
 };
 
+// How the statistics are set in their band (TRunPicture::FitStatistics).
+struct TStatisticsFit {
+  int FontPixels = 0;    // at least TCanvas::FontPixels, their size at 100 %
+  bool Wrapped = false;  // theory's values on lines of their own, under the means'
+  bool Theory = true;    // theory's column, with the seed, is shown
+  int Lines = 0;         // lines drawn: those the band's height holds
+};
+
 // The picture of a run on one canvas: its three histograms where they are
 // laid out, and over them the teaching layer, statistics text and theory
 // curves. Curves and ticks are ColorCrimson, 2 px wide (times Scale), clipped
@@ -44,6 +52,12 @@ class TRunPicture {
   // x-mean frame's left to the image's right edge, or to shownWidth when that
   // is positive and smaller.
   TRect StatisticsBand(int shownWidth = 0) const;
+
+  // How DrawAll sets the statistics at zoom `scale` (> 0) in
+  // StatisticsBand(shownWidth): never smaller than at 100 %; where the table
+  // does not fit at that size, first wrapped, then without theory's column.
+  // Requires run.CurrentIter() >= 1.
+  TStatisticsFit FitStatistics(double scale, int shownWidth = 0) const;
 
   // The statistics of the iteration shown as one line of plain text.
   // Requires run.CurrentIter() >= 1.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -116,6 +117,24 @@ TEST(TCanvasTextTest, TextIsMeasuredAndDrawnAsAWidgetDrawsItAtEveryRatio) {
       EXPECT_TRUE(image == widget);
     }
   }
+}
+
+TEST_F(TCanvasTest, WrapTextBreaksAfterClausesThenAtSpaces) {
+  const std::string a = "Uniform (a,b), a = 0, b = 1;", b = "m = 10;", c = "seed 12345678";
+  const std::string text = a + " " + b + " " + c;
+  const struct {
+    int width;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {canvas_.TextWidth(text), {text}},
+      {canvas_.TextWidth(a + " " + b), {a + " " + b, c}},
+      // a is too wide for a line: word by word, and the next clause follows on.
+      {canvas_.TextWidth("Uniform (a,b), a = 0,"), {"Uniform (a,b), a = 0,", "b = 1; m = 10;", c}},
+      // Every word wider than the line: one line each.
+      {1, {"Uniform", "(a,b),", "a", "=", "0,", "b", "=", "1;", "m", "=", "10;", "seed", "12345678"}},
+  };
+  for (const auto& row : cases) EXPECT_EQ(canvas_.WrapText(text, row.width), row.lines) << row.width;
+  EXPECT_EQ(canvas_.WrapText("", 50), std::vector<std::string>{""});
 }
 
 TEST_F(TCanvasTest, RefreshCallsTheViewer) {

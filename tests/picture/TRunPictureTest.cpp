@@ -221,6 +221,65 @@ TEST(RunPictureTest, StatisticsFillTheBandAboveTheMeanHistogramAndNothingElse) {
   }
 }
 
+// The number of runs of rows holding ink in `band`: one per text line.
+int InkLines(const QImage& image, const TRect& band) {
+  int lines = 0;
+  bool above = false;
+  for (int y = band.Top; y < band.Bottom; ++y) {
+    bool ink = false;
+    for (int x = band.Left; x < band.Right && !ink; ++x) ink = Ink(image.pixel(x, y));
+    lines += ink && !above;
+    above = ink;
+  }
+  return lines;
+}
+
+// How much ink the text in `band` holds: it grows with the font's size.
+int64_t InkAmount(const QImage& image, const TRect& band) {
+  int64_t amount = 0;
+  for (int y = band.Top; y < band.Bottom; ++y)
+    for (int x = band.Left; x < band.Right; ++x) amount += 255 - qGray(image.pixel(x, y));
+  return amount;
+}
+
+// At 300 % on the smallest window the statistics once shrank to 8 pixels,
+// below their 11 at 100 %.
+TEST(RunPictureTest, ZoomNeverMakesTheStatisticsSmallerThanAt100PercentTheyWrapThenDropTheory) {
+  const struct {
+    const char* name;
+    int width, height;
+    int bandWidth;  // 0: the band reaches the image's right edge
+    bool wrapped, theory;
+    int lines;
+  } cases[] = {
+      {"smallest window", 618, 338, 0, false, true, 6},
+      {"narrow, tall band", 663, 700, 250, true, true, 11},
+      {"narrow band", 663, 426, 250, false, false, 6},
+  };
+  for (const auto& c : cases) {
+    TPictureFixture f(Make(dtExponential, {{9, 1}}), 30, 20, 500, c.width, c.height);
+    const TRunPicture picture(f.run, f.canvas);
+    TPictureOptions options = Only(true, false, false);
+    options.ShownWidth = c.bandWidth > 0 ? picture.StatisticsBand().Left + c.bandWidth : 0;
+    const TRect band = picture.StatisticsBand(options.ShownWidth);
+    int64_t inkAt100 = 0;
+    for (const double scale : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(scale));
+      const TStatisticsFit fit = picture.FitStatistics(scale, options.ShownWidth);
+      EXPECT_GE(fit.FontPixels, TCanvas::FontPixels);
+      EXPECT_EQ(fit.Wrapped, c.wrapped);
+      EXPECT_EQ(fit.Theory, c.theory);
+      EXPECT_EQ(fit.Lines, c.lines);
+
+      options.Scale = scale;
+      const QImage image = f.Drawn(options);
+      EXPECT_EQ(InkLines(image, band), c.lines);
+      if (scale == 1.0) inkAt100 = InkAmount(image, band);
+      EXPECT_GE(InkAmount(image, band), inkAt100) << "smaller letters than at 100 %";
+    }
+  }
+}
+
 TEST(RunPictureTest, StatisticsLineUsesTheDecimalSeparatorAndDashesForUnknownValues) {
   TRunStats s;
   s.Iteration = 1;
