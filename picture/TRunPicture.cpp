@@ -12,6 +12,7 @@
 
 #include "histogram/THistogramDef.h"
 #include "picture/Palette.h"
+#include "picture/RunCaption.h"
 #include "picture/TCanvas.h"
 #include "picture/THistogramPainter.h"
 #include "platform/TextConv.h"
@@ -28,6 +29,11 @@ constexpr int TickLength = 4;         // pixels below the axis; mu's tick is lon
 constexpr int MuTickLength = 8;
 constexpr double Unshown = 1e300;     // a moment this large stands for infinity
 const char* const Dash = "\u2013";
+
+// The text size at zoom `scale`: the 100 % size times the zoom, never less.
+int ZoomedPixels(double scale) {
+  return std::max(TCanvas::FontPixels, static_cast<int>(std::lround(TCanvas::FontPixels * scale)));
+}
 
 // value with `decimals` fixed decimals, or with 4 significant digits when
 // decimals < 0 or the value is too large for fixed notation.
@@ -180,8 +186,7 @@ TStatsLayout ChooseStatsLayout(TCanvas& canvas, const std::vector<TStatLine>& ro
     return fitsWidth(layout) && layout.LineCount * layout.LineHeight <= bandHeight;
   };
   const int base = TCanvas::FontPixels;
-  const int scaled = std::max(base, static_cast<int>(std::lround(base * scale)));
-  for (int pixels = scaled; pixels > base; --pixels) {
+  for (int pixels = ZoomedPixels(scale); pixels > base; --pixels) {
     TStatsLayout layout = LayOutStatistics(canvas, rows, TStatsForm::Table, pixels, bandWidth);
     if (fits(layout)) return layout;
   }
@@ -258,7 +263,7 @@ void TRunPicture::DrawAll(const TPictureOptions& options) const {
 
 void TRunPicture::Draw(const TPictureOptions& options) const {
   if (!run_.Ready() || run_.CurrentIter() < 1) return;
-  if (!(options.Statistics || options.NormalCurve || options.PopulationCurve)) return;
+  if (!(options.Statistics || options.NormalCurve || options.PopulationCurve || options.Caption)) return;
   const double scale = options.Scale > 0.0 ? options.Scale : 1.0;
   if (options.PopulationCurve) {
     DrawPopulationCurve(run_.IndHist, scale);
@@ -266,6 +271,7 @@ void TRunPicture::Draw(const TPictureOptions& options) const {
   }
   if (options.NormalCurve) DrawNormalCurve(scale);
   if (options.Statistics) DrawStatistics(scale, options.ShownWidth);
+  if (options.Caption) DrawCaption(scale, options.ShownWidth);
   canvas_.Refresh();
 }
 
@@ -273,6 +279,15 @@ TRect TRunPicture::StatisticsBand(int shownWidth) const {
   const THistogram& hist = run_.MeanHist;
   const int width = canvas_.Width();
   return {hist.FrameLeft, 0, shownWidth > 0 ? std::min(width, shownWidth) : width, hist.FrameTop};
+}
+
+TRect TRunPicture::CaptionBand(double scale, int shownWidth) const {
+  const TCanvasStateSaver saver(canvas_);
+  // The range labels are at most the zoomed font's height (THistogramPainter).
+  canvas_.Font.setPixelSize(ZoomedPixels(scale));
+  const int top = std::min(run_.MeanHist.FrameBottom + canvas_.TextHeight(), canvas_.Height());
+  const int left = std::min(run_.CumHist.FrameRight + ColumnGap, run_.MeanHist.FrameLeft);
+  return {left, top, StatisticsBand(shownWidth).Right, canvas_.Height()};
 }
 
 std::string TRunPicture::StatisticsText() const { return StatisticsLine(run_.Stats()); }
@@ -344,8 +359,33 @@ void TRunPicture::DrawStatistics(double scale, int shownWidth) const {
   const TStatsLayout layout = ChooseStatsLayout(canvas, StatLines(run_.Stats()), scale, band);
   const int step = LineStep(layout, band);
   const int shown = ShownLines(layout, band);
+  const int left = band.Left + StatsMargin, top = band.Top + StatsMargin;
   for (const TStatsPiece& piece : layout.Pieces)
-    if (piece.Line < shown) canvas.TextOut(band.Left + StatsMargin + piece.X, band.Top + StatsMargin + piece.Line * step, piece.Text);
+    if (piece.Line < shown) canvas.TextOut(left + piece.X, top + piece.Line * step, piece.Text);
+}
+
+void TRunPicture::DrawCaption(double scale, int shownWidth) const {
+  // The largest font from the zoomed one down to 100 % that holds the whole
+  // caption; at 100 % the lines that do not fit are left out at the bottom.
+  TCanvas& canvas = canvas_;
+  const TRect band = CaptionBand(scale, shownWidth);
+  const TCanvasStateSaver saver(canvas);
+  canvas.Brush = TBrush{ColorWhite, TBrushStyle::Solid};
+  canvas.FillRect(band);
+  const std::string caption = RunCaption(run_);
+  const int width = band.Right - band.Left - 2 * StatsMargin;
+  const int height = band.Bottom - band.Top - 2 * StatsMargin;
+  std::vector<std::string> lines;
+  for (int pixels = ZoomedPixels(scale); pixels >= TCanvas::FontPixels; --pixels) {
+    canvas.Font.setPixelSize(pixels);
+    lines = canvas.WrapText(caption, width);
+    if (static_cast<int>(lines.size()) * canvas.TextHeight() <= height) break;
+  }
+  // Close to the image's bottom, or from the band's top when it is too low.
+  const int h = canvas.TextHeight();
+  const int top = std::max(band.Top + StatsMargin, band.Bottom - StatsMargin - static_cast<int>(lines.size()) * h);
+  for (size_t i = 0; i < lines.size() && top + int(i + 1) * h <= band.Bottom; ++i)
+    canvas.TextOut(band.Left + StatsMargin, top + static_cast<int>(i) * h, lines[i]);
 }
 
 void TRunPicture::DrawNormalCurve(double scale) const {

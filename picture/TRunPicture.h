@@ -15,6 +15,7 @@ struct TPictureOptions {
   bool Statistics = true;        // the statistics text above the x-mean histogram
   bool NormalCurve = false;      // N(mu, sigma^2/m) and its ticks over the x-mean histogram
   bool PopulationCurve = false;  // expected counts over the individual and cumulative histograms
+  bool Caption = false;          // what the picture shows (RunCaption) at the bottom, under the x-mean histogram
   double Scale = 1.0;            // multiplies text size and line widths; > 0
   int ShownWidth = 0;            // logical pixels of the image on screen; 0: all of it
 };
@@ -59,6 +60,12 @@ class TRunPicture {
   // Requires run.CurrentIter() >= 1.
   TStatisticsFit FitStatistics(double scale, int shownWidth = 0) const;
 
+  // The image pixels the caption may use (right and bottom edges excluded):
+  // from below the x-mean histogram's range labels at zoom `scale` down to
+  // the image's bottom, from a little right of the cumulative histogram's
+  // frame to StatisticsBand(shownWidth)'s right edge.
+  TRect CaptionBand(double scale, int shownWidth = 0) const;
+
   // The statistics of the iteration shown as one line of plain text.
   // Requires run.CurrentIter() >= 1.
   std::string StatisticsText() const;
@@ -74,6 +81,7 @@ class TRunPicture {
 
  private:
   void DrawStatistics(double scale, int shownWidth) const;
+  void DrawCaption(double scale, int shownWidth) const;
   void DrawNormalCurve(double scale) const;
   void DrawPopulationCurve(const THistogram& hist, double scale) const;
 

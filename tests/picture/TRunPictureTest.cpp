@@ -90,6 +90,7 @@ TEST(RunPictureTest, StartsWithStatisticsOnlyAndDrawsNothingWithAllOff) {
   EXPECT_TRUE(start.Statistics);
   EXPECT_FALSE(start.NormalCurve);
   EXPECT_FALSE(start.PopulationCurve);
+  EXPECT_FALSE(start.Caption);
   EXPECT_EQ(start.Scale, 1.0);
 
   TPictureFixture f(Make(dtUniform, {{1, 0}, {2, 1}}), 10, 10, 50);
@@ -277,6 +278,44 @@ TEST(RunPictureTest, ZoomNeverMakesTheStatisticsSmallerThanAt100PercentTheyWrapT
       if (scale == 1.0) inkAt100 = InkAmount(image, band);
       EXPECT_GE(InkAmount(image, band), inkAt100) << "smaller letters than at 100 %";
     }
+  }
+}
+
+TEST(RunPictureTest, CaptionOptionWritesTheWholeCaptionUnderTheMeanHistogramAndNothingElse) {
+  const struct {
+    int width, height;
+    double scale;
+    int lines;  // of the whole caption: larger with the zoom where there is room
+  } cases[] = {{663, 426, 1.0, 2}, {663, 426, 3.0, 3}, {618, 338, 1.0, 2}, {618, 338, 3.0, 2}};
+  for (const auto& [width, height, scale, lines] : cases) {
+    SCOPED_TRACE(std::to_string(width) + " at " + std::to_string(scale));
+    TPictureFixture f(Make(dtExponential, {{9, 1}}), 30, 20, 500, width, height);
+    const TRunPicture picture(f.run, f.canvas);
+    const TRect band = picture.CaptionBand(scale);
+    EXPECT_GT(band.Top, f.run.MeanHist.FrameBottom) << "below the range labels";
+    EXPECT_EQ(band.Bottom, height);
+    EXPECT_GT(band.Left, f.run.CumHist.FrameRight + 2);
+    EXPECT_LE(band.Left, f.run.MeanHist.FrameLeft);
+    EXPECT_EQ(band.Right, width);
+
+    TPictureOptions options = Only(true, true, true);
+    options.Scale = scale;
+    const QImage without = f.Drawn(options);
+    options.Caption = true;
+    const QImage with = f.Drawn(options);
+    int outsideChanges = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) outsideChanges += !Inside(band, x, y) && with.pixel(x, y) != without.pixel(x, y);
+    EXPECT_EQ(outsideChanges, 0);
+    EXPECT_EQ(InkLines(with, band), lines);
+
+    // The next iteration's caption over this one leaves nothing of it.
+    f.run.StepTo(499);
+    f.PaintBars();
+    const QImage over = f.Drawn(options);
+    f.image.fill(0xFFFFFFFFu);
+    f.PaintBars();
+    EXPECT_TRUE(f.Drawn(options) == over);
   }
 }
 
