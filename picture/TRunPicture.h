@@ -30,9 +30,11 @@ struct TStatisticsFit {
 
 // The picture of a run on one canvas: its three histograms where they are
 // laid out, and over them the teaching layer, statistics text and theory
-// curves. Curves and ticks are ColorCrimson, 2 px wide (times Scale), clipped
-// to their histogram's frame; the text is black on white in the band above
-// the x-mean histogram. The run and the canvas must outlive the picture.
+// curves, and the caption if asked for. Curves and ticks are ColorCrimson,
+// 2 px wide (times Scale), clipped to their histogram's frame; the text is
+// black on white, the statistics in the band above the x-mean histogram, the
+// caption in CaptionBand. No text is smaller than at 100 %. The run and the
+// canvas must outlive the picture.
 class TRunPicture {
  public:
   TRunPicture(const TRun& run, TCanvas& canvas);
@@ -44,8 +46,8 @@ class TRunPicture {
 
   // Draws what `options` turns on, then refreshes the canvas; with every
   // option off, or no iteration shown, it draws nothing. Requires the three
-  // histograms laid out and painted on the canvas. Turning Statistics off
-  // needs the band cleared (the histograms do not cover it).
+  // histograms laid out and painted on the canvas. Turning Statistics or
+  // Caption off needs their band cleared (the histograms do not cover it).
   void Draw(const TPictureOptions& options) const;
 
   // The image pixels the statistics may use (right and bottom edges
