@@ -13,13 +13,15 @@
 namespace {
 
 QFont DefaultFont() {
+  // No style strategy or hinting of its own: antialiased and hinted as the
+  // system sets it for the widgets. Unantialiased glyphs are fully hinted but
+  // placed at unhinted advances, so letters ran together ("SD") or apart.
   QFont font;
   // "Sans Serif" is the system's choice on Linux; Windows has Arial. The last
   // is for wine without Windows fonts, where Qt could fall back on any font.
   font.setFamilies({QStringLiteral("Sans Serif"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
   font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(11);
-  font.setStyleStrategy(QFont::NoAntialias);
+  font.setPixelSize(TCanvas::FontPixels);
   return font;
 }
 
@@ -113,41 +115,59 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   if (Brush.Style == TBrushStyle::Solid) FillPixels(left + w, top + w, right, bottom, Brush.Color);
 }
 
-QFont TCanvas::DeviceFont() const {
-  const double ratio = Ratio();
-  if (ratio == 1.0) return Font;
-  QFont font = Font;
-  if (font.pixelSize() > 0)
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * ratio))));
-  else
-    font.setPointSizeF(font.pointSizeF() * ratio);
-  return font;
-}
-
 void TCanvas::TextOut(int x, int y, const std::string& text) {
-  const QString s = QString::fromStdString(text);
   if (Brush.Style == TBrushStyle::Solid) {
     FillPixels(Device(x), Device(y), Device(x + TextWidth(text)), Device(y + TextHeight()), Brush.Color);
   }
-  // A view of the same pixels at ratio 1: the glyphs are rendered at device
-  // size, not drawn small and scaled up.
-  QImage device(image_->bits(), image_->width(), image_->height(), image_->bytesPerLine(), image_->format());
-  const QFont font = DeviceFont();
-  QPainter painter(&device);
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setRenderHint(QPainter::TextAntialiasing, false);
-  painter.setFont(font);
+  // As a widget draws on its backing store: laid out in logical pixels,
+  // glyphs rendered at the image's ratio, from a whole device pixel.
+  QPainter painter(image_);
+  painter.setFont(Font);
   painter.setPen(QColor(QRgb(0xFF000000u | FontColor)));
-  painter.drawText(Device(x), Device(y) + QFontMetrics(font).ascent(), s);
+  const double ratio = Ratio();
+  painter.drawText(QPointF(Device(x) / ratio, Device(y) / ratio + QFontMetricsF(Font).ascent()),
+                   QString::fromStdString(text));
 }
 
 int TCanvas::TextWidth(const std::string& text) const {
-  const int device = QFontMetrics(DeviceFont()).horizontalAdvance(QString::fromStdString(text));
-  return static_cast<int>(std::ceil(device / Ratio() - 1e-9));
+  return QFontMetrics(Font).horizontalAdvance(QString::fromStdString(text));
 }
 
-int TCanvas::TextHeight() const {
-  return static_cast<int>(std::ceil(QFontMetrics(DeviceFont()).height() / Ratio() - 1e-9));
+int TCanvas::TextHeight() const { return QFontMetrics(Font).height(); }
+
+std::vector<std::string> TCanvas::WrapText(const std::string& text, int width) const {
+  std::vector<std::string> lines;
+  std::string line;
+  // Puts `piece` on the line after a space if it fits there, else on a new line.
+  const auto add = [&](const std::string& piece) {
+    std::string joined = line.empty() ? piece : line + ' ' + piece;
+    if (!line.empty() && TextWidth(joined) > width) {
+      lines.push_back(line);
+      joined = piece;
+    }
+    line = std::move(joined);
+  };
+  for (size_t start = 0; start <= text.size();) {
+    size_t end = text.find("; ", start);
+    const bool last = end == std::string::npos;
+    if (last) end = text.size();
+    // A clause keeps its semicolon; one too wide for a line goes word by word.
+    const std::string clause = text.substr(start, end - start) + (last ? "" : ";");
+    start = end + 2;
+    if (clause.empty()) continue;
+    if (TextWidth(clause) <= width) {
+      add(clause);
+      continue;
+    }
+    for (size_t from = 0; from <= clause.size();) {
+      size_t space = clause.find(' ', from);
+      if (space == std::string::npos) space = clause.size();
+      if (space > from) add(clause.substr(from, space - from));
+      from = space + 1;
+    }
+  }
+  if (!line.empty() || lines.empty()) lines.push_back(line);
+  return lines;
 }
 
 void TCanvas::Refresh() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "picture/TColor.h"
 #include "platform/TRect.h"
@@ -27,17 +28,21 @@ struct TPen {
   int Width = 1;  // in device pixels, >= 1: the same for every line at any ratio
 };
 
-// A drawing surface over an image, with pixel-exact rules and no antialiasing:
-// FillRect and Rectangle leave out the right and bottom edges, LineTo leaves
-// out its end point, rectangles given with swapped corners are normalised.
-// Drawing outside the image is clipped.
+// A drawing surface over an image, with pixel-exact fills and lines (no
+// antialiasing): FillRect and Rectangle leave out the right and bottom edges,
+// LineTo leaves out its end point, rectangles given with swapped corners are
+// normalised. Drawing outside the image is clipped. Text is antialiased,
+// measured and spaced as a widget's text in the same font.
 // Coordinates are logical pixels. An image with a device pixel ratio r holds
 // r x r device pixels per logical one: logical x maps to device column
 // round(x * r), a line over logical pixel x covers Pen.Width device pixels
-// from there, and text is rendered at device resolution. At ratio 1 logical
-// and device pixels are the same.
+// from there, and text is laid out in logical pixels and rendered at device
+// resolution. At ratio 1 logical and device pixels are the same.
 class TCanvas {
  public:
+  // The pixel size of Font at start: the picture's text at 100 %.
+  static constexpr int FontPixels = 11;
+
   // Draws into *image (Format_RGB32), which must outlive the canvas; it may be
   // re-allocated (resized, another ratio) between calls, keeping that format.
   explicit TCanvas(QImage* image);
@@ -60,11 +65,17 @@ class TCanvas {
   // filled with the brush (if solid) over TextWidth x TextHeight pixels.
   void TextOut(int x, int y, const std::string& text);
 
-  // The width, in pixels, that TextOut gives `text`.
+  // The width, in logical pixels, that TextOut gives `text`: what
+  // QFontMetrics(Font) says, at every ratio.
   int TextWidth(const std::string& text) const;
-  // The height, in pixels, of a line TextOut writes in Font: the same for
-  // every text.
+  // The height, in logical pixels, of a line TextOut writes in Font: the same
+  // for every text.
   int TextHeight() const;
+
+  // `text` in lines no wider than `width` pixels, broken after "; " where
+  // that is enough, else at spaces; a word wider than `width` gets a line of
+  // its own. Empty text gives one empty line.
+  std::vector<std::string> WrapText(const std::string& text, int width) const;
 
   // Tells whoever shows the image that it changed (calls OnRefresh if set).
   void Refresh();
@@ -83,7 +94,7 @@ class TCanvas {
 
   TBrush Brush;
   TPen Pen;
-  QFont Font;  // sized in logical pixels
+  QFont Font;  // sized in logical pixels (setPixelSize)
   TColor FontColor = 0x000000;
   std::function<void()> OnRefresh;
 
@@ -92,8 +103,6 @@ class TCanvas {
   void FillPixels(int left, int top, int right, int bottom, TColor color);
   // The device pixels of a line over logical pixel (x, y).
   void LinePixel(int x, int y, TColor color);
-  // Font at device size.
-  QFont DeviceFont() const;
 
   QImage* image_;
   int penX_ = 0;

@@ -79,20 +79,20 @@ void THistogramPainter::Draw() const {
   canvas.TextOut(bins[1].X, hist_.FrameBottom, lower);
   canvas.TextOut(bins[n + 1].X - canvas.TextWidth(upper), hist_.FrameBottom, upper);
 
-  // The fullest bin's share at the top and 0.00 at the axis, left of the
+  // The fullest bin's share at the top and zero at the axis, left of the
   // frame; a large label may use the frame's margin, never the image's edge
   // or the axis.
-  const std::string share =
-      total == 0 ? FormatFloat2(0.0) : FormatFloat2(static_cast<double>(FDiv(maxCount, total)));
+  const std::string zero = FormatFloat2(0.0);
+  const std::string share = total == 0 ? zero : FormatFloat2(static_cast<double>(FDiv(maxCount, total)));
   FitFont(canvas, base, scaled, [&] {
-    const int width = std::max(canvas.TextWidth(share), canvas.TextWidth("0.00"));
+    const int width = std::max(canvas.TextWidth(share), canvas.TextWidth(zero));
     return width + 2 <= plot.Left - 2 && 3 * canvas.TextHeight() <= 2 * (plot.Bottom - hist_.FrameTop);
   });
   const int shareWidth = canvas.TextWidth(share);
   int labelLeft = hist_.FrameLeft - shareWidth - 2;
   if (labelLeft < 0 && canvas.Font.pixelSize() > base) labelLeft = 0;
   canvas.TextOut(labelLeft, hist_.FrameTop, share);
-  canvas.TextOut(labelLeft, plot.Bottom - canvas.TextHeight() / 2, "0.00");
+  canvas.TextOut(labelLeft, plot.Bottom - canvas.TextHeight() / 2, zero);
 
   canvas.Refresh();
 }

@@ -8,7 +8,8 @@ class THistogram;
 // Paints one histogram onto a canvas where SetDrawRect placed it: the frame
 // cleared, the axes, the bars scaled to the fullest regular bin, the range's
 // ends below the bars and, left of the frame, the fullest bin's share of the
-// regular bins' values and 0.00 at the axis. The histogram and the canvas
+// regular bins' values and zero at the axis, all with the user's decimal
+// separator. The histogram and the canvas
 // must outlive the painter.
 class THistogramPainter {
  public:

@@ -12,6 +12,7 @@
 
 #include "histogram/THistogramDef.h"
 #include "picture/Palette.h"
+#include "picture/RunCaption.h"
 #include "picture/TCanvas.h"
 #include "picture/THistogramPainter.h"
 #include "platform/TextConv.h"
@@ -21,15 +22,18 @@
 namespace {
 
 constexpr double CurveWidth = 2.0;    // pixels, before scaling
-constexpr int StatsFontPixels = 11;   // the histograms' label size
-constexpr int SmallestFontPixels = 8; // below this the text is no longer worth reading
 constexpr int StatsMargin = 3;        // pixels around the statistics text
-constexpr int ColumnGap = 10;         // pixels between the statistics columns
+constexpr int ColumnGap = 10;         // pixels between the statistics columns at the 100 % font
 constexpr double MaxLineSpread = 1.35;  // line step at most this times the text height
 constexpr int TickLength = 4;         // pixels below the axis; mu's tick is longer
 constexpr int MuTickLength = 8;
 constexpr double Unshown = 1e300;     // a moment this large stands for infinity
 const char* const Dash = "\u2013";
+
+// The text size at zoom `scale`: the 100 % size times the zoom, never less.
+int ZoomedPixels(double scale) {
+  return std::max(TCanvas::FontPixels, static_cast<int>(std::lround(TCanvas::FontPixels * scale)));
+}
 
 // value with `decimals` fixed decimals, or with 4 significant digits when
 // decimals < 0 or the value is too large for fixed notation.
@@ -82,6 +86,137 @@ std::vector<TStatLine> StatLines(const TRunStats& s) {
   };
 }
 
+// The forms of the statistics, from the widest to the narrowest.
+enum class TStatsForm {
+  Table,     // label, the means' value, theory's value side by side
+  Wrapped,   // theory's value on a line of its own, under the means' value
+  NoTheory,  // label and the means' value only
+};
+
+// One piece of text of the statistics: its line and its offset from the left.
+struct TStatsPiece {
+  int Line = 0;
+  int X = 0;
+  std::string Text;
+};
+
+struct TStatsLayout {
+  TStatsForm Form = TStatsForm::Table;
+  int Pixels = 0;      // font size
+  int Width = 0;       // of the widest line
+  int LineCount = 0;
+  int LineHeight = 0;
+  std::vector<TStatsPiece> Pieces;
+};
+
+// Lays `rows` out in `form` at a font of `pixels`, set on the canvas. In the
+// narrower forms a line spanning the columns is broken to `bandWidth`.
+TStatsLayout LayOutStatistics(TCanvas& canvas, const std::vector<TStatLine>& rows, TStatsForm form, int pixels,
+                              int bandWidth) {
+  canvas.Font.setPixelSize(pixels);
+  const auto width = [&](const std::string& text) { return canvas.TextWidth(text); };
+  // The gap grows with the font only: at the 100 % font the table is as at 100 %.
+  const int gap = static_cast<int>(std::lround(double(ColumnGap) * pixels / TCanvas::FontPixels));
+  const size_t last = rows.size() - 1;
+  int labelWidth = 0, observedWidth = 0, theoryWidth = 0;
+  for (size_t i = 1; i < last; ++i) {
+    labelWidth = std::max(labelWidth, width(rows[i].Label));
+    observedWidth = std::max(observedWidth, width(rows[i].Observed));
+  }
+  for (size_t i = 0; i < last; ++i) theoryWidth = std::max(theoryWidth, width(rows[i].Theory));
+
+  TStatsLayout layout;
+  layout.Form = form;
+  layout.Pixels = pixels;
+  layout.LineHeight = canvas.TextHeight();
+  int line = 0;
+  const auto put = [&](int x, const std::string& text) {
+    if (text.empty()) return;
+    layout.Pieces.push_back({line, x, text});
+    layout.Width = std::max(layout.Width, x + width(text));
+  };
+  const auto span = [&](const std::string& text) {
+    for (const std::string& part : form == TStatsForm::Table ? std::vector{text} : canvas.WrapText(text, bandWidth)) {
+      put(0, part);
+      ++line;
+    }
+  };
+  // The right edge of the means' values; in the wrapped form theory's values
+  // end there too, so that each pair reads digit under digit.
+  int valuesRight = labelWidth + gap + observedWidth;
+  if (form == TStatsForm::Table) {
+    valuesRight = std::max(valuesRight, width(rows[0].Label));
+    for (size_t i = 0; i < last; ++i, ++line) {
+      put(0, rows[i].Label);
+      put(valuesRight - width(rows[i].Observed), rows[i].Observed);
+      put(valuesRight + gap, rows[i].Theory);
+    }
+  } else {
+    if (form == TStatsForm::Wrapped) valuesRight = std::max(valuesRight, theoryWidth);
+    for (size_t i = 0; i < last; ++i) {
+      if (i == 0) {
+        span(rows[0].Label);
+      } else {
+        put(0, rows[i].Label);
+        put(valuesRight - width(rows[i].Observed), rows[i].Observed);
+        ++line;
+      }
+      if (form == TStatsForm::Wrapped) {
+        put(valuesRight - width(rows[i].Theory), rows[i].Theory);
+        ++line;
+      }
+    }
+  }
+  span(rows[last].Label);
+  layout.LineCount = line;
+  return layout;
+}
+
+// The statistics' layout in `band` at zoom `scale`. How it works: the table
+// is set at the zoomed font, or the largest that fits the band down to the
+// 100 % font. With no table fitting at that size either, the rows wrap, then
+// theory's column goes, before any text would get smaller than at 100 %.
+// When no form fits whole, the first that fits the width is taken and the
+// lines below the band are left out.
+TStatsLayout ChooseStatsLayout(TCanvas& canvas, const std::vector<TStatLine>& rows, double scale, const TRect& band) {
+  const int bandWidth = band.Right - band.Left - 2 * StatsMargin;
+  const int bandHeight = band.Bottom - band.Top - 2 * StatsMargin;
+  const auto fitsWidth = [&](const TStatsLayout& layout) { return layout.Width <= bandWidth; };
+  const auto fits = [&](const TStatsLayout& layout) {
+    return fitsWidth(layout) && layout.LineCount * layout.LineHeight <= bandHeight;
+  };
+  const int base = TCanvas::FontPixels;
+  for (int pixels = ZoomedPixels(scale); pixels > base; --pixels) {
+    TStatsLayout layout = LayOutStatistics(canvas, rows, TStatsForm::Table, pixels, bandWidth);
+    if (fits(layout)) return layout;
+  }
+  std::vector<TStatsLayout> forms;
+  for (TStatsForm form : {TStatsForm::Table, TStatsForm::Wrapped, TStatsForm::NoTheory}) {
+    forms.push_back(LayOutStatistics(canvas, rows, form, base, bandWidth));
+    if (fits(forms.back())) return forms.back();
+  }
+  for (const TStatsLayout& layout : forms)
+    if (fitsWidth(layout)) return layout;
+  return forms.back();
+}
+
+// Rows from one line of the statistics to the next: a little spread where the
+// band has room.
+int LineStep(const TStatsLayout& layout, const TRect& band) {
+  const int bandHeight = band.Bottom - band.Top - 2 * StatsMargin;
+  const int h = layout.LineHeight;
+  return std::max(h, std::min(bandHeight / std::max(1, layout.LineCount), int(h * MaxLineSpread)));
+}
+
+// The lines whose text lies wholly in the band.
+int ShownLines(const TStatsLayout& layout, const TRect& band) {
+  int lines = 0;
+  while (lines < layout.LineCount &&
+         band.Top + StatsMargin + lines * LineStep(layout, band) + layout.LineHeight <= band.Bottom)
+    ++lines;
+  return lines;
+}
+
 // Whole device pixels wide, so that every stretch of a curve has one width.
 QPen CurvePen(const TCanvas& canvas, double scale) {
   QPen pen(QColor(QRgb(0xFF000000u | ColorCrimson)));
@@ -128,7 +263,7 @@ void TRunPicture::DrawAll(const TPictureOptions& options) const {
 
 void TRunPicture::Draw(const TPictureOptions& options) const {
   if (!run_.Ready() || run_.CurrentIter() < 1) return;
-  if (!(options.Statistics || options.NormalCurve || options.PopulationCurve)) return;
+  if (!(options.Statistics || options.NormalCurve || options.PopulationCurve || options.Caption)) return;
   const double scale = options.Scale > 0.0 ? options.Scale : 1.0;
   if (options.PopulationCurve) {
     DrawPopulationCurve(run_.IndHist, scale);
@@ -136,6 +271,7 @@ void TRunPicture::Draw(const TPictureOptions& options) const {
   }
   if (options.NormalCurve) DrawNormalCurve(scale);
   if (options.Statistics) DrawStatistics(scale, options.ShownWidth);
+  if (options.Caption) DrawCaption(scale, options.ShownWidth);
   canvas_.Refresh();
 }
 
@@ -143,6 +279,15 @@ TRect TRunPicture::StatisticsBand(int shownWidth) const {
   const THistogram& hist = run_.MeanHist;
   const int width = canvas_.Width();
   return {hist.FrameLeft, 0, shownWidth > 0 ? std::min(width, shownWidth) : width, hist.FrameTop};
+}
+
+TRect TRunPicture::CaptionBand(double scale, int shownWidth) const {
+  const TCanvasStateSaver saver(canvas_);
+  // The range labels are at most the zoomed font's height (THistogramPainter).
+  canvas_.Font.setPixelSize(ZoomedPixels(scale));
+  const int top = std::min(run_.MeanHist.FrameBottom + canvas_.TextHeight(), canvas_.Height());
+  const int left = std::min(run_.CumHist.FrameRight + ColumnGap, run_.MeanHist.FrameLeft);
+  return {left, top, StatisticsBand(shownWidth).Right, canvas_.Height()};
 }
 
 std::string TRunPicture::StatisticsText() const { return StatisticsLine(run_.Stats()); }
@@ -197,54 +342,50 @@ std::string TRunPicture::StatisticsLine(const TRunStats& stats) {
   return text + "; " + lowered(lines.back().Label) + "; " + lowered(lines[0].Theory);
 }
 
+TStatisticsFit TRunPicture::FitStatistics(double scale, int shownWidth) const {
+  const TRect band = StatisticsBand(shownWidth);
+  const TCanvasStateSaver saver(canvas_);
+  const TStatsLayout layout = ChooseStatsLayout(canvas_, StatLines(run_.Stats()), scale, band);
+  return {layout.Pixels, layout.Form == TStatsForm::Wrapped, layout.Form != TStatsForm::NoTheory,
+          ShownLines(layout, band)};
+}
+
 void TRunPicture::DrawStatistics(double scale, int shownWidth) const {
-  // How it works: three columns (label, the means' value right-aligned,
-  // theory) on six lines; the first and last lines span the columns they do
-  // not use. The font shrinks until the block fits the band, and lines that
-  // still do not fit are left out rather than drawn over the histogram.
   TCanvas& canvas = canvas_;
   const TRect band = StatisticsBand(shownWidth);
   const TCanvasStateSaver saver(canvas);
   canvas.Brush = TBrush{ColorWhite, TBrushStyle::Solid};
   canvas.FillRect(band);
+  const TStatsLayout layout = ChooseStatsLayout(canvas, StatLines(run_.Stats()), scale, band);
+  const int step = LineStep(layout, band);
+  const int shown = ShownLines(layout, band);
+  const int left = band.Left + StatsMargin, top = band.Top + StatsMargin;
+  for (const TStatsPiece& piece : layout.Pieces)
+    if (piece.Line < shown) canvas.TextOut(left + piece.X, top + piece.Line * step, piece.Text);
+}
 
-  const std::vector<TStatLine> lines = StatLines(run_.Stats());
-  const int bandWidth = band.Right - band.Left - 2 * StatsMargin;
-  const int bandHeight = band.Bottom - band.Top - 2 * StatsMargin;
-  int pixels = std::max(1, static_cast<int>(std::lround(StatsFontPixels * scale)));
-  int labelWidth = 0, observedWidth = 0, theoryWidth = 0, lineHeight = 0;
-  for (;; --pixels) {
+void TRunPicture::DrawCaption(double scale, int shownWidth) const {
+  // The largest font from the zoomed one down to 100 % that holds the whole
+  // caption; at 100 % the lines that do not fit are left out at the bottom.
+  TCanvas& canvas = canvas_;
+  const TRect band = CaptionBand(scale, shownWidth);
+  const TCanvasStateSaver saver(canvas);
+  canvas.Brush = TBrush{ColorWhite, TBrushStyle::Solid};
+  canvas.FillRect(band);
+  const std::string caption = RunCaption(run_);
+  const int width = band.Right - band.Left - 2 * StatsMargin;
+  const int height = band.Bottom - band.Top - 2 * StatsMargin;
+  std::vector<std::string> lines;
+  for (int pixels = ZoomedPixels(scale); pixels >= TCanvas::FontPixels; --pixels) {
     canvas.Font.setPixelSize(pixels);
-    labelWidth = observedWidth = theoryWidth = 0;
-    for (size_t i = 1; i + 1 < lines.size(); ++i) {
-      labelWidth = std::max(labelWidth, canvas.TextWidth(lines[i].Label));
-      observedWidth = std::max(observedWidth, canvas.TextWidth(lines[i].Observed));
-    }
-    for (size_t i = 0; i + 1 < lines.size(); ++i)
-      theoryWidth = std::max(theoryWidth, canvas.TextWidth(lines[i].Theory));
-    const int gap = static_cast<int>(std::lround(ColumnGap * scale));
-    const int firstWidth = std::max(labelWidth + gap + observedWidth, canvas.TextWidth(lines[0].Label));
-    observedWidth = firstWidth - labelWidth - gap;
-    const int width = std::max(firstWidth + gap + theoryWidth, canvas.TextWidth(lines.back().Label));
-    lineHeight = canvas.TextHeight();
-    const bool fits = width <= bandWidth && lineHeight * static_cast<int>(lines.size()) <= bandHeight;
-    if (fits || pixels <= SmallestFontPixels) break;
+    lines = canvas.WrapText(caption, width);
+    if (static_cast<int>(lines.size()) * canvas.TextHeight() <= height) break;
   }
-  const int gap = static_cast<int>(std::lround(ColumnGap * scale));
-  const int count = static_cast<int>(lines.size());
-  const int step = std::max(lineHeight, std::min(bandHeight / count, int(lineHeight * MaxLineSpread)));
-  const int left = band.Left + StatsMargin;
-  const int observedRight = left + labelWidth + gap + observedWidth;
-  const int theoryLeft = observedRight + gap;
-  for (int i = 0; i < count; ++i) {
-    const int top = band.Top + StatsMargin + i * step;
-    if (top + lineHeight > band.Bottom) break;
-    const TStatLine& line = lines[i];
-    canvas.TextOut(left, top, line.Label);
-    if (!line.Observed.empty())
-      canvas.TextOut(observedRight - canvas.TextWidth(line.Observed), top, line.Observed);
-    if (!line.Theory.empty()) canvas.TextOut(theoryLeft, top, line.Theory);
-  }
+  // Close to the image's bottom, or from the band's top when it is too low.
+  const int h = canvas.TextHeight();
+  const int top = std::max(band.Top + StatsMargin, band.Bottom - StatsMargin - static_cast<int>(lines.size()) * h);
+  for (size_t i = 0; i < lines.size() && top + int(i + 1) * h <= band.Bottom; ++i)
+    canvas.TextOut(band.Left + StatsMargin, top + static_cast<int>(i) * h, lines[i]);
 }
 
 void TRunPicture::DrawNormalCurve(double scale) const {

@@ -15,15 +15,26 @@ struct TPictureOptions {
   bool Statistics = true;        // the statistics text above the x-mean histogram
   bool NormalCurve = false;      // N(mu, sigma^2/m) and its ticks over the x-mean histogram
   bool PopulationCurve = false;  // expected counts over the individual and cumulative histograms
+  bool Caption = false;          // what the picture shows (RunCaption) at the bottom, under the x-mean histogram
   double Scale = 1.0;            // multiplies text size and line widths; > 0
   int ShownWidth = 0;            // logical pixels of the image on screen; 0: all of it
 };
 
+// How the statistics are set in their band (TRunPicture::FitStatistics).
+struct TStatisticsFit {
+  int FontPixels = 0;    // at least TCanvas::FontPixels, their size at 100 %
+  bool Wrapped = false;  // theory's values on lines of their own, under the means'
+  bool Theory = true;    // theory's column, with the seed, is shown
+  int Lines = 0;         // lines drawn: those the band's height holds
+};
+
 // The picture of a run on one canvas: its three histograms where they are
 // laid out, and over them the teaching layer, statistics text and theory
-// curves. Curves and ticks are ColorCrimson, 2 px wide (times Scale), clipped
-// to their histogram's frame; the text is black on white in the band above
-// the x-mean histogram. The run and the canvas must outlive the picture.
+// curves, and the caption if asked for. Curves and ticks are ColorCrimson,
+// 2 px wide (times Scale), clipped to their histogram's frame; the text is
+// black on white, the statistics in the band above the x-mean histogram, the
+// caption in CaptionBand. No text is smaller than at 100 %. The run and the
+// canvas must outlive the picture.
 class TRunPicture {
  public:
   TRunPicture(const TRun& run, TCanvas& canvas);
@@ -35,8 +46,8 @@ class TRunPicture {
 
   // Draws what `options` turns on, then refreshes the canvas; with every
   // option off, or no iteration shown, it draws nothing. Requires the three
-  // histograms laid out and painted on the canvas. Turning Statistics off
-  // needs the band cleared (the histograms do not cover it).
+  // histograms laid out and painted on the canvas. Turning Statistics or
+  // Caption off needs their band cleared (the histograms do not cover it).
   void Draw(const TPictureOptions& options) const;
 
   // The image pixels the statistics may use (right and bottom edges
@@ -44,6 +55,18 @@ class TRunPicture {
   // x-mean frame's left to the image's right edge, or to shownWidth when that
   // is positive and smaller.
   TRect StatisticsBand(int shownWidth = 0) const;
+
+  // How DrawAll sets the statistics at zoom `scale` (> 0) in
+  // StatisticsBand(shownWidth): never smaller than at 100 %; where the table
+  // does not fit at that size, first wrapped, then without theory's column.
+  // Requires run.CurrentIter() >= 1.
+  TStatisticsFit FitStatistics(double scale, int shownWidth = 0) const;
+
+  // The image pixels the caption may use (right and bottom edges excluded):
+  // from below the x-mean histogram's range labels at zoom `scale` down to
+  // the image's bottom, from a little right of the cumulative histogram's
+  // frame to StatisticsBand(shownWidth)'s right edge.
+  TRect CaptionBand(double scale, int shownWidth = 0) const;
 
   // The statistics of the iteration shown as one line of plain text.
   // Requires run.CurrentIter() >= 1.
@@ -60,6 +83,7 @@ class TRunPicture {
 
  private:
   void DrawStatistics(double scale, int shownWidth) const;
+  void DrawCaption(double scale, int shownWidth) const;
   void DrawNormalCurve(double scale) const;
   void DrawPopulationCurve(const THistogram& hist, double scale) const;
 

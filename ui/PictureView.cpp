@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "picture/Palette.h"
+#include "picture/RunCaption.h"
 #include "picture/TCanvas.h"
 #include "platform/FloatMath.h"
 #include "sim/TRun.h"
@@ -39,6 +40,28 @@ void TPictureView::SetOptions(const TPictureOptions& options) {
   options_.Scale = scale;
   options_.ShownWidth = 0;
   Redraw();
+}
+
+QImage TPictureView::ExportPicture() const {
+  QImage picture = ShownPicture();
+  if (!run_ || !run_->Ready() || run_->CurrentIter() < 1) return picture;
+  try {
+    if (options_.Caption) {
+      // The band says it already: the picture drawn again without it.
+      QImage redrawn(Picture().size(), QImage::Format_RGB32);
+      redrawn.setDevicePixelRatio(Picture().devicePixelRatio());
+      TCanvas canvas(&redrawn);
+      canvas.Brush.Color = ColorWhite;
+      canvas.FillRect({0, 0, canvas.Width(), canvas.Height()});
+      TPictureOptions options = options_;
+      options.Caption = false;
+      TRunPicture(*run_, canvas).DrawAll(options);
+      picture = redrawn.copy(0, 0, picture.width(), picture.height());
+    }
+    return CaptionedPicture(picture, RunCaption(*run_));
+  } catch (...) {
+    return picture;
+  }
 }
 
 bool TPictureView::CanZoomIn() const { return zoomStep_ + 1 < static_cast<int>(std::size(ZoomSteps)); }

@@ -34,6 +34,12 @@ class TPictureView : public TImage {
   // What is drawn over the histograms (Scale and ShownWidth are the view's).
   void SetOptions(const TPictureOptions& options);
 
+  // The picture to save or copy: what the view shows (without the on-screen
+  // caption) with a band under it naming the run (RunCaption), at the
+  // screen's device pixel ratio and a physical resolution to match. Without
+  // a run shown, the picture alone. Never throws.
+  QImage ExportPicture() const;
+
   // Zoom in percent: one of ZoomSteps.
   static constexpr int ZoomSteps[] = {100, 125, 150, 200, 300};
   int ZoomPercent() const { return ZoomSteps[zoomStep_]; }

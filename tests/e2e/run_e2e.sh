@@ -21,9 +21,9 @@ eval "$(xdotool getwindowgeometry --shell "$WID")"  # X, Y, WIDTH, HEIGHT
 # x-mean in the right half.
 IMG_X=$((X + $(px 155))); IMG_W=$((WIDTH - $(px 155))); IMG_H=$((HEIGHT - $(px 39)))
 HALF_W=$((IMG_W / 2)); HALF_H=$((IMG_H / 2))
-has_colour() {  # geometry colour
+has_colour() {  # geometry colour [fuzz]: a share of the area has the colour (within fuzz, e.g. 20%)
   local share
-  share=$(convert "$WORK/shot.png" -crop "$1" +repage -fill black +opaque "$2" -fill white -opaque "$2" \
+  share=$(convert "$WORK/shot.png" -crop "$1" +repage -fuzz "${3:-0}" -fill black +opaque "$2" -fill white -opaque "$2" \
           -format '%[fx:mean]' info:)
   awk -v share="$share" 'BEGIN { exit !(share + 0 > 0.001) }'
 }
@@ -34,8 +34,9 @@ check_picture() {
 }
 
 # Before the first Reset the picture holds the grey hint and no bar colour.
+# The hint is antialiased: its greys lie near its colour, seldom on it.
 import -window root "$WORK/shot.png"
-has_colour "${IMG_W}x${IMG_H}+${IMG_X}+${Y}" 'rgb(128,128,128)' || fail "no first-run hint"
+has_colour "${IMG_W}x${IMG_H}+${IMG_X}+${Y}" 'rgb(128,128,128)' 20% || fail "no first-run hint"
 check_picture >/dev/null && fail "bar colours before the first Reset"
 
 # Reset sits near (360, 7, 75 x 25) in the 39-pixel panel along the bottom. A

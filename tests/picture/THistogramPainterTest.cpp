@@ -1,11 +1,13 @@
 #include "picture/THistogramPainter.h"
 
 #include <QImage>
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "histogram/THistogramDef.h"
 #include "picture/Palette.h"
@@ -141,6 +143,60 @@ TEST_F(HistogramDrawTest, EmptyHistogramDrawsFlatBarsAndZeroShare) {
   const int shareLeft = hist_.FrameLeft - canvas_.TextWidth("0.00") - 2;
   EXPECT_TRUE(LabelAt(shareLeft, 50, "0.00"));
   EXPECT_TRUE(LabelAt(100, hist_.FrameBottom, "0.00"));
+}
+
+TEST_F(HistogramDrawTest, EveryLabelUsesTheUsersDecimalSeparator) {
+  struct TGermanLocale {
+    TGermanLocale() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    ~TGermanLocale() { QLocale::setDefault(QLocale::c()); }
+  } german;
+  Count(1, 3);
+  Count(2, 1);
+  Draw();
+  const int shareLeft = hist_.FrameLeft - canvas_.TextWidth("0,75") - 2;
+  EXPECT_TRUE(LabelAt(shareLeft, 50, "0,75"));
+  EXPECT_TRUE(LabelAt(shareLeft, 155 - canvas_.TextHeight() / 2, "0,00"));  // zero at the axis
+  EXPECT_TRUE(LabelAt(100, hist_.FrameBottom, "0,00"));
+  EXPECT_TRUE(LabelAt(300 - canvas_.TextWidth("2,00"), hist_.FrameBottom, "2,00"));
+}
+
+// Labels grow with the zoom where there is room and shrink where there is
+// none, but never below their size at 100 %.
+TEST(HistogramDrawZoomTest, ZoomNeverMakesTheLabelsSmallerThanAt100Percent) {
+  const struct {
+    const char* name;
+    int width, height;
+    TRect rect;
+  } cases[] = {{"roomy", 500, 300, {100, 50, 300, 155}}, {"cramped", 200, 150, {34, 20, 130, 110}}};
+  for (const auto& c : cases) {
+    THistogram hist;
+    hist.SetNumBins(5);
+    hist.SetMinValue(0.0);
+    hist.SetMaxValue(2.0);
+    hist.SetDrawRect(c.rect);
+    for (int i = 0; i < 5; ++i) hist.AddValue(0.4 * i + 0.2 * (i % 2));
+    // Ink left of the frame (the shares) and below it (the range).
+    const auto ink = [&](double scale) {
+      QImage image(c.width, c.height, QImage::Format_RGB32);
+      image.fill(0xFFFFFFFFu);
+      TCanvas canvas(&image);
+      THistogramPainter(hist, canvas, ColorYellow, scale).Draw();
+      std::pair<int64_t, int64_t> amount{0, 0};
+      for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) {
+          const int64_t dark = 255 - qGray(image.pixel(x, y));
+          if (x < hist.FrameLeft) amount.first += dark;
+          else if (y >= hist.FrameBottom) amount.second += dark;
+        }
+      return amount;
+    };
+    const auto at100 = ink(1.0);
+    for (const double scale : {1.25, 1.5, 2.0, 3.0}) {
+      const auto zoomed = ink(scale);
+      EXPECT_GE(zoomed.first, at100.first) << c.name << " shares at " << scale;
+      EXPECT_GE(zoomed.second, at100.second) << c.name << " range at " << scale;
+    }
+  }
 }
 
 // The same histogram on images of more device pixels per logical pixel.

@@ -36,6 +36,9 @@ bool Inside(const THistogram& h, int x, int y) {
 
 bool Inside(const TRect& r, int x, int y) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; }
 
+// A pixel of black text, which is antialiased: the darker half of its greys.
+bool Ink(QRgb pixel) { return qGray(pixel) < 128; }
+
 // A run at iteration k, laid out and drawn as the main window does it, on an
 // image of the given size.
 class TPictureFixture {
@@ -87,6 +90,7 @@ TEST(RunPictureTest, StartsWithStatisticsOnlyAndDrawsNothingWithAllOff) {
   EXPECT_TRUE(start.Statistics);
   EXPECT_FALSE(start.NormalCurve);
   EXPECT_FALSE(start.PopulationCurve);
+  EXPECT_FALSE(start.Caption);
   EXPECT_EQ(start.Scale, 1.0);
 
   TPictureFixture f(Make(dtUniform, {{1, 0}, {2, 1}}), 10, 10, 50);
@@ -188,19 +192,20 @@ TEST(RunPictureTest, StatisticsFillTheBandAboveTheMeanHistogramAndNothingElse) {
     TPictureFixture f(Make(dtExponential, {{9, 1}}), 1000, 50, 500, width, height);
     const TRect band = TRunPicture(f.run, f.canvas).StatisticsBand();
     EXPECT_EQ(band, (TRect{f.run.MeanHist.FrameLeft, 0, width, f.run.MeanHist.FrameTop}));
-    // Stale marks in the band must go.
-    f.image.fill(0xFF808080u);
+    // Stale marks in the band must go; their colour is no grey of the text's.
+    constexpr QRgb Stale = 0xFF80C0FFu;
+    f.image.fill(Stale);
     f.PaintBars();
     const QImage image = f.Drawn(Only(true, false, false));
-    int outsideChanges = 0, grey = 0, rightmost = -1, textLines = 0;
+    int outsideChanges = 0, stale = 0, rightmost = -1, textLines = 0;
     bool inkAbove = false;
     for (int y = 0; y < height; ++y) {
       bool ink = false;
       for (int x = 0; x < width; ++x) {
         const bool inBand = Inside(band, x, y);
         if (!inBand && image.pixel(x, y) != f.bars.pixel(x, y)) ++outsideChanges;
-        if (inBand && image.pixel(x, y) == 0xFF808080u) ++grey;
-        if (inBand && image.pixel(x, y) == 0xFF000000u) {
+        if (inBand && image.pixel(x, y) == Stale) ++stale;
+        if (inBand && Ink(image.pixel(x, y))) {
           rightmost = std::max(rightmost, x);
           ink = true;
         }
@@ -209,11 +214,108 @@ TEST(RunPictureTest, StatisticsFillTheBandAboveTheMeanHistogramAndNothingElse) {
       inkAbove = ink;
     }
     EXPECT_EQ(outsideChanges, 0) << width;
-    EXPECT_EQ(grey, 0) << width;
+    EXPECT_EQ(stale, 0) << width;
     // All six lines are there (each a run of rows with ink, whatever the
     // font), and none runs into the image's edge.
     EXPECT_EQ(textLines, 6) << width;
     EXPECT_LT(rightmost, band.Right - 2) << width;
+  }
+}
+
+// The number of runs of rows holding ink in `band`: one per text line.
+int InkLines(const QImage& image, const TRect& band) {
+  int lines = 0;
+  bool above = false;
+  for (int y = band.Top; y < band.Bottom; ++y) {
+    bool ink = false;
+    for (int x = band.Left; x < band.Right && !ink; ++x) ink = Ink(image.pixel(x, y));
+    lines += ink && !above;
+    above = ink;
+  }
+  return lines;
+}
+
+// How much ink the text in `band` holds: it grows with the font's size.
+int64_t InkAmount(const QImage& image, const TRect& band) {
+  int64_t amount = 0;
+  for (int y = band.Top; y < band.Bottom; ++y)
+    for (int x = band.Left; x < band.Right; ++x) amount += 255 - qGray(image.pixel(x, y));
+  return amount;
+}
+
+// At 300 % on the smallest window the statistics once shrank to 8 pixels,
+// below their 11 at 100 %.
+TEST(RunPictureTest, ZoomNeverMakesTheStatisticsSmallerThanAt100PercentTheyWrapThenDropTheory) {
+  const struct {
+    const char* name;
+    int width, height;
+    int bandWidth;  // 0: the band reaches the image's right edge
+    bool wrapped, theory;
+    int lines;
+  } cases[] = {
+      {"smallest window", 618, 338, 0, false, true, 6},
+      {"narrow, tall band", 663, 700, 250, true, true, 11},
+      {"narrow band", 663, 426, 250, false, false, 6},
+  };
+  for (const auto& c : cases) {
+    TPictureFixture f(Make(dtExponential, {{9, 1}}), 30, 20, 500, c.width, c.height);
+    const TRunPicture picture(f.run, f.canvas);
+    TPictureOptions options = Only(true, false, false);
+    options.ShownWidth = c.bandWidth > 0 ? picture.StatisticsBand().Left + c.bandWidth : 0;
+    const TRect band = picture.StatisticsBand(options.ShownWidth);
+    int64_t inkAt100 = 0;
+    for (const double scale : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(scale));
+      const TStatisticsFit fit = picture.FitStatistics(scale, options.ShownWidth);
+      EXPECT_GE(fit.FontPixels, TCanvas::FontPixels);
+      EXPECT_EQ(fit.Wrapped, c.wrapped);
+      EXPECT_EQ(fit.Theory, c.theory);
+      EXPECT_EQ(fit.Lines, c.lines);
+
+      options.Scale = scale;
+      const QImage image = f.Drawn(options);
+      EXPECT_EQ(InkLines(image, band), c.lines);
+      if (scale == 1.0) inkAt100 = InkAmount(image, band);
+      EXPECT_GE(InkAmount(image, band), inkAt100) << "smaller letters than at 100 %";
+    }
+  }
+}
+
+TEST(RunPictureTest, CaptionOptionWritesTheWholeCaptionUnderTheMeanHistogramAndNothingElse) {
+  const struct {
+    int width, height;
+    double scale;
+    int lines;  // of the whole caption: larger with the zoom where there is room
+  } cases[] = {{663, 426, 1.0, 2}, {663, 426, 3.0, 3}, {618, 338, 1.0, 2}, {618, 338, 3.0, 2}};
+  for (const auto& [width, height, scale, lines] : cases) {
+    SCOPED_TRACE(std::to_string(width) + " at " + std::to_string(scale));
+    TPictureFixture f(Make(dtExponential, {{9, 1}}), 30, 20, 500, width, height);
+    const TRunPicture picture(f.run, f.canvas);
+    const TRect band = picture.CaptionBand(scale);
+    EXPECT_GT(band.Top, f.run.MeanHist.FrameBottom) << "below the range labels";
+    EXPECT_EQ(band.Bottom, height);
+    EXPECT_GT(band.Left, f.run.CumHist.FrameRight + 2);
+    EXPECT_LE(band.Left, f.run.MeanHist.FrameLeft);
+    EXPECT_EQ(band.Right, width);
+
+    TPictureOptions options = Only(true, true, true);
+    options.Scale = scale;
+    const QImage without = f.Drawn(options);
+    options.Caption = true;
+    const QImage with = f.Drawn(options);
+    int outsideChanges = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) outsideChanges += !Inside(band, x, y) && with.pixel(x, y) != without.pixel(x, y);
+    EXPECT_EQ(outsideChanges, 0);
+    EXPECT_EQ(InkLines(with, band), lines);
+
+    // The next iteration's caption over this one leaves nothing of it.
+    f.run.StepTo(499);
+    f.PaintBars();
+    const QImage over = f.Drawn(options);
+    f.image.fill(0xFFFFFFFFu);
+    f.PaintBars();
+    EXPECT_TRUE(f.Drawn(options) == over);
   }
 }
 

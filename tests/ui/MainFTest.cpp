@@ -77,9 +77,10 @@ bool OnlyTheHint(const QImage& image, QSize shown) {
   int left = image.width(), right = -1, top = image.height(), bottom = -1;
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) {
-      const QRgb c = image.pixel(x, y) & 0xFFFFFF;
-      if (c == 0xFFFFFF) continue;
-      if (c != 0x808080) return false;
+      const QRgb c = image.pixel(x, y);
+      if ((c & 0xFFFFFF) == 0xFFFFFF) continue;
+      // Antialiased grey text: greys from the hint's own (0x808080) to white.
+      if (qRed(c) != qGreen(c) || qGreen(c) != qBlue(c) || qRed(c) < 0x80) return false;
       left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
     }
   return right > left + 100 && std::abs((left + right) - shown.width()) <= 4 &&

@@ -64,13 +64,13 @@ class MainFormUsabilityTest : public testing::Test {
     Key(popup, entry);
   }
 
-  // Rows holding black (text) pixels in columns [left, right) of `rows`.
+  // Rows holding dark (antialiased black text) pixels in columns [left, right) of `rows`.
   int InkHeight(int left, int right, int top, int bottom) {
     const QImage& image = form.View->Picture();
     int first = -1, last = -1;
     for (int y = top; y < bottom; ++y)
       for (int x = std::max(left, 0); x < right; ++x)
-        if ((image.pixel(x, y) & 0xFFFFFF) == 0) {
+        if (qGray(image.pixel(x, y)) < 128) {
           if (first < 0) first = y;
           last = y;
         }
