@@ -14,8 +14,8 @@
 struct TRunSettings {
   TDistType Kind = dtUniform;
   // The kind's slots as checked; CheckSettings leaves the others at the
-  // distribution's start values (TProbDist(): a 0, b 1, every other slot 0).
-  TParams Params = TProbDist().Params;
+  // fields' start values (StartParams).
+  TParams Params = StartParams;
   int Observations = 10;
   int Bins = 10;
   int MeanBins = 10;
@@ -69,7 +69,7 @@ extern const char* const ResetErrorText;
 // A text that is no number gets the general message, unless it reads with
 // `separator` in place of the other common one ("0.3" where it is ','): then a
 // Parameter Error shows it written that way. Fields the kind does not use are
-// not read at all: their slots keep TProbDist()'s start values. The
+// not read at all: their slots keep the start values (StartParams). The
 // whole-number fields (n when the kind uses it, observations, bins) are cut to
 // whole numbers. Samples and Seed of the result are left at their start values.
 TSettingsCheck CheckSettings(const TSettingsText& text, char separator);

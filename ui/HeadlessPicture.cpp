@@ -32,7 +32,7 @@ std::string DrawRunPng(TRun& run, const TLessonView& view, int width, int height
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  if (!picture.ShownPicture().save(&buffer, "PNG")) return "the picture could not be written as PNG.";
+  if (!picture.ExportPicture().save(&buffer, "PNG")) return "the picture could not be written as PNG.";
   png.assign(bytes.constData(), static_cast<size_t>(bytes.size()));
   return {};
 }

@@ -53,6 +53,8 @@ predicts, over the blue bars. The red marks under its axis are &mu; and one and
 two standard errors either side.</li>
 <li><b>Population Curve</b> (View &gt; Population Curve, Ctrl+P): what the
 population would put in each yellow and green bar.</li>
+<li><b>Caption</b> (View &gt; Caption, Ctrl+Shift+T): a line under the picture
+saying what it shows; copied and saved pictures always carry it.</li>
 <li><b>Statistics</b> (View &gt; Statistics, Ctrl+T), above the blue histogram:
 the sample shown and the run's seed; the mean of the sample means against &mu;;
 their SD against the standard error &sigma;/&radic;m (m = observations per
@@ -77,7 +79,12 @@ large runs leave the observations out.</li>
 file, observations included.</li>
 <li><b>Copy Picture</b> (Edit &gt; Copy Picture, Ctrl+Shift+C) for slides, or
 <b>Save Picture</b> (File &gt; Save Picture..., Ctrl+S) as a PNG file: the
-picture as shown.</li>
+picture as shown, with a caption line naming the distribution, the samples
+and the seed.</li>
+<li><b>Lessons</b>: <b>Save Lesson</b> (File &gt; Save Lesson..., Ctrl+L) keeps
+the run's settings, seed, sample shown and view in a .samplora file;
+<b>Open Lesson</b> (File &gt; Open Lesson..., Ctrl+O), <b>Recent Lessons</b>, or
+dropping the file on the window shows the same run again on any computer.</li>
 </ul>
 
 <h3>In a classroom</h3>

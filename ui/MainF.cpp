@@ -157,7 +157,7 @@ void TMainForm::ConnectMenus() {
   connect(a.Exit, &QAction::triggered, this, &QWidget::close);
   connect(a.CopyData, &QAction::triggered, this, &TMainForm::CopyDataClick);
   connect(a.CopyPicture, &QAction::triggered, this, &TMainForm::CopyPictureClick);
-  for (QAction* option : {a.Statistics, a.NormalCurve, a.PopulationCurve})
+  for (QAction* option : {a.Statistics, a.NormalCurve, a.PopulationCurve, a.Caption})
     connect(option, &QAction::triggered, this, &TMainForm::ViewOptionChanged);
   connect(a.ZoomIn, &QAction::triggered, this, [this] { View->ZoomIn(), ZoomChanged(); });
   connect(a.ZoomOut, &QAction::triggered, this, [this] { View->ZoomOut(), ZoomChanged(); });
@@ -338,6 +338,7 @@ void TMainForm::ViewOptionChanged() {
   options.Statistics = Actions.Statistics->isChecked();
   options.NormalCurve = Actions.NormalCurve->isChecked();
   options.PopulationCurve = Actions.PopulationCurve->isChecked();
+  options.Caption = Actions.Caption->isChecked();
   View->SetOptions(options);
 }
 
@@ -450,7 +451,7 @@ void TMainForm::SaveDataClick() {
 
 void TMainForm::CopyPictureClick() {
   if (!session_.Ready()) return;
-  QGuiApplication::clipboard()->setImage(View->ShownPicture());
+  QGuiApplication::clipboard()->setImage(View->ExportPicture());
 }
 
 void TMainForm::SavePictureClick() {
@@ -460,7 +461,7 @@ void TMainForm::SavePictureClick() {
   QByteArray png;
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
-  const std::string error = View->ShownPicture().save(&buffer, "PNG")
+  const std::string error = View->ExportPicture().save(&buffer, "PNG")
                                 ? WriteFileAtomically(path, std::string_view(png.constData(), size_t(png.size())))
                                 : std::string("The picture could not be encoded as PNG.");
   if (!error.empty()) ShowMessage(SaveErrorText(path, error), AppTitle);

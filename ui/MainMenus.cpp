@@ -38,6 +38,7 @@ TMainActions BuildMainMenus(QMenuBar* bar) {
   a.Statistics = Toggle(view, QStringLiteral("&Statistics"), QKeySequence(Qt::CTRL | Qt::Key_T), true);
   a.NormalCurve = Toggle(view, QStringLiteral("&Normal Curve"), QKeySequence(Qt::CTRL | Qt::Key_N), false);
   a.PopulationCurve = Toggle(view, QStringLiteral("&Population Curve"), QKeySequence(Qt::CTRL | Qt::Key_P), false);
+  a.Caption = Toggle(view, QStringLiteral("&Caption"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), false);
   view->addSeparator();
   // Ctrl++ is Ctrl+Shift+= on many keyboards; Ctrl+= saves the Shift.
   a.ZoomIn = Entry(view, QStringLiteral("Zoom &In"),

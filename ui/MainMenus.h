@@ -18,6 +18,7 @@ struct TMainActions {
   QAction* Statistics = nullptr;
   QAction* NormalCurve = nullptr;
   QAction* PopulationCurve = nullptr;
+  QAction* Caption = nullptr;  // what the picture shows, in a line under it
   QAction* ZoomIn = nullptr;
   QAction* ZoomOut = nullptr;
   QAction* ActualSize = nullptr;

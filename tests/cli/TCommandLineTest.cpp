@@ -168,7 +168,7 @@ TEST(CommandLineTest, BadInputPrintsOneLineAndWritesNothing) {
       {with({"--distribution", "binomial", "--param", "n=0.5"}),
        "--param n: n must be an integer between 1 and 1000."},
       {with({"--param", "b=-1"}), "--param b: a must be less than b."},
-      {with({"--param", "a=1,5"}), "--param a: " + std::string(ResetErrorText)},
+      {with({"--param", "a=1,5"}), "--param a: Use a point as the decimal separator, for example 1.5."},
       {with({"--observations", "1001"}), "--observations: # Observations must be an integer between 1 and 1000."},
       {with({"--bins", "0"}), "--bins: # Bins must be an integer between 1 and 50."},
       {with({"--mean-bins", "2.5"}), "--mean-bins: # x-Mean Bins must be an integer between 1 and 50."},
@@ -198,8 +198,9 @@ TEST(CommandLineTest, BadInputPrintsOneLineAndWritesNothing) {
       {{"--export-picture", d + "/p.png", "--scale", "1.1"}, "--scale: must be a number from 1 to 4 in steps of 0.25, e.g. 1.5 or 2."},
       {{"--export-picture", d + "/p.png", "--size", "9000x10", "--scale", "2"},
        "--size: the picture would be 18000x20 pixels; at most 16384 on each side."},
-      // The window's words for a Reset that fails: the run cannot be drawn.
-      {with({"--distribution", "lognormal", "--param", "mu=1e300"}), ResetErrorText},
+      // The check's words for a run that could not be drawn.
+      {with({"--distribution", "lognormal", "--param", "mu=1e300"}),
+       "--param mu: \u03bc is too large: the values would not fit the plot."},
   };
   for (const auto& c : cases) {
     std::string shown;

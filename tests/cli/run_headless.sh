@@ -15,13 +15,20 @@ png_size() {
   read -r -a b < <(od -An -tu1 -j16 -N8 "$1")
   echo "$(((b[0] << 24) | (b[1] << 16) | (b[2] << 8) | b[3]))x$(((b[4] << 24) | (b[5] << 16) | (b[6] << 8) | b[7]))"
 }
+# The picture of WIDTHxHEIGHT device pixels with its caption band under it,
+# as Save Picture writes it: the width exact, the band at most a third more.
+expect_picture() {  # png width height what
+  local size w h
+  size=$(png_size "$1"); w=${size%x*}; h=${size#*x}
+  (( w == $2 && h > $3 && h < $3 * 4 / 3 )) || fail "$4 is $size, not $2x$3 with a caption under it"
+}
 
 # All three outputs at once.
 run --distribution Exponential --param lambda=2 --observations 30 --seed 12345 --iteration 200 \
   --export-data "$WORK/data.tsv" --export-picture "$WORK/run.png" --size 640x400 --scale 1.5 \
   --save-lesson "$WORK/week.samplora" 2>"$WORK/err" || fail "export ended with status $?: $(cat "$WORK/err")"
 [[ ! -s "$WORK/err" ]] || fail "the export wrote to standard error: $(cat "$WORK/err")"
-[[ $(png_size "$WORK/run.png") == 960x600 ]] || fail "picture is $(png_size "$WORK/run.png"), not 640x400 at 1.5"
+expect_picture "$WORK/run.png" 960 600 "the picture of 640x400 at 1.5"
 [[ $(head -n 1 "$WORK/data.tsv") == $'distribution\tExponential (lambda)' ]] || fail "data: wrong first line"
 grep -qx $'seed\t12345' "$WORK/data.tsv" || fail "data: no seed line"
 [[ $(wc -l <"$WORK/data.tsv") -eq 206 ]] || fail "data: $(wc -l <"$WORK/data.tsv") lines, not 6 + 200"
@@ -34,9 +41,9 @@ grep -q '"lambda": 2$' "$WORK/week.samplora" || fail "lesson: no lambda 2"
 run "$WORK/week.samplora" --export-data - >"$WORK/again.tsv"
 cmp -s "$WORK/data.tsv" "$WORK/again.tsv" || fail "the lesson's data differ from the first export"
 run "$WORK/week.samplora" --export-picture "$WORK/default.png"
-[[ $(png_size "$WORK/default.png") == 800x500 ]] || fail "default picture is $(png_size "$WORK/default.png")"
+expect_picture "$WORK/default.png" 800 500 "the default picture"
 run "$WORK/week.samplora" --export-picture "$WORK/double.png" --scale 2
-[[ $(png_size "$WORK/double.png") == 1600x1000 ]] || fail "picture at scale 2 is $(png_size "$WORK/double.png")"
+expect_picture "$WORK/double.png" 1600 1000 "the picture at scale 2"
 
 # A refused output: status 2, one line, nothing written.
 STATUS=0

@@ -54,9 +54,9 @@ TEST(LessonFileTest, EveryKindComesBackBitForBitInAnyLocale) {
   const TCase cases[] = {
       {dtBernoulli, {{SlotP, 0.1}}},
       {dtBinomial, {{SlotN, 1000}, {SlotP, 1.0 / 3}}},
-      {dtExponential, {{SlotLambda, 5e-324}}},
+      {dtExponential, {{SlotLambda, 1.0000000000000001e-150}}},
       {dtGeometric, {{SlotP, 0.30000000000000004}}},
-      {dtLognormal, {{SlotMu, -2.5e-310}, {SlotSigmaSq, 1.7976931348623157e308}}},
+      {dtLognormal, {{SlotMu, -2.5e-310}, {SlotSigmaSq, 4.9406564584124654e-324}}},
       {dtNormal, {{SlotMu, 123456789012345680000.0}, {SlotSigmaSq, 2.2250738585072014e-308}}},
       {dtUniform, {{SlotA, -1e-7}, {SlotB, 0.7}}},
   };

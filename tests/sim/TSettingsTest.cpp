@@ -231,7 +231,7 @@ TEST(SettingsTest, PassedSettingsCarryEveryValueWithTheSeparatorRead) {
 }
 
 TEST(SettingsTest, FieldsTheKindDoesNotUseAreNotReadAndTakeTheStartValues) {
-  const TProbDist start;
+  const TParams start = StartParams;
   for (int kind = 0; kind < DistKindCount; ++kind) {
     SCOPED_TRACE(DistListTexts[kind]);
     TSettingsText text = StartTexts(static_cast<TDistType>(kind));
@@ -245,7 +245,7 @@ TEST(SettingsTest, FieldsTheKindDoesNotUseAreNotReadAndTakeTheStartValues) {
       if (UsesSlot(dist.ParamSet, slot))
         EXPECT_EQ(check.Settings.Params[slot], StrToFloat(StartTexts(text.Kind).Param[slot], '.')) << slot;
       else
-        EXPECT_EQ(check.Settings.Params[slot], start.Params[slot]) << slot;
+        EXPECT_EQ(check.Settings.Params[slot], start[slot]) << slot;
     }
   }
 }

@@ -606,7 +606,7 @@ TEST_F(MainFormTest, MenusComeInOrderAndEveryShortcutWorksInsideAField) {
   press(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("distribution\tUniform (a,b)\n"));
   press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(QGuiApplication::clipboard()->image().size(), form.View->size());
+  EXPECT_EQ(QGuiApplication::clipboard()->image(), form.View->ExportPicture()) << "the picture and its caption";
 
   {
     TSaveAnswer cancel("");
@@ -759,7 +759,7 @@ TEST_F(MainFormTest, SavesWriteWhereChosenAndAFailedSaveSaysWhy) {
     TSaveAnswer answer(dir.filePath("run.png").toStdString());
     form.Actions.SavePicture->trigger();
     EXPECT_EQ(QImage(dir.filePath("run.png")).convertToFormat(QImage::Format_RGB32),
-              form.View->Picture().copy(0, 0, form.View->width(), form.View->height()));
+              form.View->ExportPicture().convertToFormat(QImage::Format_RGB32));
   }
   EXPECT_TRUE(messages.empty());
 
