@@ -7,16 +7,12 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMimeData>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -25,17 +21,18 @@
 #include "platform/AtomicFile.h"
 #include "platform/Random.h"
 #include "platform/TextConv.h"
-#include "ui/AboutF.h"
 #include "lesson/LessonFile.h"
+#include "ui/AboutF.h"
 #include "ui/HowToF.h"
 #include "ui/LessonMenu.h"
 #include "ui/MainMenus.h"
 #include "ui/PictureView.h"
+#include "ui/Player.h"
 #include "ui/ProgressOverlay.h"
-#include "ui/WindowPlacement.h"
 #include "ui/RunBar.h"
 #include "ui/SettingsPanel.h"
 #include "ui/WholeNumberF.h"
+#include "ui/WindowPlacement.h"
 #include "ui/widgets/FileDialog.h"
 #include "ui/widgets/MessageBox.h"
 #include "ui/widgets/TPanel.h"
@@ -101,8 +98,6 @@ TMainForm::TMainForm(QWidget* parent)
   Bar = new TRunBar(this);
   column->addWidget(Bar);
 
-  playTimer_ = new QTimer(this);
-  playTimer_->setSingleShot(true);
   progressTimer_ = new QTimer(this);
   progressTimer_->setInterval(ProgressPollMs);
   SeedForm = new TWholeNumberForm(this, QStringLiteral("Set Seed"),
@@ -117,7 +112,6 @@ TMainForm::TMainForm(QWidget* parent)
   connect(Bar, &TRunBar::IterationChosen, this, &TMainForm::OnIterationChosen);
   connect(Settings->PlayButton, &QPushButton::clicked, this, &TMainForm::PlayPauseClick);
   connect(Progress->CancelButton, &QPushButton::clicked, this, &TMainForm::CancelClick);
-  connect(playTimer_, &QTimer::timeout, this, &TMainForm::PlayTick);
   connect(progressTimer_, &QTimer::timeout, this, &TMainForm::PollBackgroundWork);
   connect(View, &TPictureView::DrawFailed, this, [](const std::string& message) { ShowMessage(message, AppTitle); });
   connect(SeedForm, &TWholeNumberForm::NumberChosen, this,
@@ -125,6 +119,8 @@ TMainForm::TMainForm(QWidget* parent)
   connect(SamplesForm, &TWholeNumberForm::NumberChosen, this,
           [this](uint64_t samples) { runSamples_ = static_cast<int>(samples); });
 
+  player_ = new TPlayer(Settings->PlayButton, Actions.PlayPause, Actions.Speeds, this);
+  connect(player_, &TPlayer::Tick, this, &TMainForm::PlayTick);
   ConnectMenus();
   Lessons = new TLessonMenu(
       Menus->actions().first()->menu(), Actions.SaveData, prefs_, [this](const TLesson& lesson) { OpenLesson(lesson); },
@@ -171,22 +167,15 @@ void TMainForm::ConnectMenus() {
 }
 
 void TMainForm::ApplyPreferences() {
-  Actions.Statistics->setChecked(prefs_.Statistics);
-  Actions.NormalCurve->setChecked(prefs_.NormalCurve);
-  Actions.PopulationCurve->setChecked(prefs_.PopulationCurve);
-  for (QAction* speed : Actions.Speeds) speed->setChecked(speed->data().toInt() == prefs_.PlaySpeed);
+  ShowPreferences(prefs_, Actions);
   ViewOptionChanged();
   while (View->ZoomPercent() < prefs_.ZoomPercent && View->CanZoomIn()) View->ZoomIn();
   ZoomChanged();
 }
 
 void TMainForm::StorePreferences() {
-  prefs_.Statistics = Actions.Statistics->isChecked();
-  prefs_.NormalCurve = Actions.NormalCurve->isChecked();
-  prefs_.PopulationCurve = Actions.PopulationCurve->isChecked();
+  TakePreferences(prefs_, Actions);
   prefs_.ZoomPercent = View->ZoomPercent();
-  for (const QAction* speed : Actions.Speeds)
-    if (speed->isChecked()) prefs_.PlaySpeed = speed->data().toInt();
   prefs_.Geometry = saveGeometry();
   SavePreferences(prefs_);
 }
@@ -252,11 +241,7 @@ void TMainForm::OpenLesson(const TLesson& lesson) {
   Bar->ShowSettings(lesson.Settings);
   runSamples_ = lesson.Settings.Samples;
   chosenSeed_.reset();
-  prefs_.Statistics = lesson.View.Statistics;
-  prefs_.NormalCurve = lesson.View.NormalCurve;
-  prefs_.PopulationCurve = lesson.View.PopulationCurve;
-  prefs_.ZoomPercent = lesson.View.ZoomPercent;
-  prefs_.PlaySpeed = lesson.Speed;
+  prefs_.TakeLessonView(lesson);
   ApplyPreferences();
   if (!StartRun(lesson.Settings)) return;
   const int shown = lesson.ShownIteration();
@@ -266,13 +251,12 @@ void TMainForm::OpenLesson(const TLesson& lesson) {
 
 std::optional<TLesson> TMainForm::CurrentLesson() const {
   if (!session_.Ready()) return std::nullopt;
-  TLesson lesson;
+  TPreferences now = prefs_;
+  TakePreferences(now, Actions);
+  now.ZoomPercent = View->ZoomPercent();
+  TLesson lesson = now.AsLessonView();
   lesson.Settings = session_.Settings();
   lesson.Iteration = session_.Wanted();
-  for (const QAction* speed : Actions.Speeds)
-    if (speed->isChecked()) lesson.Speed = speed->data().toInt();
-  lesson.View = {Actions.Statistics->isChecked(), Actions.NormalCurve->isChecked(),
-                 Actions.PopulationCurve->isChecked(), View->ZoomPercent()};
   return lesson;
 }
 
@@ -348,7 +332,7 @@ void TMainForm::ZoomChanged() {
 }
 
 void TMainForm::PlayPauseClick() {
-  if (playTimer_->isActive()) {
+  if (Playing()) {
     StopPlay();
     return;
   }
@@ -357,8 +341,7 @@ void TMainForm::PlayPauseClick() {
     Bar->ShowIteration(1, session_.Run().Iterations());
     OnIterationChosen(1);
   }
-  playTimer_->start(PlayInterval());
-  UpdatePlayText();
+  player_->Next();
 }
 
 void TMainForm::PlayTick() {
@@ -374,28 +357,12 @@ void TMainForm::PlayTick() {
     StopPlay();
     return;
   }
-  playTimer_->start(PlayInterval());
+  player_->Next();
 }
 
-int TMainForm::PlayInterval() const {
-  int perSecond = LessonStartSpeed;
-  for (const QAction* action : Actions.Speeds)
-    if (action->isChecked()) perSecond = action->data().toInt();
-  return perSecond == 0 ? 0 : 1000 / perSecond;
-}
+bool TMainForm::Playing() const { return player_->Playing(); }
 
-bool TMainForm::Playing() const { return playTimer_->isActive(); }
-
-void TMainForm::StopPlay() {
-  playTimer_->stop();
-  UpdatePlayText();
-}
-
-void TMainForm::UpdatePlayText() {
-  const QString text = playTimer_->isActive() ? QStringLiteral("&Pause") : QStringLiteral("&Play");
-  Settings->PlayButton->setText(text);
-  Actions.PlayPause->setText(text);
-}
+void TMainForm::StopPlay() { player_->Stop(); }
 
 void TMainForm::ShowProgress() {
   Progress->Start(session_.Saving() ? QStringLiteral("Saving data\u2026") : QStringLiteral("Drawing samples\u2026"));

@@ -17,6 +17,7 @@ class QTimer;
 class THowToForm;
 class TLessonMenu;
 class TPictureView;
+class TPlayer;
 class TProgressOverlay;
 class TRunBar;
 class TSettingsPanel;
@@ -116,8 +117,6 @@ class TMainForm : public QWidget {
   void ViewOptionChanged();
   void ZoomChanged();
   void StopPlay();
-  int PlayInterval() const;
-  void UpdatePlayText();
   void ShowProgress();
   void HideProgress();
   void PollBackgroundWork();
@@ -132,7 +131,7 @@ class TMainForm : public QWidget {
   TSession session_;
   std::optional<uint32_t> chosenSeed_;  // set by Set Seed, taken by the next Reset
   int runSamples_;                       // samples per run from the next Reset on
-  QTimer* playTimer_ = nullptr;
+  TPlayer* player_ = nullptr;
   QTimer* progressTimer_ = nullptr;
   TPreferences prefs_ = LoadPreferences();
   bool closed_ = false;

@@ -1,10 +1,12 @@
 #include "ui/Preferences.h"
 
+#include <QAction>
 #include <QSettings>
 
 #include <algorithm>
 
 #include "lesson/TLesson.h"
+#include "ui/MainMenus.h"
 
 namespace {
 
@@ -45,4 +47,34 @@ void SavePreferences(const TPreferences& p) {
   settings.setValue("play/speed", p.PlaySpeed);
   settings.setValue("window/geometry", p.Geometry);
   settings.setValue("lessons/recent", p.RecentLessons);
+}
+
+void TPreferences::TakeLessonView(const TLesson& lesson) {
+  Statistics = lesson.View.Statistics;
+  NormalCurve = lesson.View.NormalCurve;
+  PopulationCurve = lesson.View.PopulationCurve;
+  ZoomPercent = lesson.View.ZoomPercent;
+  PlaySpeed = lesson.Speed;
+}
+
+TLesson TPreferences::AsLessonView() const {
+  TLesson lesson;
+  lesson.View = {Statistics, NormalCurve, PopulationCurve, ZoomPercent};
+  lesson.Speed = PlaySpeed;
+  return lesson;
+}
+
+void ShowPreferences(const TPreferences& p, const TMainActions& actions) {
+  actions.Statistics->setChecked(p.Statistics);
+  actions.NormalCurve->setChecked(p.NormalCurve);
+  actions.PopulationCurve->setChecked(p.PopulationCurve);
+  for (QAction* speed : actions.Speeds) speed->setChecked(speed->data().toInt() == p.PlaySpeed);
+}
+
+void TakePreferences(TPreferences& p, const TMainActions& actions) {
+  p.Statistics = actions.Statistics->isChecked();
+  p.NormalCurve = actions.NormalCurve->isChecked();
+  p.PopulationCurve = actions.PopulationCurve->isChecked();
+  for (const QAction* speed : actions.Speeds)
+    if (speed->isChecked()) p.PlaySpeed = speed->data().toInt();
 }

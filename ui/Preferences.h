@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QStringList>
 
+struct TLesson;
+struct TMainActions;
+
 // What the window remembers of its user between starts; the run settings are
 // not among them (they come from the start values or a lesson).
 struct TPreferences {
@@ -18,7 +21,16 @@ struct TPreferences {
 
   // Puts `path` first among the recent lessons, once, keeping the newest 8.
   void RememberLesson(const QString& path);
+  // Takes the view options, zoom and speed of `lesson`.
+  void TakeLessonView(const TLesson& lesson);
+  // A lesson at the start settings with these view options, zoom and speed.
+  TLesson AsLessonView() const;
 };
+
+// Checks the view options and speed of `p` in the menus (nothing is triggered).
+void ShowPreferences(const TPreferences& p, const TMainActions& actions);
+// Takes the view options and speed checked in the menus into `p`.
+void TakePreferences(TPreferences& p, const TMainActions& actions);
 
 // The user's preferences from QSettings; start values where none are stored
 // or a stored one is out of range.
