@@ -164,11 +164,7 @@ class TParser {
 
     const TSettingsCheck check = CheckSettings(text, '.');
     if (check.Ok()) {
-      const int samples = settings.Samples;
-      const std::optional<uint32_t> seed = settings.Seed;
-      settings = check.Settings;
-      settings.Samples = samples;
-      settings.Seed = seed;
+      settings.TakeChecked(check.Settings);
       return true;
     }
     // The lesson alone passed the check: an option made it fail. Name the

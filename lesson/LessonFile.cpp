@@ -107,11 +107,7 @@ class TLessonReader {
     // The window's own check, so a lesson is refused in the window's words.
     const TSettingsCheck check = CheckSettings(text, '.');
     if (!check.Ok()) return Fail(check.Problem.Message);
-    const int samples = settings.Samples;
-    const std::optional<uint32_t> seed = settings.Seed;
-    settings = check.Settings;
-    settings.Samples = samples;
-    settings.Seed = seed;
+    settings.TakeChecked(check.Settings);
     return true;
   }
 

@@ -154,6 +154,14 @@ TProbDist TRunSettings::Dist() const {
   return dist;
 }
 
+void TRunSettings::TakeChecked(const TRunSettings& checked) {
+  const int samples = Samples;
+  const std::optional<uint32_t> seed = Seed;
+  *this = checked;
+  Samples = samples;
+  Seed = seed;
+}
+
 bool IsWholeNumber(double x) { return static_cast<long double>(FTrunc(x)) == x; }
 
 TSettingsCheck CheckSettings(const TSettingsText& text, char separator) {

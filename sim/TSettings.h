@@ -24,6 +24,9 @@ struct TRunSettings {
 
   // The distribution these settings describe.
   TProbDist Dist() const;
+  // Takes what CheckSettings decides (kind, parameters, observations, bins)
+  // from `checked`, keeping these settings' samples and seed.
+  void TakeChecked(const TRunSettings& checked);
 };
 
 // A setting as the window shows it: a parameter slot or one of the run fields.

@@ -79,6 +79,14 @@ class MainFormClassroomTest : public testing::Test {
     form.Bar->ResetButton->click();
     ASSERT_TRUE(form.Session().Ready());
   }
+  // 10001 samples of 1000 uniform values, shown to the last: a large Save Data.
+  void LargeRunAtItsEnd() {
+    ChooseSamples(10001);
+    form.Bar->ObservationsField->setText("1000");
+    form.Bar->ResetButton->click();
+    form.Bar->IterationSlider->setSliderPosition(10001);
+    form.FinishBackgroundWork();
+  }
   // The widget the user sees at the centre of `widget`.
   QWidget* WidgetSeenAt(const QWidget* widget) {
     return form.childAt(widget->mapTo(&form, widget->rect().center()));
@@ -112,11 +120,7 @@ TEST_F(MainFormClassroomTest, ALongStepShowsItsProgressOnTopSaysWhatAndEscCancel
 
 TEST_F(MainFormClassroomTest, ASaveThatFailsLeavesNoFileAndSaysTheSystemsReason) {
   QTemporaryDir dir;
-  ChooseSamples(10001);
-  form.Bar->ObservationsField->setText("1000");
-  form.Bar->ResetButton->click();
-  form.Bar->IterationSlider->setSliderPosition(10001);
-  form.FinishBackgroundWork();
+  LargeRunAtItsEnd();
   ASSERT_EQ(form.Session().Run().CurrentIter(), 10001);
   TAtomicFile::SetWriteHook(FailWithNoSpace);
   const struct {
@@ -148,11 +152,7 @@ TEST_F(MainFormClassroomTest, ASaveThatFailsLeavesNoFileAndSaysTheSystemsReason)
 
 TEST_F(MainFormClassroomTest, ClosingDuringASaveAsksAndAStoppedSaveLeavesNoFile) {
   QTemporaryDir dir;
-  ChooseSamples(10001);
-  form.Bar->ObservationsField->setText("1000");
-  form.Bar->ResetButton->click();
-  form.Bar->IterationSlider->setSliderPosition(10001);
-  form.FinishBackgroundWork();
+  LargeRunAtItsEnd();
   TSaveAnswer answerWith(dir.filePath("big.tsv").toStdString());
   form.Actions.SaveData->trigger();
   ASSERT_TRUE(form.Session().Saving());
