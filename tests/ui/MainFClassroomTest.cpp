@@ -3,6 +3,11 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QUrl>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -23,8 +28,11 @@
 #include <utility>
 #include <vector>
 
+#include "cli/TCommandLine.h"
+#include "lesson/LessonFile.h"
 #include "platform/AtomicFile.h"
 #include "tests/ui/SaveAnswer.h"
+#include "ui/LessonMenu.h"
 #include "ui/MainF.h"
 #include "ui/PictureView.h"
 #include "ui/RunBar.h"
@@ -321,6 +329,87 @@ TEST(MainFormPreferencesTest, RecentLessonsKeepTheNewestEightOnce) {
   p.RememberLesson(QStringLiteral("/l5.samplora"));
   EXPECT_EQ(p.RecentLessons, QStringList({"/l5.samplora", "/l10.samplora", "/l9.samplora", "/l8.samplora",
                                           "/l7.samplora", "/l6.samplora", "/l4.samplora", "/l3.samplora"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The window's lessons: saved from the run in force, opened by the menu, a
+// drop or the command line's parse, each the same run again.
+class MainFormLessonTest : public MainFormClassroomTest {
+ protected:
+  std::string CopyData() {
+    form.Actions.CopyData->trigger();
+    return QGuiApplication::clipboard()->text().toStdString();
+  }
+};
+
+TEST_F(MainFormLessonTest, ASavedLessonOpensAsTheSameRunForEachKind) {
+  QTemporaryDir dir;
+  for (int kind = 0; kind < DistKindCount; ++kind) {
+    SCOPED_TRACE(DistNames[kind]);
+    form.ChooseSeed(1000 + kind);
+    form.Settings->SetKind(static_cast<TDistType>(kind));
+    form.Bar->ObservationsField->setText("7");
+    form.Bar->ResetButton->click();
+    form.Bar->ShowIteration(12, form.Session().Run().Iterations());
+    form.OnIterationChosen(12);
+    const std::string shown = CopyData();
+    form.Bar->ObservationsField->setText("99");  // edited since: not in force
+    const QString path = dir.filePath(QStringLiteral("k%1.samplora").arg(kind));
+    {
+      TSaveAnswer answerWith(path.toStdString());
+      form.Lessons->SaveAction->trigger();
+    }
+    TMainForm other;
+    other.Lessons->Open(path);
+    other.Actions.CopyData->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), shown);
+    EXPECT_EQ(other.Bar->ObservationsField->text(), "7");
+    EXPECT_EQ(other.Session().Wanted(), 12);
+    // The command line reads the same file into the same lesson.
+    const TCommandLine line = ParseCommandLine({path.toStdString()});
+    ASSERT_EQ(line.Action, TCommandAction::Window) << line.Problem;
+    EXPECT_TRUE(line.StartRun);
+    EXPECT_EQ(line.Lesson.Settings.Seed, form.Session().Run().Seed());
+  }
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainFormLessonTest, ADroppedLessonOpensAndABadOneChangesNothing) {
+  QTemporaryDir dir;
+  const QString good = dir.filePath("good.samplora");
+  TLesson lesson;
+  lesson.Settings.Kind = dtExponential;
+  lesson.Settings.Seed = 77;
+  lesson.Iteration = 3;
+  ASSERT_EQ(SaveLessonFile(good.toStdString(), lesson), "");
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(good)});
+  // Delivered as the window system would once a drag ends over the window
+  // (QApplication routes drops only during a real drag).
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  static_cast<QObject&>(form).event(&enter);
+  EXPECT_TRUE(enter.isAccepted()) << "the window refused to take a lesson";
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  static_cast<QObject&>(form).event(&drop);
+  EXPECT_EQ(form.Settings->Kind(), dtExponential);
+  EXPECT_EQ(form.Session().Run().Seed(), 77u);
+  EXPECT_EQ(form.Session().Wanted(), 3);
+  EXPECT_EQ(form.Lessons->RecentMenu->actions().size(), 1);
+
+  const QString bad = dir.filePath("bad.samplora");
+  QFile file(bad);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(R"({"format": "samplora-lesson", "version": 1, "distribution": "geometric", "params": {"p": 2}})");
+  file.close();
+  form.Lessons->Open(bad);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].first, "Could not open \"" + bad.toStdString() + "\": p must be greater than 0 and less than 1.");
+  EXPECT_EQ(form.Settings->Kind(), dtExponential) << "a refused lesson changes nothing";
+  EXPECT_EQ(form.Session().Run().Seed(), 77u);
+  messages.clear();
 }
 
 }  // namespace
