@@ -22,16 +22,11 @@ const char* const EnDash = "\u2013";
 
 }  // namespace
 
-std::string ParamSymbol(int slot) {
-  static const char* const symbols[] = {"a", "b", "", "", "\u03bc", "\u03c3\u00b2", "n", "p", "\u03bb"};
-  return slot >= 1 && slot <= 9 ? symbols[slot - 1] : "";
-}
-
 std::string RunCaption(const TRun& run) {
   const TProbDist& dist = run.Dist();
   std::string text = DistListTexts[dist.DistType];
   for (int slot : ParamSlots)
-    if (UsesSlot(dist.ParamSet, slot)) text += ", " + ParamSymbol(slot) + " = " + FloatToStr(dist.Params[slot]);
+    if (UsesSlot(dist.ParamSet, slot)) text += std::string(", ") + ParamSymbol(slot) + " = " + FloatToStr(dist.Params[slot]);
   const int m = run.Observations(), k = run.CurrentIter();
   text += "; " + IntToStr(m) + (m == 1 ? " observation" : " observations") + " per sample; ";
   text += k == 1 ? "sample 1" : "samples 1" + std::string(EnDash) + IntToStr(k);

@@ -8,8 +8,6 @@ class TRun;
 // What a saved or copied picture of a run says about itself.
 
 // The symbol the settings show for parameter slot k (1 .. 9): "a", "b", "μ",
-// "σ²", "n", "p", "λ" (UTF-8); empty for the unused slots 3 and 4.
-std::string ParamSymbol(int slot);
 
 // One line naming what the picture of `run` shows: the distribution's list
 // text with each parameter's symbol and value, the observations per sample,

@@ -44,6 +44,11 @@ inline constexpr int ParamSlots[] = {SlotA, SlotB, SlotMu, SlotSigmaSq, SlotN, S
 // The most trials a binomial may have.
 inline constexpr int MaxTrials = 1000;
 
+// The symbol of parameter slot k (1 .. 9) as the settings show it (UTF-8):
+// a, b, μ, σ², n, p, λ; empty for the unused slots 3 and 4.
+inline constexpr const char* ParamSymbols[] = {"a", "b", "", "", "\u03bc", "\u03c3\u00b2", "n", "p", "\u03bb"};
+constexpr const char* ParamSymbol(int slot) { return slot >= 1 && slot <= 9 ? ParamSymbols[slot - 1] : ""; }
+
 // True when slot k (1 .. 9) belongs to a kind with parameter set `set`.
 constexpr bool UsesSlot(TParamSet set, int k) { return (set >> (k - 1)) & 1u; }
 

@@ -126,16 +126,16 @@ std::optional<TSettingProblem> RunProblem(const TRunSettings& settings) {
       break;
     case dtExponential:
       slot = SlotLambda;
-      subject = "\u03BB is too small";
+      subject = std::string(ParamSymbol(SlotLambda)) + " is too small";
       break;
     case dtLognormal:
       // The variance grows as e^(2 mu + 2 sigma^2), the values as e^(mu + 9.3 sigma).
       slot = p[SlotMu] >= p[SlotSigmaSq] ? SlotMu : SlotSigmaSq;
-      subject = slot == SlotMu ? "\u03BC is too large" : "\u03C3\u00B2 is too large";
+      subject = std::string(ParamSymbol(slot)) + " is too large";
       break;
     case dtNormal:
       slot = std::fabs(p[SlotMu]) >= std::sqrt(p[SlotSigmaSq]) ? SlotMu : SlotSigmaSq;
-      subject = slot == SlotMu ? "\u03BC is too far from 0" : "\u03C3\u00B2 is too large";
+      subject = std::string(ParamSymbol(slot)) + (slot == SlotMu ? " is too far from 0" : " is too large");
       break;
     case dtUniform:
       slot = std::fabs(p[SlotB]) >= std::fabs(p[SlotA]) ? SlotB : SlotA;

@@ -11,7 +11,6 @@
 #include "ui/PictureView.h"
 
 // A lesson holds only what the window offers.
-static_assert(std::ranges::equal(LessonZoomSteps, TPictureView::ZoomSteps));
 
 std::string DrawRunPng(TRun& run, const TLessonView& view, int width, int height, double scale, std::string& png) {
   TPictureView picture;

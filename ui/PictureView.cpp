@@ -64,7 +64,7 @@ QImage TPictureView::ExportPicture() const {
   }
 }
 
-bool TPictureView::CanZoomIn() const { return zoomStep_ + 1 < static_cast<int>(std::size(ZoomSteps)); }
+bool TPictureView::CanZoomIn() const { return zoomStep_ + 1 < static_cast<int>(std::size(LessonZoomSteps)); }
 
 void TPictureView::ZoomIn() {
   if (CanZoomIn()) ++zoomStep_;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "lesson/TLesson.h"
 #include "picture/TRunPicture.h"
 #include "ui/widgets/TImage.h"
 
@@ -40,9 +41,8 @@ class TPictureView : public TImage {
   // a run shown, the picture alone. Never throws.
   QImage ExportPicture() const;
 
-  // Zoom in percent: one of ZoomSteps.
-  static constexpr int ZoomSteps[] = {100, 125, 150, 200, 300};
-  int ZoomPercent() const { return ZoomSteps[zoomStep_]; }
+  // Zoom in percent: one of LessonZoomSteps.
+  int ZoomPercent() const { return LessonZoomSteps[zoomStep_]; }
   bool CanZoomIn() const;
   bool CanZoomOut() const { return zoomStep_ > 0; }
   // One step up, one step down, or back to 100 %; each redraws.

@@ -28,21 +28,20 @@ constexpr int SmallestControlFont = 8;  // list and legend shrink no further to 
 // What each parameter field shows and says to a screen reader.
 struct TParamField {
   int Slot;
-  const char* Symbol;  // UTF-8, with '&' before its Alt letter where one is free
-  const char* StartText;
+  bool AltLetter;  // the symbol is its Alt letter (where the letter is free)
   const char* Name;
   const char* Description;
 };
 
 const TParamField ParamFields[] = {
-    {SlotA, "&a", "0", "a", "Lower end of the uniform distribution"},
-    {SlotB, "b", "1", "b", "Upper end of the uniform distribution, greater than a"},
-    {SlotMu, "\u03BC", "0", "mu", "Mean of the normal distribution, or of the logarithm for the lognormal"},
-    {SlotSigmaSq, "\u03C3\u00B2", "1", "sigma squared",
+    {SlotA, true, "a", "Lower end of the uniform distribution"},
+    {SlotB, false, "b", "Upper end of the uniform distribution, greater than a"},
+    {SlotMu, false, "mu", "Mean of the normal distribution, or of the logarithm for the lognormal"},
+    {SlotSigmaSq, false, "sigma squared",
      "Variance of the normal distribution, or of the logarithm for the lognormal; greater than 0"},
-    {SlotN, "&n", "10", "n", "Trials of the binomial distribution, 1 to 1000"},
-    {SlotP, "p", "0.5", "p", "Probability of success, from 0 to 1"},
-    {SlotLambda, "\u03BB", "1", "lambda", "Rate of the exponential distribution, greater than 0"},
+    {SlotN, true, "n", "Trials of the binomial distribution, 1 to 1000"},
+    {SlotP, false, "p", "Probability of success, from 0 to 1"},
+    {SlotLambda, false, "lambda", "Rate of the exponential distribution, greater than 0"},
 };
 
 struct TLegendEntry {
@@ -115,13 +114,13 @@ QGroupBox* TSettingsPanel::BuildParameters() {
   symbolFont.setItalic(true);
   int row = 0;
   for (const TParamField& param : ParamFields) {
-    auto* label = new QLabel(QString::fromUtf8(param.Symbol), box);
+    auto* label = new QLabel((param.AltLetter ? QStringLiteral("&") : QString()) + QString::fromUtf8(ParamSymbol(param.Slot)), box);
     label->setFont(symbolFont);
     label->setFixedWidth(32);
     auto* field = new QLineEdit(box);
     // The start texts follow the user's decimal separator, or a field the user
     // never touched would fail every Reset.
-    field->setText(QString::fromStdString(FloatToStr(StrToFloat(param.StartText, '.'))));
+    field->setText(QString::fromStdString(FloatToStr(StartParams[param.Slot])));
     field->setFixedSize(FieldWidth, FieldHeight);
     field->setAccessibleName(QString::fromLatin1(param.Name));
     field->setAccessibleDescription(QString::fromLatin1(param.Description));
