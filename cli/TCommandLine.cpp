@@ -148,7 +148,7 @@ class TParser {
     for (const auto& [key, value] : params_) {
       if (const std::string problem = ParamKeyProblem(text.Kind, key); !problem.empty())
         return Fail("--param " + key, problem);
-      const int slot = *SlotOfKey(key);
+      const int slot = *SlotOfKey(text.Kind, key);
       text.Param[slot] = value;
       lastKey[slot] = key;
     }

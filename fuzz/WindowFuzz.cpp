@@ -325,8 +325,8 @@ public:
       if (key == "seed") Expect(value == std::to_string(run.Seed()), "the data's seed is not the run's");
       if (key == "observations") Expect(value == std::to_string(run.Observations()), "the data's count is wrong");
       if (key == "note") withValues = false;
-      for (int slot = 1; slot <= 9; ++slot)
-        if (key == ParamKey(slot)) {
+      for (int slot : ParamSlots)
+        if (UsesSlot(run.Dist().ParamSet, slot) && key == ParamKey(slot)) {
           ++params;
           Expect(SameBits(StrToFloat(value), run.Dist().Params[slot]), "parameter " + key + " does not read back");
         }

@@ -90,7 +90,7 @@ class TLessonReader {
         const std::string key = it.key().toStdString();
         if (std::string problem = ParamKeyProblem(text.Kind, key); !problem.empty()) return Fail(problem);
         if (!it.value().isDouble()) return WrongType("params." + key, "a number");
-        text.Param[*SlotOfKey(key)] = FloatToStrShortest(it.value().toDouble(), '.');
+        text.Param[*SlotOfKey(text.Kind, key)] = FloatToStrShortest(it.value().toDouble(), '.');
       }
     }
     const struct {

@@ -38,17 +38,18 @@ TSettingsText ValueTexts(const TRunSettings& settings) {
   return text;
 }
 
-std::optional<int> SlotOfKey(const std::string& key) {
+std::optional<int> SlotOfKey(TDistType kind, const std::string& key) {
+  TProbDist dist;
+  dist.SetDistType(kind);
   for (int slot : ParamSlots)
-    if (ParamKey(slot) == key) return slot;
+    if (UsesSlot(dist.ParamSet, slot) && ParamKey(slot) == key) return slot;
   return std::nullopt;
 }
 
 std::string ParamKeyProblem(TDistType kind, const std::string& key) {
   TProbDist dist;
   dist.SetDistType(kind);
-  const std::optional<int> slot = SlotOfKey(key);
-  if (slot && UsesSlot(dist.ParamSet, *slot)) return {};
+  if (SlotOfKey(kind, key)) return {};
   std::vector<std::string> keys;
   for (int s : ParamSlots)
     if (UsesSlot(dist.ParamSet, s)) keys.push_back(ParamKey(s));

@@ -43,8 +43,8 @@ struct TLesson {
 // the same value, for CheckSettings(text, '.').
 TSettingsText ValueTexts(const TRunSettings& settings);
 
-// The slot whose key (ParamKey, exact case) is `key`, or nothing.
-std::optional<int> SlotOfKey(const std::string& key);
+// The slot of `kind` whose key (ParamKey, exact case) is `key`, or nothing.
+std::optional<int> SlotOfKey(TDistType kind, const std::string& key);
 
 // Why `key` names no parameter of `kind` ("The normal distribution has no
 // parameter "p"; its parameters are mu and sigma^2."); empty when it does.

@@ -4,8 +4,9 @@
 
 #include "platform/FloatMath.h"
 #include "platform/Random.h"
+#include "prob/TProbDistDef.h"
 
-// The scalar formulas of the continuous kinds, each drawing from a stream state
+// The scalar formulas of the kinds drawn one value at a time, each drawing from a stream state
 // passed by reference (the state is advanced even when the formula throws).
 // TProbDist::Sample runs them on RandSeed; the row kernels run them on their
 // own states for values the fast paths leave to them, so both agree bit for bit.
@@ -77,4 +78,141 @@ inline double LognormalFromNormal(double y) { return FStore(FExp(y)); }
 // e^(sigma Z + mu), the exponent rounded to double first.
 inline double LognormalOf(uint32_t& state, long double sigma, double mu) {
   return LognormalFromNormal(NormalOf(state, sigma, mu));
+}
+
+// The new state of one draw: the integer a draw's U is made of.
+inline uint32_t DrawState(uint32_t& state) {
+  state = state * RandMultiplier + RandIncrement;
+  return state;
+}
+
+// a + floor(U (b - a + 1)) for whole numbers a <= b, b - a < 2^32, in integer
+// arithmetic: the draw's state times the count of values, shifted by 32.
+inline double DiscreteUniformOf(uint32_t& state, int64_t a, uint64_t count) {
+  return static_cast<double>(a + static_cast<int64_t>((uint64_t{DrawState(state)} * count) >> 32));
+}
+
+// The Poisson probabilities summed one whole number at a time from
+// p0 = e^-lambda by p_k = p_(k-1) lambda / k, until a term no longer changes
+// the sum past the mean: F(k) for k = 0 .. Last.
+struct TPoissonSums {
+  // F(0) = e^-lambda. Requires 0 < lambda <= MaxPoissonLambda.
+  // A mean outside that range would never end the sums: it throws EArithError.
+  explicit TPoissonSums(long double lambda) : Lambda(lambda), Term(Start(lambda)), Sum(Term) {}
+
+  // Moves to k + 1; false when F(k + 1) == F(k) past the mean, which ends
+  // the sums at k + 1.
+  bool Next() {
+    Term = Term * Lambda / static_cast<long double>(K + 1);
+    const long double next = Sum + Term;
+    ++K;
+    if (next == Sum && K >= Lambda) return false;
+    Sum = next;
+    return true;
+  }
+
+  static long double Start(long double lambda) {
+    if (!(lambda > 0.0L && lambda <= MaxPoissonLambda)) throw EArithError(EArithError::TKind::InvalidOp);
+    return FExp(-lambda);
+  }
+
+  long double Lambda;
+  long double Term;
+  long double Sum;
+  int64_t K = 0;
+};
+
+// A Poisson variate by inversion: the smallest k with U < F(k), or the last
+// k of the sums when U lies beyond them all.
+inline double PoissonOf(uint32_t& state, long double lambda) {
+  const long double u = DrawU(state);
+  TPoissonSums sums(lambda);
+  while (!(u < sums.Sum) && sums.Next()) {
+  }
+  return static_cast<double>(sums.K);
+}
+
+// ln of a Gamma(k, 1) variate, Marsaglia and Tsang's method: with
+// d = k - 1/3 and c = 1 / sqrt(9 d), draw a standard normal z (polar method)
+// until v = (1 + c z)^3 > 0, then U; accept d v when U < 1 - 0.0331 z^4 or
+// ln U < z^2/2 + d (1 - v + ln v), else start again. For k < 1 the variate of
+// k + 1 is scaled by U^(1/k) (one more draw), so ln X = ln(d v) + ln U / k.
+// Returns d v in `dv` and the ln U / k part in `lnScale` (0 for k >= 1).
+inline void GammaParts(uint32_t& state, long double k, long double& dv, long double& lnScale) {
+  const long double shape = k < 1.0L ? k + 1.0L : k;
+  const long double d = shape - 1.0L / 3.0L;
+  const long double c = 1.0L / FSqrt(9.0L * d);
+  for (;;) {
+    const long double z = StdNormalOf(state);
+    long double v = 1.0L + c * z;
+    if (v <= 0.0L) continue;
+    v = v * v * v;
+    const long double u = DrawPositiveU(state);
+    const long double zz = z * z;
+    if (u < 1.0L - 0.0331L * zz * zz || FLn(u) < 0.5L * zz + d * (1.0L - v + FLn(v))) {
+      dv = d * v;
+      break;
+    }
+  }
+  lnScale = k < 1.0L ? FLn(DrawPositiveU(state)) / k : 0.0L;
+}
+
+// theta X for X ~ Gamma(k, 1).
+inline double GammaOf(uint32_t& state, long double k, long double theta) {
+  long double dv, lnScale;
+  GammaParts(state, k, dv, lnScale);
+  return FStore(lnScale == 0.0L ? theta * dv : theta * dv * FExp(lnScale));
+}
+
+// X / (X + Y) = 1 / (1 + e^(ln Y - ln X)) for X ~ Gamma(alpha), Y ~ Gamma(beta)
+// drawn in that order; computed from the logarithms, so that the tiny
+// variates of small shapes do not vanish before they are compared.
+inline double BetaOf(uint32_t& state, long double alpha, long double beta) {
+  long double dvX, lnX, dvY, lnY;
+  GammaParts(state, alpha, dvX, lnX);
+  GammaParts(state, beta, dvY, lnY);
+  const long double r = (FLn(dvY) + lnY) - (FLn(dvX) + lnX);
+  // Beyond this e^r leaves the extended range; the result is 0 or 1 in double anyway.
+  constexpr long double Far = 11000.0L;
+  if (r > Far) return 0.0;
+  if (r < -Far) return 1.0;
+  return FStore(1.0L / (1.0L + FExp(r)));
+}
+
+// A point (u1, u2) uniform in the unit disc by rejection, as the polar method
+// draws it: u = 2U - 1 twice until u1^2 + u2^2 <= 1; `w` gets the sum.
+inline void DiscPoint(uint32_t& state, double& u1, double& u2, double& w) {
+  double s = 2.0;
+  while (s > 1.0) {
+    u1 = FStore(2.0L * DrawU(state) - 1.0L);
+    u2 = FStore(2.0L * DrawU(state) - 1.0L);
+    s = FStore(static_cast<long double>(u1) * u1 + static_cast<long double>(u2) * u2);
+  }
+  w = s;
+}
+
+// Student's t with nu degrees of freedom by Bailey's polar method: for a
+// point in the unit disc with w = u1^2 + u2^2 (never 0, see LargestStdNormal),
+// t = u1 sqrt(nu (w^(-2/nu) - 1) / w).
+inline double StudentTOf(uint32_t& state, long double nu) {
+  double u1, u2, w;
+  DiscPoint(state, u1, u2, w);
+  const long double power = FExp(-2.0L * FLn(w) / nu);
+  return FStore(u1 * FSqrt(FDiv(nu * (power - 1.0L), w)));
+}
+
+// x0 + gamma u1 / u2 for a point in the unit disc off the u1 axis: the
+// tangent of a uniform angle, so a Cauchy variate without a tangent.
+inline double CauchyOf(uint32_t& state, double x0, long double gamma) {
+  double u1, u2, w;
+  do {
+    DiscPoint(state, u1, u2, w);
+  } while (u2 == 0.0);
+  return FStore(x0 + gamma * (static_cast<long double>(u1) / u2));
+}
+
+// With probability w (U < w) the first normal, otherwise the second.
+inline double NormalMixtureOf(uint32_t& state, double w, long double sigma1, double mu1, long double sigma2,
+                              double mu2) {
+  return DrawU(state) < w ? NormalOf(state, sigma1, mu1) : NormalOf(state, sigma2, mu2);
 }

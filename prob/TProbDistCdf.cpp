@@ -1,17 +1,24 @@
 #include "prob/TProbDistCdf.h"
 
+#include <boost/math/distributions/beta.hpp>
 #include <boost/math/distributions/bernoulli.hpp>
 #include <boost/math/distributions/binomial.hpp>
+#include <boost/math/distributions/cauchy.hpp>
 #include <boost/math/distributions/exponential.hpp>
+#include <boost/math/distributions/gamma.hpp>
 #include <boost/math/distributions/geometric.hpp>
 #include <boost/math/distributions/lognormal.hpp>
 #include <boost/math/distributions/normal.hpp>
+#include <boost/math/distributions/poisson.hpp>
+#include <boost/math/distributions/students_t.hpp>
 #include <boost/math/distributions/uniform.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
+
+#include "prob/TPopulation.h"
 
 namespace {
 
@@ -43,6 +50,7 @@ std::pair<TProbDistCdf::TShape, double> TProbDistCdf::Classify(const TProbDist& 
   const std::pair none{TShape::None, 0.0};
   const std::pair discrete{TShape::Discrete, 0.0};
   const std::pair continuous{TShape::Continuous, 0.0};
+  const auto positive = [](double x) { return x > 0.0 && x < Infinity; };
   const double p = q[SlotP];
   switch (dist.DistType) {
     case dtBernoulli:
@@ -83,6 +91,28 @@ std::pair<TProbDistCdf::TShape, double> TProbDistCdf::Classify(const TProbDist& 
       if (a == b) return pointAt(a);
       return continuous;
     }
+    case dtPoisson:
+      return q[SlotPoissonLambda] > 0.0 && q[SlotPoissonLambda] <= MaxPoissonLambda ? discrete : none;
+    case dtDiscreteUniform: {
+      const double a = q[SlotDieA], b = q[SlotDieB];
+      if (!(std::fabs(a) <= MaxDieEnd && std::fabs(b) <= MaxDieEnd && a <= b)) return none;
+      return a == b ? pointAt(a) : discrete;
+    }
+    case dtGamma:
+      return positive(q[SlotGammaK]) && positive(q[SlotGammaTheta]) ? continuous : none;
+    case dtBeta:
+      return positive(q[SlotAlpha]) && positive(q[SlotBeta]) ? continuous : none;
+    case dtStudentT:
+      return positive(q[SlotNu]) ? continuous : none;
+    case dtCauchy:
+      return std::isfinite(q[SlotX0]) && positive(q[SlotCauchyGamma]) ? continuous : none;
+    case dtNormalMixture:
+      if (!(q[SlotMixW] >= 0.0 && q[SlotMixW] <= 1.0) || !std::isfinite(q[SlotMu1]) || !std::isfinite(q[SlotMu2]) ||
+          !positive(q[SlotSigma1Sq]) || !positive(q[SlotSigma2Sq]))
+        return none;
+      return continuous;
+    case dtData:
+      return dist.Population ? std::pair{TShape::Data, 0.0} : none;
   }
   return none;
 }
@@ -93,9 +123,19 @@ double TProbDistCdf::Below(double x) const {
   if (x == -Infinity) return 0.0;
   if (x == Infinity) return 1.0;
   const TParams& q = dist_.Params;
+  if (shape_ == TShape::Data) {
+    const std::vector<double>& sorted = dist_.Population->Sorted();
+    return double(std::lower_bound(sorted.begin(), sorted.end(), x) - sorted.begin()) / double(sorted.size());
+  }
   if (shape_ == TShape::Discrete) {
-    // Mass sits on whole numbers 0, 1, ...: below x means at most ceil(x) - 1.
+    // Mass sits on whole numbers: below x means at most ceil(x) - 1.
     const double k = std::ceil(x) - 1.0;
+    if (dist_.DistType == dtDiscreteUniform) {
+      const double a = q[SlotDieA], b = q[SlotDieB];
+      if (k < a) return 0.0;
+      if (k >= b) return 1.0;
+      return (k - a + 1.0) / (b - a + 1.0);
+    }
     if (k < 0.0) return 0.0;
     switch (dist_.DistType) {
       case dtBernoulli:
@@ -109,6 +149,8 @@ double TProbDistCdf::Below(double x) const {
         // Boost's geometric counts failures before the first success, as the sampler does.
         if (k > 1e300) return 1.0;
         return Clamped(bm::cdf(bm::geometric_distribution<double, TQuiet>(q[SlotP]), k));
+      case dtPoisson:
+        return Clamped(bm::cdf(bm::poisson_distribution<double, TQuiet>(q[SlotPoissonLambda]), k));
       default:
         return 0.0;
     }
@@ -129,6 +171,23 @@ double TProbDistCdf::Below(double x) const {
       if (x <= lo) return 0.0;
       if (x >= hi) return 1.0;
       return Clamped(bm::cdf(bm::uniform_distribution<double, TQuiet>(lo, hi), x));
+    }
+    case dtGamma:
+      if (x <= 0.0) return 0.0;
+      return Clamped(bm::cdf(bm::gamma_distribution<double, TQuiet>(q[SlotGammaK], q[SlotGammaTheta]), x));
+    case dtBeta:
+      if (x <= 0.0) return 0.0;
+      if (x >= 1.0) return 1.0;
+      return Clamped(bm::cdf(bm::beta_distribution<double, TQuiet>(q[SlotAlpha], q[SlotBeta]), x));
+    case dtStudentT:
+      return Clamped(bm::cdf(bm::students_t_distribution<double, TQuiet>(q[SlotNu]), x));
+    case dtCauchy:
+      return Clamped(bm::cdf(bm::cauchy_distribution<double, TQuiet>(q[SlotX0], q[SlotCauchyGamma]), x));
+    case dtNormalMixture: {
+      const double w = q[SlotMixW];
+      const double first = bm::cdf(bm::normal_distribution<double, TQuiet>(q[SlotMu1], std::sqrt(q[SlotSigma1Sq])), x);
+      const double second = bm::cdf(bm::normal_distribution<double, TQuiet>(q[SlotMu2], std::sqrt(q[SlotSigma2Sq])), x);
+      return Clamped(w * first + (1.0 - w) * second);
     }
     default:
       return 0.0;

@@ -12,7 +12,8 @@ using TBinProbs = std::vector<double>;
 
 // What theory says about one observation of a distribution, with the
 // parameters a TProbDist holds (read once, at construction). Discrete kinds
-// put their mass on whole numbers, so an interval holding none gets 0.
+// put their mass on whole numbers, so an interval holding none gets 0; From
+// Data is the empirical distribution of its values.
 // Parameters a kind cannot sample from (p outside [0, 1], sigma^2 < 0, NaN,
 // ...) give probability 0 everywhere; boundary cases give point masses:
 // p = 0 or 1, sigma^2 = 0, a == b, lambda = +inf. Nothing here throws.
@@ -37,7 +38,8 @@ class TProbDistCdf {
   static double NormalDensity(double x, double mu, double sd);
 
  private:
-  enum class TShape { None, Point, Discrete, Continuous };
+  // Data: the population's values, each with mass 1/N.
+  enum class TShape { None, Point, Discrete, Continuous, Data };
 
   // How the parameters spread the mass, and where a point mass sits.
   static std::pair<TShape, double> Classify(const TProbDist& dist);

@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
+
+#include <boost/math/distributions/beta.hpp>
+#include <boost/math/distributions/gamma.hpp>
+#include <boost/math/distributions/students_t.hpp>
 
 #include "platform/FloatMath.h"
 #include "platform/FpuPrecision.h"
@@ -9,11 +15,20 @@
 #include "prob/TBernoulliRows.h"
 #include "prob/TKindFormulas.h"
 #include "prob/TKindRows.h"
+#include "prob/TPopulation.h"
 
 namespace {
 
 constexpr long double Percentile99 = 2.3263L;  // of the standard normal
 constexpr double Infinite = 1e300;             // stands in for an infinite moment
+constexpr double NoMean = std::numeric_limits<double>::quiet_NaN();
+// tan(0.49 pi): the standard Cauchy's 99th percentile.
+constexpr long double CauchyPercentile99 = 31.820515953773958L;
+// The smallest sum of squares of a point the polar method accepts (see LargestStdNormal).
+constexpr long double SmallestDiscSum = 0x1p-62L;
+// A discrete kind's range ends a little past its largest value, so that the
+// value falls inside the last bin.
+constexpr long double PastLastValue = 0.01L;
 
 
 constexpr TParamSet Slots(int first, int second = 0) {
@@ -27,6 +42,75 @@ uint64_t BernoulliThreshold(double p) {
   if (p <= 0.0) return 0;
   return static_cast<uint64_t>(std::ceil(p * 4294967296.0));
 }
+
+// x rounded away from the inside of a range to three significant digits
+// (down for the lower end), so that a quantile that differs in its last bits
+// from one C library to another gives the same range everywhere.
+double RoundOutward(double x, bool down) {
+  if (x == 0.0 || !std::isfinite(x)) return x;
+  long double scale = 1.0L;
+  const long double size = std::fabs(static_cast<long double>(x));
+  while (size / scale >= 1000.0L) scale *= 10.0L;
+  while (size / scale < 100.0L) scale /= 10.0L;
+  const long double digits = x / scale;
+  return FStore((down ? std::floor(digits) : std::ceil(digits)) * scale);
+}
+
+// A quantile from Boost.Math, or EArithError when it cannot be computed.
+template <class TDist>
+double QuantileOf(const TDist& dist, double p) {
+  double q;
+  try {
+    q = boost::math::quantile(dist, p);
+  } catch (const std::exception&) {
+    throw EArithError(EArithError::TKind::Overflow);
+  }
+  if (!std::isfinite(q)) throw EArithError(EArithError::TKind::Overflow);
+  return q;
+}
+
+// The 1st or 99th percentile, rounded outward; a lower end close to the
+// support's end (within a tenth of the range) moves onto it, so that a
+// skewed shape shows where it starts.
+template <class TDist>
+double PercentileBound(const TDist& dist, bool lower, double supportLow, double supportHigh) {
+  const double lo = RoundOutward(QuantileOf(dist, 0.01), true);
+  double hi = RoundOutward(QuantileOf(dist, 0.99), false);
+  // A shape so narrow that both ends round alike still gets a range to plot.
+  if (!(hi > lo)) hi = lo == 0.0 ? 1.0 : RoundOutward(std::nextafter(lo, INFINITY), false);
+  const double near = (hi - lo) / 10;
+  if (lower) return lo - supportLow < near ? supportLow : lo;
+  return supportHigh - hi < near ? supportHigh : hi;
+}
+
+// The Poisson probabilities one whole number at a time, F(0) .. F(Last - 1);
+// the last whole number a draw can give is the table's size.
+std::vector<long double> PoissonTable(long double lambda) {
+  TPoissonSums sums(lambda);
+  std::vector<long double> table{sums.Sum};
+  while (sums.Next()) table.push_back(sums.Sum);
+  return table;
+}
+
+// As m calls of PoissonOf: the smallest k with U < F(k), found by bisection.
+void PoissonRow(uint32_t& state, long double lambda, int m, double* out) {
+  const std::vector<long double> table = PoissonTable(lambda);
+  for (int j = 0; j < m; ++j) {
+    const long double u = DrawU(state);
+    out[j] = static_cast<double>(std::upper_bound(table.begin(), table.end(), u) - table.begin());
+  }
+}
+
+// The smallest whole number k with F(k) >= p.
+double PoissonQuantile(long double lambda, long double p) {
+  TPoissonSums sums(lambda);
+  while (sums.Sum < p && sums.Next()) {
+  }
+  return static_cast<double>(sums.K);
+}
+
+// The count of values of a discrete uniform kind: b - a + 1.
+uint64_t DieCount(const TParams& q) { return static_cast<uint64_t>(FRound(q[SlotDieB]) - FRound(q[SlotDieA]) + 1); }
 
 }  // namespace
 
@@ -67,6 +151,30 @@ void TProbDist::SetDistType(TDistType kind) {
     case dtUniform:
       ParamSet = Slots(SlotA, SlotB);
       break;
+    case dtPoisson:
+      ParamSet = Slots(SlotPoissonLambda);
+      break;
+    case dtDiscreteUniform:
+      ParamSet = Slots(SlotDieA, SlotDieB);
+      break;
+    case dtGamma:
+      ParamSet = Slots(SlotGammaK, SlotGammaTheta);
+      break;
+    case dtBeta:
+      ParamSet = Slots(SlotAlpha, SlotBeta);
+      break;
+    case dtStudentT:
+      ParamSet = Slots(SlotNu);
+      break;
+    case dtCauchy:
+      ParamSet = Slots(SlotX0, SlotCauchyGamma);
+      break;
+    case dtNormalMixture:
+      ParamSet = Slots(SlotMixW, SlotMu1) | Slots(SlotSigma1Sq, SlotMu2) | Slots(SlotSigma2Sq);
+      break;
+    case dtData:
+      ParamSet = 0;
+      break;
   }
 }
 
@@ -87,6 +195,14 @@ double TProbDist::Sample() {
       return SampleNormal(Params[SlotMu], Params[SlotSigmaSq]);
     case dtUniform:
       return SampleUniform(Params[SlotA], Params[SlotB]);
+    case dtPoisson:
+      // The row's table is the fast path; this search is the reference.
+      return PoissonOf(RandSeed, Params[SlotPoissonLambda]);
+    default: {
+      double x;
+      SampleRowFrom(RandSeed, &x, 1);
+      return x;
+    }
   }
   return 0.0;
 }
@@ -134,6 +250,37 @@ void TProbDist::SampleRowFrom(uint32_t& state, double* row, int m) const {
       return;
     case dtUniform:
       UniformRowWith(path, state, Params[SlotA], Params[SlotB], m, row);
+      return;
+    case dtPoisson:
+      PoissonRow(state, Params[SlotPoissonLambda], m, row);
+      return;
+    case dtDiscreteUniform: {
+      const int64_t a = FRound(Params[SlotDieA]);
+      const uint64_t count = DieCount(Params);
+      for (int j = 0; j < m; ++j) row[j] = DiscreteUniformOf(state, a, count);
+      return;
+    }
+    case dtGamma:
+      for (int j = 0; j < m; ++j) row[j] = GammaOf(state, Params[SlotGammaK], Params[SlotGammaTheta]);
+      return;
+    case dtBeta:
+      for (int j = 0; j < m; ++j) row[j] = BetaOf(state, Params[SlotAlpha], Params[SlotBeta]);
+      return;
+    case dtStudentT:
+      for (int j = 0; j < m; ++j) row[j] = StudentTOf(state, Params[SlotNu]);
+      return;
+    case dtCauchy:
+      for (int j = 0; j < m; ++j) row[j] = CauchyOf(state, Params[SlotX0], Params[SlotCauchyGamma]);
+      return;
+    case dtNormalMixture: {
+      const long double sigma1 = FSqrt(Params[SlotSigma1Sq]), sigma2 = FSqrt(Params[SlotSigma2Sq]);
+      for (int j = 0; j < m; ++j)
+        row[j] = NormalMixtureOf(state, Params[SlotMixW], sigma1, Params[SlotMu1], sigma2, Params[SlotMu2]);
+      return;
+    }
+    case dtData:
+      if (!Population) throw EArithError(EArithError::TKind::InvalidOp);
+      for (int j = 0; j < m; ++j) row[j] = Population->Pick(DrawState(state));
       return;
   }
 }
@@ -187,6 +334,43 @@ double TProbDist::GetBound(bool lower) const {
     }
     case dtUniform:
       return lower ? Params[SlotA] : Params[SlotB];
+    case dtPoisson: {
+      const long double lambda = Params[SlotPoissonLambda];
+      const double lo = PoissonQuantile(lambda, 0.01L), hi = PoissonQuantile(lambda, 0.99L);
+      if (!lower) return FStore(hi + PastLastValue);
+      return lo < (hi - lo) / 10 ? 0.0 : lo;
+    }
+    case dtDiscreteUniform:
+      return lower ? Params[SlotDieA] : FStore(Params[SlotDieB] + PastLastValue);
+    case dtGamma:
+      return PercentileBound(boost::math::gamma_distribution<double>(Params[SlotGammaK], Params[SlotGammaTheta]),
+                             lower, 0.0, Infinite);
+    case dtBeta:
+      return PercentileBound(boost::math::beta_distribution<double>(Params[SlotAlpha], Params[SlotBeta]), lower,
+                             0.0, 1.0);
+    case dtStudentT: {
+      const double spread = RoundOutward(QuantileOf(boost::math::students_t_distribution<double>(Params[SlotNu]), 0.99), false);
+      return lower ? -spread : spread;
+    }
+    case dtCauchy: {
+      const long double spread = CauchyPercentile99 * Params[SlotCauchyGamma];
+      return FStore(lower ? Params[SlotX0] - spread : Params[SlotX0] + spread);
+    }
+    case dtNormalMixture: {
+      // Each hump's central 98 %: together they hold at least 98 % of the mixture.
+      const long double spread1 = Percentile99 * FSqrt(Params[SlotSigma1Sq]);
+      const long double spread2 = Percentile99 * FSqrt(Params[SlotSigma2Sq]);
+      if (lower) return FStore(std::min(Params[SlotMu1] - spread1, Params[SlotMu2] - spread2));
+      return FStore(std::max(Params[SlotMu1] + spread1, Params[SlotMu2] + spread2));
+    }
+    case dtData: {
+      if (!Population) throw EArithError(EArithError::TKind::InvalidOp);
+      const long double lo = Population->Min(), hi = Population->Max();
+      // Past the largest value, so that it falls inside the last bin; one
+      // value alone gets a range of width 1 around it.
+      if (lo == hi) return FStore(lower ? lo - 0.5L : hi + 0.5L);
+      return lower ? Population->Min() : FStore(hi + (hi - lo) * PastLastValue);
+    }
   }
   return 0.0;
 }
@@ -209,6 +393,24 @@ double TProbDist::Mean() const {
       return Params[SlotMu];
     case dtUniform:
       return FStore((static_cast<long double>(Params[SlotA]) + Params[SlotB]) / 2.0L);
+    case dtPoisson:
+      return Params[SlotPoissonLambda];
+    case dtDiscreteUniform:
+      return FStore((static_cast<long double>(Params[SlotDieA]) + Params[SlotDieB]) / 2.0L);
+    case dtGamma:
+      return FStore(static_cast<long double>(Params[SlotGammaK]) * Params[SlotGammaTheta]);
+    case dtBeta:
+      return FStore(FDiv(Params[SlotAlpha], static_cast<long double>(Params[SlotAlpha]) + Params[SlotBeta]));
+    case dtStudentT:
+      return Params[SlotNu] > 1 ? 0.0 : NoMean;
+    case dtCauchy:
+      return NoMean;
+    case dtNormalMixture: {
+      const long double w = Params[SlotMixW];
+      return FStore(w * Params[SlotMu1] + (1.0L - w) * Params[SlotMu2]);
+    }
+    case dtData:
+      return Population ? Population->Mean() : NoMean;
   }
   return 0.0;
 }
@@ -236,8 +438,60 @@ double TProbDist::Variance() const {
       const long double width = static_cast<long double>(Params[SlotB]) - Params[SlotA];
       return FStore(width * width / 12.0L);
     }
+    case dtPoisson:
+      return Params[SlotPoissonLambda];
+    case dtDiscreteUniform: {
+      const long double count = static_cast<long double>(Params[SlotDieB]) - Params[SlotDieA] + 1.0L;
+      return FStore((count * count - 1.0L) / 12.0L);
+    }
+    case dtGamma:
+      return FStore(static_cast<long double>(Params[SlotGammaK]) * Params[SlotGammaTheta] * Params[SlotGammaTheta]);
+    case dtBeta: {
+      const long double a = Params[SlotAlpha], b = Params[SlotBeta];
+      return FStore(FDiv(a * b, (a + b) * (a + b) * (a + b + 1.0L)));
+    }
+    case dtStudentT: {
+      const long double nu = Params[SlotNu];
+      return nu > 2 ? FStore(FDiv(nu, nu - 2.0L)) : Infinite;
+    }
+    case dtCauchy:
+      return Infinite;
+    case dtNormalMixture: {
+      const long double w = Params[SlotMixW], mu1 = Params[SlotMu1], mu2 = Params[SlotMu2];
+      const long double mean = w * mu1 + (1.0L - w) * mu2;
+      const long double d1 = mu1 - mean, d2 = mu2 - mean;
+      return FStore(w * (Params[SlotSigma1Sq] + d1 * d1) + (1.0L - w) * (Params[SlotSigma2Sq] + d2 * d2));
+    }
+    case dtData:
+      return Population ? Population->Variance() : Infinite;
   }
   return 0.0;
+}
+
+bool TProbDist::HasMean() const {
+  switch (DistType) {
+    case dtStudentT:
+      return Params[SlotNu] > 1;
+    case dtCauchy:
+      return false;
+    case dtData:
+      return Population != nullptr;
+    default:
+      return true;
+  }
+}
+
+bool TProbDist::HasFiniteVariance() const {
+  switch (DistType) {
+    case dtStudentT:
+      return Params[SlotNu] > 2;
+    case dtCauchy:
+      return false;
+    case dtData:
+      return Population != nullptr;
+    default:
+      return true;
+  }
 }
 
 double TProbDist::LargestMagnitude() const {
@@ -261,6 +515,34 @@ double TProbDist::LargestMagnitude() const {
                     LargestStdNormal * FSqrt(Params[SlotSigmaSq]));
     case dtUniform:
       return std::max(std::fabs(Params[SlotA]), std::fabs(Params[SlotB]));
+    case dtPoisson:
+      return static_cast<double>(PoissonTable(Params[SlotPoissonLambda]).size());
+    case dtDiscreteUniform:
+      return std::max(std::fabs(Params[SlotDieA]), std::fabs(Params[SlotDieB]));
+    case dtGamma: {
+      // d v <= d (1 + c z)^3 with |z| <= LargestStdNormal; the scale U^(1/k) of k < 1 is at most 1.
+      const long double k = Params[SlotGammaK];
+      const long double shape = k < 1.0L ? k + 1.0L : k;
+      const long double d = shape - 1.0L / 3.0L;
+      const long double top = 1.0L + LargestStdNormal / FSqrt(9.0L * d);
+      return FStore(d * top * top * top * Params[SlotGammaTheta]);
+    }
+    case dtBeta:
+      return 1.0;
+    case dtStudentT: {
+      // |u1| <= sqrt(w), so |t| <= sqrt(nu (w^(-2/nu) - 1)), largest for the smallest w.
+      const long double nu = Params[SlotNu];
+      return FStore(FSqrt(nu * (FExp(-2.0L * FLn(SmallestDiscSum) / nu) - 1.0L)));
+    }
+    case dtCauchy:
+      // |u2| >= 2^-31 and |u1| <= 1.
+      return FStore(std::fabs(static_cast<long double>(Params[SlotX0])) + Params[SlotCauchyGamma] * 0x1p31L);
+    case dtNormalMixture:
+      return FStore(std::max(std::fabs(static_cast<long double>(Params[SlotMu1])) + LargestStdNormal * FSqrt(Params[SlotSigma1Sq]),
+                             std::fabs(static_cast<long double>(Params[SlotMu2])) + LargestStdNormal * FSqrt(Params[SlotSigma2Sq])));
+    case dtData:
+      if (!Population) throw EArithError(EArithError::TKind::InvalidOp);
+      return std::max(std::fabs(Population->Min()), std::fabs(Population->Max()));
   }
   return 0.0;
 }

@@ -50,6 +50,7 @@ void TRun::Reset(const TProbDist& dist, int observations, int iterations, int bi
   // The statistics compare with theory; a moment too large to hold leaves
   // them NaN rather than failing a run that can still be shown.
   try {
+    if (!dist_.HasFiniteVariance()) throw EArithError(EArithError::TKind::InvalidOp);
     mu_ = dist_.Mean();
     standardError_ = static_cast<double>(FSqrt(FDiv(dist_.Variance(), observations)));
   } catch (const EArithError&) {
@@ -76,6 +77,12 @@ TRunRanges TRun::Ranges(const TProbDist& dist, int observations) {
     const long double standardError = FSqrt(FDiv(dist.Variance(), observations));
     return FStore(dist.Mean() + sign * 3 * standardError);
   };
+  // Without a finite sigma the means spread as the values do (or more).
+  if (!dist.HasFiniteVariance()) {
+    ranges.MeanLower = ranges.Lower;
+    ranges.MeanUpper = ranges.Upper;
+    return ranges;
+  }
   ranges.MeanLower = rangeEnd(-1);
   ranges.MeanUpper = rangeEnd(+1);
   return ranges;

@@ -60,7 +60,8 @@ class TRun {
   void Reset(const TProbDist& dist, int observations, int iterations, int bins, int meanBins, uint32_t seed);
 
   // The ranges Reset gives a run of `observations` values per sample from
-  // `dist`: its bounds, and mu +- 3 standard errors. Throws EArithError when
+  // `dist`: its bounds, and mu +- 3 standard errors (the bounds again where
+  // sigma is not finite). Throws EArithError when
   // one cannot be computed. Requires observations >= 1.
   static TRunRanges Ranges(const TProbDist& dist, int observations);
 

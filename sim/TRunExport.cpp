@@ -13,18 +13,13 @@ constexpr size_t MaxNumberText = 24;
 
 }  // namespace
 
-std::string ParamKey(int slot) {
-  static const char* const keys[] = {"a", "b", "", "", "mu", "sigma^2", "n", "p", "lambda"};
-  return slot >= 1 && slot <= 9 ? keys[slot - 1] : "";
-}
-
 bool WriteRunData(std::ostream& out, const TRun& run, const std::string& distribution, char separator,
                   int lastIteration, bool withValues, const std::function<bool(int)>& progress) {
   const TProbDist& dist = run.Dist();
   const auto number = [separator](double x) { return FloatToStrShortest(x, separator); };
   out << "distribution\t" << distribution << '\n';
-  for (int slot = 1; slot <= 9; ++slot)
-    if ((dist.ParamSet >> (slot - 1)) & 1u) out << ParamKey(slot) << '\t' << number(dist.Params[slot]) << '\n';
+  for (int slot : ParamSlots)
+    if (UsesSlot(dist.ParamSet, slot)) out << ParamKey(slot) << '\t' << number(dist.Params[slot]) << '\n';
   out << "seed\t" << run.Seed() << '\n';
   out << "observations\t" << run.Observations() << '\n';
   if (!withValues) out << "note\tThe observations are left out: with them the text would be too large.\n";

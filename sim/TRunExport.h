@@ -18,10 +18,6 @@ class TRun;
 // Every number is the shortest text that reads back to the same double, with
 // `separator` as the decimal separator.
 
-// The key of parameter slot k (1 .. 9) as the list names it ("a", "b", "mu",
-// "sigma^2", "n", "p", "lambda"); empty for the unused slots 3 and 4.
-std::string ParamKey(int slot);
-
 // Writes the text above for iterations 1 .. lastIteration of `run`, rows drawn
 // again from their start states. With withValues false the lines hold the
 // iteration and mean only, the header says so in a note line and reads

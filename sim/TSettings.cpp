@@ -7,6 +7,10 @@
 #include "platform/TextConv.h"
 #include "sim/TRun.h"
 
+const char* const NoPopulationText =
+    "From Data needs a population: open one with File > Open Population... or paste one with Edit > Paste "
+    "Population.";
+
 const char* const ResetErrorText =
     "An error occurred while resetting the histograms.  Please check that the values of the "
     "parameters and the settings are appropriate.";
@@ -141,7 +145,38 @@ std::optional<TSettingProblem> RunProblem(const TRunSettings& settings) {
       slot = std::fabs(p[SlotB]) >= std::fabs(p[SlotA]) ? SlotB : SlotA;
       subject = slot == SlotB ? "b is too far from a" : "a is too far from b";
       break;
+    case dtGamma:
+      // A tiny k piles every value onto 0; otherwise the larger one spreads them too far.
+      slot = p[SlotGammaK] < 1 || p[SlotGammaK] > p[SlotGammaTheta] ? SlotGammaK : SlotGammaTheta;
+      subject = std::string(ParamSymbol(slot)) + (p[SlotGammaK] < 1 ? " is too small" : " is too large");
+      break;
+    case dtStudentT:
+      // Only a small nu fails: its tails reach beyond the double range.
+      slot = SlotNu;
+      subject = std::string(ParamSymbol(SlotNu)) + " is too small";
+      break;
+    case dtCauchy:
+      slot = std::fabs(p[SlotX0]) >= p[SlotCauchyGamma] ? SlotX0 : SlotCauchyGamma;
+      subject = std::string(ParamSymbol(slot)) + (slot == SlotX0 ? " is too far from 0" : " is too large");
+      break;
+    case dtNormalMixture: {
+      // The hump whose values reach furthest.
+      const double reach1 = std::fabs(p[SlotMu1]) + std::sqrt(p[SlotSigma1Sq]);
+      const double reach2 = std::fabs(p[SlotMu2]) + std::sqrt(p[SlotSigma2Sq]);
+      const int mu = reach1 >= reach2 ? SlotMu1 : SlotMu2, sigmaSq = mu == SlotMu1 ? SlotSigma1Sq : SlotSigma2Sq;
+      slot = std::fabs(p[mu]) >= std::sqrt(p[sigmaSq]) ? mu : sigmaSq;
+      subject = std::string(ParamSymbol(slot)) + (slot == mu ? " is too far from 0" : " is too large");
+      break;
+    }
+    case dtPoisson:
+    case dtDiscreteUniform:
+    case dtBeta:
+    case dtData:
+      // Their fields' limits keep every value and sum within range.
+      slot = 0;
+      break;
   }
+  if (slot == 0) return TSettingProblem{TSettingField::None, 0, ResetErrorText, ErrorCaption};
   return TSettingProblem{TSettingField::Param, slot, subject + ": " + reason, ParameterErrorCaption};
 }
 
@@ -151,6 +186,7 @@ TProbDist TRunSettings::Dist() const {
   TProbDist dist;
   dist.SetDistType(Kind);
   dist.Params = Params;
+  dist.Population = Population;
   return dist;
 }
 
@@ -175,6 +211,12 @@ TSettingsCheck CheckSettings(const TSettingsText& text, char separator) {
   settings.Kind = text.Kind;
   const TParamSet used = settings.Dist().ParamSet;
   try {
+    // "k must be greater than 0." for the later kinds' positive parameters.
+    const auto positive = [&](int slot) {
+      if (read.Param(slot) > 0) return true;
+      fail(TSettingField::Param, slot, ParamKey(slot) + " must be greater than 0.");
+      return false;
+    };
     const auto pWithin = [&](bool ends) {
       const double p = read.Param(SlotP);
       return ends ? p >= 0 && p <= 1 : p > 0 && p < 1;
@@ -204,6 +246,51 @@ TSettingsCheck CheckSettings(const TSettingsText& text, char separator) {
       case dtUniform:
         if (!(read.Param(SlotA) < read.Param(SlotB))) fail(TSettingField::Param, SlotA, "a must be less than b.");
         break;
+      case dtPoisson:
+        if (!positive(SlotPoissonLambda)) break;
+        if (!(read.Param(SlotPoissonLambda) <= MaxPoissonLambda))
+          fail(TSettingField::Param, SlotPoissonLambda, "lambda must be at most " + IntToStr(int64_t(MaxPoissonLambda)) + ".");
+        break;
+      case dtDiscreteUniform: {
+        for (int slot : {SlotDieA, SlotDieB}) {
+          const double end = read.Param(slot);
+          if (!(std::fabs(end) <= MaxDieEnd && IsWholeNumber(end))) {
+            fail(TSettingField::Param, slot,
+                 ParamKey(slot) + " must be a whole number between -" + IntToStr(int64_t(MaxDieEnd)) + " and " +
+                     IntToStr(int64_t(MaxDieEnd)) + ".");
+            break;
+          }
+        }
+        if (check.Ok() && !(read.Param(SlotDieA) <= read.Param(SlotDieB)))
+          fail(TSettingField::Param, SlotDieA, "a must not be greater than b.");
+        break;
+      }
+      case dtGamma:
+        if (positive(SlotGammaK)) positive(SlotGammaTheta);
+        break;
+      case dtBeta:
+        if (positive(SlotAlpha)) positive(SlotBeta);
+        break;
+      case dtStudentT:
+        positive(SlotNu);
+        break;
+      case dtCauchy:
+        positive(SlotCauchyGamma);
+        break;
+      case dtNormalMixture: {
+        const double w = read.Param(SlotMixW);
+        if (!(w >= 0 && w <= 1))
+          fail(TSettingField::Param, SlotMixW, "w must be between 0 and 1.");
+        else if (positive(SlotSigma1Sq))
+          positive(SlotSigma2Sq);
+        break;
+      }
+      case dtData:
+        if (!text.Population) {
+          problem = {TSettingField::None, 0, NoPopulationText, ParameterErrorCaption};
+          return check;
+        }
+        break;
     }
     if (!check.Ok()) return check;
     // Only the kind's own fields are read, before the run fields: a greyed-out
@@ -213,6 +300,7 @@ TSettingsCheck CheckSettings(const TSettingsText& text, char separator) {
       const double value = read.Param(slot);
       settings.Params[slot] = slot == SlotN ? static_cast<double>(FTrunc(value)) : value;
     }
+    settings.Population = text.Population;
 
     const struct {
       TSettingField field;

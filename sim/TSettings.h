@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,9 @@ struct TRunSettings {
   int MeanBins = 10;
   int Samples = MaxIterations;
   std::optional<uint32_t> Seed;
+  // The From Data kind's values; kept whichever kind is chosen, so that
+  // looking at another kind does not lose them.
+  std::shared_ptr<const TPopulation> Population;
 
   // The distribution these settings describe.
   TProbDist Dist() const;
@@ -41,10 +45,12 @@ struct TSettingProblem {
 };
 
 // The settings fields as typed, one text per field; the kind comes from the
-// list. Param[k] is parameter slot k (1 .. 9; 0, 3 and 4 unused).
+// list and the population from where it was opened. Param[k] is parameter
+// slot k (1 .. ParamSlotCount; 0, 3 and 4 unused).
 struct TSettingsText {
   TDistType Kind = dtUniform;
-  std::array<std::string, 10> Param{};
+  std::array<std::string, ParamSlotCount + 1> Param{};
+  std::shared_ptr<const TPopulation> Population;
   std::string Observations;
   std::string Bins;
   std::string MeanBins;
@@ -62,6 +68,8 @@ struct TSettingsCheck {
 // The general message of a failed check (a field that is not a number) or of a
 // Reset that fails.
 extern const char* const ResetErrorText;
+// The message of a Reset of From Data before a population was opened.
+extern const char* const NoPopulationText;
 
 // Checks `text` with `separator` as the decimal separator: first the chosen
 // kind's parameters, then # Observations, # Bins and # x-Mean Bins, each

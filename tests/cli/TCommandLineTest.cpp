@@ -81,7 +81,7 @@ TEST(CommandLineTest, ExportedDataIsCopyDataOfTheSameRunForEachKind) {
     settings.Kind = c.kind;
     for (const std::string& param : c.params) {
       const size_t eq = param.find('=');
-      settings.Params[*SlotOfKey(param.substr(0, eq))] = std::stod(param.substr(eq + 1));
+      settings.Params[*SlotOfKey(settings.Kind, param.substr(0, eq))] = std::stod(param.substr(eq + 1));
     }
     settings.Observations = 17;
     settings.Samples = 60;
@@ -156,9 +156,9 @@ TEST(CommandLineTest, BadInputPrintsOneLineAndWritesNothing) {
       {with({"--version=2"}), "--version: takes no value."},
       {{"--samples"}, "--samples: needs a value."},
       {with({"a.samplora", "b.samplora"}), "b.samplora: only one lesson can be opened; \"a.samplora\" is given already."},
-      {with({"--distribution", "gamma"}),
-       "--distribution: There is no distribution \"gamma\"; choose bernoulli, binomial, exponential, geometric, "
-       "lognormal, normal or uniform."},
+      {with({"--distribution", "weibull"}),
+       "--distribution: There is no distribution \"weibull\"; choose bernoulli, binomial, exponential, geometric, "
+       "lognormal, normal, uniform, poisson, discrete-uniform, gamma, beta, student-t, cauchy, normal-mixture or data."},
       {with({"--param", "p"}), "--param: \"p\" must be KEY=VALUE, e.g. p=0.5."},
       {with({"--param", "p=0.5"}),
        "--param p: The uniform distribution has no parameter \"p\"; its parameters are a and b."},

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <bit>
 #include <fstream>
 #include <string>
@@ -76,9 +78,11 @@ TEST(LessonFileTest, EveryKindComesBackBitForBitInAnyLocale) {
     const std::string bytes = WriteLesson(lesson);
     ExpectSameLesson(Read(bytes), lesson);
     // Only the kind's parameters are written.
+    std::set<std::string> keys;
     for (int slot : ParamSlots)
-      EXPECT_EQ(bytes.find('"' + ParamKey(slot) + '"') != std::string::npos,
-                UsesSlot(lesson.Settings.Dist().ParamSet, slot))
+      if (UsesSlot(lesson.Settings.Dist().ParamSet, slot)) keys.insert(ParamKey(slot));
+    for (int slot : ParamSlots)
+      EXPECT_EQ(bytes.find('"' + ParamKey(slot) + '"') != std::string::npos, keys.count(ParamKey(slot)) == 1)
           << ParamKey(slot);
   }
   QLocale::setDefault(before);
@@ -125,8 +129,8 @@ TEST(LessonFileTest, RefusedLessonsNameTheFileAndTheFirstProblem) {
       {head + R"("version": 2, "distribution": "gamma"})", "This lesson needs a newer version of Samplora Demo."},
       {head + R"("version": "1"})", R"("version" must be a number.)"},
       {head + R"("distribution": 5})", R"("distribution" must be text.)"},
-      {head + R"("distribution": "gamma"})",
-       R"(There is no distribution "gamma"; choose bernoulli, binomial, exponential, geometric, lognormal, normal or uniform.)"},
+      {head + R"("distribution": "weibull"})",
+       R"(There is no distribution "weibull"; choose bernoulli, binomial, exponential, geometric, lognormal, normal, uniform, poisson, discrete-uniform, gamma, beta, student-t, cauchy, normal-mixture or data.)"},
       {head + R"("params": [1]})", R"("params" must be an object.)"},
       {head + R"("distribution": "normal", "params": {"p": 0.5}})",
        R"(The normal distribution has no parameter "p"; its parameters are mu and sigma^2.)"},

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/Random.h"
+#include "prob/TPopulation.h"
 
 namespace {
 
@@ -42,12 +44,23 @@ TEST(GoldenDataTest, MillionSamplesPerKindMatchTheirFingerprints) {
       {"lognormal", dtLognormal, {{5, 0.5}, {6, 0.8}}, 0x3f538b40e685b537u, 0xd380b41bu},
       {"normal", dtNormal, {{5, -1.25}, {6, 2.0}}, 0x6cc3bbe1bd958210u, 0xd380b41bu},
       {"uniform", dtUniform, {{1, -3.5}, {2, 7.25}}, 0x944e1829fe47ddc8u, 0x9e3e43a3u},
+      {"Poisson", dtPoisson, {{SlotPoissonLambda, 3.7}}, 0x074f9c0951704ef3u, 0x9e3e43a3u},
+      {"discrete uniform", dtDiscreteUniform, {{SlotDieA, -4}, {SlotDieB, 9}}, 0x0bda5e928edc1c91u, 0x9e3e43a3u},
+      {"gamma", dtGamma, {{SlotGammaK, 2.5}, {SlotGammaTheta, 1.5}}, 0xe27bfe8023333224u, 0x16148c2eu},
+      {"gamma below 1", dtGamma, {{SlotGammaK, 0.4}, {SlotGammaTheta, 3}}, 0x0e8aa48cada89e7eu, 0xce9d43eau},
+      {"beta", dtBeta, {{SlotAlpha, 0.5}, {SlotBeta, 0.5}}, 0x4796e62c4a2ddec7u, 0x0b1a74d8u},
+      {"Student t", dtStudentT, {{SlotNu, 3}}, 0x68c05c1115154fe2u, 0x98b6300bu},
+      {"Cauchy", dtCauchy, {{SlotX0, 1.5}, {SlotCauchyGamma, 0.75}}, 0xbac7336f82a21c5du, 0x98b6300bu},
+      {"normal mixture", dtNormalMixture,
+       {{SlotMixW, 0.3}, {SlotMu1, -2}, {SlotSigma1Sq, 1}, {SlotMu2, 2.5}, {SlotSigma2Sq, 0.5}}, 0xb2b8cfda77c82e9au, 0x1ab7cae5u},
+      {"from data", dtData, {}, 0x20f533697195961bu, 0x9e3e43a3u},
   };
   std::vector<double> row(kCols);
   for (const auto& c : cases) {
     TProbDist dist;
     dist.SetDistType(c.kind);
     for (const auto& [slot, value] : c.params) dist.Params[slot] = value;
+    if (c.kind == dtData) dist.Population = std::make_shared<const TPopulation>(std::vector<double>{-1.5, 0, 0, 2, 3.25, 8, 13});
     RandSeed = 20240611u;
     uint64_t hash = 0xCBF29CE484222325u;
     for (int r = 0; r < kRows; ++r) {

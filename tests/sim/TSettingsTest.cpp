@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/TextConv.h"
+#include "prob/TPopulation.h"
 #include "sim/TSession.h"
 
 namespace {
@@ -16,18 +17,16 @@ const char* const PMsg = "p must be between 0 and 1.";
 const char* const NMsg = "n must be an integer between 1 and 1000.";
 const char* const ObsMsg = "# Observations must be an integer between 1 and 1000.";
 const char* const GeoPMsg = "p must be greater than 0 and less than 1.";
+std::string DieMsg(const std::string& end) {
+  return end + " must be a whole number between -1000000000 and 1000000000.";
+}
 
-// The window's start texts: every field valid.
+// The window's start texts: every field valid; From Data has a population.
 TSettingsText StartTexts(TDistType kind) {
   TSettingsText text;
   text.Kind = kind;
-  text.Param[SlotA] = "0";
-  text.Param[SlotB] = "1";
-  text.Param[SlotMu] = "0";
-  text.Param[SlotSigmaSq] = "1";
-  text.Param[SlotN] = "10";
-  text.Param[SlotP] = "0.5";
-  text.Param[SlotLambda] = "1";
+  for (int slot : ParamSlots) text.Param[slot] = FloatToStrShortest(StartParams[slot], '.');
+  text.Population = std::make_shared<const TPopulation>(std::vector<double>{1, 2, 2, 7});
   text.Observations = text.Bins = text.MeanBins = "10";
   return text;
 }
@@ -37,11 +36,12 @@ std::string& Field(TSettingsText& text, const std::string& name) {
   if (name == "obs") return text.Observations;
   if (name == "bins") return text.Bins;
   if (name == "meanBins") return text.MeanBins;
-  const std::pair<const char*, int> slots[] = {{"a", SlotA},       {"b", SlotB}, {"mu", SlotMu},
-                                               {"sigma^2", SlotSigmaSq}, {"n", SlotN}, {"p", SlotP},
-                                               {"lambda", SlotLambda}};
-  for (const auto& [key, slot] : slots)
-    if (name == key) return text.Param[slot];
+  const TParamSet used = TRunSettings{.Kind = text.Kind}.Dist().ParamSet;
+  for (int slot : ParamSlots)
+    if (UsesSlot(used, slot) && name == ParamKey(slot)) return text.Param[slot];
+  // A field of another kind: the first with that name.
+  for (int slot : ParamSlots)
+    if (name == ParamKey(slot)) return text.Param[slot];
   throw std::invalid_argument(name);
 }
 
@@ -121,6 +121,33 @@ TEST(SettingsTest, TheFirstFailureIsReportedWordForWordWithItsField) {
       {dtNormal, {{"mu", "1e308"}, {"obs", "1"}}, "", "", TSettingField::None, 0},
       {dtNormal, {{"mu", "1e305"}, {"obs", "1000"}}, "", "", TSettingField::None, 0},
       {dtNormal, {{"sigma^2", "1e308"}, {"obs", "1000"}}, "", "", TSettingField::None, 0},
+      // The later kinds: each field's own limits, then what the run needs.
+      {dtPoisson, {{"lambda", "0"}}, "lambda must be greater than 0.", "Parameter Error", P, SlotPoissonLambda},
+      {dtPoisson, {{"lambda", "10001"}}, "lambda must be at most 10000.", "Parameter Error", P, SlotPoissonLambda},
+      {dtPoisson, {{"lambda", "10000"}}, "", "", TSettingField::None, 0},
+      {dtDiscreteUniform, {{"a", "1.5"}}, DieMsg("a"), "Parameter Error", P, SlotDieA},
+      {dtDiscreteUniform, {{"b", "2e9"}}, DieMsg("b"), "Parameter Error", P, SlotDieB},
+      {dtDiscreteUniform, {{"a", "7"}}, "a must not be greater than b.", "Parameter Error", P, SlotDieA},
+      {dtDiscreteUniform, {{"a", "6"}}, "", "", TSettingField::None, 0},
+      {dtDiscreteUniform, {{"a", "-1e9"}, {"b", "1e9"}, {"obs", "1000"}}, "", "", TSettingField::None, 0},
+      {dtGamma, {{"k", "0"}}, "k must be greater than 0.", "Parameter Error", P, SlotGammaK},
+      {dtGamma, {{"theta", "-1"}}, "theta must be greater than 0.", "Parameter Error", P, SlotGammaTheta},
+      {dtGamma, {{"theta", "1e306"}}, "\u03B8 is too large: the values would not fit the plot.", "Parameter Error", P,
+       SlotGammaTheta},
+      {dtBeta, {{"alpha", "0"}}, "alpha must be greater than 0.", "Parameter Error", P, SlotAlpha},
+      {dtBeta, {{"beta", "-0.5"}}, "beta must be greater than 0.", "Parameter Error", P, SlotBeta},
+      {dtStudentT, {{"nu", "0"}}, "nu must be greater than 0.", "Parameter Error", P, SlotNu},
+      {dtStudentT, {{"nu", "0.01"}}, "\u03BD is too small: the sum of a sample would overflow.", "Parameter Error", P,
+       SlotNu},
+      {dtStudentT, {{"nu", "1"}}, "", "", TSettingField::None, 0},
+      {dtCauchy, {{"gamma", "0"}}, "gamma must be greater than 0.", "Parameter Error", P, SlotCauchyGamma},
+      {dtCauchy, {{"x0", "-5"}}, "", "", TSettingField::None, 0},
+      {dtNormalMixture, {{"w", "1.5"}}, "w must be between 0 and 1.", "Parameter Error", P, SlotMixW},
+      {dtNormalMixture, {{"sigma1^2", "0"}}, "sigma1^2 must be greater than 0.", "Parameter Error", P, SlotSigma1Sq},
+      {dtNormalMixture, {{"sigma2^2", "-1"}}, "sigma2^2 must be greater than 0.", "Parameter Error", P, SlotSigma2Sq},
+      {dtNormalMixture, {{"w", "0"}}, "", "", TSettingField::None, 0},
+      {dtNormalMixture, {{"mu2", "1e308"}}, "\u03BC\u2082 is too far from 0: the values would not fit the plot.",
+       "Parameter Error", P, SlotMu2},
       // The run fields come first: only settings that are each right are tried.
       {dtExponential, {{"lambda", "1e-300"}, {"obs", "0"}}, ObsMsg, "Parameter Error", TSettingField::Observations,
        0},
@@ -255,13 +282,12 @@ TEST(SettingsTest, EveryExtremeValueEitherResetsOrIsRefusedOnItsField) {
   // with the fewest, the start and the most observations.
   const char* const extremes[] = {"0",      "1e-320", "-1e-320", "1e-300", "-1e-300", "1e154",
                                   "-1e154", "1e155",  "-1e155",  "1e308",  "-1e308"};
-  const std::pair<const char*, int> fields[] = {{"a", SlotA}, {"b", SlotB}, {"mu", SlotMu},      {"sigma^2", SlotSigmaSq},
-                                                {"n", SlotN}, {"p", SlotP}, {"lambda", SlotLambda}};
   for (int kind = 0; kind < DistKindCount; ++kind) {
     TProbDist dist;
     dist.SetDistType(static_cast<TDistType>(kind));
-    for (const auto& [name, slot] : fields) {
+    for (int slot : ParamSlots) {
       if (!UsesSlot(dist.ParamSet, slot)) continue;
+      const std::string name = ParamKey(slot);
       for (const char* value : extremes) {
         for (const char* observations : {"1", "10", "1000"}) {
           TSettingsText text = StartTexts(static_cast<TDistType>(kind));
@@ -272,9 +298,13 @@ TEST(SettingsTest, EveryExtremeValueEitherResetsOrIsRefusedOnItsField) {
           if (!check.Ok()) {
             EXPECT_EQ(check.Problem.Caption, "Parameter Error") << check.Problem.Message;
             EXPECT_EQ(check.Problem.Field, TSettingField::Param);
-            // "a must be less than b." is laid on a whichever of the two moved.
-            const bool order = check.Problem.Message == "a must be less than b.";
-            EXPECT_EQ(check.Problem.Slot, order ? SlotA : slot) << check.Problem.Message;
+            // The order of a and b is laid on a whichever of the two moved.
+            if (check.Problem.Message == "a must be less than b.")
+              EXPECT_EQ(check.Problem.Slot, SlotA);
+            else if (check.Problem.Message == "a must not be greater than b.")
+              EXPECT_EQ(check.Problem.Slot, SlotDieA);
+            else
+              EXPECT_EQ(check.Problem.Slot, slot) << check.Problem.Message;
             continue;
           }
           // Every row of the run can be drawn, not only the first.
