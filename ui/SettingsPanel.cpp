@@ -42,7 +42,36 @@ const TParamField ParamFields[] = {
     {SlotN, true, "n", "Trials of the binomial distribution, 1 to 1000"},
     {SlotP, false, "p", "Probability of success, from 0 to 1"},
     {SlotLambda, false, "lambda", "Rate of the exponential distribution, greater than 0"},
+    {SlotPoissonLambda, false, "lambda", "Mean of the Poisson distribution, greater than 0, at most 10000"},
+    {SlotDieA, true, "a", "Smallest value of the discrete uniform distribution, a whole number"},
+    {SlotDieB, false, "b", "Largest value of the discrete uniform distribution, a whole number, at least a"},
+    {SlotGammaK, true, "k", "Shape of the gamma distribution, greater than 0"},
+    {SlotGammaTheta, false, "theta", "Scale of the gamma distribution, greater than 0"},
+    {SlotAlpha, false, "alpha", "First shape of the beta distribution, greater than 0"},
+    {SlotBeta, false, "beta", "Second shape of the beta distribution, greater than 0"},
+    {SlotNu, false, "nu", "Degrees of freedom of Student's t distribution, greater than 0"},
+    {SlotX0, true, "x0", "Centre of the Cauchy distribution"},
+    {SlotCauchyGamma, false, "gamma", "Half width of the Cauchy distribution, greater than 0"},
+    {SlotMixW, true, "w", "Share of the first hump, from 0 to 1"},
+    {SlotMu1, false, "mu1", "Mean of the first hump"},
+    {SlotSigma1Sq, false, "sigma1 squared", "Variance of the first hump, greater than 0"},
+    {SlotMu2, false, "mu2", "Mean of the second hump"},
+    {SlotSigma2Sq, false, "sigma2 squared", "Variance of the second hump, greater than 0"},
 };
+static_assert(std::size(ParamFields) == std::size(ParamSlots));
+
+// The rows of the seven shared fields.
+constexpr int SharedFieldRows = 7;
+
+// The later kind that owns slot k (k >= FirstLaterSlot).
+TDistType KindOfSlot(int slot) {
+  for (int kind = dtPoisson; kind < DistKindCount; ++kind) {
+    TProbDist dist;
+    dist.SetDistType(static_cast<TDistType>(kind));
+    if (UsesSlot(dist.ParamSet, slot)) return static_cast<TDistType>(kind);
+  }
+  return dtUniform;
+}
 
 struct TLegendEntry {
   TColor Color;
@@ -112,8 +141,16 @@ QGroupBox* TSettingsPanel::BuildParameters() {
   grid->setVerticalSpacing(3);
   QFont symbolFont = WindowFont(ParamFontPixels);
   symbolFont.setItalic(true);
+  // A later kind's fields take the rows of the seven shared ones, which hide
+  // meanwhile; the group keeps the height of seven rows.
   int row = 0;
+  TDistType rowKind = dtUniform;
   for (const TParamField& param : ParamFields) {
+    if (param.Slot >= FirstLaterSlot) {
+      const TDistType kind = KindOfSlot(param.Slot);
+      if (kind != rowKind) row = 0;
+      rowKind = kind;
+    }
     auto* label = new QLabel((param.AltLetter ? QStringLiteral("&") : QString()) + QString::fromUtf8(ParamSymbol(param.Slot)), box);
     label->setFont(symbolFont);
     label->setFixedWidth(32);
@@ -131,6 +168,11 @@ QGroupBox* TSettingsPanel::BuildParameters() {
     fields_[param.Slot] = field;
     ++row;
   }
+  for (int r = 0; r < SharedFieldRows; ++r) grid->setRowMinimumHeight(r, FieldHeight);
+  populationNote_ = new QLabel(box);
+  populationNote_->setWordWrap(true);
+  populationNote_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  grid->addWidget(populationNote_, 0, 0, SharedFieldRows, 3);
   grid->setColumnStretch(2, 1);
   return box;
 }
@@ -202,13 +244,20 @@ void TSettingsPanel::SetKind(TDistType kind) { KindList->setCurrentIndex(kind); 
 void TSettingsPanel::OnKindChosen() {
   TProbDist dist;
   dist.SetDistType(Kind());
+  const bool later = Kind() > dtUniform;
   for (int slot : ParamSlots) {
     const bool used = UsesSlot(dist.ParamSet, slot);
+    const bool shown = slot < FirstLaterSlot ? !later : used;
+    labels_[slot]->setVisible(shown);
+    fields_[slot]->setVisible(shown);
     labels_[slot]->setEnabled(used);
     fields_[slot]->setEnabled(used);
   }
+  populationNote_->setVisible(Kind() == dtData);
   emit KindChanged(Kind());
 }
+
+void TSettingsPanel::SetPopulationNote(const QString& text) { populationNote_->setText(text); }
 
 void TSettingsPanel::ReadTexts(TSettingsText& text) const {
   text.Kind = Kind();

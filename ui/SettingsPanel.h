@@ -15,8 +15,9 @@ class QPushButton;
 class TShape;
 
 // The column left of the picture: the distribution list, the parameter fields
-// of every kind (only the chosen kind's are enabled), the legend of the three
-// bar colours and the Play button. It holds texts, not values: CheckSettings
+// (the first seven kinds share seven fields, of which the chosen kind's are
+// enabled; a later kind shows only its own fields, in their place), the legend
+// of the three bar colours and the Play button. It holds texts, not values: CheckSettings
 // (sim/TSettings.h) reads them.
 class TSettingsPanel : public TPanel {
   Q_OBJECT
@@ -38,6 +39,9 @@ class TSettingsPanel : public TPanel {
   void ReadTexts(TSettingsText& text) const;
   // Shows the kind of `settings` and every parameter as its shortest text.
   void ShowSettings(const TRunSettings& settings);
+  // The line the parameters group shows for From Data, e.g. "1000 values".
+  void SetPopulationNote(const QString& text);
+
   // Shows the parameters of `settings` that have a canonical text: n, when
   // the kind uses it (an unused field was not read and keeps its text).
   void ShowCanonical(const TRunSettings& settings);
@@ -61,7 +65,8 @@ class TSettingsPanel : public TPanel {
   // Shrinks the list's and the legend's type where their longest text would be cut.
   void FitTextsToWidth();
 
-  std::array<QLineEdit*, 10> fields_{};  // by slot
-  std::array<QLabel*, 10> labels_{};
+  std::array<QLineEdit*, ParamSlotCount + 1> fields_{};  // by slot
+  std::array<QLabel*, ParamSlotCount + 1> labels_{};
+  QLabel* populationNote_ = nullptr;
   std::array<QLabel*, 3> legendLabels_{};
 };
