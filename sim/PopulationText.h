@@ -19,7 +19,8 @@
 
 // The most values a population may hold.
 inline constexpr size_t MaxPopulation = 1000000;
-// A longer file is refused unread: a full population fits well within it.
+// A longer file is refused without being read whole; a full population fits
+// well within it.
 inline constexpr size_t MaxPopulationBytes = size_t{64} << 20;
 
 // A population as read: its values, or the first problem in the window's words.
@@ -27,7 +28,7 @@ struct TPopulationRead {
   bool Ok() const { return Problem.empty(); }
 
   std::vector<double> Values;  // in the text's order; empty unless Ok()
-  std::string Problem;         // one sentence naming the line; empty when Ok()
+  std::string Problem;         // the first problem, one sentence; empty when Ok()
 };
 
 // Reads the population in `text` with `separator` as the decimal separator
