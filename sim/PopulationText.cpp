@@ -1,0 +1,201 @@
+#include "sim/PopulationText.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "platform/TextConv.h"
+
+namespace {
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+// A cell quoted in a problem is cut after this many characters.
+constexpr size_t QuotedCellLength = 20;
+constexpr std::string_view Ellipsis = "\xE2\x80\xA6";
+// A file of unknown size is read in pieces of at least this size.
+constexpr size_t ReadChunk = size_t{1} << 20;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimmedBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// The content of a cell: without blanks around it and one pair of quotes.
+std::string_view CellContent(std::string_view cell) {
+  cell = TrimmedBlanks(cell);
+  if (cell.size() >= 2 && cell.front() == '"' && cell.back() == '"') cell = TrimmedBlanks(cell.substr(1, cell.size() - 2));
+  return cell;
+}
+
+// Calls `take(cell)` for each non-empty cell of `line`, in order, until it
+// returns false.
+template <typename TTake>
+void ForEachCell(std::string_view line, bool commaSplits, TTake take) {
+  size_t i = 0;
+  for (;;) {
+    const size_t start = i;
+    bool quoted = false;
+    for (; i < line.size(); ++i) {
+      const char c = line[i];
+      if (c == '"')
+        quoted = !quoted;
+      else if (!quoted && (c == '\t' || c == ';' || (c == ',' && commaSplits)))
+        break;
+    }
+    const std::string_view cell = CellContent(line.substr(start, i - start));
+    if (!cell.empty() && !take(cell)) return;
+    if (i >= line.size()) return;
+    ++i;
+  }
+}
+
+// The number in `cell`, read with `separator` or with '.'; `buffer` is
+// working space kept between calls.
+std::optional<double> CellNumber(std::string_view cell, char separator, std::string& buffer) {
+  // A '.' can only be read as the decimal separator: with another separator
+  // in use the first reading would fail, so it is skipped.
+  const char used = separator != '.' && cell.find('.') != std::string_view::npos ? '.' : separator;
+  buffer.assign(cell);
+  try {
+    return StrToFloat(buffer, used);
+  } catch (const EConvertError&) {
+    return std::nullopt;
+  }
+}
+
+// `cell` in quotes for a problem, cut after QuotedCellLength characters.
+std::string Quoted(std::string_view cell) {
+  size_t characters = 0;
+  for (size_t i = 0; i < cell.size(); ++i) {
+    // A UTF-8 character starts at every byte that does not continue one.
+    if ((static_cast<unsigned char>(cell[i]) & 0xC0) != 0x80 && characters++ == QuotedCellLength)
+      return "\"" + std::string(cell.substr(0, i)) + std::string(Ellipsis) + "\"";
+  }
+  return "\"" + std::string(cell) + "\"";
+}
+
+std::string LineText(size_t line) { return "Line " + std::to_string(line); }
+
+TPopulationRead Refused(std::string problem) {
+  TPopulationRead read;
+  read.Problem = std::move(problem);
+  return read;
+}
+
+std::string OpenProblem(const std::string& path, const std::string& problem) {
+  return "Could not open \"" + path + "\": " + problem;
+}
+
+std::filesystem::path FilePath(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::FILE* OpenForReading(const std::string& path) {
+#ifdef _WIN32
+  return _wfopen(FilePath(path).c_str(), L"rb");
+#else
+  return std::fopen(path.c_str(), "rb");
+#endif
+}
+
+// Reads the whole file into `bytes`, or at most `limit` + 1 bytes of it;
+// `sizeHint` is the size the file is expected to have (0 when not known).
+// Returns 0 or the errno-style reason of a failure.
+int ReadFile(std::FILE* file, size_t sizeHint, size_t limit, std::string& bytes) {
+  // One byte more than expected, so that reading the whole file meets its end.
+  size_t want = std::min(sizeHint, limit) + 1;
+  for (;;) {
+    const size_t have = bytes.size();
+    bytes.resize(have + want);
+    errno = 0;
+    const size_t got = std::fread(bytes.data() + have, 1, want, file);
+    bytes.resize(have + got);
+    if (got < want) return std::ferror(file) ? (errno != 0 ? errno : EIO) : 0;
+    if (bytes.size() > limit) return 0;
+    want = std::min(std::max(bytes.size(), ReadChunk), limit + 1 - bytes.size());
+  }
+}
+
+std::string TooLargeProblem() {
+  return "The file is larger than " + std::to_string(MaxPopulationBytes >> 20) +
+         " MiB, more than a population may hold.";
+}
+
+}  // namespace
+
+TPopulationRead ReadPopulationText(std::string_view text, char separator) {
+  if (text.substr(0, ByteOrderMark.size()) == ByteOrderMark) text.remove_prefix(ByteOrderMark.size());
+  const bool commaSplits = separator != ',';
+  TPopulationRead read;
+  std::string buffer;
+  bool headerPossible = true;
+  size_t line = 0;
+  for (size_t pos = 0; pos < text.size();) {
+    size_t end = pos;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+    const std::string_view lineText = text.substr(pos, end - pos);
+    pos = end + (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
+    ++line;
+
+    std::string_view first;
+    size_t cells = 0;
+    ForEachCell(lineText, commaSplits, [&](std::string_view cell) {
+      if (cells++ == 0) first = cell;
+      return cells < 2;
+    });
+    if (cells == 0) continue;
+
+    const bool mayBeHeader = headerPossible;
+    headerPossible = false;
+    if (cells > 1) {
+      bool allNumbers = true;
+      if (mayBeHeader)
+        ForEachCell(lineText, commaSplits, [&](std::string_view cell) {
+          allNumbers = CellNumber(cell, separator, buffer).has_value();
+          return allNumbers;
+        });
+      if (!allNumbers) continue;
+      return Refused(LineText(line) + " holds more than one value: the population is one column of numbers.");
+    }
+    const std::optional<double> value = CellNumber(first, separator, buffer);
+    if (!value) {
+      if (mayBeHeader) continue;
+      return Refused(LineText(line) + " is not a number: " + Quoted(first) + ".");
+    }
+    if (read.Values.size() == MaxPopulation) {
+      const std::string most = std::to_string(MaxPopulation);
+      return Refused("The data holds more than " + most + " values (line " + std::to_string(line) +
+                     "): a population may have at most " + most + ".");
+    }
+    read.Values.push_back(*value);
+  }
+  if (read.Values.empty()) return Refused("The data holds no numbers.");
+  return read;
+}
+
+TPopulationRead ReadPopulationFile(const std::string& path, char separator) {
+  std::FILE* file = OpenForReading(path);
+  if (!file) return Refused(OpenProblem(path, std::strerror(errno)));
+  // A file known to be too large is refused unread; one that grows while it
+  // is read, or has no size, is cut just past the limit.
+  std::error_code noSize;
+  const std::uintmax_t size = std::filesystem::file_size(FilePath(path), noSize);
+  std::string bytes;
+  int error = 0;
+  if (noSize || size <= MaxPopulationBytes) error = ReadFile(file, noSize ? 0 : size_t(size), MaxPopulationBytes, bytes);
+  std::fclose(file);
+  if (error) return Refused(OpenProblem(path, std::strerror(error)));
+  if ((!noSize && size > MaxPopulationBytes) || bytes.size() > MaxPopulationBytes)
+    return Refused(OpenProblem(path, TooLargeProblem()));
+  TPopulationRead read = ReadPopulationText(bytes, separator);
+  if (!read.Ok()) read.Problem = OpenProblem(path, read.Problem);
+  return read;
+}

@@ -1,0 +1,143 @@
+#include "sim/PopulationText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/TempDir.h"
+
+namespace {
+
+const std::string TwoValues = " holds more than one value: the population is one column of numbers.";
+const std::string NoNumbers = "The data holds no numbers.";
+
+// `name` in `dir` as a UTF-8 path, and the file written there with `bytes`.
+std::string WriteFile(const TTempDir& dir, const std::u8string& name, const std::string& bytes) {
+  const std::filesystem::path path = dir.path / name;
+  std::ofstream(path, std::ios::binary) << bytes;
+  const std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
+
+}  // namespace
+
+TEST(PopulationTextTest, ReadsOneColumnAsSpreadsheetsAndEditorsSaveIt) {
+  struct Case {
+    const char* what;
+    std::string text;
+    char separator;
+    std::vector<double> values;
+  };
+  const Case cases[] = {
+      {"plain column", "1\n2.5\n-3\n", '.', {1, 2.5, -3}},
+      {"no line end at the end", "1\n2", '.', {1, 2}},
+      {"number forms", "1e3\n+2\n-0.5\n.25\n", '.', {1000, 2, -0.5, 0.25}},
+      {"CSV with header", "height\n1.5\n2\n", '.', {1.5, 2}},
+      {"CSV quoted, trailing commas", "\"height\",\n\"1.5\",\n 2 ,,\n", '.', {1.5, 2}},
+      {"TSV with header", "x\t\n1\t\n\t2\n", '.', {1, 2}},
+      {"decimal comma, ';' cells", "Gr\xC3\xB6\xC3\x9F" "e;\n1,5;\n2,25;\n", ',', {1.5, 2.25}},
+      {"'.' read beside the decimal comma", "1.5\n2,5\n", ',', {1.5, 2.5}},
+      {"quotes keep a comma in the cell", "\"1,5\"\n", ',', {1.5}},
+      {"blanks inside quotes", "\" 7 \"\n", '.', {7}},
+      {"blank lines and CR LF", "\r\n  \r\n1\r\n\t\r\n2\r\n", '.', {1, 2}},
+      {"CR alone", "1\r2\r", '.', {1, 2}},
+      {"byte order mark", "\xEF\xBB\xBFvalue\n3\n", '.', {3}},
+      {"empty cells only: not yet the header", ",,\nheight,\n1\n", '.', {1}},
+      {"header of several titles", "name,height\n4\n", '.', {4}},
+  };
+  for (const Case& c : cases) {
+    const TPopulationRead read = ReadPopulationText(c.text, c.separator);
+    EXPECT_TRUE(read.Ok()) << c.what << ": " << read.Problem;
+    EXPECT_EQ(read.Values, c.values) << c.what;
+  }
+}
+
+TEST(PopulationTextTest, AProblemNamesTheLineAndLeavesNoValues) {
+  const std::string a20 = "abcdefghijklmnopqrst";
+  const std::string umlaut = "\xC3\x84";  // two bytes, one character
+  std::string umlauts25, umlauts20;
+  for (int i = 0; i < 25; ++i) umlauts25 += umlaut;
+  for (int i = 0; i < 20; ++i) umlauts20 += umlaut;
+  struct Case {
+    std::string text;
+    char separator;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"", '.', NoNumbers},
+      {" \n\r\n\t", '.', NoNumbers},
+      {"height\n", '.', NoNumbers},
+      {"x\n1\nabc\n", '.', "Line 3 is not a number: \"abc\"."},
+      {"x\ny\n1\n", '.', "Line 2 is not a number: \"y\"."},
+      {"1\n\"\"abc\"\"\n", '.', "Line 2 is not a number: \"\"abc\"\"."},
+      {"1\r\n\r\n\r\n2\r\nx", '.', "Line 5 is not a number: \"x\"."},
+      {"1\r\rx\r", '.', "Line 3 is not a number: \"x\"."},
+      {"1\n" + a20 + "uvwxyz\n", '.', "Line 2 is not a number: \"" + a20 + "\xE2\x80\xA6\"."},
+      {"1\n" + a20 + "\n", '.', "Line 2 is not a number: \"" + a20 + "\"."},
+      {"1\n" + umlauts25 + "\n", '.', "Line 2 is not a number: \"" + umlauts20 + "\xE2\x80\xA6\"."},
+      {"1\n1e400\n", '.', "Line 2 is not a number: \"1e400\"."},
+      {"1\nnan\n", '.', "Line 2 is not a number: \"nan\"."},
+      {"1\n\"1,5\"\n", '.', "Line 2 is not a number: \"1,5\"."},  // quoted: one cell
+      {"1\n2,3\n", '.', "Line 2" + TwoValues},
+      {"1,5\n", '.', "Line 1" + TwoValues},
+      {"1;2\n", ',', "Line 1" + TwoValues},
+      {"x\n1\t2\n", ',', "Line 2" + TwoValues},
+      {"x\n1\tabc\n", '.', "Line 2" + TwoValues},
+  };
+  for (const Case& c : cases) {
+    const TPopulationRead read = ReadPopulationText(c.text, c.separator);
+    EXPECT_EQ(read.Problem, c.problem) << c.text;
+    EXPECT_TRUE(read.Values.empty()) << c.text;
+  }
+}
+
+TEST(PopulationTextTest, HoldsAtMostMaxPopulationValues) {
+  std::string text = "value\n";
+  for (size_t i = 0; i < MaxPopulation; ++i) text += std::to_string(i % 1000) + "\n";
+  const TPopulationRead full = ReadPopulationText(text, '.');
+  ASSERT_TRUE(full.Ok()) << full.Problem;
+  ASSERT_EQ(full.Values.size(), MaxPopulation);
+  EXPECT_EQ(full.Values[1], 1);
+  EXPECT_EQ(full.Values.back(), double((MaxPopulation - 1) % 1000));
+
+  text += "\n5\n6\n";
+  const TPopulationRead over = ReadPopulationText(text, '.');
+  EXPECT_EQ(over.Problem, "The data holds more than 1000000 values (line 1000003): a population may have at most 1000000.");
+  EXPECT_TRUE(over.Values.empty());
+}
+
+TEST(PopulationTextFileTest, ReadsTheFileAtAUtf8Path) {
+  const TTempDir dir;
+  const std::string good = WriteFile(dir, u8"Gr\u00f6\u00dfe \u00e9l\u00e8ves.csv", "\xEF\xBB\xBFheight\r\n1,5\r\n2\r\n");
+  const TPopulationRead read = ReadPopulationFile(good, ',');
+  EXPECT_TRUE(read.Ok()) << read.Problem;
+  EXPECT_EQ(read.Values, (std::vector<double>{1.5, 2}));
+
+  const std::string bad = WriteFile(dir, u8"bad.csv", "1\nabc\n");
+  EXPECT_EQ(ReadPopulationFile(bad, '.').Problem, "Could not open \"" + bad + "\": Line 2 is not a number: \"abc\".");
+}
+
+TEST(PopulationTextFileTest, AFileThatCannotBeReadGivesTheSystemsReason) {
+  const TTempDir dir;
+  const std::string nowhere = dir / "none.csv";
+  const TPopulationRead missing = ReadPopulationFile(nowhere, '.');
+  EXPECT_EQ(missing.Problem, "Could not open \"" + nowhere + "\": No such file or directory");
+  EXPECT_TRUE(missing.Values.empty());
+#ifndef _WIN32
+  EXPECT_EQ(ReadPopulationFile(dir.path.string(), '.').Problem,
+            "Could not open \"" + dir.path.string() + "\": Is a directory");
+#endif
+
+  // Too large: refused unread, and a file without a size once it passes the limit.
+  const std::string huge = WriteFile(dir, u8"huge.csv", "1\n");
+  std::filesystem::resize_file(dir.path / "huge.csv", std::uintmax_t{MaxPopulationBytes} * 16);
+  const std::string tooLarge = "The file is larger than 64 MiB, more than a population may hold.";
+  EXPECT_EQ(ReadPopulationFile(huge, '.').Problem, "Could not open \"" + huge + "\": " + tooLarge);
+#ifndef _WIN32
+  EXPECT_EQ(ReadPopulationFile("/dev/zero", '.').Problem, "Could not open \"/dev/zero\": " + tooLarge);
+#endif
+}
