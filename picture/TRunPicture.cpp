@@ -62,6 +62,10 @@ int DecimalsFor(double standardError) {
   return std::clamp(2 - static_cast<int>(std::floor(std::log10(standardError))), 0, 12);
 }
 
+// What theory says of a kind without a mean, or with an infinite sigma.
+const char* const NoMeanText = "\u03bc: does not exist \u2014 the sample mean does not settle";
+const char* const InfiniteSigmaText = "\u03c3: infinite";
+
 // One line of the statistics: label, the sample means' value, theory's value.
 struct TStatLine {
   std::string Label, Observed, Theory;
@@ -72,18 +76,22 @@ struct TStatLine {
 std::vector<TStatLine> StatLines(const TRunStats& s) {
   const bool seKnown = s.StandardError < Unshown && std::isfinite(s.StandardError);
   const int decimals = DecimalsFor(s.StandardError);
-  return {
+  std::vector<TStatLine> lines = {
       {"Iteration " + IntToStr(s.Iteration) + " of " + IntToStr(s.Iterations), "",
        "Seed " + IntToStr(s.Seed)},
-      {"Mean of sample means", Number(s.MeanOfMeans, decimals), "\u03bc = " + Number(s.Mu, decimals)},
+      {"Mean of sample means", Number(s.MeanOfMeans, decimals),
+       s.HasMean ? "\u03bc = " + Number(s.Mu, decimals) : NoMeanText},
       {"SD of sample means", Number(s.SdOfMeans, decimals),
-       "\u03c3/\u221am = " + Number(s.StandardError, decimals)},
-      {"Within \u00b11 SE", seKnown ? Percent(s.Within1) : Dash, "normal " + Number(68.3, 1) + " %"},
-      {"Within \u00b12 SE", seKnown ? Percent(s.Within2) : Dash, "normal " + Number(95.4, 1) + " %"},
-      {"Outside the range: " + IntToStr(s.ValuesOutside) + " values, " + IntToStr(s.MeansOutside) +
-           " means",
-       "", ""},
+       s.SigmaFinite ? "\u03c3/\u221am = " + Number(s.StandardError, decimals) : InfiniteSigmaText},
   };
+  // Without a finite sigma there is no normal shape to compare shares with.
+  if (s.SigmaFinite) {
+    lines.push_back({"Within \u00b11 SE", seKnown ? Percent(s.Within1) : Dash, "normal " + Number(68.3, 1) + " %"});
+    lines.push_back({"Within \u00b12 SE", seKnown ? Percent(s.Within2) : Dash, "normal " + Number(95.4, 1) + " %"});
+  }
+  lines.push_back(
+      {"Outside the range: " + IntToStr(s.ValuesOutside) + " values, " + IntToStr(s.MeansOutside) + " means", "", ""});
+  return lines;
 }
 
 // The forms of the statistics, from the widest to the narrowest.

@@ -49,13 +49,18 @@ void TRun::Reset(const TProbDist& dist, int observations, int iterations, int bi
   tallyWidth_ = bins + 2;
   // The statistics compare with theory; a moment too large to hold leaves
   // them NaN rather than failing a run that can still be shown.
+  hasMean_ = dist_.HasMean();
+  sigmaFinite_ = dist_.HasFiniteVariance();
   try {
-    if (!dist_.HasFiniteVariance()) throw EArithError(EArithError::TKind::InvalidOp);
-    mu_ = dist_.Mean();
-    standardError_ = static_cast<double>(FSqrt(FDiv(dist_.Variance(), observations)));
+    mu_ = hasMean_ ? dist_.Mean() : std::numeric_limits<double>::quiet_NaN();
+    standardError_ = sigmaFinite_ ? static_cast<double>(FSqrt(FDiv(dist_.Variance(), observations)))
+                                  : std::numeric_limits<double>::infinity();
   } catch (const EArithError&) {
     mu_ = standardError_ = std::numeric_limits<double>::quiet_NaN();
   }
+  // Deviations are summed from mu where it is known, so that large means lose
+  // no precision; without it, from the middle of the x-mean range.
+  center_ = std::isfinite(mu_) ? mu_ : ranges.MeanLower / 2 + ranges.MeanUpper / 2;
   const size_t rows = size_t(iterations) + 1;
   rowStart_.assign(rows, 0);
   rowMean_.assign(rows, 0.0);
@@ -144,11 +149,12 @@ void TRun::TallyRow(int k, const double* values, double sum) {
   uint16_t* tally = &rowTally_[size_t(k) * tallyWidth_];
   for (int i = 0; i < tallyWidth_; ++i) tally[i] = static_cast<uint16_t>(counts[i]);
   rowMean_[k] = mean;
-  const long double dev = static_cast<long double>(mean) - mu_;
+  const long double dev = static_cast<long double>(mean) - center_;
   sumDev_[k] = sumDev_[k - 1] + dev;
   sumDevSq_[k] = sumDevSq_[k - 1] + dev * dev;
-  within1_[k] = within1_[k - 1] + (std::fabs(dev) <= standardError_);
-  within2_[k] = within2_[k - 1] + (std::fabs(dev) <= 2.0L * standardError_);
+  const long double fromMu = static_cast<long double>(mean) - mu_;
+  within1_[k] = within1_[k - 1] + (std::fabs(fromMu) <= standardError_);
+  within2_[k] = within2_[k - 1] + (std::fabs(fromMu) <= 2.0L * standardError_);
   tallied_ = k;
 }
 
@@ -198,9 +204,11 @@ TRunStats TRun::Stats() const {
   s.Iterations = iterations_;
   s.Mu = mu_;
   s.StandardError = standardError_;
+  s.HasMean = hasMean_;
+  s.SigmaFinite = sigmaFinite_;
   s.Seed = seed_;
   const long double sum = sumDev_[k];
-  s.MeanOfMeans = static_cast<double>(mu_ + sum / k);
+  s.MeanOfMeans = static_cast<double>(center_ + sum / k);
   s.SdOfMeans = k < 2 ? std::numeric_limits<double>::quiet_NaN()
                       : static_cast<double>(std::sqrt(std::max(0.0L, (sumDevSq_[k] - sum * sum / k) / (k - 1))));
   s.Within1 = static_cast<double>(within1_[k]) / k;

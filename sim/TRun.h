@@ -14,8 +14,10 @@
 struct TRunStats {
   int Iteration = 0;           // the iteration shown, 1 .. Iterations
   int Iterations = 0;          // samples in the run
-  double Mu = 0.0;             // the distribution's mean
-  double StandardError = 0.0;  // sigma / sqrt(observations)
+  double Mu = 0.0;             // the distribution's mean; NaN when it has none
+  double StandardError = 0.0;  // sigma / sqrt(observations); infinite when sigma is
+  bool HasMean = true;         // false: the sample means do not settle
+  bool SigmaFinite = true;     // false: no normal shape, no shares within +- SE
   double MeanOfMeans = 0.0;    // mean of the sample means 1 .. Iteration
   double SdOfMeans = 0.0;      // their standard deviation (n - 1); NaN below 2 means
   double Within1 = 0.0;        // share of those means within mu +- 1 standard error
@@ -139,15 +141,17 @@ class TRun {
   std::atomic<int> tallied_ = 0;  // rows 1 .. tallied_ have their mean and bin tallies
   uint32_t seed_ = 0;
   bool ready_ = false;
-  double mu_ = 0.0;
-  double standardError_ = 0.0;
+  double mu_ = 0.0;             // NaN when the kind has no mean
+  double standardError_ = 0.0;  // infinite when sigma is
+  double center_ = 0.0;         // what the running sums measure deviations from
+  bool hasMean_ = true;
+  bool sigmaFinite_ = true;
   int tallyWidth_ = 0;  // bins + 2: the underflow, regular and overflow bins
 
   // Per row, index 1 .. iterations_ (0 unused): the state before its first
   // draw, its mean, its count per bin of IndHist/CumHist (which share bins and
   // range; at most MaxObservations, so 16 bits suffice), and running sums over
-  // rows 1 .. k for the statistics (deviations from mu, so that large means
-  // lose no precision).
+  // rows 1 .. k for the statistics (deviations from center_).
   std::vector<uint32_t> rowStart_;
   std::vector<double> rowMean_;
   std::vector<uint16_t> rowTally_;

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <limits>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -347,6 +348,31 @@ TEST(RunPictureTest, StatisticsLineUsesTheDecimalSeparatorAndDashesForUnknownVal
             "Iteration 1 of 500; mean of sample means 2,503 (\u03bc = \u2013); SD of sample means "
             "\u2013 (\u03c3/\u221am = \u2013); within \u00b11 SE \u2013 (normal 68,3 %); within \u00b12 SE "
             "\u2013 (normal 95,4 %); outside the range: 12 values, 0 means; seed 4294967295");
+}
+
+TEST(RunPictureTest, WithoutAMeanOrAFiniteSigmaTheStatisticsSaySoAndNoNormalCurveIsDrawn) {
+  const struct {
+    TProbDist dist;
+    std::vector<std::string> said, unsaid;
+  } cases[] = {
+      {Make(dtCauchy, {{SlotX0, 0}, {SlotCauchyGamma, 1}}),
+       {"\u03bc: does not exist \u2014 the sample mean does not settle", "\u03c3: infinite"},
+       {"\u03bc =", "SE"}},
+      {Make(dtStudentT, {{SlotNu, 2}}), {"(\u03bc = 0", "\u03c3: infinite"}, {"does not exist", "SE"}},
+      {Make(dtStudentT, {{SlotNu, 3}}), {"(\u03bc = 0", "\u03c3/\u221am = ", "within \u00b11 SE"}, {"infinite"}},
+  };
+  for (const auto& c : cases) {
+    TPictureFixture f(c.dist, 100, 10, 200);
+    const std::string text = TRunPicture(f.run, f.canvas).StatisticsText();
+    SCOPED_TRACE(text);
+    for (const std::string& words : c.said) EXPECT_NE(text.find(words), std::string::npos) << words;
+    for (const std::string& words : c.unsaid) EXPECT_EQ(text.find(words), std::string::npos) << words;
+    // The observed mean of the means is shown whatever theory says.
+    EXPECT_TRUE(std::isfinite(f.run.Stats().MeanOfMeans));
+    const bool normal = c.dist.HasFiniteVariance();
+    const QImage drawn = f.Drawn(Only(false, true, false));
+    EXPECT_EQ(drawn != f.bars, normal) << "a Normal Curve is drawn only where sigma is finite";
+  }
 }
 
 }  // namespace
