@@ -5,6 +5,7 @@
 #include "platform/FloatMath.h"
 #include "platform/Random.h"
 #include "prob/TProbDistDef.h"
+#include "prob/TZiggurat.h"
 
 // The scalar formulas of the kinds drawn one value at a time, each drawing from a stream state
 // passed by reference (the state is advanced even when the formula throws).
@@ -132,51 +133,85 @@ inline double PoissonOf(uint32_t& state, long double lambda) {
   return static_cast<double>(sums.K);
 }
 
-// ln of a Gamma(k, 1) variate, Marsaglia and Tsang's method: with
-// d = k - 1/3 and c = 1 / sqrt(9 d), draw a standard normal z (polar method)
-// until v = (1 + c z)^3 > 0, then U; accept d v when U < 1 - 0.0331 z^4 or
-// ln U < z^2/2 + d (1 - v + ln v), else start again. For k < 1 the variate of
-// k + 1 is scaled by U^(1/k) (one more draw), so ln X = ln(d v) + ln U / k.
-// Returns d v in `dv` and the ln U / k part in `lnScale` (0 for k >= 1).
-inline void GammaParts(uint32_t& state, long double k, long double& dv, long double& lnScale) {
-  const long double shape = k < 1.0L ? k + 1.0L : k;
-  const long double d = shape - 1.0L / 3.0L;
-  const long double c = 1.0L / FSqrt(9.0L * d);
+// Smallest U of DrawPositiveU's draws, as a logarithm's argument.
+inline constexpr long double LnSmallestPositiveU = -33 * 0.693147180559945309417L;  // ln 2^-33
+
+// A Gamma(k, 1) variate as dv e^lnScale (lnScale 0 unless k < 1, k != 1/2):
+//  - k = 1/2: z^2 / 2 for a ziggurat normal z (a chi-square with one degree of
+//    freedom, halved);
+//  - k >= 1: Marsaglia and Tsang's method: with d = k - 1/3 and
+//    c = 1 / sqrt(9 d), draw a ziggurat normal z until v = (1 + c z)^3 > 0,
+//    then U; accept d v when U < 1 - 0.0331 z^4 or
+//    ln U < z^2/2 + d (1 - v + ln v), else start again;
+//  - other k < 1: the variate of k + 1 scaled by U^(1/k) (one more draw):
+//    lnScale = ln U / k.
+// dv is never 0.
+
+// The constants of GammaParts for shape k, computed once per row.
+struct TGammaShape {
+  explicit TGammaShape(long double k)
+      : K(k), D((k < 1.0L ? k + 1.0L : k) - 1.0L / 3.0L), C(1.0L / FSqrt(9.0L * D)) {}
+
+  long double K;  // the shape
+  long double D;  // d = k - 1/3, of k + 1 for k < 1
+  long double C;  // c = 1 / sqrt(9 d)
+};
+
+inline void GammaParts(uint32_t& state, const TGammaShape& g, long double& dv, long double& lnScale) {
+  lnScale = 0.0L;
+  if (g.K == 0.5L) {
+    const long double z = ZigguratNormalOf(state);
+    dv = z * z / 2.0L;
+    return;
+  }
   for (;;) {
-    const long double z = StdNormalOf(state);
-    long double v = 1.0L + c * z;
+    const long double z = ZigguratNormalOf(state);
+    long double v = 1.0L + g.C * z;
     if (v <= 0.0L) continue;
     v = v * v * v;
     const long double u = DrawPositiveU(state);
     const long double zz = z * z;
-    if (u < 1.0L - 0.0331L * zz * zz || FLn(u) < 0.5L * zz + d * (1.0L - v + FLn(v))) {
-      dv = d * v;
+    if (u < 1.0L - 0.0331L * zz * zz || FLn(u) < 0.5L * zz + g.D * (1.0L - v + FLn(v))) {
+      dv = g.D * v;
       break;
     }
   }
-  lnScale = k < 1.0L ? FLn(DrawPositiveU(state)) / k : 0.0L;
+  if (g.K < 1.0L) lnScale = FLn(DrawPositiveU(state)) / g.K;
 }
 
 // theta X for X ~ Gamma(k, 1).
-inline double GammaOf(uint32_t& state, long double k, long double theta) {
+inline double GammaOf(uint32_t& state, const TGammaShape& k, long double theta) {
   long double dv, lnScale;
   GammaParts(state, k, dv, lnScale);
   return FStore(lnScale == 0.0L ? theta * dv : theta * dv * FExp(lnScale));
 }
 
-// X / (X + Y) = 1 / (1 + e^(ln Y - ln X)) for X ~ Gamma(alpha), Y ~ Gamma(beta)
-// drawn in that order; computed from the logarithms, so that the tiny
-// variates of small shapes do not vanish before they are compared.
-inline double BetaOf(uint32_t& state, long double alpha, long double beta) {
+// X / (X + Y) for X ~ Gamma(alpha), Y ~ Gamma(beta) drawn in that order. When
+// a shape below 1 (other than 1/2) scales its variate by U^(1/k), the ratio is
+// taken as 1 / (1 + e^(ln Y - ln X)), so that tiny variates do not vanish
+// before they are compared.
+inline double BetaOf(uint32_t& state, const TGammaShape& alpha, const TGammaShape& beta) {
   long double dvX, lnX, dvY, lnY;
   GammaParts(state, alpha, dvX, lnX);
   GammaParts(state, beta, dvY, lnY);
+  if (lnX == 0.0L && lnY == 0.0L) return FStore(dvX / (dvX + dvY));
   const long double r = (FLn(dvY) + lnY) - (FLn(dvX) + lnX);
   // Beyond this e^r leaves the extended range; the result is 0 or 1 in double anyway.
   constexpr long double Far = 11000.0L;
   if (r > Far) return 0.0;
   if (r < -Far) return 1.0;
   return FStore(1.0L / (1.0L + FExp(r)));
+}
+
+// Student's t with nu degrees of freedom: z / sqrt(V / nu) for a ziggurat
+// normal z and then V = 2 Gamma(nu / 2), a chi-square with nu degrees of
+// freedom; `half` is the shape nu / 2.
+inline double StudentTOf(uint32_t& state, long double nu, const TGammaShape& half) {
+  const long double z = ZigguratNormalOf(state);
+  long double dv, lnScale;
+  GammaParts(state, half, dv, lnScale);
+  const long double perDegree = 2.0L * dv / nu;
+  return FStore(lnScale == 0.0L ? z / FSqrt(perDegree) : z / (FSqrt(perDegree) * FExp(lnScale / 2.0L)));
 }
 
 // A point (u1, u2) uniform in the unit disc by rejection, as the polar method
@@ -191,16 +226,6 @@ inline void DiscPoint(uint32_t& state, double& u1, double& u2, double& w) {
   w = s;
 }
 
-// Student's t with nu degrees of freedom by Bailey's polar method: for a
-// point in the unit disc with w = u1^2 + u2^2 (never 0, see LargestStdNormal),
-// t = u1 sqrt(nu (w^(-2/nu) - 1) / w).
-inline double StudentTOf(uint32_t& state, long double nu) {
-  double u1, u2, w;
-  DiscPoint(state, u1, u2, w);
-  const long double power = FExp(-2.0L * FLn(w) / nu);
-  return FStore(u1 * FSqrt(FDiv(nu * (power - 1.0L), w)));
-}
-
 // x0 + gamma u1 / u2 for a point in the unit disc off the u1 axis: the
 // tangent of a uniform angle, so a Cauchy variate without a tangent.
 inline double CauchyOf(uint32_t& state, double x0, long double gamma) {
@@ -211,8 +236,10 @@ inline double CauchyOf(uint32_t& state, double x0, long double gamma) {
   return FStore(x0 + gamma * (static_cast<long double>(u1) / u2));
 }
 
-// With probability w (U < w) the first normal, otherwise the second.
+// With probability w (U < w) the first normal, otherwise the second:
+// sigma z + mu for a ziggurat normal z.
 inline double NormalMixtureOf(uint32_t& state, double w, long double sigma1, double mu1, long double sigma2,
                               double mu2) {
-  return DrawU(state) < w ? NormalOf(state, sigma1, mu1) : NormalOf(state, sigma2, mu2);
+  const bool first = DrawU(state) < w;
+  return NormalFromStd(first ? sigma1 : sigma2, ZigguratNormalOf(state), first ? mu1 : mu2);
 }

@@ -16,6 +16,7 @@
 #include "prob/TKindFormulas.h"
 #include "prob/TKindRows.h"
 #include "prob/TPopulation.h"
+#include "prob/TZiggurat.h"
 
 namespace {
 
@@ -24,8 +25,6 @@ constexpr double Infinite = 1e300;             // stands in for an infinite mome
 constexpr double NoMean = std::numeric_limits<double>::quiet_NaN();
 // tan(0.49 pi): the standard Cauchy's 99th percentile.
 constexpr long double CauchyPercentile99 = 31.820515953773958L;
-// The smallest sum of squares of a point the polar method accepts (see LargestStdNormal).
-constexpr long double SmallestDiscSum = 0x1p-62L;
 // A discrete kind's range ends a little past its largest value, so that the
 // value falls inside the last bin.
 constexpr long double PastLastValue = 0.01L;
@@ -107,6 +106,30 @@ double PoissonQuantile(long double lambda, long double p) {
   while (sums.Sum < p && sums.Next()) {
   }
   return static_cast<double>(sums.K);
+}
+
+// Bounds on the Gamma(k, 1) variates of GammaParts.
+struct TGammaBounds {
+  long double Smallest;
+  long double Largest;
+};
+TGammaBounds GammaBounds(long double k) {
+  if (k == 0.5L) {
+    // z^2 / 2 with |z| at least the smallest x of the top layer.
+    const long double z = ZigguratTables().X[ZigguratLayers - 1] * 0x1p-33L;
+    return {z * z / 2.0L, LargestZigguratNormal * LargestZigguratNormal / 2.0L};
+  }
+  const TGammaShape g(k);
+  const long double d = g.D;
+  const long double top = 1.0L + LargestZigguratNormal * g.C;
+  // An accepted v has ln U < z^2/2 + d (1 + ln v) for some U >= 2^-33 (the
+  // squeeze accepts only |z| < 2.34, where v is larger still), and U^(1/k)
+  // of k < 1 is at least 2^(-33/k).
+  const long double lnSmallestV =
+      (LnSmallestPositiveU - LargestZigguratNormal * LargestZigguratNormal / 2.0L - d) / d;
+  long double smallest = d * FExp(lnSmallestV);
+  if (k < 1.0L) smallest *= FExp(LnSmallestPositiveU / k);
+  return {smallest, d * top * top * top};
 }
 
 // The count of values of a discrete uniform kind: b - a + 1.
@@ -260,15 +283,21 @@ void TProbDist::SampleRowFrom(uint32_t& state, double* row, int m) const {
       for (int j = 0; j < m; ++j) row[j] = DiscreteUniformOf(state, a, count);
       return;
     }
-    case dtGamma:
-      for (int j = 0; j < m; ++j) row[j] = GammaOf(state, Params[SlotGammaK], Params[SlotGammaTheta]);
+    case dtGamma: {
+      const TGammaShape k(Params[SlotGammaK]);
+      for (int j = 0; j < m; ++j) row[j] = GammaOf(state, k, Params[SlotGammaTheta]);
       return;
-    case dtBeta:
-      for (int j = 0; j < m; ++j) row[j] = BetaOf(state, Params[SlotAlpha], Params[SlotBeta]);
+    }
+    case dtBeta: {
+      const TGammaShape alpha(Params[SlotAlpha]), beta(Params[SlotBeta]);
+      for (int j = 0; j < m; ++j) row[j] = BetaOf(state, alpha, beta);
       return;
-    case dtStudentT:
-      for (int j = 0; j < m; ++j) row[j] = StudentTOf(state, Params[SlotNu]);
+    }
+    case dtStudentT: {
+      const TGammaShape half(Params[SlotNu] / 2.0L);
+      for (int j = 0; j < m; ++j) row[j] = StudentTOf(state, Params[SlotNu], half);
       return;
+    }
     case dtCauchy:
       for (int j = 0; j < m; ++j) row[j] = CauchyOf(state, Params[SlotX0], Params[SlotCauchyGamma]);
       return;
@@ -519,27 +548,23 @@ double TProbDist::LargestMagnitude() const {
       return static_cast<double>(PoissonTable(Params[SlotPoissonLambda]).size());
     case dtDiscreteUniform:
       return std::max(std::fabs(Params[SlotDieA]), std::fabs(Params[SlotDieB]));
-    case dtGamma: {
-      // d v <= d (1 + c z)^3 with |z| <= LargestStdNormal; the scale U^(1/k) of k < 1 is at most 1.
-      const long double k = Params[SlotGammaK];
-      const long double shape = k < 1.0L ? k + 1.0L : k;
-      const long double d = shape - 1.0L / 3.0L;
-      const long double top = 1.0L + LargestStdNormal / FSqrt(9.0L * d);
-      return FStore(d * top * top * top * Params[SlotGammaTheta]);
-    }
+    case dtGamma:
+      return FStore(GammaBounds(Params[SlotGammaK]).Largest * Params[SlotGammaTheta]);
     case dtBeta:
       return 1.0;
     case dtStudentT: {
-      // |u1| <= sqrt(w), so |t| <= sqrt(nu (w^(-2/nu) - 1)), largest for the smallest w.
+      // |t| = |z| / sqrt(V / nu), largest for the smallest V.
       const long double nu = Params[SlotNu];
-      return FStore(FSqrt(nu * (FExp(-2.0L * FLn(SmallestDiscSum) / nu) - 1.0L)));
+      const long double smallestPerDegree = 2.0L * GammaBounds(nu / 2.0L).Smallest / nu;
+      return FStore(LargestZigguratNormal / FSqrt(smallestPerDegree));
     }
     case dtCauchy:
       // |u2| >= 2^-31 and |u1| <= 1.
       return FStore(std::fabs(static_cast<long double>(Params[SlotX0])) + Params[SlotCauchyGamma] * 0x1p31L);
     case dtNormalMixture:
-      return FStore(std::max(std::fabs(static_cast<long double>(Params[SlotMu1])) + LargestStdNormal * FSqrt(Params[SlotSigma1Sq]),
-                             std::fabs(static_cast<long double>(Params[SlotMu2])) + LargestStdNormal * FSqrt(Params[SlotSigma2Sq])));
+      return FStore(std::max(
+          std::fabs(static_cast<long double>(Params[SlotMu1])) + LargestZigguratNormal * FSqrt(Params[SlotSigma1Sq]),
+          std::fabs(static_cast<long double>(Params[SlotMu2])) + LargestZigguratNormal * FSqrt(Params[SlotSigma2Sq])));
     case dtData:
       if (!Population) throw EArithError(EArithError::TKind::InvalidOp);
       return std::max(std::fabs(Population->Min()), std::fabs(Population->Max()));

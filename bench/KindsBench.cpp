@@ -1,0 +1,39 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Random.h"
+#include "prob/TPopulation.h"
+#include "sim/TRun.h"
+
+// A classroom's largest everyday run of every kind at its start values:
+// 500 samples of 1000 values, reset and stepped to the end on the run model.
+namespace {
+
+void BM_KindRun(benchmark::State& state, TDistType kind) {
+  TProbDist dist;
+  dist.SetDistType(kind);
+  dist.Params = StartParams;
+  std::vector<double> values(1000);
+  for (size_t i = 0; i < values.size(); ++i) values[i] = double(i % 37) * 0.5;
+  dist.Population = std::make_shared<const TPopulation>(values);
+  RandSeed = 1;
+  for (auto _ : state) {
+    TRun run;
+    run.Reset(dist, MaxObservations, MaxIterations, 10, 10);
+    run.StepTo(MaxIterations);
+    benchmark::DoNotOptimize(run.MeanHist.Bins[1].Count);
+  }
+}
+
+const bool KindRunsRegistered = [] {
+  for (int kind = 0; kind < DistKindCount; ++kind)
+    benchmark::RegisterBenchmark((std::string("BM_KindRun/") + DistNames[kind]).c_str(), BM_KindRun,
+                                 static_cast<TDistType>(kind))
+        ->Unit(benchmark::kMillisecond);
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/FloatMath.h"
+#include "platform/Random.h"
+
+// How it works
+//
+// A standard normal variate by Marsaglia and Tsang's ziggurat: the area under
+// the half density e^(-x^2/2) is cut into 128 layers of equal area v, layer i
+// the rectangle [0, X[i]] x [F[i], F[i+1]] (X falls, F = e^(-X^2/2) rises
+// with i); layer 0 is the base [0, r] x [0, F[1]] plus the tail beyond r,
+// drawn as a rectangle of width X[0] = v / f(r). One draw picks the layer
+// (its state's top 7 bits) and the sign (the next bit); a second gives
+// x = (s + 1/2) 2^-32 X[i] from its state s, never 0. Below X[i+1] the point lies under the curve and x is the value
+// (about 98.8 % of tries). Otherwise layer 0 draws from the tail,
+// r - ln(U1) / r until 2 (-ln U2) >= x^2 (Marsaglia's method), and the other
+// layers accept x when F[i] + U3 (F[i+1] - F[i]) < e^(-x^2/2), else the try
+// starts again. The tables are built once from r and v with the program's
+// own ln, exp and square root in extended precision, so every platform has
+// the same tables and the same variates.
+
+inline constexpr int ZigguratLayers = 128;
+
+struct TZigguratTables {
+  long double X[ZigguratLayers + 1];
+  long double F[ZigguratLayers + 1];
+};
+
+// The tables, built on first use (thread-safe).
+const TZigguratTables& ZigguratTables();
+
+// No variate of ZigguratNormalOf is larger in magnitude: the tail gives at
+// most r - ln(2^-33) / r < 10.1.
+inline constexpr long double LargestZigguratNormal = 10.1L;
+
+// The slow part of a try that fell outside the rectangles: true with the
+// value in `z` when the try is accepted.
+bool ZigguratEdge(uint32_t& state, int layer, long double x, long double& z);
+
+// A standard normal variate, as described above.
+inline double ZigguratNormalOf(uint32_t& state) {
+  const TZigguratTables& t = ZigguratTables();
+  for (;;) {
+    state = state * RandMultiplier + RandIncrement;
+    const uint32_t pick = state;
+    const int layer = static_cast<int>(pick >> 25);
+    const bool negative = (pick >> 24) & 1u;
+    state = state * RandMultiplier + RandIncrement;
+    // The middle of the state's step, so that x is never 0.
+    long double x = t.X[layer] * ((static_cast<long double>(state) + 0.5L) * 0x1p-32L);
+    if (!(x < t.X[layer + 1]) && !ZigguratEdge(state, layer, x, x)) continue;
+    return FStore(negative ? -x : x);
+  }
+}
