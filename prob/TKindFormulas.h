@@ -150,22 +150,23 @@ inline constexpr long double LnSmallestPositiveU = -33 * 0.693147180559945309417
 // The constants of GammaParts for shape k, computed once per row.
 struct TGammaShape {
   explicit TGammaShape(long double k)
-      : K(k), D((k < 1.0L ? k + 1.0L : k) - 1.0L / 3.0L), C(1.0L / FSqrt(9.0L * D)) {}
+      : K(k), D((k < 1.0L ? k + 1.0L : k) - 1.0L / 3.0L), C(1.0L / FSqrt(9.0L * D)), Zig(ZigguratTables()) {}
 
   long double K;  // the shape
   long double D;  // d = k - 1/3, of k + 1 for k < 1
   long double C;  // c = 1 / sqrt(9 d)
+  const TZigguratTables& Zig;
 };
 
 inline void GammaParts(uint32_t& state, const TGammaShape& g, long double& dv, long double& lnScale) {
   lnScale = 0.0L;
   if (g.K == 0.5L) {
-    const long double z = ZigguratNormalOf(state);
+    const long double z = ZigguratNormalOf(state, g.Zig);
     dv = z * z / 2.0L;
     return;
   }
   for (;;) {
-    const long double z = ZigguratNormalOf(state);
+    const long double z = ZigguratNormalOf(state, g.Zig);
     long double v = 1.0L + g.C * z;
     if (v <= 0.0L) continue;
     v = v * v * v;
@@ -207,7 +208,7 @@ inline double BetaOf(uint32_t& state, const TGammaShape& alpha, const TGammaShap
 // normal z and then V = 2 Gamma(nu / 2), a chi-square with nu degrees of
 // freedom; `half` is the shape nu / 2.
 inline double StudentTOf(uint32_t& state, long double nu, const TGammaShape& half) {
-  const long double z = ZigguratNormalOf(state);
+  const long double z = ZigguratNormalOf(state, half.Zig);
   long double dv, lnScale;
   GammaParts(state, half, dv, lnScale);
   const long double perDegree = 2.0L * dv / nu;
@@ -238,8 +239,8 @@ inline double CauchyOf(uint32_t& state, double x0, long double gamma) {
 
 // With probability w (U < w) the first normal, otherwise the second:
 // sigma z + mu for a ziggurat normal z.
-inline double NormalMixtureOf(uint32_t& state, double w, long double sigma1, double mu1, long double sigma2,
-                              double mu2) {
+inline double NormalMixtureOf(uint32_t& state, const TZigguratTables& zig, double w, long double sigma1, double mu1,
+                              long double sigma2, double mu2) {
   const bool first = DrawU(state) < w;
-  return NormalFromStd(first ? sigma1 : sigma2, ZigguratNormalOf(state), first ? mu1 : mu2);
+  return NormalFromStd(first ? sigma1 : sigma2, ZigguratNormalOf(state, zig), first ? mu1 : mu2);
 }

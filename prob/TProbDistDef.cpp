@@ -303,8 +303,9 @@ void TProbDist::SampleRowFrom(uint32_t& state, double* row, int m) const {
       return;
     case dtNormalMixture: {
       const long double sigma1 = FSqrt(Params[SlotSigma1Sq]), sigma2 = FSqrt(Params[SlotSigma2Sq]);
+      const TZigguratTables& zig = ZigguratTables();
       for (int j = 0; j < m; ++j)
-        row[j] = NormalMixtureOf(state, Params[SlotMixW], sigma1, Params[SlotMu1], sigma2, Params[SlotMu2]);
+        row[j] = NormalMixtureOf(state, zig, Params[SlotMixW], sigma1, Params[SlotMu1], sigma2, Params[SlotMu2]);
       return;
     }
     case dtData:

@@ -29,7 +29,7 @@ const TZigguratTables& ZigguratTables() {
   return tables;
 }
 
-bool ZigguratEdge(uint32_t& state, int layer, long double x, long double& z) {
+bool ZigguratEdge(uint32_t& state, const TZigguratTables& t, int layer, long double x, long double& z) {
   if (layer == 0) {
     long double tail, y;
     do {
@@ -39,7 +39,6 @@ bool ZigguratEdge(uint32_t& state, int layer, long double x, long double& z) {
     z = TailStart + tail;
     return true;
   }
-  const TZigguratTables& t = ZigguratTables();
   const long double height = t.F[layer] + DrawU(state) * (t.F[layer + 1] - t.F[layer]);
   if (!(height < HalfDensity(x))) return false;
   z = x;

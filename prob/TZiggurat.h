@@ -37,20 +37,27 @@ inline constexpr long double LargestZigguratNormal = 10.1L;
 
 // The slow part of a try that fell outside the rectangles: true with the
 // value in `z` when the try is accepted.
-bool ZigguratEdge(uint32_t& state, int layer, long double x, long double& z);
+bool ZigguratEdge(uint32_t& state, const TZigguratTables& t, int layer, long double x, long double& z);
 
-// A standard normal variate, as described above.
-inline double ZigguratNormalOf(uint32_t& state) {
-  const TZigguratTables& t = ZigguratTables();
+// A standard normal variate, as described above; `t` is ZigguratTables(),
+// fetched once by the caller.
+inline double ZigguratNormalOf(uint32_t& state, const TZigguratTables& t) {
+  // A local copy stays in a register on the fast path.
+  uint32_t s = state;
   for (;;) {
-    state = state * RandMultiplier + RandIncrement;
-    const uint32_t pick = state;
-    const int layer = static_cast<int>(pick >> 25);
-    const bool negative = (pick >> 24) & 1u;
-    state = state * RandMultiplier + RandIncrement;
+    s = s * RandMultiplier + RandIncrement;
+    const int layer = static_cast<int>(s >> 25);
+    const bool negative = (s >> 24) & 1u;
+    s = s * RandMultiplier + RandIncrement;
     // The middle of the state's step, so that x is never 0.
-    long double x = t.X[layer] * ((static_cast<long double>(state) + 0.5L) * 0x1p-32L);
-    if (!(x < t.X[layer + 1]) && !ZigguratEdge(state, layer, x, x)) continue;
+    long double x = t.X[layer] * ((static_cast<long double>(s) + 0.5L) * 0x1p-32L);
+    if (!(x < t.X[layer + 1])) {
+      state = s;
+      const bool accepted = ZigguratEdge(state, t, layer, x, x);
+      s = state;
+      if (!accepted) continue;
+    }
+    state = s;
     return FStore(negative ? -x : x);
   }
 }
