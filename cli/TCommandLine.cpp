@@ -144,7 +144,7 @@ class TParser {
       if (!kind) return Fail("--distribution", UnknownKindText(*name));
       text.Kind = *kind;
     }
-    std::string lastKey[10];  // the option's key by slot, so a problem names it as typed
+    std::string lastKey[ParamSlotCount + 1];  // the option's key by slot, so a problem names it as typed
     for (const auto& [key, value] : params_) {
       if (const std::string problem = ParamKeyProblem(text.Kind, key); !problem.empty())
         return Fail("--param " + key, problem);
