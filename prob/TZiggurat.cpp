@@ -18,7 +18,10 @@ TZigguratTables BuildTables() {
   for (int i = 1; i < ZigguratLayers - 1; ++i)
     t.X[i + 1] = FSqrt(-2.0L * FLn(LayerArea / t.X[i] + HalfDensity(t.X[i])));
   t.X[ZigguratLayers] = 0.0L;
-  for (int i = 0; i <= ZigguratLayers; ++i) t.F[i] = HalfDensity(t.X[i]);
+  for (int i = 0; i <= ZigguratLayers; ++i) {
+    t.F[i] = HalfDensity(t.X[i]);
+    t.XDouble[i] = static_cast<double>(t.X[i]);
+  }
   return t;
 }
 

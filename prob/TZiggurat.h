@@ -13,7 +13,7 @@
 // with i); layer 0 is the base [0, r] x [0, F[1]] plus the tail beyond r,
 // drawn as a rectangle of width X[0] = v / f(r). One draw picks the layer
 // (its state's top 7 bits) and the sign (the next bit); a second gives
-// x = (s + 1/2) 2^-32 X[i] from its state s, never 0. Below X[i+1] the point lies under the curve and x is the value
+// x = (s + 1/2) 2^-32 X[i] from its state s, never 0 (in double). Below X[i+1] the point lies under the curve and x is the value
 // (about 98.8 % of tries). Otherwise layer 0 draws from the tail,
 // r - ln(U1) / r until 2 (-ln U2) >= x^2 (Marsaglia's method), and the other
 // layers accept x when F[i] + U3 (F[i+1] - F[i]) < e^(-x^2/2), else the try
@@ -26,6 +26,7 @@ inline constexpr int ZigguratLayers = 128;
 struct TZigguratTables {
   long double X[ZigguratLayers + 1];
   long double F[ZigguratLayers + 1];
+  double XDouble[ZigguratLayers + 1];  // X rounded to double, for the fast path
 };
 
 // The tables, built on first use (thread-safe).
@@ -40,7 +41,8 @@ inline constexpr long double LargestZigguratNormal = 10.1L;
 bool ZigguratEdge(uint32_t& state, const TZigguratTables& t, int layer, long double x, long double& z);
 
 // A standard normal variate, as described above; `t` is ZigguratTables(),
-// fetched once by the caller.
+// fetched once by the caller. The rectangles' test is done in double
+// arithmetic (exact IEEE rounding everywhere), the edges in extended.
 inline double ZigguratNormalOf(uint32_t& state, const TZigguratTables& t) {
   // A local copy stays in a register on the fast path.
   uint32_t s = state;
@@ -49,15 +51,17 @@ inline double ZigguratNormalOf(uint32_t& state, const TZigguratTables& t) {
     const int layer = static_cast<int>(s >> 25);
     const bool negative = (s >> 24) & 1u;
     s = s * RandMultiplier + RandIncrement;
-    // The middle of the state's step, so that x is never 0.
-    long double x = t.X[layer] * ((static_cast<long double>(s) + 0.5L) * 0x1p-32L);
-    if (!(x < t.X[layer + 1])) {
+    // The middle of the state's step (exact in double), so that x is never 0.
+    double x = t.XDouble[layer] * ((static_cast<double>(s) + 0.5) * 0x1p-32);
+    if (!(x < t.XDouble[layer + 1])) {
       state = s;
-      const bool accepted = ZigguratEdge(state, t, layer, x, x);
+      long double edge;
+      const bool accepted = ZigguratEdge(state, t, layer, x, edge);
       s = state;
       if (!accepted) continue;
+      x = FStore(edge);
     }
     state = s;
-    return FStore(negative ? -x : x);
+    return negative ? -x : x;
   }
 }

@@ -46,13 +46,13 @@ TEST(GoldenDataTest, MillionSamplesPerKindMatchTheirFingerprints) {
       {"uniform", dtUniform, {{1, -3.5}, {2, 7.25}}, 0x944e1829fe47ddc8u, 0x9e3e43a3u},
       {"Poisson", dtPoisson, {{SlotPoissonLambda, 3.7}}, 0x074f9c0951704ef3u, 0x9e3e43a3u},
       {"discrete uniform", dtDiscreteUniform, {{SlotDieA, -4}, {SlotDieB, 9}}, 0x0bda5e928edc1c91u, 0x9e3e43a3u},
-      {"gamma", dtGamma, {{SlotGammaK, 2.5}, {SlotGammaTheta, 1.5}}, 0xb74228898af4cb53u, 0x528016b2u},
-      {"gamma below 1", dtGamma, {{SlotGammaK, 0.4}, {SlotGammaTheta, 3}}, 0x0671c91e0ab3ba36u, 0xa44410beu},
-      {"beta", dtBeta, {{SlotAlpha, 0.5}, {SlotBeta, 0.5}}, 0x18d6dfebdf8a70f4u, 0x22354480u},
-      {"Student t", dtStudentT, {{SlotNu, 3}}, 0x695796c356c582a6u, 0xaf6f34e9u},
+      {"gamma", dtGamma, {{SlotGammaK, 2.5}, {SlotGammaTheta, 1.5}}, 0x7befd63c2d6cd2dfu, 0x528016b2u},
+      {"gamma below 1", dtGamma, {{SlotGammaK, 0.4}, {SlotGammaTheta, 3}}, 0xf7bfa3241bf6c9d4u, 0xa44410beu},
+      {"beta", dtBeta, {{SlotAlpha, 0.5}, {SlotBeta, 0.5}}, 0xadeff4c7aeb75ec8u, 0x22354480u},
+      {"Student t", dtStudentT, {{SlotNu, 3}}, 0xcdc38be3aa2bcffau, 0xaf6f34e9u},
       {"Cauchy", dtCauchy, {{SlotX0, 1.5}, {SlotCauchyGamma, 0.75}}, 0xbac7336f82a21c5du, 0x98b6300bu},
       {"normal mixture", dtNormalMixture,
-       {{SlotMixW, 0.3}, {SlotMu1, -2}, {SlotSigma1Sq, 1}, {SlotMu2, 2.5}, {SlotSigma2Sq, 0.5}}, 0xee53bd3ea899604du, 0xd77aa7fbu},
+       {{SlotMixW, 0.3}, {SlotMu1, -2}, {SlotSigma1Sq, 1}, {SlotMu2, 2.5}, {SlotSigma2Sq, 0.5}}, 0x21da42794a17dda4u, 0xd77aa7fbu},
       {"from data", dtData, {}, 0x20f533697195961bu, 0x9e3e43a3u},
   };
   std::vector<double> row(kCols);
