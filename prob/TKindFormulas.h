@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "platform/FloatMath.h"
@@ -148,13 +149,18 @@ inline constexpr long double LnSmallestPositiveU = -33 * 0.693147180559945309417
 // dv is never 0.
 
 // The constants of GammaParts for shape k, computed once per row.
+// The loop runs in double arithmetic (exact IEEE rounding everywhere), the
+// logarithms in extended.
 struct TGammaShape {
   explicit TGammaShape(long double k)
-      : K(k), D((k < 1.0L ? k + 1.0L : k) - 1.0L / 3.0L), C(1.0L / FSqrt(9.0L * D)), Zig(ZigguratTables()) {}
+      : K(k),
+        D(FStore((k < 1.0L ? k + 1.0L : k) - 1.0L / 3.0L)),
+        C(FStore(1.0L / FSqrt(9.0L * D))),
+        Zig(ZigguratTables()) {}
 
   long double K;  // the shape
-  long double D;  // d = k - 1/3, of k + 1 for k < 1
-  long double C;  // c = 1 / sqrt(9 d)
+  double D;       // d = k - 1/3, of k + 1 for k < 1
+  double C;       // c = 1 / sqrt(9 d)
   const TZigguratTables& Zig;
 };
 
@@ -166,13 +172,13 @@ inline void GammaParts(uint32_t& state, const TGammaShape& g, long double& dv, l
     return;
   }
   for (;;) {
-    const long double z = ZigguratNormalOf(state, g.Zig);
-    long double v = 1.0L + g.C * z;
-    if (v <= 0.0L) continue;
+    const double z = ZigguratNormalOf(state, g.Zig);
+    double v = 1.0 + g.C * z;
+    if (v <= 0.0) continue;
     v = v * v * v;
-    const long double u = DrawPositiveU(state);
-    const long double zz = z * z;
-    if (u < 1.0L - 0.0331L * zz * zz || FLn(u) < 0.5L * zz + g.D * (1.0L - v + FLn(v))) {
+    const double u = DrawPositiveU(state);
+    const double zz = z * z;
+    if (u < 1.0 - 0.0331 * zz * zz || FLn(u) < 0.5L * zz + g.D * (1.0L - v + FLn(v))) {
       dv = g.D * v;
       break;
     }
@@ -208,11 +214,16 @@ inline double BetaOf(uint32_t& state, const TGammaShape& alpha, const TGammaShap
 // normal z and then V = 2 Gamma(nu / 2), a chi-square with nu degrees of
 // freedom; `half` is the shape nu / 2.
 inline double StudentTOf(uint32_t& state, long double nu, const TGammaShape& half) {
-  const long double z = ZigguratNormalOf(state, half.Zig);
+  const double z = ZigguratNormalOf(state, half.Zig);
   long double dv, lnScale;
   GammaParts(state, half, dv, lnScale);
+  if (lnScale == 0.0L) {
+    // In double (exact IEEE rounding everywhere): dv > 0 and nu > 0.
+    const double perDegree = 2.0 * static_cast<double>(dv) / static_cast<double>(nu);
+    return FStore(z / std::sqrt(perDegree));
+  }
   const long double perDegree = 2.0L * dv / nu;
-  return FStore(lnScale == 0.0L ? z / FSqrt(perDegree) : z / (FSqrt(perDegree) * FExp(lnScale / 2.0L)));
+  return FStore(z / (FSqrt(perDegree) * FExp(lnScale / 2.0L)));
 }
 
 // A point (u1, u2) uniform in the unit disc by rejection, as the polar method
