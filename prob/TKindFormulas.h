@@ -210,11 +210,24 @@ inline double BetaOf(uint32_t& state, const TGammaShape& alpha, const TGammaShap
   return FStore(1.0L / (1.0L + FExp(r)));
 }
 
+// The most degrees of freedom whose chi-square StudentTOf sums from squared
+// normals; beyond, Marsaglia and Tsang's method is quicker.
+inline constexpr long double MostSummedDegrees = 3.0L;
+
 // Student's t with nu degrees of freedom: z / sqrt(V / nu) for a ziggurat
-// normal z and then V = 2 Gamma(nu / 2), a chi-square with nu degrees of
-// freedom; `half` is the shape nu / 2.
+// normal z and then a chi-square V with nu degrees of freedom: for a whole nu
+// up to MostSummedDegrees the sum of nu squared ziggurat normals (in double),
+// otherwise 2 Gamma(nu / 2); `half` is the shape nu / 2.
 inline double StudentTOf(uint32_t& state, long double nu, const TGammaShape& half) {
   const double z = ZigguratNormalOf(state, half.Zig);
+  if (nu <= MostSummedDegrees && nu == static_cast<long double>(static_cast<int>(nu))) {
+    double squares = 0.0;
+    for (int i = 0; i < static_cast<int>(nu); ++i) {
+      const double x = ZigguratNormalOf(state, half.Zig);
+      squares += x * x;
+    }
+    return FStore(z / std::sqrt(squares / static_cast<double>(nu)));
+  }
   long double dv, lnScale;
   GammaParts(state, half, dv, lnScale);
   if (lnScale == 0.0L) {

@@ -556,7 +556,12 @@ double TProbDist::LargestMagnitude() const {
     case dtStudentT: {
       // |t| = |z| / sqrt(V / nu), largest for the smallest V.
       const long double nu = Params[SlotNu];
-      const long double smallestPerDegree = 2.0L * GammaBounds(nu / 2.0L).Smallest / nu;
+      long double smallestPerDegree = 2.0L * GammaBounds(nu / 2.0L).Smallest / nu;
+      if (nu <= MostSummedDegrees && nu == static_cast<long double>(static_cast<int>(nu))) {
+        // A sum of squares is at least one square of the smallest |x| the ziggurat gives.
+        const long double x = ZigguratTables().X[ZigguratLayers - 1] * 0x1p-33L;
+        smallestPerDegree = x * x / nu;
+      }
       return FStore(LargestZigguratNormal / FSqrt(smallestPerDegree));
     }
     case dtCauchy:
