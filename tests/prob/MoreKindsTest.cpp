@@ -117,6 +117,30 @@ TEST(MoreKindsTest, RangesHoldAtLeast98PercentAndBoundEveryDraw) {
   }
 }
 
+TEST(MoreKindsTest, RangesArePinnedSoThatEveryPlatformPlotsAlike) {
+  // Quantiles from Boost come through the C library and may differ in their
+  // last bits; rounded outward to three digits they must not.
+  const struct {
+    TKindCase c;
+    double lower, upper;
+  } cases[] = {
+      {{"gamma", dtGamma, {{SlotGammaK, 2}, {SlotGammaTheta, 2}}}, 0, 13.300000000000001},
+      {{"gamma 40", dtGamma, {{SlotGammaK, 40}, {SlotGammaTheta, 0.25}}}, 6.6900000000000004, 14.1},
+      {{"beta", dtBeta, {{SlotAlpha, 0.5}, {SlotBeta, 0.5}}}, 0, 1},
+      {{"beta 20, 30", dtBeta, {{SlotAlpha, 20}, {SlotBeta, 30}}}, 0.248, 0.56399999999999995},
+      {{"t", dtStudentT, {{SlotNu, 3}}}, -4.5499999999999998, 4.5499999999999998},
+      {{"Poisson", dtPoisson, {{SlotPoissonLambda, 2}}}, 0, 6.0099999999999998},
+      {{"Poisson 100", dtPoisson, {{SlotPoissonLambda, 100}}}, 77, 124.01000000000001},
+      {{"Cauchy", dtCauchy, {{SlotX0, 0}, {SlotCauchyGamma, 1}}}, -31.82051595377396, 31.82051595377396},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.c.name);
+    const TProbDist dist = Make(c.c);
+    EXPECT_EQ(dist.GetBound(true), c.lower);
+    EXPECT_EQ(dist.GetBound(false), c.upper);
+  }
+}
+
 TEST(MoreKindsTest, MomentsAreTheDistributionsOrSaySoWhenThereAreNone) {
   const struct {
     TKindCase c;
