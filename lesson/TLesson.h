@@ -21,8 +21,8 @@ struct TLessonView {
 };
 
 // A run as a teacher hands it on: the settings (kind, every parameter slot,
-// observations, bins, samples, seed), the sample shown, the Play speed and the
-// view. Every member starts at the program's start value.
+// From Data's population, observations, bins, samples, seed), the sample
+// shown, the Play speed and the view. Every member starts at the program's start value.
 struct TLesson {
   // Settings.Seed empty: the run starts from the clock.
   TRunSettings Settings = StartSettings();
