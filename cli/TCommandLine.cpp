@@ -2,11 +2,14 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 
 #include "lesson/LessonFile.h"
 #include "platform/TextConv.h"
+#include "prob/TPopulation.h"
+#include "sim/PopulationText.h"
 #include "sim/TRunExport.h"
 #include "sim/TRunLimits.h"
 
@@ -16,10 +19,21 @@ const char* const UsageText =
     "applied; with --export-data, --export-picture or --save-lesson it writes those\n"
     "files instead and opens no window.\n"
     "\n"
-    "  --distribution NAME    bernoulli, binomial, exponential, geometric, lognormal,\n"
-    "                         normal, uniform; any case\n"
-    "  --param KEY=VALUE      a parameter by its Copy Data key (a, b, mu, sigma^2, n,\n"
-    "                         p, lambda); repeatable\n"
+    "  --distribution NAME    any case; each with its parameters' keys:\n"
+    "                           bernoulli p             binomial n, p\n"
+    "                           exponential lambda      geometric p\n"
+    "                           lognormal mu, sigma^2   normal mu, sigma^2\n"
+    "                           uniform a, b            poisson lambda\n"
+    "                           discrete-uniform a, b   gamma k, theta\n"
+    "                           beta alpha, beta        student-t nu\n"
+    "                           cauchy x0, gamma        data (From Data)\n"
+    "                           normal-mixture w, mu1, sigma1^2, mu2, sigma2^2\n"
+    "  --param KEY=VALUE      a parameter of the distribution by its key, as Copy\n"
+    "                         Data names it; repeatable\n"
+    "  --population FILE      the values From Data draws from: one column of numbers\n"
+    "                         (text, CSV or TSV, a header line skipped), '.' or the\n"
+    "                         locale's decimal separator, up to 1000000 values;\n"
+    "                         implies --distribution data\n"
     "  --observations M  --samples N  --bins B  --mean-bins B\n"
     "  --seed S  --iteration K\n"
     "  --export-data FILE     write the Copy Data text of samples 1..K\n"
@@ -31,10 +45,11 @@ const char* const UsageText =
     "  --save-lesson FILE     write these settings as a lesson\n"
     "  --help  --version\n"
     "\n"
-    "Options apply over the lesson, the lesson over the start values. Numbers take\n"
-    "'.' as the decimal separator. Without a seed the run starts from the clock;\n"
-    "the data text names the seed. --iteration defaults to the last sample.\n"
-    "A bad argument prints one line on standard error and ends with status 2.\n";
+    "Options apply over the lesson, the lesson over the start values. Numbers in\n"
+    "options take '.' as the decimal separator. Without a seed the run starts from\n"
+    "the clock; the data text names the seed. --iteration defaults to the last\n"
+    "sample. A bad argument prints one line on standard error and ends with\n"
+    "status 2.\n";
 
 namespace {
 
@@ -44,15 +59,15 @@ struct TOption {
   bool Value;
 };
 constexpr TOption Options[] = {
-    {"--distribution", true}, {"--param", true},       {"--observations", true},   {"--samples", true},
-    {"--bins", true},         {"--mean-bins", true},   {"--seed", true},           {"--iteration", true},
-    {"--export-data", true},  {"--export-picture", true}, {"--size", true},        {"--scale", true},
-    {"--save-lesson", true},  {"--help", false},       {"--version", false},
+    {"--distribution", true}, {"--param", true},          {"--population", true}, {"--observations", true},
+    {"--samples", true},      {"--bins", true},           {"--mean-bins", true},  {"--seed", true},
+    {"--iteration", true},    {"--export-data", true},    {"--export-picture", true}, {"--size", true},
+    {"--scale", true},        {"--save-lesson", true},    {"--help", false},      {"--version", false},
 };
 
 // The options that set the run rather than say what to write.
-constexpr const char* RunOptions[] = {"--distribution", "--param", "--observations", "--samples",
-                                      "--bins",         "--mean-bins", "--seed",     "--iteration"};
+constexpr const char* RunOptions[] = {"--distribution", "--param",     "--population", "--observations", "--samples",
+                                      "--bins",         "--mean-bins", "--seed",       "--iteration"};
 
 class TParser {
  public:
@@ -139,11 +154,24 @@ class TParser {
   bool ApplySettings() {
     TRunSettings& settings = line_.Lesson.Settings;
     TSettingsText text = ValueTexts(settings);
-    if (const std::string* name = Given("--distribution")) {
-      const std::optional<TDistType> kind = DistKindNamed(*name);
-      if (!kind) return Fail("--distribution", UnknownKindText(*name));
+    const std::string* kindName = Given("--distribution");
+    if (kindName) {
+      const std::optional<TDistType> kind = DistKindNamed(*kindName);
+      if (!kind) return Fail("--distribution", UnknownKindText(*kindName));
       text.Kind = *kind;
     }
+    // A population replaces the lesson's and means From Data, unless another
+    // kind is named: then it would go unused, surely not what was meant.
+    if (const std::string* path = Given("--population")) {
+      if (kindName && text.Kind != dtData) return Fail("--population", "applies to --distribution data only.");
+      // The file reads as File > Open Population reads it in the window.
+      TPopulationRead read = ReadPopulationFile(*path, DecimalSeparator());
+      if (!read.Ok()) return Fail("--population", read.Problem);
+      text.Kind = dtData;
+      text.Population = std::make_shared<const TPopulation>(std::move(read.Values));
+    }
+    if (text.Kind == dtData && !text.Population)
+      return Fail("--distribution", "From Data needs a population: give one with --population FILE.");
     std::string lastKey[ParamSlotCount + 1];  // the option's key by slot, so a problem names it as typed
     for (const auto& [key, value] : params_) {
       if (const std::string problem = ParamKeyProblem(text.Kind, key); !problem.empty())

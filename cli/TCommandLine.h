@@ -55,8 +55,11 @@ struct TCommandLine {
 // Reads the arguments after the program's name (UTF-8). Options take their
 // value as the next argument or after '='; "--" ends the options. The first
 // problem, in the order of the arguments and then of the checks, gives Fail;
-// --help and --version answer at once when reached. Numbers are read with '.'
-// as the decimal separator whatever the locale. Reads the lesson file.
+// --help and --version answer at once when reached. Numbers in options are
+// read with '.' as the decimal separator whatever the locale. Reads the lesson
+// file, and the --population file as the window reads a population (the
+// locale's decimal separator or '.'); a population means From Data unless
+// --distribution names another kind, which is refused.
 TCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // What --help prints.

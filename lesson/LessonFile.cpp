@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -15,9 +16,12 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <memory>
+#include <vector>
 
 #include "platform/AtomicFile.h"
 #include "platform/TextConv.h"
+#include "prob/TPopulation.h"
 #include "sim/TRunExport.h"
 #include "sim/TRunLimits.h"
 #include "sim/TSession.h"
@@ -26,6 +30,9 @@ namespace {
 
 const char* const NotALesson = "The file is not a Samplora Demo lesson.";
 const char* const NewerVersion = "This lesson needs a newer version of Samplora Demo.";
+const char* const NoPopulation = "\"population\" is missing: a data lesson holds the values it draws from.";
+// Short lines keep a saved population readable and easy to edit.
+constexpr size_t PopulationValuesPerLine = 10;
 
 bool WholeBetween(double x, double low, double high) { return std::trunc(x) == x && x >= low && x <= high; }
 
@@ -93,6 +100,7 @@ class TLessonReader {
         text.Param[*SlotOfKey(text.Kind, key)] = FloatToStrShortest(it.value().toDouble(), '.');
       }
     }
+    if (!ReadPopulation(text)) return false;
     const struct {
       const char* key;
       std::string TSettingsText::*text;
@@ -108,6 +116,35 @@ class TLessonReader {
     const TSettingsCheck check = CheckSettings(text, '.');
     if (!check.Ok()) return Fail(check.Problem.Message);
     settings.TakeChecked(check.Settings);
+    return true;
+  }
+
+  // From Data's values into text.Population. Another kind's lesson may not
+  // hold any: its run would not show them, and the teacher most likely meant
+  // "data" as its distribution.
+  bool ReadPopulation(TSettingsText& text) {
+    const QJsonValue value = root_.value(QLatin1String("population"));
+    if (value.isUndefined()) return text.Kind != dtData || Fail(NoPopulation);
+    if (text.Kind != dtData)
+      return Fail(std::string("\"population\" is for the data distribution only; this lesson's is ") +
+                  DistNames[text.Kind] + ".");
+    if (!value.isArray()) return WrongType("population", "a list of numbers");
+    const QJsonArray array = value.toArray();
+    if (array.isEmpty()) return Fail("\"population\" must hold at least one number.");
+    if (static_cast<size_t>(array.size()) > MaxPopulation) {
+      const std::string most = IntToStr(static_cast<int64_t>(MaxPopulation));
+      return Fail("\"population\" holds more than " + most + " values: a population may have at most " + most + ".");
+    }
+    std::vector<double> values;
+    values.reserve(static_cast<size_t>(array.size()));
+    for (const QJsonValue v : array) {
+      // Qt already refuses numbers beyond the double range; TPopulation requires finite values.
+      if (!v.isDouble() || !std::isfinite(v.toDouble()))
+        return Fail("\"population\" value " + IntToStr(static_cast<int64_t>(values.size() + 1)) +
+                    " must be a number.");
+      values.push_back(v.toDouble());
+    }
+    text.Population = std::make_shared<const TPopulation>(std::move(values));
     return true;
   }
 
@@ -166,6 +203,18 @@ class TLessonReader {
 
 std::string Bool(bool value) { return value ? "true" : "false"; }
 
+// Appends the population as the lesson's "population" list.
+void AppendPopulation(std::string& text, const TPopulation& population) {
+  const std::vector<double>& values = population.Values();
+  text.reserve(text.size() + values.size() * 20 + 64);
+  text += "  \"population\": [";
+  for (size_t i = 0; i < values.size(); ++i) {
+    text += i == 0 ? "\n    " : i % PopulationValuesPerLine == 0 ? ",\n    " : ", ";
+    text += FloatToStrShortest(values[i], '.');
+  }
+  text += "\n  ],\n";
+}
+
 }  // namespace
 
 std::string OpenErrorText(const std::string& path, const std::string& problem) {
@@ -223,7 +272,8 @@ std::string WriteLesson(const TLesson& lesson) {
       text += "    \"" + ParamKey(slot) + "\": " + FloatToStrShortest(s.Params[slot], '.');
       joint = ",\n";
     }
-  text += "\n  },\n";
+  text += dist.ParamSet ? "\n  },\n" : "},\n";
+  if (s.Kind == dtData && s.Population) AppendPopulation(text, *s.Population);
   text += "  \"observations\": " + IntToStr(s.Observations) + ",\n";
   text += "  \"samples\": " + IntToStr(s.Samples) + ",\n";
   text += "  \"bins\": " + IntToStr(s.Bins) + ",\n";

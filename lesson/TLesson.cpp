@@ -31,6 +31,7 @@ TRunSettings TLesson::StartSettings() {
 TSettingsText ValueTexts(const TRunSettings& settings) {
   TSettingsText text;
   text.Kind = settings.Kind;
+  text.Population = settings.Population;
   for (int slot : ParamSlots) text.Param[slot] = FloatToStrShortest(settings.Params[slot], '.');
   text.Observations = IntToStr(settings.Observations);
   text.Bins = IntToStr(settings.Bins);
@@ -53,9 +54,11 @@ std::string ParamKeyProblem(TDistType kind, const std::string& key) {
   std::vector<std::string> keys;
   for (int s : ParamSlots)
     if (UsesSlot(dist.ParamSet, s)) keys.push_back(ParamKey(s));
+  const std::string head = std::string("The ") + DistNames[kind] + " distribution has no parameter \"" + key + "\"; ";
+  if (keys.empty()) return head + "it takes its values from the population.";
   const bool several = keys.size() > 1;
-  return std::string("The ") + DistNames[kind] + " distribution has no parameter \"" + key + "\"; its parameter" +
-         (several ? "s are " : " is ") + WordList(keys, [](const std::string& k) { return k; }, " and ") + ".";
+  return head + "its parameter" + (several ? "s are " : " is ") +
+         WordList(keys, [](const std::string& k) { return k; }, " and ") + ".";
 }
 
 std::string UnknownKindText(const std::string& name) {

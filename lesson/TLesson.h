@@ -21,8 +21,8 @@ struct TLessonView {
 };
 
 // A run as a teacher hands it on: the settings (kind, every parameter slot,
-// observations, bins, samples, seed), the sample shown, the Play speed and the
-// view. Every member starts at the program's start value.
+// From Data's population, observations, bins, samples, seed), the sample
+// shown, the Play speed and the view. Every member starts at the program's start value.
 struct TLesson {
   // Settings.Seed empty: the run starts from the clock.
   TRunSettings Settings = StartSettings();
@@ -40,7 +40,7 @@ struct TLesson {
 };
 
 // Each field of `settings` as the shortest text that reads back (with '.') to
-// the same value, for CheckSettings(text, '.').
+// the same value, and its population, for CheckSettings(text, '.').
 TSettingsText ValueTexts(const TRunSettings& settings);
 
 // The slot of `kind` whose key (ParamKey, exact case) is `key`, or nothing.
@@ -48,6 +48,7 @@ std::optional<int> SlotOfKey(TDistType kind, const std::string& key);
 
 // Why `key` names no parameter of `kind` ("The normal distribution has no
 // parameter "p"; its parameters are mu and sigma^2."); empty when it does.
+// From Data has no parameters: its words say where its values come from.
 std::string ParamKeyProblem(TDistType kind, const std::string& key);
 
 // Why `name` names no kind ("There is no distribution "gamma"; ..."), for a

@@ -1,11 +1,14 @@
 #include "cli/TCommandLine.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +22,8 @@
 #include "cli/HeadlessRun.h"
 #include "lesson/LessonFile.h"
 #include "platform/AtomicFile.h"
+#include "platform/TextConv.h"
+#include "prob/TPopulation.h"
 #include "sim/TRunExport.h"
 #include "sim/TSession.h"
 #include "tests/TempDir.h"
@@ -50,9 +55,20 @@ std::string WindowDataText(const TRunSettings& settings, int iteration) {
   return session.DataText('.', SIZE_MAX);
 }
 
+// Writes `values` to `path` as a one-column file with a header, as a
+// spreadsheet saves it.
+void WritePopulationFile(const std::string& path, const std::vector<double>& values) {
+  std::ofstream file(path);
+  file << "height\n";
+  for (double value : values) file << FloatToStrShortest(value, '.') << '\n';
+}
+
 // The command line, and a lesson saved from it, export exactly Copy Data's text.
 TEST(CommandLineTest, ExportedDataIsCopyDataOfTheSameRunForEachKind) {
   const TTempDir dir;
+  // Heights with a thirds and a value no shorter text keeps.
+  const std::vector<double> heights = {172.5, 1.0 / 3, 168, 181.25, 0.30000000000000004, 159.5, 190};
+  WritePopulationFile(dir / "heights.csv", heights);
   const struct {
     TDistType kind;
     std::vector<std::string> params;  // KEY=VALUE
@@ -64,6 +80,14 @@ TEST(CommandLineTest, ExportedDataIsCopyDataOfTheSameRunForEachKind) {
       {dtLognormal, {"mu=0.5", "sigma^2=0.75"}},
       {dtNormal, {"mu=-3", "sigma^2=1e-4"}},
       {dtUniform, {"a=-1", "b=0.1"}},
+      {dtPoisson, {"lambda=3.5"}},
+      {dtDiscreteUniform, {"a=-3", "b=6"}},
+      {dtGamma, {"k=0.5", "theta=3"}},
+      {dtBeta, {"alpha=0.5", "beta=0.5"}},
+      {dtStudentT, {"nu=3"}},
+      {dtCauchy, {"x0=1", "gamma=0.25"}},
+      {dtNormalMixture, {"w=0.3", "mu1=-2", "sigma1^2=0.5", "mu2=3", "sigma2^2=2"}},
+      {dtData, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(DistNames[c.kind]);
@@ -71,6 +95,7 @@ TEST(CommandLineTest, ExportedDataIsCopyDataOfTheSameRunForEachKind) {
                                      "60",             "--bins",          "7",              "--mean-bins",
                                      "9",              "--seed",          "4000000000",     "--iteration=45"};
     for (const std::string& param : c.params) args.insert(args.end(), {"--param", param});
+    if (c.kind == dtData) args.insert(args.end(), {"--population", dir / "heights.csv"});
     const std::string lessonPath = dir / (std::string(DistNames[c.kind]) + ".samplora");
     args.insert(args.end(), {"--export-data", "-", "--save-lesson", lessonPath});
     const TAnswer fromOptions = Answer(args);
@@ -88,6 +113,7 @@ TEST(CommandLineTest, ExportedDataIsCopyDataOfTheSameRunForEachKind) {
     settings.Bins = 7;
     settings.MeanBins = 9;
     settings.Seed = 4000000000u;
+    if (c.kind == dtData) settings.Population = std::make_shared<const TPopulation>(heights);
     const std::string want = WindowDataText(settings, 45);
     EXPECT_EQ(fromOptions.out, want);
 
@@ -132,6 +158,34 @@ TEST(CommandLineTest, OptionsApplyOverTheLessonAndTheLessonOverTheStartValues) {
   EXPECT_EQ(Answer({"--version"}).out, "Samplora Demo 1.0\n");
 }
 
+// --population means From Data over any lesson, and its file reads as the
+// window reads it: with the locale's decimal separator or '.'.
+TEST(CommandLineTest, APopulationFileMeansFromDataReadAsTheWindowReadsIt) {
+  const TTempDir dir;
+  std::ofstream(dir / "comma.csv") << "Gewicht\n1,5\n2.25\n";
+  TLesson saved;
+  saved.Settings.Kind = dtNormal;
+  saved.Settings.Observations = 4;
+  ASSERT_EQ(SaveLessonFile(dir / "normal.samplora", saved), "");
+
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  const TCommandLine line = ParseCommandLine({dir / "normal.samplora", "--population", dir / "comma.csv"});
+  QLocale::setDefault(before);
+  ASSERT_EQ(line.Action, TCommandAction::Window) << line.Problem;
+  EXPECT_TRUE(line.StartRun);
+  const TRunSettings& settings = line.Lesson.Settings;
+  EXPECT_EQ(settings.Kind, dtData);
+  EXPECT_EQ(settings.Observations, 4) << "the lesson's other settings stay";
+  ASSERT_TRUE(settings.Population);
+  EXPECT_EQ(settings.Population->Values(), std::vector<double>({1.5, 2.25}));
+
+  // With '.' as the separator "1,5" is two cells: refused, never misread.
+  const TCommandLine dot = ParseCommandLine({"--population", dir / "comma.csv"});
+  EXPECT_EQ(dot.Problem, "--population: Could not open \"" + dir / "comma.csv" +
+                             "\": Line 2 holds more than one value: the population is one column of numbers.");
+}
+
 // Every refusal: status 2, one line on standard error naming the option (or
 // the lesson file), nothing on standard output and no file written, also when
 // the problem shows only after other outputs were opened or the run drawn.
@@ -141,6 +195,8 @@ TEST(CommandLineTest, BadInputPrintsOneLineAndWritesNothing) {
   std::ofstream(dir / "newer.samplora") << R"({"format": "samplora-lesson", "version": 2})";
   std::ofstream(dir / "junk.samplora") << "junk";
   std::ofstream(dir / "p.samplora") << R"({"format": "samplora-lesson", "distribution": "binomial", "iteration": 400})";
+  std::ofstream(dir / "pop.csv") << "1\n2\n";
+  std::ofstream(dir / "bad.csv") << "x\n1\nabc\n";
   const std::vector<std::string> before = dir.Files();
   const std::vector<std::string> out = {"--export-data", d + "/d.tsv", "--save-lesson", d + "/l.samplora"};
   const auto with = [&](std::vector<std::string> args) {
@@ -198,6 +254,22 @@ TEST(CommandLineTest, BadInputPrintsOneLineAndWritesNothing) {
       {{"--export-picture", d + "/p.png", "--scale", "1.1"}, "--scale: must be a number from 1 to 4 in steps of 0.25, e.g. 1.5 or 2."},
       {{"--export-picture", d + "/p.png", "--size", "9000x10", "--scale", "2"},
        "--size: the picture would be 18000x20 pixels; at most 16384 on each side."},
+      // The later kinds' keys and checks, and From Data's population.
+      {with({"--distribution", "gamma", "--param", "lambda=1"}),
+       "--param lambda: The gamma distribution has no parameter \"lambda\"; its parameters are k and theta."},
+      {with({"--distribution", "poisson", "--param", "lambda=20000"}), "--param lambda: lambda must be at most 10000."},
+      {with({"--distribution", "normal-mixture", "--param", "sigma2^2=0"}),
+       "--param sigma2^2: sigma2^2 must be greater than 0."},
+      {with({"--distribution", "data"}),
+       "--distribution: From Data needs a population: give one with --population FILE."},
+      {with({"--population", d + "/pop.csv", "--param", "mu=1"}),
+       "--param mu: The data distribution has no parameter \"mu\"; it takes its values from the population."},
+      {with({"--distribution", "normal", "--population", d + "/pop.csv"}),
+       "--population: applies to --distribution data only."},
+      {with({"--population", d + "/missing.csv"}),
+       "--population: Could not open \"" + d + "/missing.csv\": No such file or directory"},
+      {with({"--population", d + "/bad.csv"}),
+       "--population: Could not open \"" + d + "/bad.csv\": Line 3 is not a number: \"abc\"."},
       // The check's words for a run that could not be drawn.
       {with({"--distribution", "lognormal", "--param", "mu=1e300"}),
        "--param mu: \u03bc is too large: the values would not fit the plot."},
@@ -212,6 +284,29 @@ TEST(CommandLineTest, BadInputPrintsOneLineAndWritesNothing) {
     EXPECT_EQ(answer.out, "");
     EXPECT_EQ(dir.Files(), before);
   }
+}
+
+// --help lists every distribution with its parameters' keys as the program
+// knows them, within 79 columns.
+TEST(CommandLineTest, HelpListsEveryDistributionWithItsKeys) {
+  const std::string help = Answer({"--help"}).out;
+  EXPECT_EQ(help, UsageText);
+  for (int kind = 0; kind < DistKindCount; ++kind) {
+    TProbDist dist;
+    dist.SetDistType(static_cast<TDistType>(kind));
+    std::string entry = std::string(" ") + DistNames[kind];
+    const char* joint = " ";
+    for (int slot : ParamSlots)
+      if (UsesSlot(dist.ParamSet, slot)) {
+        entry += joint + ParamKey(slot);
+        joint = ", ";
+      }
+    if (!dist.ParamSet) entry += " (From Data)";
+    EXPECT_TRUE(help.find(entry + ' ') != std::string::npos || help.find(entry + '\n') != std::string::npos) << entry;
+  }
+  EXPECT_NE(help.find("  --population FILE "), std::string::npos);
+  for (size_t start = 0, end; (end = help.find('\n', start)) != std::string::npos; start = end + 1)
+    EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
 }
 
 // The disk fills up while the lesson is written, after the data text: the

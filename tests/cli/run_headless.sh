@@ -45,10 +45,36 @@ expect_picture "$WORK/default.png" 800 500 "the default picture"
 run "$WORK/week.samplora" --export-picture "$WORK/double.png" --scale 2
 expect_picture "$WORK/double.png" 1600 1000 "the picture at scale 2"
 
+# A later kind and From Data: each lesson gives its run again. The population
+# file is the kind a spreadsheet saves: CSV with a header, CR LF line ends.
+run --distribution gamma --param k=0.5 --param theta=2 --observations 5 --seed 99 --samples 40 \
+  --export-data "$WORK/gamma.tsv" --save-lesson "$WORK/gamma.samplora"
+[[ $(head -n 3 "$WORK/gamma.tsv") == $'distribution\tGamma (k, theta)\nk\t0.5\ntheta\t2' ]] ||
+  fail "gamma data: wrong header: $(head -n 3 "$WORK/gamma.tsv")"
+run "$WORK/gamma.samplora" --export-data - | cmp -s "$WORK/gamma.tsv" - || fail "the gamma lesson's data differ"
+printf 'height,\r\n172.5,\r\n168,\r\n181.25,\r\n' >"$WORK/heights.csv"
+run --population "$WORK/heights.csv" --observations 3 --seed 5 --samples 20 \
+  --export-data "$WORK/heights.tsv" --save-lesson "$WORK/heights.samplora"
+[[ $(head -n 1 "$WORK/heights.tsv") == $'distribution\tFrom Data' ]] || fail "From Data: wrong first line"
+[[ $(sed '1,/^iteration/d' "$WORK/heights.tsv" | cut -f 3- | tr '\t' '\n' | sort -u | tr '\n' ' ') == "168 172.5 181.25 " ]] ||
+  fail "From Data drew values outside its population"
+tr -d ' \n' <"$WORK/heights.samplora" | grep -q '"population":\[172.5,168,181.25\]' || fail "lesson: no population"
+rm "$WORK/heights.csv"
+run "$WORK/heights.samplora" --export-data - | cmp -s "$WORK/heights.tsv" - || fail "the From Data lesson's data differ"
+
 # A refused output: status 2, one line, nothing written.
 STATUS=0
 run "$WORK/week.samplora" --export-picture "$WORK/p.png" --export-data "$WORK/no/d.tsv" 2>"$WORK/err" || STATUS=$?
 [[ $STATUS -eq 2 ]] || fail "an unwritable output ended with status $STATUS, not 2"
 [[ $(wc -l <"$WORK/err") -eq 1 ]] || fail "an unwritable output printed: $(cat "$WORK/err")"
 [[ ! -e "$WORK/p.png" ]] || fail "the picture was written although the data could not be"
+
+# A population that is no column of numbers: status 2, its line named, nothing written.
+printf '1\n2\nabc\n' >"$WORK/bad.csv"
+STATUS=0
+run --population "$WORK/bad.csv" --export-data "$WORK/bad.tsv" 2>"$WORK/err" || STATUS=$?
+[[ $STATUS -eq 2 ]] || fail "a bad population ended with status $STATUS, not 2"
+[[ $(cat "$WORK/err") == "--population: Could not open \"$WORK/bad.csv\": Line 3 is not a number: \"abc\"." ]] ||
+  fail "a bad population printed: $(cat "$WORK/err")"
+[[ ! -e "$WORK/bad.tsv" ]] || fail "the data were written although the population was refused"
 echo "headless: ok"

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "prob/TPopulation.h"
 #include "sim/TRunExport.h"
 #include "sim/TRunLimits.h"
 #include "sim/TSession.h"
@@ -30,6 +31,14 @@ void ExpectSameLesson(const TLesson& got, const TLesson& want) {
   EXPECT_EQ(g.MeanBins, w.MeanBins);
   EXPECT_EQ(g.Samples, w.Samples);
   EXPECT_EQ(g.Seed, w.Seed);
+  ASSERT_EQ(g.Population == nullptr, w.Population == nullptr);
+  if (w.Population) {
+    const std::vector<double>& gv = g.Population->Values();
+    const std::vector<double>& wv = w.Population->Values();
+    ASSERT_EQ(gv.size(), wv.size());
+    for (size_t i = 0; i < wv.size(); ++i)
+      ASSERT_EQ(std::bit_cast<uint64_t>(gv[i]), std::bit_cast<uint64_t>(wv[i])) << "value " << i;
+  }
   EXPECT_EQ(got.Iteration, want.Iteration);
   EXPECT_EQ(got.Speed, want.Speed);
   EXPECT_EQ(got.View.Statistics, want.View.Statistics);
@@ -44,6 +53,12 @@ TLesson Read(const std::string& text) {
   return read.Lesson;
 }
 
+// The text of the lesson's "params" object, braces included.
+std::string ParamsObject(const std::string& bytes) {
+  const size_t start = bytes.find('{', bytes.find("\"params\""));
+  return bytes.substr(start, bytes.find('}', start) + 1 - start);
+}
+
 // Each kind with values that only a shortest round-trip text keeps (0.1,
 // thirds, subnormals, the largest finite double), in a comma locale.
 TEST(LessonFileTest, EveryKindComesBackBitForBitInAnyLocale) {
@@ -52,21 +67,37 @@ TEST(LessonFileTest, EveryKindComesBackBitForBitInAnyLocale) {
   struct TCase {
     TDistType kind;
     std::vector<std::pair<int, double>> params;
+    std::vector<double> population;
   };
   const TCase cases[] = {
-      {dtBernoulli, {{SlotP, 0.1}}},
-      {dtBinomial, {{SlotN, 1000}, {SlotP, 1.0 / 3}}},
-      {dtExponential, {{SlotLambda, 1.0000000000000001e-150}}},
-      {dtGeometric, {{SlotP, 0.30000000000000004}}},
-      {dtLognormal, {{SlotMu, -2.5e-310}, {SlotSigmaSq, 4.9406564584124654e-324}}},
-      {dtNormal, {{SlotMu, 123456789012345680000.0}, {SlotSigmaSq, 2.2250738585072014e-308}}},
-      {dtUniform, {{SlotA, -1e-7}, {SlotB, 0.7}}},
+      {dtBernoulli, {{SlotP, 0.1}}, {}},
+      {dtBinomial, {{SlotN, 1000}, {SlotP, 1.0 / 3}}, {}},
+      {dtExponential, {{SlotLambda, 1.0000000000000001e-150}}, {}},
+      {dtGeometric, {{SlotP, 0.30000000000000004}}, {}},
+      {dtLognormal, {{SlotMu, -2.5e-310}, {SlotSigmaSq, 4.9406564584124654e-324}}, {}},
+      {dtNormal, {{SlotMu, 123456789012345680000.0}, {SlotSigmaSq, 2.2250738585072014e-308}}, {}},
+      {dtUniform, {{SlotA, -1e-7}, {SlotB, 0.7}}, {}},
+      {dtPoisson, {{SlotPoissonLambda, 0.1 + 0.2}}, {}},
+      {dtDiscreteUniform, {{SlotDieA, -1e9}, {SlotDieB, 999999999}}, {}},
+      {dtGamma, {{SlotGammaK, 1.0 / 3}, {SlotGammaTheta, 1e-300}}, {}},
+      {dtBeta, {{SlotAlpha, 0.1}, {SlotBeta, 2.0 / 3}}, {}},
+      {dtStudentT, {{SlotNu, 2.0000000000000004}}, {}},
+      {dtCauchy, {{SlotX0, -0.7}, {SlotCauchyGamma, 5e-324}}, {}},
+      {dtNormalMixture,
+       {{SlotMixW, 0.1}, {SlotMu1, -1.0 / 3}, {SlotSigma1Sq, 1e-5}, {SlotMu2, 1e10}, {SlotSigma2Sq, 0.7}},
+       {}},
+      // Twelve values: the list breaks its line after ten.
+      {dtData,
+       {},
+       {0.1, 1.0 / 3, 4.9406564584124654e-324, -2.5e-310, 123456789012345680000.0, -1e-7, 0.30000000000000004, 7,
+        2.2250738585072014e-308, 9007199254740993.0, -8, 1e22}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(DistNames[c.kind]);
     TLesson lesson;
     lesson.Settings.Kind = c.kind;
     for (const auto& [slot, value] : c.params) lesson.Settings.Params[slot] = value;
+    if (!c.population.empty()) lesson.Settings.Population = std::make_shared<const TPopulation>(c.population);
     lesson.Settings.Observations = 999;
     lesson.Settings.Bins = 7;
     lesson.Settings.MeanBins = 50;
@@ -75,15 +106,20 @@ TEST(LessonFileTest, EveryKindComesBackBitForBitInAnyLocale) {
     lesson.Iteration = 1;
     lesson.Speed = 0;
     lesson.View = {false, true, true, 300};
+    // The settings as the window's check gives them, so the values are ones a lesson may hold.
+    const TSettingsCheck check = CheckSettings(ValueTexts(lesson.Settings), '.');
+    ASSERT_TRUE(check.Ok()) << check.Problem.Message;
     const std::string bytes = WriteLesson(lesson);
     ExpectSameLesson(Read(bytes), lesson);
-    // Only the kind's parameters are written.
+    // Only the kind's parameters are written, and the population for From Data only.
     std::set<std::string> keys;
     for (int slot : ParamSlots)
       if (UsesSlot(lesson.Settings.Dist().ParamSet, slot)) keys.insert(ParamKey(slot));
+    const std::string params = ParamsObject(bytes);
     for (int slot : ParamSlots)
-      EXPECT_EQ(bytes.find('"' + ParamKey(slot) + '"') != std::string::npos, keys.count(ParamKey(slot)) == 1)
-          << ParamKey(slot);
+      EXPECT_EQ(params.find('"' + ParamKey(slot) + '"') != std::string::npos, keys.count(ParamKey(slot)) == 1)
+          << ParamKey(slot) << " in " << params;
+    EXPECT_EQ(bytes.find("\"population\"") != std::string::npos, c.kind == dtData);
   }
   QLocale::setDefault(before);
 }
@@ -118,6 +154,10 @@ TEST(LessonFileTest, MissingKeysTakeStartValuesAndUnknownKeysAreIgnored) {
 // The first problem, in the window's words where the window has words for it.
 TEST(LessonFileTest, RefusedLessonsNameTheFileAndTheFirstProblem) {
   const std::string head = R"({"format": "samplora-lesson", )";
+  const std::string data = head + R"("distribution": "data", )";
+  std::string tooMany = data + R"("population": [0)";
+  for (size_t i = 0; i < MaxPopulation; ++i) tooMany += ",0";
+  tooMany += "]}";
   const struct {
     std::string text;
     std::string problem;
@@ -153,6 +193,23 @@ TEST(LessonFileTest, RefusedLessonsNameTheFileAndTheFirstProblem) {
       {head + R"("view": true})", R"("view" must be an object.)"},
       {head + R"("view": {"statistics": 1}})", R"("view.statistics" must be true or false.)"},
       {head + R"("view": {"zoom": 110}})", "Zoom must be 100, 125, 150, 200 or 300 percent."},
+      // The later kinds: their own keys and checks, and From Data's population.
+      {head + R"("distribution": "student-t", "params": {"lambda": 1}})",
+       R"(The student-t distribution has no parameter "lambda"; its parameter is nu.)"},
+      {head + R"("distribution": "normal-mixture", "params": {"sigma2^2": 0}})", "sigma2^2 must be greater than 0."},
+      {data + R"("params": {"mu": 0}, "population": [1]})",
+       R"(The data distribution has no parameter "mu"; it takes its values from the population.)"},
+      {data + "\"samples\": 10}", R"("population" is missing: a data lesson holds the values it draws from.)"},
+      {data + R"("population": "1 2"})", R"("population" must be a list of numbers.)"},
+      {data + R"("population": []})", R"("population" must hold at least one number.)"},
+      {data + R"("population": [1, 2, "3"]})", R"("population" value 3 must be a number.)"},
+      {data + R"("population": [1, null]})", R"("population" value 2 must be a number.)"},
+      {tooMany, R"("population" holds more than 1000000 values: a population may have at most 1000000.)"},
+      {head + R"("distribution": "normal", "population": [1]})",
+       R"("population" is for the data distribution only; this lesson's is normal.)"},
+      {head + R"("population": [1]})", R"("population" is for the data distribution only; this lesson's is uniform.)"},
+      // The population reaches the window's check: these sums would overflow.
+      {data + R"("observations": 1000, "population": [1e308, -1e308]})", ResetErrorText},
   };
   for (const auto& c : cases) {
     const TLessonRead read = ReadLesson(c.text, "f.samplora");
@@ -186,6 +243,21 @@ TEST(LessonFileTest, FilesAreSavedAllOrNothingAndReadBack) {
   const std::string huge = dir / "huge.samplora";
   std::ofstream(huge) << R"({"format": "samplora-lesson", "pad": ")" << std::string(MaxLessonBytes, ' ') << "\"}";
   EXPECT_EQ(ReadLessonFile(huge).Problem, "Could not open \"" + huge + "\": The file is not a Samplora Demo lesson.");
+}
+
+// The largest population of the longest numbers still fits a lesson file.
+TEST(LessonFileTest, AFullPopulationOfTheWidestNumbersIsSavedAndReadBack) {
+  const TTempDir dir;
+  TLesson lesson;
+  lesson.Settings.Kind = dtData;
+  std::vector<double> values(MaxPopulation, -2.2250738585072014e-308);
+  values.back() = 0.5;
+  lesson.Settings.Population = std::make_shared<const TPopulation>(std::move(values));
+  const std::string path = dir / "census.samplora";
+  ASSERT_EQ(SaveLessonFile(path, lesson), "");
+  const TLessonRead read = ReadLessonFile(path);
+  ASSERT_TRUE(read.Ok()) << read.Problem;
+  ExpectSameLesson(read.Lesson, lesson);
 }
 
 }  // namespace
