@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFileDialog>
 #include <QMenu>
 
 #include "lesson/LessonFile.h"
@@ -37,9 +36,8 @@ TLessonMenu::TLessonMenu(QMenu* file, QAction* before, TPreferences& prefs,
 }
 
 void TLessonMenu::OpenClick() {
-  const QString path = QFileDialog::getOpenFileName(nullptr, QStringLiteral("Open Lesson"), QString(),
-                                                    QString::fromLatin1(LessonFilter));
-  if (!path.isEmpty()) Open(path);
+  const std::string path = AskOpenFileName("Open Lesson", LessonFilter);
+  if (!path.empty()) Open(QString::fromStdString(path));
 }
 
 void TLessonMenu::Open(const QString& path) {

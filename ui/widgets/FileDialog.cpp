@@ -29,3 +29,28 @@ TSaveFileNameHandler SetSaveFileNameHandler(TSaveFileNameHandler handler) {
   Handler() = handler ? std::move(handler) : TSaveFileNameHandler(RealDialog);
   return previous;
 }
+
+namespace {
+
+std::string RealOpenDialog(const std::string& caption, const std::string& filter) {
+  return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString::fromStdString(caption), QString(),
+                                      QString::fromStdString(filter))
+      .toStdString();
+}
+
+TOpenFileNameHandler& OpenHandler() {
+  static TOpenFileNameHandler handler = RealOpenDialog;
+  return handler;
+}
+
+}  // namespace
+
+std::string AskOpenFileName(const std::string& caption, const std::string& filter) {
+  return OpenHandler()(caption, filter);
+}
+
+TOpenFileNameHandler SetOpenFileNameHandler(TOpenFileNameHandler handler) {
+  TOpenFileNameHandler previous = std::move(OpenHandler());
+  OpenHandler() = handler ? std::move(handler) : TOpenFileNameHandler(RealOpenDialog);
+  return previous;
+}

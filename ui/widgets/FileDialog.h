@@ -15,3 +15,14 @@ using TSaveFileNameHandler =
 // Replaces the handler behind AskSaveFileName and returns the previous one; an
 // empty handler restores the real dialog.
 TSaveFileNameHandler SetSaveFileNameHandler(TSaveFileNameHandler handler);
+
+// Asks the user for an existing file to open: a modal open dialog titled
+// `caption`, offering `filter` in Qt's form. Returns the chosen path, or ""
+// when the user cancels. Goes through the current open handler.
+std::string AskOpenFileName(const std::string& caption, const std::string& filter);
+
+using TOpenFileNameHandler = std::function<std::string(const std::string& caption, const std::string& filter)>;
+
+// Replaces the handler behind AskOpenFileName and returns the previous one; an
+// empty handler restores the real dialog.
+TOpenFileNameHandler SetOpenFileNameHandler(TOpenFileNameHandler handler);
