@@ -28,6 +28,7 @@
 #include "ui/MainMenus.h"
 #include "ui/PictureView.h"
 #include "ui/Player.h"
+#include "ui/PopulationMenu.h"
 #include "ui/ProgressOverlay.h"
 #include "ui/RunBar.h"
 #include "ui/SettingsPanel.h"
@@ -59,6 +60,13 @@ constexpr int StartTop = 123;
 constexpr size_t MaxClipboardDataBytes = 50u * 1024 * 1024;
 
 constexpr int ProgressPollMs = 50;
+
+// Where the note says a population opened with a lesson came from.
+const char* const LessonSource = "from the lesson";
+
+bool IsLessonFile(const QString& path) {
+  return path.endsWith(QString::fromLatin1(LessonExtension), Qt::CaseInsensitive);
+}
 
 uint32_t ClockSeed() {
   Randomize();
@@ -123,8 +131,14 @@ TMainForm::TMainForm(QWidget* parent)
   connect(player_, &TPlayer::Tick, this, &TMainForm::PlayTick);
   ConnectMenus();
   Lessons = new TLessonMenu(
-      Menus->actions().first()->menu(), Actions.SaveData, prefs_, [this](const TLesson& lesson) { OpenLesson(lesson); },
+      Actions.File, Actions.SaveData, prefs_, [this](const TLesson& lesson) { OpenLesson(lesson); },
       [this] { return CurrentLesson(); }, this);
+  Populations = new TPopulationMenu(
+      Actions.File, Lessons->SaveAction, Actions.Edit,
+      [this](std::shared_ptr<const TPopulation> population, const QString& source) {
+        OpenPopulation(std::move(population), source);
+      },
+      this);
   setAcceptDrops(true);
   ApplyPreferences();
   SetTabOrder();
@@ -234,9 +248,17 @@ bool TMainForm::StartRun(const TRunSettings& settings) {
   return true;
 }
 
+void TMainForm::OpenPopulation(std::shared_ptr<const TPopulation> population, const QString& source) {
+  Settings->SetPopulation(std::move(population), source);
+  Settings->SetKind(dtData);
+  ResetClick();
+}
+
 void TMainForm::OpenLesson(const TLesson& lesson) {
   StopPlay();
   CancelClick();
+  // A lesson of another kind leaves the population opened before as it was.
+  if (lesson.Settings.Population) Settings->SetPopulation(lesson.Settings.Population, QString::fromLatin1(LessonSource));
   Settings->ShowSettings(lesson.Settings);
   Bar->ShowSettings(lesson.Settings);
   runSamples_ = lesson.Settings.Samples;
@@ -261,20 +283,23 @@ std::optional<TLesson> TMainForm::CurrentLesson() const {
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
-  if (!DroppedLesson(event->mimeData()).isEmpty()) event->acceptProposedAction();
+  if (!DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
 void TMainForm::dropEvent(QDropEvent* event) {
-  const QString path = DroppedLesson(event->mimeData());
+  const QString path = DroppedFile(event->mimeData());
   if (path.isEmpty()) return;
   event->acceptProposedAction();
-  Lessons->Open(path);
+  if (IsLessonFile(path))
+    Lessons->Open(path);
+  else
+    Populations->Open(path);
 }
 
-QString TMainForm::DroppedLesson(const QMimeData* data) {
+QString TMainForm::DroppedFile(const QMimeData* data) {
   if (!data || !data->hasUrls() || data->urls().isEmpty()) return {};
   const QString path = data->urls().first().toLocalFile();
-  return path.endsWith(QString::fromLatin1(LessonExtension), Qt::CaseInsensitive) ? path : QString();
+  return IsLessonFile(path) || TPopulationMenu::IsPopulationFile(path) ? path : QString();
 }
 
 void TMainForm::FocusField(const TSettingProblem& problem) {

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,8 @@ class THowToForm;
 class TLessonMenu;
 class TPictureView;
 class TPlayer;
+class TPopulation;
+class TPopulationMenu;
 class TProgressOverlay;
 class TRunBar;
 class TSettingsPanel;
@@ -67,6 +70,7 @@ class TMainForm : public QWidget {
   TWholeNumberForm* SamplesForm = nullptr;
   THowToForm* HowToForm = nullptr;
   TLessonMenu* Lessons = nullptr;
+  TPopulationMenu* Populations = nullptr;
 
  public slots:
   // Checks the fields and starts a new run at iteration 1; every failure is
@@ -94,7 +98,8 @@ class TMainForm : public QWidget {
   // Alt with a letter never types into a field, also when the control of
   // that letter is disabled.
   bool eventFilter(QObject* watched, QEvent* event) override;
-  // A lesson file dropped on the window opens as File > Open Lesson would.
+  // A lesson file dropped on the window opens as File > Open Lesson would, a
+  // .csv, .tsv or .txt file as File > Open Population would.
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -102,8 +107,10 @@ class TMainForm : public QWidget {
   void ConnectMenus();
   // Starts a run from checked settings and shows iteration 1; false (reported) on failure.
   bool StartRun(const TRunSettings& settings);
-  // The lesson file a drop carries, or empty.
-  static QString DroppedLesson(const QMimeData* data);
+  // The lesson or population file a drop carries, or empty.
+  static QString DroppedFile(const QMimeData* data);
+  // Keeps a population just read, chooses From Data and starts its run.
+  void OpenPopulation(std::shared_ptr<const TPopulation> population, const QString& source);
   // Shows the remembered view options, zoom and Play speed.
   void ApplyPreferences();
   // Takes the view options, zoom, speed and place into prefs_ and stores them.

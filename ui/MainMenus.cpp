@@ -24,13 +24,13 @@ QAction* Toggle(QMenu* menu, const QString& text, const QKeySequence& key, bool 
 
 TMainActions BuildMainMenus(QMenuBar* bar) {
   TMainActions a;
-  QMenu* file = bar->addMenu(QStringLiteral("&File"));
+  QMenu* file = a.File = bar->addMenu(QStringLiteral("&File"));
   a.SaveData = Entry(file, QStringLiteral("Save &Data..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
   a.SavePicture = Entry(file, QStringLiteral("Save &Picture..."), {QKeySequence(Qt::CTRL | Qt::Key_S)});
   file->addSeparator();
   a.Exit = Entry(file, QStringLiteral("E&xit"));
 
-  QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+  QMenu* edit = a.Edit = bar->addMenu(QStringLiteral("&Edit"));
   a.CopyData = Entry(edit, QStringLiteral("Copy &Data"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)});
   a.CopyPicture = Entry(edit, QStringLiteral("Copy &Picture"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)});
 

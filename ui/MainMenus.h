@@ -5,11 +5,14 @@
 #include "lesson/TLesson.h"
 
 class QAction;
+class QMenu;
 class QMenuBar;
 class QObject;
 
 // The main window's menu entries, named by what they do.
 struct TMainActions {
+  QMenu* File = nullptr;  // the menus other units add entries to
+  QMenu* Edit = nullptr;
   QAction* SaveData = nullptr;
   QAction* SavePicture = nullptr;
   QAction* Exit = nullptr;

@@ -12,8 +12,11 @@
 #include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "picture/Palette.h"
 #include "platform/TextConv.h"
+#include "prob/TPopulation.h"
 #include "ui/widgets/TShape.h"
 #include "ui/widgets/WindowFont.h"
 
@@ -24,6 +27,10 @@ constexpr int FieldWidth = 41;
 constexpr int FieldHeight = 21;
 constexpr int ParamFontPixels = 13;
 constexpr int SmallestControlFont = 8;  // list and legend shrink no further to fit
+// The width of From Data's note in the parameters group.
+constexpr int PopulationNoteWidth = 100;
+
+const char* const NoPopulationNote = "No population yet: File > Open Population... or Edit > Paste Population.";
 
 // What each parameter field shows and says to a screen reader.
 struct TParamField {
@@ -172,6 +179,8 @@ QGroupBox* TSettingsPanel::BuildParameters() {
   populationNote_ = new QLabel(box);
   populationNote_->setWordWrap(true);
   populationNote_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  populationNote_->setText(QString::fromLatin1(NoPopulationNote));
+  populationNote_->setFixedWidth(PopulationNoteWidth);
   grid->addWidget(populationNote_, 0, 0, SharedFieldRows, 3);
   grid->setColumnStretch(2, 1);
   return box;
@@ -257,11 +266,29 @@ void TSettingsPanel::OnKindChosen() {
   emit KindChanged(Kind());
 }
 
-void TSettingsPanel::SetPopulationNote(const QString& text) { populationNote_->setText(text); }
+void TSettingsPanel::SetPopulation(std::shared_ptr<const TPopulation> population, const QString& source) {
+  population_ = std::move(population);
+  if (!population_) {
+    populationNote_->setText(QString::fromLatin1(NoPopulationNote));
+  populationNote_->setFixedWidth(PopulationNoteWidth);
+    populationNote_->setToolTip(QString());
+    return;
+  }
+  const size_t count = population_->Size();
+  // A long file name would not wrap: its middle gives way.
+  const QString shownSource =
+      populationNote_->fontMetrics().elidedText(source, Qt::ElideMiddle, PopulationNoteWidth);
+  populationNote_->setText(QStringLiteral("%1 %2\n%3")
+                               .arg(count)
+                               .arg(count == 1 ? QStringLiteral("value") : QStringLiteral("values"))
+                               .arg(shownSource));
+  populationNote_->setToolTip(shownSource == source ? QString() : source);
+}
 
 void TSettingsPanel::ReadTexts(TSettingsText& text) const {
   text.Kind = Kind();
   for (int slot : ParamSlots) text.Param[slot] = fields_[slot]->text().toStdString();
+  text.Population = population_;
 }
 
 void TSettingsPanel::ShowCanonical(const TRunSettings& settings) {

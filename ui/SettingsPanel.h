@@ -2,7 +2,10 @@
 
 #include "ui/widgets/TPanel.h"
 
+#include <QString>
+
 #include <array>
+#include <memory>
 
 #include "prob/TProbDistDef.h"
 #include "sim/TSettings.h"
@@ -12,6 +15,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TPopulation;
 class TShape;
 
 // The column left of the picture: the distribution list, the parameter fields
@@ -35,12 +39,18 @@ class TSettingsPanel : public TPanel {
   QLineEdit* ParamField(int slot) const { return fields_[slot]; }
   QLabel* ParamLabel(int slot) const { return labels_[slot]; }
 
-  // Copies the kind and every parameter text into `text`.
+  // Copies the kind, every parameter text and the population into `text`.
   void ReadTexts(TSettingsText& text) const;
   // Shows the kind of `settings` and every parameter as its shortest text.
   void ShowSettings(const TRunSettings& settings);
-  // The line the parameters group shows for From Data, e.g. "1000 values".
-  void SetPopulationNote(const QString& text);
+
+  // Keeps `population` (null: none) for From Data's next Reset; the note in
+  // the parameters group shows its size and `source` (a file's name, "pasted").
+  void SetPopulation(std::shared_ptr<const TPopulation> population, const QString& source);
+  // The population the next Reset of From Data samples from; null before one was opened.
+  const std::shared_ptr<const TPopulation>& Population() const { return population_; }
+  // The note shown in place of the fields while From Data is chosen.
+  QLabel* PopulationNote() const { return populationNote_; }
 
   // Shows the parameters of `settings` that have a canonical text: n, when
   // the kind uses it (an unused field was not read and keeps its text).
@@ -68,5 +78,6 @@ class TSettingsPanel : public TPanel {
   std::array<QLineEdit*, ParamSlotCount + 1> fields_{};  // by slot
   std::array<QLabel*, ParamSlotCount + 1> labels_{};
   QLabel* populationNote_ = nullptr;
+  std::shared_ptr<const TPopulation> population_;
   std::array<QLabel*, 3> legendLabels_{};
 };
