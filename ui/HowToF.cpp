@@ -24,6 +24,18 @@ green bars) and <b># x-Mean Bins</b> (blue bars).</li>
 <li>Press <b>Reset</b>, or Enter in any field. Sample 1 of the run is drawn.</li>
 </ol>
 
+<h3>More distributions, and your own data</h3>
+<p>Below Uniform the list goes on: Poisson, discrete uniform (a die), gamma,
+beta, Student t, Cauchy, a normal mixture (two humps) and <b>From Data</b>.
+Each shows its own fields in place of the first seven kinds' ones. The Cauchy
+has no mean: watch its sample means never settle.</p>
+<p><b>From Data</b> draws, with replacement, from numbers you bring: one column
+of numbers in a .csv, .tsv or .txt file (<b>Open Population</b>, File &gt; Open
+Population..., or drop the file on the window), or copied from a spreadsheet
+(<b>Paste Population</b>, Edit &gt; Paste Population). A header line is skipped.
+The run starts at once, and the note under Parameters says how many values the
+population holds. A saved lesson keeps them.</p>
+
 <h3>The three histograms</h3>
 <ul>
 <li><b>Individual</b> (yellow, top left): the values of the sample shown.</li>
@@ -97,7 +109,8 @@ numbers and lines bigger for the back row; <b>Zoom Out</b> (Ctrl+-) and
 use, #&nbsp;Observations, #&nbsp;Bins, #&nbsp;x-Mean Bins, Reset, the slider,
 Play. <b>Enter</b> in any field is Reset.</li>
 <li><b>Alt letters</b>: Alt+D Distribution, Alt+A the <i>a</i> field, Alt+N the
-<i>n</i> field, Alt+O #&nbsp;Observations, Alt+B #&nbsp;Bins, Alt+M
+<i>n</i> field, Alt+K the <i>k</i> field (gamma), Alt+X the <i>x&#8320;</i> field
+(Cauchy), Alt+W the <i>w</i> field (normal mixture), Alt+O #&nbsp;Observations, Alt+B #&nbsp;Bins, Alt+M
 #&nbsp;x-Mean Bins, Alt+R Reset, Alt+I the slider (Iteration&nbsp;#), Alt+P
 Play.</li>
 <li><b>Menus</b>: Alt+F File, Alt+E Edit, Alt+V View, Alt+S Simulation, Alt+H
