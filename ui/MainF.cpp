@@ -258,7 +258,8 @@ void TMainForm::OpenLesson(const TLesson& lesson) {
   StopPlay();
   CancelClick();
   // A lesson of another kind leaves the population opened before as it was.
-  if (lesson.Settings.Population) Settings->SetPopulation(lesson.Settings.Population, QString::fromLatin1(LessonSource));
+  if (lesson.Settings.Population)
+    Settings->SetPopulation(lesson.Settings.Population, QString::fromLatin1(LessonSource));
   Settings->ShowSettings(lesson.Settings);
   Bar->ShowSettings(lesson.Settings);
   runSamples_ = lesson.Settings.Samples;

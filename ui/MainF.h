@@ -47,7 +47,8 @@ class TMainForm : public QWidget {
   void PlaceOnScreen();
 
   // Shows `lesson` as Set Seed + Reset with its settings would, at its sample
-  // and with its view; a failure is reported as a failed Reset is.
+  // and with its view; its population, when it has one, becomes the window's.
+  // A failure is reported as a failed Reset is.
   void OpenLesson(const TLesson& lesson);
   // The lesson of the run shown: its settings in force (not fields edited
   // since), the sample shown, the speed and the view. Nothing without a run.

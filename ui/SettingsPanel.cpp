@@ -27,7 +27,8 @@ constexpr int FieldWidth = 41;
 constexpr int FieldHeight = 21;
 constexpr int ParamFontPixels = 13;
 constexpr int SmallestControlFont = 8;  // list and legend shrink no further to fit
-// The width of From Data's note in the parameters group.
+// The width of From Data's note: all the parameters group leaves right of its
+// grid's left margin, in a panel PanelWidth wide.
 constexpr int PopulationNoteWidth = 100;
 
 const char* const NoPopulationNote = "No population yet: File > Open Population... or Edit > Paste Population.";

@@ -31,6 +31,7 @@
 #include "cli/TCommandLine.h"
 #include "lesson/LessonFile.h"
 #include "platform/AtomicFile.h"
+#include "prob/TPopulation.h"
 #include "tests/ui/SaveAnswer.h"
 #include "ui/LessonMenu.h"
 #include "ui/MainF.h"
@@ -347,6 +348,9 @@ class MainFormLessonTest : public MainFormClassroomTest {
 
 TEST_F(MainFormLessonTest, ASavedLessonOpensAsTheSameRunForEachKind) {
   QTemporaryDir dir;
+  // From Data draws from these; every other kind ignores them.
+  const auto population = std::make_shared<const TPopulation>(std::vector<double>{2.5, -1, 7, 7, 0.125});
+  form.Settings->SetPopulation(population, QStringLiteral("test"));
   for (int kind = 0; kind < DistKindCount; ++kind) {
     SCOPED_TRACE(DistNames[kind]);
     form.ChooseSeed(1000 + kind);
@@ -368,6 +372,11 @@ TEST_F(MainFormLessonTest, ASavedLessonOpensAsTheSameRunForEachKind) {
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), shown);
     EXPECT_EQ(other.Bar->ObservationsField->text(), "7");
     EXPECT_EQ(other.Session().Wanted(), 12);
+    if (kind == dtData) {
+      ASSERT_TRUE(other.Session().Run().Dist().Population);
+      EXPECT_EQ(other.Session().Run().Dist().Population->Values(), population->Values());
+      EXPECT_EQ(other.Settings->Population(), other.Session().Run().Dist().Population);
+    }
     // The command line reads the same file into the same lesson.
     const TCommandLine line = ParseCommandLine({path.toStdString()});
     ASSERT_EQ(line.Action, TCommandAction::Window) << line.Problem;

@@ -1,0 +1,311 @@
+// The later kinds in the window: each shows its own fields, and From Data
+// takes its population from a file, the clipboard, a drop or a lesson.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "lesson/TLesson.h"
+#include "prob/TPopulation.h"
+#include "tests/ui/OpenAnswer.h"
+#include "ui/MainF.h"
+#include "ui/PopulationMenu.h"
+#include "ui/RunBar.h"
+#include "ui/SettingsPanel.h"
+#include "ui/widgets/MessageBox.h"
+
+namespace {
+
+using Message = std::pair<std::string, std::string>;  // text, caption
+
+const char* const NoPopulationNote = "No population yet: File > Open Population... or Edit > Paste Population.";
+
+// A shown, active main window with every message box captured.
+class MainFormPopulationTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = SetMessageHandler([this](const std::string& text, const std::string& caption) {
+      messages.emplace_back(text, caption);
+    });
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  }
+  void TearDown() override { SetMessageHandler(previous_); }
+
+  // Writes `text` to `name` in the test's folder and returns its path.
+  QString WriteFile(const QString& name, const QByteArray& text) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    return path;
+  }
+  // Opens `path` through File > Open Population, answering its dialog.
+  void OpenPopulation(const QString& path) {
+    TOpenAnswer answer(path.toStdString());
+    form.Populations->OpenAction->trigger();
+    EXPECT_EQ(answer.asked, std::vector<std::string>{"Open Population"});
+  }
+  // The values the run shown draws from; empty without one.
+  std::vector<double> RunValues() const {
+    const auto& population = form.Session().Run().Dist().Population;
+    return form.Session().Ready() && population ? population->Values() : std::vector<double>();
+  }
+  QString Note() const { return form.Settings->PopulationNote()->text(); }
+
+  TMainForm form;
+  QTemporaryDir dir;
+  std::vector<Message> messages;
+
+ private:
+  TMessageHandler previous_;
+};
+
+// What the parameters group shows of each slot: field and label.
+struct TSlotLook {
+  bool Visible, Enabled;
+  QRect Field, Label;
+  bool operator==(const TSlotLook&) const = default;
+};
+
+TEST_F(MainFormPopulationTest, EachLaterKindShowsOnlyItsOwnFieldsInTabOrderAndTheSevenComeBackAsBefore) {
+  const auto look = [&] {
+    QApplication::processEvents();  // the layout settles
+    std::vector<TSlotLook> looks;
+    for (int slot : ParamSlots) {
+      QLineEdit* field = form.Settings->ParamField(slot);
+      // A hidden field's place is not laid out: only the seven have one to compare.
+      const bool placed = slot < FirstLaterSlot;
+      looks.push_back({field->isVisible(), field->isEnabled(), placed ? field->geometry() : QRect(),
+                       placed ? form.Settings->ParamLabel(slot)->geometry() : QRect()});
+    }
+    return looks;
+  };
+  const std::vector<TSlotLook> start = look();
+  const struct {
+    TDistType kind;
+    std::vector<std::pair<int, const char*>> fields;  // slot, symbol, top to bottom
+  } cases[] = {
+      {dtPoisson, {{SlotPoissonLambda, "\u03bb"}}},
+      {dtDiscreteUniform, {{SlotDieA, "a"}, {SlotDieB, "b"}}},
+      {dtGamma, {{SlotGammaK, "k"}, {SlotGammaTheta, "\u03b8"}}},
+      {dtBeta, {{SlotAlpha, "\u03b1"}, {SlotBeta, "\u03b2"}}},
+      {dtStudentT, {{SlotNu, "\u03bd"}}},
+      {dtCauchy, {{SlotX0, "x\u2080"}, {SlotCauchyGamma, "\u03b3"}}},
+      {dtNormalMixture,
+       {{SlotMixW, "w"},
+        {SlotMu1, "\u03bc\u2081"},
+        {SlotSigma1Sq, "\u03c3\u2081\u00b2"},
+        {SlotMu2, "\u03bc\u2082"},
+        {SlotSigma2Sq, "\u03c3\u2082\u00b2"}}},
+      {dtData, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(DistNames[c.kind]);
+    form.Settings->SetKind(c.kind);
+    QApplication::processEvents();
+    std::vector<int> shown;
+    for (int slot : ParamSlots)
+      if (form.Settings->ParamField(slot)->isVisible()) shown.push_back(slot);
+    std::vector<int> expected;
+    for (const auto& [slot, symbol] : c.fields) expected.push_back(slot);
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(form.Settings->PopulationNote()->isVisible(), c.kind == dtData);
+
+    std::vector<QWidget*> chain = {form.Settings->KindList};
+    int above = -1;
+    for (const auto& [slot, symbol] : c.fields) {
+      QLineEdit* field = form.Settings->ParamField(slot);
+      QLabel* label = form.Settings->ParamLabel(slot);
+      EXPECT_TRUE(field->isEnabled()) << symbol;
+      EXPECT_TRUE(label->isVisible()) << symbol;
+      EXPECT_EQ(label->text().remove('&'), QString::fromUtf8(symbol));
+      EXPECT_EQ(label->buddy(), field);
+      EXPECT_GT(field->y(), above) << symbol << " is not below the field before it";
+      above = field->y();
+      chain.push_back(field);
+    }
+    chain.push_back(form.Bar->ObservationsField);
+    form.Settings->KindList->setFocus();
+    std::vector<QWidget*> visited = {QApplication::focusWidget()};
+    for (size_t i = 1; i < chain.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      visited.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(visited, chain);
+  }
+  form.Settings->SetKind(dtUniform);
+  EXPECT_TRUE(look() == start) << "the seven fields do not look as they did at the start";
+  EXPECT_FALSE(form.Settings->PopulationNote()->isVisible());
+}
+
+TEST_F(MainFormPopulationTest, OpenPopulationChoosesFromDataShowsTheCountAndStartsTheRun) {
+  OpenPopulation("");  // cancelled: nothing happens
+  EXPECT_EQ(form.Settings->Kind(), dtUniform);
+  EXPECT_FALSE(form.Session().Ready());
+
+  OpenPopulation(WriteFile("scores.csv", "score\n3\n5\n8\n13\n"));
+  EXPECT_EQ(form.Settings->Kind(), dtData);
+  EXPECT_EQ(Note(), "4 values\nscores.csv");
+  EXPECT_TRUE(form.Settings->PopulationNote()->isVisible());
+  EXPECT_EQ(form.Session().Run().Dist().DistType, dtData);
+  EXPECT_EQ(RunValues(), (std::vector<double>{3, 5, 8, 13}));
+  EXPECT_EQ(form.Session().Wanted(), 1);
+  EXPECT_TRUE(messages.empty());
+
+  OpenPopulation(WriteFile("one.txt", "42\n"));
+  EXPECT_EQ(Note(), "1 value\none.txt");
+  EXPECT_EQ(RunValues(), std::vector<double>{42});
+}
+
+TEST_F(MainFormPopulationTest, APopulationThatCannotBeReadSaysWhyAndChangesNothing) {
+  OpenPopulation(WriteFile("good.csv", "1\n2\n"));
+  // Looking at another kind keeps the population for later.
+  form.Settings->SetKind(dtNormal);
+  const uint32_t seed = form.Session().Run().Seed();
+  const QString missing = dir.filePath("missing.csv");
+  const struct {
+    QString path;
+    std::string problem;
+  } cases[] = {
+      {WriteFile("bad.csv", "1\n2\nabc\n"), "Line 3 is not a number: \"abc\"."},
+      {missing, "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.problem);
+    messages.clear();
+    OpenPopulation(c.path);
+    EXPECT_EQ(messages, (std::vector<Message>{
+                            {"Could not open \"" + c.path.toStdString() + "\": " + c.problem, "Samplora Demo"}}));
+    EXPECT_EQ(form.Settings->Kind(), dtNormal);
+    EXPECT_EQ(Note(), "2 values\ngood.csv");
+    EXPECT_EQ(form.Settings->Population()->Values(), (std::vector<double>{1, 2}));
+    EXPECT_EQ(form.Session().Run().Seed(), seed) << "the run was started again";
+    EXPECT_EQ(RunValues(), (std::vector<double>{1, 2}));
+  }
+  messages.clear();
+}
+
+TEST_F(MainFormPopulationTest, PastePopulationReadsTheClipboardAndABadOneChangesNothing) {
+  QGuiApplication::clipboard()->setText("height\r\n1.5\r\n\r\n2.25\r\n");
+  form.Populations->PasteAction->trigger();
+  EXPECT_EQ(form.Settings->Kind(), dtData);
+  EXPECT_EQ(Note(), "2 values\npasted");
+  EXPECT_EQ(RunValues(), (std::vector<double>{1.5, 2.25}));
+  EXPECT_TRUE(messages.empty());
+
+  const uint32_t seed = form.Session().Run().Seed();
+  QGuiApplication::clipboard()->setText("1\n2\t3\n");
+  form.Populations->PasteAction->trigger();
+  EXPECT_EQ(messages, (std::vector<Message>{{"Could not paste the population: Line 2 holds more than one value: the "
+                                             "population is one column of numbers.",
+                                             "Samplora Demo"}}));
+  EXPECT_EQ(Note(), "2 values\npasted");
+  EXPECT_EQ(form.Session().Run().Seed(), seed);
+  messages.clear();
+}
+
+TEST_F(MainFormPopulationTest, FromDataWithoutAPopulationSaysWhereToGetOne) {
+  form.Settings->SetKind(dtData);
+  EXPECT_TRUE(form.Settings->PopulationNote()->isVisible());
+  EXPECT_EQ(Note(), NoPopulationNote);
+  form.Bar->ResetButton->click();
+  EXPECT_EQ(messages, (std::vector<Message>{{NoPopulationText, "Parameter Error"}}));
+  EXPECT_FALSE(form.Session().Ready());
+  messages.clear();
+}
+
+// The panel is 154 pixels wide: the note wraps between words, no word is
+// cut at the right edge, and no line at the bottom.
+TEST_F(MainFormPopulationTest, TheNoteWrapsWithinTheNarrowPanel) {
+  form.Settings->SetKind(dtData);
+  const QLabel* note = form.Settings->PopulationNote();
+  const auto expectFits = [&] {
+    QApplication::processEvents();
+    SCOPED_TRACE(note->text().toStdString());
+    const QRect room = note->parentWidget()->contentsRect();
+    EXPECT_TRUE(room.contains(note->geometry())) << "the note reaches out of its group";
+    EXPECT_LE(note->heightForWidth(note->width()), note->height());
+    for (const QString& word : note->text().split(QRegularExpression(QStringLiteral("\\s+"))))
+      EXPECT_LE(note->fontMetrics().horizontalAdvance(word), note->width()) << word.toStdString();
+  };
+  expectFits();
+  OpenPopulation(WriteFile("class-scores-of-week-three-final-version.csv", "1\n"));
+  EXPECT_EQ(note->toolTip(), "class-scores-of-week-three-final-version.csv") << "the whole name, where it was cut";
+  expectFits();
+}
+
+TEST_F(MainFormPopulationTest, ADroppedDataFileOpensAsAPopulationAndOtherFilesAreRefused) {
+  const struct {
+    const char* name;
+    bool taken;
+  } cases[] = {{"drop.csv", true}, {"drop.TSV", true}, {"drop.txt", true}, {"drop.png", false}, {"drop", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    form.Settings->SetPopulation(nullptr, QString());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(WriteFile(c.name, "7\n9\n"))});
+    // Delivered as the window system would once a drag ends over the window.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject&>(form).event(&enter);
+    EXPECT_EQ(enter.isAccepted(), c.taken);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject&>(form).event(&drop);
+    EXPECT_EQ(form.Settings->Population() != nullptr, c.taken);
+    if (c.taken) {
+      EXPECT_EQ(Note(), QStringLiteral("2 values\n") + c.name);
+      EXPECT_EQ(RunValues(), (std::vector<double>{7, 9}));
+    }
+  }
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainFormPopulationTest, ALessonBringsItsPopulationAndASavedLessonCarriesTheOneInForce) {
+  TLesson lesson;
+  lesson.Settings.Kind = dtData;
+  lesson.Settings.Population = std::make_shared<const TPopulation>(std::vector<double>{1, 2, 3});
+  lesson.Settings.Seed = 5;
+  form.OpenLesson(lesson);
+  EXPECT_EQ(form.Settings->Kind(), dtData);
+  EXPECT_EQ(form.Settings->Population(), lesson.Settings.Population);
+  EXPECT_EQ(Note(), "3 values\nfrom the lesson");
+  EXPECT_EQ(RunValues(), (std::vector<double>{1, 2, 3}));
+  ASSERT_TRUE(form.CurrentLesson());
+  EXPECT_EQ(form.CurrentLesson()->Settings.Population, lesson.Settings.Population);
+
+  // Paste starts a run of its own, which a saved lesson then carries.
+  QGuiApplication::clipboard()->setText("4\n5\n");
+  form.Populations->PasteAction->trigger();
+  EXPECT_EQ(form.CurrentLesson()->Settings.Population->Values(), (std::vector<double>{4, 5}));
+
+  // A lesson of another kind leaves the window's population as it was.
+  TLesson normal;
+  normal.Settings.Kind = dtNormal;
+  form.OpenLesson(normal);
+  EXPECT_EQ(form.Settings->Kind(), dtNormal);
+  EXPECT_EQ(form.Settings->Population()->Values(), (std::vector<double>{4, 5}));
+  EXPECT_EQ(Note(), "2 values\npasted");
+  EXPECT_TRUE(messages.empty());
+}
+
+}  // namespace
