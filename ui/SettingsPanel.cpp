@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QStackedLayout>
 #include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 
@@ -27,8 +28,8 @@ constexpr int FieldWidth = 41;
 constexpr int FieldHeight = 21;
 constexpr int ParamFontPixels = 13;
 constexpr int SmallestControlFont = 8;  // list and legend shrink no further to fit
-// The width of From Data's note: all the parameters group leaves right of its
-// grid's left margin, in a panel PanelWidth wide.
+// The width of From Data's note: all its page leaves right of the left margin
+// the pages keep for the symbols, in a panel PanelWidth wide.
 constexpr int PopulationNoteWidth = 100;
 
 const char* const NoPopulationNote = "No population yet: File > Open Population... or Edit > Paste Population.";
@@ -67,9 +68,6 @@ const TParamField ParamFields[] = {
     {SlotSigma2Sq, false, "sigma2 squared", "Variance of the second hump, greater than 0"},
 };
 static_assert(std::size(ParamFields) == std::size(ParamSlots));
-
-// The rows of the seven shared fields.
-constexpr int SharedFieldRows = 7;
 
 // The later kind that owns slot k (k >= FirstLaterSlot).
 TDistType KindOfSlot(int slot) {
@@ -142,27 +140,29 @@ TSettingsPanel::TSettingsPanel(QWidget* parent) : TPanel(parent) {
 }
 
 QGroupBox* TSettingsPanel::BuildParameters() {
-  auto* box = new QGroupBox(QStringLiteral("Parameters"), this);
-  auto* grid = new QGridLayout(box);
-  grid->setContentsMargins(28, 4, 4, 8);
-  grid->setHorizontalSpacing(0);
-  grid->setVerticalSpacing(3);
+  ParamBox = new QGroupBox(QStringLiteral("Parameters"), this);
+  // A page for each set of fields: the seven shared ones, each later kind's
+  // own and From Data's note, one shown at a time. A page of its own keeps
+  // each grid's row spacing (a cell shared by two fields takes the spacing
+  // of the one added last), and the group stays as tall as the seven.
+  pages_ = new QStackedLayout(ParamBox);
   QFont symbolFont = WindowFont(ParamFontPixels);
   symbolFont.setItalic(true);
-  // A later kind's fields take the rows of the seven shared ones, which hide
-  // meanwhile; the group keeps the height of seven rows.
+  QGridLayout* grid = nullptr;
+  int pageKind = -1;
   int row = 0;
-  TDistType rowKind = dtUniform;
   for (const TParamField& param : ParamFields) {
-    if (param.Slot >= FirstLaterSlot) {
-      const TDistType kind = KindOfSlot(param.Slot);
-      if (kind != rowKind) row = 0;
-      rowKind = kind;
+    const TDistType kind = param.Slot < FirstLaterSlot ? dtUniform : KindOfSlot(param.Slot);
+    if (kind != pageKind) {
+      grid = AddPage(kind);
+      pageKind = kind;
+      row = 0;
     }
-    auto* label = new QLabel((param.AltLetter ? QStringLiteral("&") : QString()) + QString::fromUtf8(ParamSymbol(param.Slot)), box);
+    QWidget* page = grid->parentWidget();
+    auto* label = new QLabel((param.AltLetter ? QStringLiteral("&") : QString()) + QString::fromUtf8(ParamSymbol(param.Slot)), page);
     label->setFont(symbolFont);
     label->setFixedWidth(32);
-    auto* field = new QLineEdit(box);
+    auto* field = new QLineEdit(page);
     // The start texts follow the user's decimal separator, or a field the user
     // never touched would fail every Reset.
     field->setText(QString::fromStdString(FloatToStr(StartParams[param.Slot])));
@@ -176,15 +176,34 @@ QGroupBox* TSettingsPanel::BuildParameters() {
     fields_[param.Slot] = field;
     ++row;
   }
-  for (int r = 0; r < SharedFieldRows; ++r) grid->setRowMinimumHeight(r, FieldHeight);
-  populationNote_ = new QLabel(box);
+  QGridLayout* notePage = AddPage(dtData);
+  populationNote_ = new QLabel(notePage->parentWidget());
   populationNote_->setWordWrap(true);
   populationNote_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   populationNote_->setText(QString::fromLatin1(NoPopulationNote));
   populationNote_->setFixedWidth(PopulationNoteWidth);
-  grid->addWidget(populationNote_, 0, 0, SharedFieldRows, 3);
+  notePage->addWidget(populationNote_, 0, 0, 1, 3);
+  // The first seven kinds share the page of the seven fields.
+  for (int kind = 0; kind < dtPoisson; ++kind) pageOfKind_[kind] = pageOfKind_[dtUniform];
+  return ParamBox;
+}
+
+QGridLayout* TSettingsPanel::AddPage(TDistType kind) {
+  auto* page = new QWidget(ParamBox);
+  // The fields stand at the top of a page shorter than the group.
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(28, 4, 4, 8);
+  column->setSpacing(0);
+  auto* grid = new QGridLayout;
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setHorizontalSpacing(0);
+  grid->setVerticalSpacing(3);
   grid->setColumnStretch(2, 1);
-  return box;
+  column->addLayout(grid);
+  column->addStretch(1);
+  pages_->addWidget(page);
+  pageOfKind_[kind] = page;
+  return grid;
 }
 
 QGroupBox* TSettingsPanel::BuildLegend() {
@@ -254,16 +273,12 @@ void TSettingsPanel::SetKind(TDistType kind) { KindList->setCurrentIndex(kind); 
 void TSettingsPanel::OnKindChosen() {
   TProbDist dist;
   dist.SetDistType(Kind());
-  const bool later = Kind() > dtUniform;
+  pages_->setCurrentWidget(pageOfKind_[Kind()]);
   for (int slot : ParamSlots) {
     const bool used = UsesSlot(dist.ParamSet, slot);
-    const bool shown = slot < FirstLaterSlot ? !later : used;
-    labels_[slot]->setVisible(shown);
-    fields_[slot]->setVisible(shown);
     labels_[slot]->setEnabled(used);
     fields_[slot]->setEnabled(used);
   }
-  populationNote_->setVisible(Kind() == dtData);
   emit KindChanged(Kind());
 }
 

@@ -11,10 +11,12 @@
 #include "sim/TSettings.h"
 
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStackedLayout;
 class TPopulation;
 class TShape;
 
@@ -59,6 +61,7 @@ class TSettingsPanel : public TPanel {
   // The widgets the window wires and tests reach.
   QComboBox* KindList = nullptr;
   QPushButton* PlayButton = nullptr;
+  QGroupBox* ParamBox = nullptr;
   QGroupBox* LegendBox = nullptr;
   std::array<TShape*, 3> Swatches{};  // individual, cumulative, x-mean
 
@@ -71,12 +74,16 @@ class TSettingsPanel : public TPanel {
 
  private:
   QGroupBox* BuildParameters();
+  // A new page of the parameters group for `kind` and the grid of its fields.
+  QGridLayout* AddPage(TDistType kind);
   QGroupBox* BuildLegend();
   // Shrinks the list's and the legend's type where their longest text would be cut.
   void FitTextsToWidth();
 
   std::array<QLineEdit*, ParamSlotCount + 1> fields_{};  // by slot
   std::array<QLabel*, ParamSlotCount + 1> labels_{};
+  QStackedLayout* pages_ = nullptr;
+  std::array<QWidget*, DistKindCount> pageOfKind_{};  // the page each kind shows
   QLabel* populationNote_ = nullptr;
   std::shared_ptr<const TPopulation> population_;
   std::array<QLabel*, 3> legendLabels_{};

@@ -102,6 +102,10 @@ TEST_F(MainFormPopulationTest, EachLaterKindShowsOnlyItsOwnFieldsInTabOrderAndTh
     return looks;
   };
   const std::vector<TSlotLook> start = look();
+  // Rows stand a little apart, on every page alike.
+  const int top = form.Settings->ParamField(SlotA)->y();
+  const int step = form.Settings->ParamField(SlotB)->y() - top;
+  EXPECT_GT(step, form.Settings->ParamField(SlotA)->height()) << "the fields touch";
   const struct {
     TDistType kind;
     std::vector<std::pair<int, const char*>> fields;  // slot, symbol, top to bottom
@@ -141,7 +145,7 @@ TEST_F(MainFormPopulationTest, EachLaterKindShowsOnlyItsOwnFieldsInTabOrderAndTh
       EXPECT_TRUE(label->isVisible()) << symbol;
       EXPECT_EQ(label->text().remove('&'), QString::fromUtf8(symbol));
       EXPECT_EQ(label->buddy(), field);
-      EXPECT_GT(field->y(), above) << symbol << " is not below the field before it";
+      EXPECT_EQ(field->y(), above < 0 ? top : above + step) << symbol;
       above = field->y();
       chain.push_back(field);
     }
@@ -243,8 +247,9 @@ TEST_F(MainFormPopulationTest, TheNoteWrapsWithinTheNarrowPanel) {
   const auto expectFits = [&] {
     QApplication::processEvents();
     SCOPED_TRACE(note->text().toStdString());
-    const QRect room = note->parentWidget()->contentsRect();
-    EXPECT_TRUE(room.contains(note->geometry())) << "the note reaches out of its group";
+    const QGroupBox* group = form.Settings->ParamBox;
+    EXPECT_TRUE(group->contentsRect().contains(QRect(note->mapTo(group, QPoint(0, 0)), note->size())))
+        << "the note reaches out of its group";
     EXPECT_LE(note->heightForWidth(note->width()), note->height());
     for (const QString& word : note->text().split(QRegularExpression(QStringLiteral("\\s+"))))
       EXPECT_LE(note->fontMetrics().horizontalAdvance(word), note->width()) << word.toStdString();
