@@ -18,6 +18,7 @@
 #include "picture/Palette.h"
 #include "platform/TextConv.h"
 #include "prob/TPopulation.h"
+#include "ui/widgets/TComboBox.h"
 #include "ui/widgets/TShape.h"
 #include "ui/widgets/WindowFont.h"
 
@@ -102,7 +103,7 @@ TSettingsPanel::TSettingsPanel(QWidget* parent) : TPanel(parent) {
 
   auto* kindLabel = new QLabel(QStringLiteral("&Distribution:"), this);
   kindLabel->setIndent(4);
-  KindList = new QComboBox(this);
+  KindList = new TComboBox(this);
   KindList->setEditable(false);
   KindList->setMaxVisibleItems(9);
   KindList->setFixedHeight(FieldHeight);
@@ -242,8 +243,9 @@ void TSettingsPanel::FitTextsToWidth() {
     legendFont.setPixelSize(legendFont.pixelSize() - 1);
   for (QLabel* label : legendLabels_) label->setFont(legendFont);
 
-  // The closed list shows its longest entry whole; the open list is wide
-  // enough for every entry.
+  // The closed list shows its longest entry whole where the smallest type
+  // allows (a longer one ends in "..."); the open list is wide enough for
+  // every entry.
   QString longest;
   for (int i = 0; i < KindList->count(); ++i)
     if (KindList->itemText(i).size() > longest.size()) longest = KindList->itemText(i);
