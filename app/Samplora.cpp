@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFileInfo>
 
 #include <iostream>
 #include <string>
@@ -35,7 +36,10 @@ int main(int argc, char** argv) {
   AboutForm = new TAboutForm(MainForm);
   MainForm->PlaceOnScreen();
   MainForm->show();
-  if (line.StartRun) MainForm->OpenLesson(line.Lesson);
+  if (line.StartRun)
+    MainForm->OpenLesson(line.Lesson, line.LessonPath.empty()
+                                          ? QStringLiteral("command line")
+                                          : QFileInfo(QString::fromStdString(line.LessonPath)).fileName());
   const int result = app.exec();
   delete MainForm;
   return result;

@@ -17,7 +17,7 @@ const char* const LessonFilter = "Samplora lessons (*.samplora)";
 }  // namespace
 
 TLessonMenu::TLessonMenu(QMenu* file, QAction* before, TPreferences& prefs,
-                         std::function<void(const TLesson&)> opened,
+                         std::function<void(const TLesson&, const QString& path)> opened,
                          std::function<std::optional<TLesson>()> current, QObject* parent)
     : QObject(parent), prefs_(prefs), opened_(std::move(opened)), current_(std::move(current)) {
   OpenAction = new QAction(QStringLiteral("&Open Lesson..."), file);
@@ -48,7 +48,7 @@ void TLessonMenu::Open(const QString& path) {
   }
   prefs_.RememberLesson(QDir::cleanPath(path));
   ShowRecent();
-  opened_(read.Lesson);
+  opened_(read.Lesson, path);
 }
 
 void TLessonMenu::Save() {

@@ -19,9 +19,11 @@ class TLessonMenu : public QObject {
   Q_OBJECT
 
  public:
-  // `opened` receives every lesson read; `current` gives the lesson of the run
-  // shown (nothing without a run). Inserts the entries before `before`.
-  TLessonMenu(QMenu* file, QAction* before, TPreferences& prefs, std::function<void(const TLesson&)> opened,
+  // `opened` receives every lesson read and the path it was read from;
+  // `current` gives the lesson of the run shown (nothing without a run).
+  // Inserts the entries before `before`.
+  TLessonMenu(QMenu* file, QAction* before, TPreferences& prefs,
+              std::function<void(const TLesson&, const QString& path)> opened,
               std::function<std::optional<TLesson>()> current, QObject* parent);
 
   // Reads the lesson at `path` (UTF-8) and hands it on, or says why not.
@@ -39,6 +41,6 @@ class TLessonMenu : public QObject {
   void ShowRecent();
 
   TPreferences& prefs_;
-  std::function<void(const TLesson&)> opened_;
+  std::function<void(const TLesson&, const QString& path)> opened_;
   std::function<std::optional<TLesson>()> current_;
 };

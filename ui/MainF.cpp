@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -60,9 +61,6 @@ constexpr int StartTop = 123;
 constexpr size_t MaxClipboardDataBytes = 50u * 1024 * 1024;
 
 constexpr int ProgressPollMs = 50;
-
-// Where the note says a population opened with a lesson came from.
-const char* const LessonSource = "from the lesson";
 
 bool IsLessonFile(const QString& path) {
   return path.endsWith(QString::fromLatin1(LessonExtension), Qt::CaseInsensitive);
@@ -131,7 +129,8 @@ TMainForm::TMainForm(QWidget* parent)
   connect(player_, &TPlayer::Tick, this, &TMainForm::PlayTick);
   ConnectMenus();
   Lessons = new TLessonMenu(
-      Actions.File, Actions.SaveData, prefs_, [this](const TLesson& lesson) { OpenLesson(lesson); },
+      Actions.File, Actions.SaveData, prefs_,
+      [this](const TLesson& lesson, const QString& path) { OpenLesson(lesson, QFileInfo(path).fileName()); },
       [this] { return CurrentLesson(); }, this);
   Populations = new TPopulationMenu(
       Actions.File, Lessons->SaveAction, Actions.Edit,
@@ -254,12 +253,11 @@ void TMainForm::OpenPopulation(std::shared_ptr<const TPopulation> population, co
   ResetClick();
 }
 
-void TMainForm::OpenLesson(const TLesson& lesson) {
+void TMainForm::OpenLesson(const TLesson& lesson, const QString& source) {
   StopPlay();
   CancelClick();
   // A lesson of another kind leaves the population opened before as it was.
-  if (lesson.Settings.Population)
-    Settings->SetPopulation(lesson.Settings.Population, QString::fromLatin1(LessonSource));
+  if (lesson.Settings.Population) Settings->SetPopulation(lesson.Settings.Population, source);
   Settings->ShowSettings(lesson.Settings);
   Bar->ShowSettings(lesson.Settings);
   runSamples_ = lesson.Settings.Samples;

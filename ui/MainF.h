@@ -47,9 +47,10 @@ class TMainForm : public QWidget {
   void PlaceOnScreen();
 
   // Shows `lesson` as Set Seed + Reset with its settings would, at its sample
-  // and with its view; its population, when it has one, becomes the window's.
-  // A failure is reported as a failed Reset is.
-  void OpenLesson(const TLesson& lesson);
+  // and with its view; its population, when it has one, becomes the window's,
+  // with `source` (the lesson file's name, or where else it came from) in the
+  // note. A failure is reported as a failed Reset is.
+  void OpenLesson(const TLesson& lesson, const QString& source);
   // The lesson of the run shown: its settings in force (not fields edited
   // since), the sample shown, the speed and the view. Nothing without a run.
   std::optional<TLesson> CurrentLesson() const;

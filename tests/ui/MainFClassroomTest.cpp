@@ -376,6 +376,7 @@ TEST_F(MainFormLessonTest, ASavedLessonOpensAsTheSameRunForEachKind) {
       ASSERT_TRUE(other.Session().Run().Dist().Population);
       EXPECT_EQ(other.Session().Run().Dist().Population->Values(), population->Values());
       EXPECT_EQ(other.Settings->Population(), other.Session().Run().Dist().Population);
+      EXPECT_EQ(other.Settings->PopulationNote()->text(), QStringLiteral("5 values\nk%1.samplora").arg(kind));
     }
     // The command line reads the same file into the same lesson.
     const TCommandLine line = ParseCommandLine({path.toStdString()});

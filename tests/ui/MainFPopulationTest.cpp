@@ -290,10 +290,10 @@ TEST_F(MainFormPopulationTest, ALessonBringsItsPopulationAndASavedLessonCarriesT
   lesson.Settings.Kind = dtData;
   lesson.Settings.Population = std::make_shared<const TPopulation>(std::vector<double>{1, 2, 3});
   lesson.Settings.Seed = 5;
-  form.OpenLesson(lesson);
+  form.OpenLesson(lesson, QStringLiteral("week3.samplora"));
   EXPECT_EQ(form.Settings->Kind(), dtData);
   EXPECT_EQ(form.Settings->Population(), lesson.Settings.Population);
-  EXPECT_EQ(Note(), "3 values\nfrom the lesson");
+  EXPECT_EQ(Note(), "3 values\nweek3.samplora");
   EXPECT_EQ(RunValues(), (std::vector<double>{1, 2, 3}));
   ASSERT_TRUE(form.CurrentLesson());
   EXPECT_EQ(form.CurrentLesson()->Settings.Population, lesson.Settings.Population);
@@ -306,7 +306,7 @@ TEST_F(MainFormPopulationTest, ALessonBringsItsPopulationAndASavedLessonCarriesT
   // A lesson of another kind leaves the window's population as it was.
   TLesson normal;
   normal.Settings.Kind = dtNormal;
-  form.OpenLesson(normal);
+  form.OpenLesson(normal, QStringLiteral("normal.samplora"));
   EXPECT_EQ(form.Settings->Kind(), dtNormal);
   EXPECT_EQ(form.Settings->Population()->Values(), (std::vector<double>{4, 5}));
   EXPECT_EQ(Note(), "2 values\npasted");
