@@ -498,29 +498,20 @@ double TProbDist::Variance() const {
   return 0.0;
 }
 
-bool TProbDist::HasMean() const {
-  switch (DistType) {
-    case dtStudentT:
-      return Params[SlotNu] > 1;
-    case dtCauchy:
-      return false;
-    case dtData:
-      return Population != nullptr;
-    default:
-      return true;
-  }
-}
+bool TProbDist::HasMean() const { return FiniteMoments() >= 1; }
 
-bool TProbDist::HasFiniteVariance() const {
+bool TProbDist::HasFiniteVariance() const { return FiniteMoments() >= 2; }
+
+int TProbDist::FiniteMoments() const {
   switch (DistType) {
     case dtStudentT:
-      return Params[SlotNu] > 2;
+      return Params[SlotNu] > 2 ? 2 : Params[SlotNu] > 1 ? 1 : 0;
     case dtCauchy:
-      return false;
+      return 0;
     case dtData:
-      return Population != nullptr;
+      return Population ? 2 : 0;
     default:
-      return true;
+      return 2;
   }
 }
 

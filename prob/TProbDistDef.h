@@ -177,6 +177,9 @@ class TProbDist {
   std::shared_ptr<const TPopulation> Population;
 
  private:
+  // How many of the mean and the variance exist and are finite: 0, 1 or 2.
+  int FiniteMoments() const;
+
   double SampleBernoulli(double p);
   double SampleBinomial(int64_t n, double p);
   double SampleExponential(double lambda);

@@ -27,6 +27,7 @@
 #include "lesson/TLesson.h"
 #include "prob/TPopulation.h"
 #include "tests/ui/OpenAnswer.h"
+#include "tests/ui/ShownWindowTest.h"
 #include "ui/MainF.h"
 #include "ui/PopulationMenu.h"
 #include "ui/RunBar.h"
@@ -35,22 +36,11 @@
 
 namespace {
 
-using Message = std::pair<std::string, std::string>;  // text, caption
-
 const char* const NoPopulationNote = "No population yet: File > Open Population... or Edit > Paste Population.";
 
 // A shown, active main window with every message box captured.
-class MainFormPopulationTest : public testing::Test {
+class MainFormPopulationTest : public TShownWindowTest {
  protected:
-  void SetUp() override {
-    previous_ = SetMessageHandler([this](const std::string& text, const std::string& caption) {
-      messages.emplace_back(text, caption);
-    });
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-  }
-  void TearDown() override { SetMessageHandler(previous_); }
 
   // Writes `text` to `name` in the test's folder and returns its path.
   QString WriteFile(const QString& name, const QByteArray& text) {
@@ -73,12 +63,7 @@ class MainFormPopulationTest : public testing::Test {
   }
   QString Note() const { return form.Settings->PopulationNote()->text(); }
 
-  TMainForm form;
   QTemporaryDir dir;
-  std::vector<Message> messages;
-
- private:
-  TMessageHandler previous_;
 };
 
 // What the parameters group shows of each slot: field and label.

@@ -1,3 +1,4 @@
+#include "tests/ui/ShownWindowTest.h"
 #include "ui/MainF.h"
 #include "ui/PictureView.h"
 #include "ui/RunBar.h"
@@ -33,20 +34,9 @@
 
 namespace {
 
-using Message = std::pair<std::string, std::string>;  // text, caption
-
 // A shown, active main window whose message boxes are captured.
-class MainFormUsabilityTest : public testing::Test {
+class MainFormUsabilityTest : public TShownWindowTest {
  protected:
-  void SetUp() override {
-    previous_ = SetMessageHandler([this](const std::string& text, const std::string& caption) {
-      messages.emplace_back(text, caption);
-    });
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-  }
-  void TearDown() override { SetMessageHandler(previous_); }
 
   void Key(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(target, key, modifiers);
@@ -77,11 +67,6 @@ class MainFormUsabilityTest : public testing::Test {
     return first < 0 ? 0 : last - first + 1;
   }
 
-  TMainForm form;
-  std::vector<Message> messages;
-
- private:
-  TMessageHandler previous_;
 };
 
 TEST_F(MainFormUsabilityTest, ZoomStepsThroughItsPercentagesAndGrowsOnlyLabelsAndLines) {
