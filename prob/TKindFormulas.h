@@ -142,8 +142,8 @@ inline constexpr long double LnSmallestPositiveU = -33 * 0.693147180559945309417
 //    freedom, halved);
 //  - k >= 1: Marsaglia and Tsang's method: with d = k - 1/3 and
 //    c = 1 / sqrt(9 d), draw a ziggurat normal z until v = (1 + c z)^3 > 0,
-//    then U; accept d v when U < 1 - 0.0331 z^4 or
-//    ln U < z^2/2 + d (1 - v + ln v), else start again;
+//    then U; accept d v when U lies below TightSqueeze's bound, or
+//    U < 1 - 0.0331 z^4, or ln U < z^2/2 + d (1 - v + ln v), else start again;
 //  - other k < 1: the variate of k + 1 scaled by U^(1/k) (one more draw):
 //    lnScale = ln U / k.
 // dv is never 0.
@@ -164,6 +164,17 @@ struct TGammaShape {
   const TZigguratTables& Zig;
 };
 
+// A bound below e^(z^2/2 + d (1 - v + ln v)) that needs no logarithm, so that
+// U below it is accepted at once: with y = c z, d (1 - v + ln v) = -z^2/2 +
+// 3 d (-y^4/4 + y^5/5 - ...), and the tail is at least -(3/4) y^4 for
+// 0 <= y < 1 (an alternating series) and -(3/4) y^4 / (1 + y) for -1 < y < 0,
+// with d y^4 = c^2 z^4 / 9; e^x >= 1 + x. 0 (accept nothing) for y >= 1.
+inline double TightSqueeze(const TGammaShape& g, double z, double zz) {
+  const double y = g.C * z;
+  if (!(y < 1.0)) return 0.0;
+  return 1.0 - g.C * g.C / 12.0 * (zz * zz) / (y < 0.0 ? 1.0 + y : 1.0);
+}
+
 inline void GammaParts(uint32_t& state, const TGammaShape& g, long double& dv, long double& lnScale) {
   lnScale = 0.0L;
   if (g.K == 0.5L) {
@@ -178,7 +189,8 @@ inline void GammaParts(uint32_t& state, const TGammaShape& g, long double& dv, l
     v = v * v * v;
     const double u = DrawPositiveU(state);
     const double zz = z * z;
-    if (u < 1.0 - 0.0331 * zz * zz || FLn(u) < 0.5L * zz + g.D * (1.0L - v + FLn(v))) {
+    if (u < TightSqueeze(g, z, zz) || u < 1.0 - 0.0331 * zz * zz ||
+        FLn(u) < 0.5L * zz + g.D * (1.0L - v + FLn(v))) {
       dv = g.D * v;
       break;
     }
@@ -193,11 +205,32 @@ inline double GammaOf(uint32_t& state, const TGammaShape& k, long double theta) 
   return FStore(lnScale == 0.0L ? theta * dv : theta * dv * FExp(lnScale));
 }
 
-// X / (X + Y) for X ~ Gamma(alpha), Y ~ Gamma(beta) drawn in that order. When
+// A point (u1, u2) uniform in the unit disc by rejection, as the polar method
+// draws it: u = 2U - 1 twice until u1^2 + u2^2 <= 1; `w` gets the sum.
+inline void DiscPoint(uint32_t& state, double& u1, double& u2, double& w) {
+  double s = 2.0;
+  while (s > 1.0) {
+    u1 = FStore(2.0L * DrawU(state) - 1.0L);
+    u2 = FStore(2.0L * DrawU(state) - 1.0L);
+    s = FStore(static_cast<long double>(u1) * u1 + static_cast<long double>(u2) * u2);
+  }
+  w = s;
+}
+
+// X / (X + Y) for X ~ Gamma(alpha), Y ~ Gamma(beta) drawn in that order; for
+// alpha = beta = 1/2 (the arcsine law) u1^2 / (u1^2 + u2^2) of a point of the
+// unit disc, which has the same law and needs no normals. When
 // a shape below 1 (other than 1/2) scales its variate by U^(1/k), the ratio is
 // taken as 1 / (1 + e^(ln Y - ln X)), so that tiny variates do not vanish
 // before they are compared.
 inline double BetaOf(uint32_t& state, const TGammaShape& alpha, const TGammaShape& beta) {
+  if (alpha.K == 0.5L && beta.K == 0.5L) {
+    // Both variates are halved squares of normals, so the ratio depends only
+    // on the angle of (z1, z2), which is uniform: a point of the disc has it too.
+    double u1, u2, w;
+    DiscPoint(state, u1, u2, w);
+    return FStore(static_cast<long double>(u1) * u1 / w);
+  }
   long double dvX, lnX, dvY, lnY;
   GammaParts(state, alpha, dvX, lnX);
   GammaParts(state, beta, dvY, lnY);
@@ -237,18 +270,6 @@ inline double StudentTOf(uint32_t& state, long double nu, const TGammaShape& hal
   }
   const long double perDegree = 2.0L * dv / nu;
   return FStore(z / (FSqrt(perDegree) * FExp(lnScale / 2.0L)));
-}
-
-// A point (u1, u2) uniform in the unit disc by rejection, as the polar method
-// draws it: u = 2U - 1 twice until u1^2 + u2^2 <= 1; `w` gets the sum.
-inline void DiscPoint(uint32_t& state, double& u1, double& u2, double& w) {
-  double s = 2.0;
-  while (s > 1.0) {
-    u1 = FStore(2.0L * DrawU(state) - 1.0L);
-    u2 = FStore(2.0L * DrawU(state) - 1.0L);
-    s = FStore(static_cast<long double>(u1) * u1 + static_cast<long double>(u2) * u2);
-  }
-  w = s;
 }
 
 // x0 + gamma u1 / u2 for a point in the unit disc off the u1 axis: the
