@@ -8,13 +8,13 @@
 #include <QVBoxLayout>
 
 #include "app/SamploraVersion.h"
+#include "ui/widgets/MessageBox.h"
 #include "ui/widgets/WindowFont.h"
 
 TAboutForm* AboutForm = nullptr;
 
 namespace {
 
-const char* const Title = "Samplora Demo";
 const char* const Purpose =
     "Watch sample means take the normal shape: a classroom demonstration of the central limit theorem.";
 // The licence of packaging/copyright (Expat, which Debian calls MIT).
@@ -49,7 +49,7 @@ TAboutForm::TAboutForm(QWidget* parent)
 
   QFont title = WindowFont(TitlePixels);
   title.setBold(true);
-  TitleLabel = MakeLabel(this, QString::fromUtf8(Title), title);
+  TitleLabel = MakeLabel(this, QString::fromUtf8(AppTitle), title);
   VersionLabel = MakeLabel(this, QStringLiteral("Version %1").arg(QLatin1String(SamploraVersion)), text);
   PurposeLabel = MakeLabel(this, QString::fromUtf8(Purpose), text);
   PurposeLabel->setWordWrap(true);

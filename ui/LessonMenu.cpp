@@ -11,7 +11,6 @@
 
 namespace {
 
-const char* const AppTitle = "Samplora Demo";
 const char* const LessonFilter = "Samplora lessons (*.samplora)";
 
 }  // namespace

@@ -45,7 +45,6 @@ TMainForm* MainForm = nullptr;
 
 namespace {
 
-const char* const AppTitle = "Samplora Demo";
 
 // The picture's size at the start; the window's follows from the panels.
 constexpr int StartImageWidth = 663;

@@ -18,7 +18,6 @@
 
 namespace {
 
-const char* const AppTitle = "Samplora Demo";
 // The endings of the files the window reads as a population; the open
 // dialog's filter lists the same.
 const char* const PopulationExtensions[] = {"csv", "tsv", "txt"};

@@ -3,6 +3,9 @@
 #include <functional>
 #include <string>
 
+// The program's name: the caption of its own message boxes and its titles.
+inline constexpr char AppTitle[] = "Samplora Demo";
+
 // Shows a modal message box with `text`, `caption` and one OK button, no icon.
 // Goes through the current handler, so tests can replace the modal window.
 void ShowMessage(const std::string& text, const std::string& caption);
