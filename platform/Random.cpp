@@ -5,7 +5,7 @@
 uint32_t RandSeed = 0;
 
 double Random() {
-  RandSeed = RandSeed * RandMultiplier + RandIncrement;
+  RandSeed = RandStep(RandSeed);
   return static_cast<double>(RandSeed) * 0x1p-32;
 }
 

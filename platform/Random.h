@@ -13,6 +13,9 @@ extern uint32_t RandSeed;
 inline constexpr uint32_t RandMultiplier = 134775813u;
 inline constexpr uint32_t RandIncrement = 1u;
 
+// The state after `state`: one step of the recurrence.
+constexpr uint32_t RandStep(uint32_t state) { return state * RandMultiplier + RandIncrement; }
+
 // Advances the state one step and returns the new state times 2^-32: 0 <= U < 1.
 double Random();
 

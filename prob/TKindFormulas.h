@@ -13,11 +13,14 @@
 // TProbDist::Sample runs them on RandSeed; the row kernels run them on their
 // own states for values the fast paths leave to them, so both agree bit for bit.
 
-// Advances `state` one step; returns U = state * 2^-32, as Random() does.
-inline double DrawU(uint32_t& state) {
-  state = state * RandMultiplier + RandIncrement;
-  return static_cast<double>(state) * 0x1p-32;
+// The new state of one draw: the integer a draw's U is made of.
+inline uint32_t DrawState(uint32_t& state) {
+  state = RandStep(state);
+  return state;
 }
+
+// Advances `state` one step; returns U = state * 2^-32, as Random() does.
+inline double DrawU(uint32_t& state) { return static_cast<double>(DrawState(state)) * 0x1p-32; }
 
 // The smallest U DrawPositiveU gives: half the generator's step.
 inline constexpr double SmallestPositiveU = 0x1p-33;
@@ -80,12 +83,6 @@ inline double LognormalFromNormal(double y) { return FStore(FExp(y)); }
 // e^(sigma Z + mu), the exponent rounded to double first.
 inline double LognormalOf(uint32_t& state, long double sigma, double mu) {
   return LognormalFromNormal(NormalOf(state, sigma, mu));
-}
-
-// The new state of one draw: the integer a draw's U is made of.
-inline uint32_t DrawState(uint32_t& state) {
-  state = state * RandMultiplier + RandIncrement;
-  return state;
 }
 
 // a + floor(U (b - a + 1)) for whole numbers a <= b, b - a < 2^32, in integer
@@ -247,13 +244,18 @@ inline double BetaOf(uint32_t& state, const TGammaShape& alpha, const TGammaShap
 // normals; beyond, Marsaglia and Tsang's method is quicker.
 inline constexpr long double MostSummedDegrees = 3.0L;
 
+// True when StudentTOf sums nu squared normals: a whole nu from 1 to MostSummedDegrees.
+constexpr bool SumsSquaredNormals(long double nu) {
+  return nu >= 1.0L && nu <= MostSummedDegrees && nu == static_cast<long double>(static_cast<int>(nu));
+}
+
 // Student's t with nu degrees of freedom: z / sqrt(V / nu) for a ziggurat
 // normal z and then a chi-square V with nu degrees of freedom: for a whole nu
 // up to MostSummedDegrees the sum of nu squared ziggurat normals (in double),
 // otherwise 2 Gamma(nu / 2); `half` is the shape nu / 2.
 inline double StudentTOf(uint32_t& state, long double nu, const TGammaShape& half) {
   const double z = ZigguratNormalOf(state, half.Zig);
-  if (nu <= MostSummedDegrees && nu == static_cast<long double>(static_cast<int>(nu))) {
+  if (SumsSquaredNormals(nu)) {
     double squares = 0.0;
     for (int i = 0; i < static_cast<int>(nu); ++i) {
       const double x = ZigguratNormalOf(state, half.Zig);

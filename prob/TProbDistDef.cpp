@@ -100,6 +100,14 @@ void PoissonRow(uint32_t& state, long double lambda, int m, double* out) {
   }
 }
 
+// The last whole number a Poisson draw can give: where its sums end.
+double PoissonLastValue(long double lambda) {
+  TPoissonSums sums(lambda);
+  while (sums.Next()) {
+  }
+  return static_cast<double>(sums.K);
+}
+
 // The smallest whole number k with F(k) >= p.
 double PoissonQuantile(long double lambda, long double p) {
   TPoissonSums sums(lambda);
@@ -116,7 +124,7 @@ struct TGammaBounds {
 TGammaBounds GammaBounds(long double k) {
   if (k == 0.5L) {
     // z^2 / 2 with |z| at least the smallest x of the top layer.
-    const long double z = ZigguratTables().X[ZigguratLayers - 1] * 0x1p-33L;
+    const long double z = SmallestZigguratNormal(ZigguratTables());
     return {z * z / 2.0L, LargestZigguratNormal * LargestZigguratNormal / 2.0L};
   }
   const TGammaShape g(k);
@@ -432,7 +440,7 @@ double TProbDist::Mean() const {
     case dtBeta:
       return FStore(FDiv(Params[SlotAlpha], static_cast<long double>(Params[SlotAlpha]) + Params[SlotBeta]));
     case dtStudentT:
-      return Params[SlotNu] > 1 ? 0.0 : NoMean;
+      return HasMean() ? 0.0 : NoMean;
     case dtCauchy:
       return NoMean;
     case dtNormalMixture: {
@@ -537,7 +545,7 @@ double TProbDist::LargestMagnitude() const {
     case dtUniform:
       return std::max(std::fabs(Params[SlotA]), std::fabs(Params[SlotB]));
     case dtPoisson:
-      return static_cast<double>(PoissonTable(Params[SlotPoissonLambda]).size());
+      return PoissonLastValue(Params[SlotPoissonLambda]);
     case dtDiscreteUniform:
       return std::max(std::fabs(Params[SlotDieA]), std::fabs(Params[SlotDieB]));
     case dtGamma:
@@ -547,11 +555,13 @@ double TProbDist::LargestMagnitude() const {
     case dtStudentT: {
       // |t| = |z| / sqrt(V / nu), largest for the smallest V.
       const long double nu = Params[SlotNu];
-      long double smallestPerDegree = 2.0L * GammaBounds(nu / 2.0L).Smallest / nu;
-      if (nu <= MostSummedDegrees && nu == static_cast<long double>(static_cast<int>(nu))) {
+      long double smallestPerDegree;
+      if (SumsSquaredNormals(nu)) {
         // A sum of squares is at least one square of the smallest |x| the ziggurat gives.
-        const long double x = ZigguratTables().X[ZigguratLayers - 1] * 0x1p-33L;
+        const long double x = SmallestZigguratNormal(ZigguratTables());
         smallestPerDegree = x * x / nu;
+      } else {
+        smallestPerDegree = 2.0L * GammaBounds(nu / 2.0L).Smallest / nu;
       }
       return FStore(LargestZigguratNormal / FSqrt(smallestPerDegree));
     }

@@ -36,6 +36,9 @@ const TZigguratTables& ZigguratTables();
 // most r - ln(2^-33) / r < 10.1.
 inline constexpr long double LargestZigguratNormal = 10.1L;
 
+// The smallest |x| the rectangles give: the top layer's X times half a step.
+inline long double SmallestZigguratNormal(const TZigguratTables& t) { return t.X[ZigguratLayers - 1] * 0x1p-33L; }
+
 // The slow part of a try that fell outside the rectangles: true with the
 // value in `z` when the try is accepted.
 bool ZigguratEdge(uint32_t& state, const TZigguratTables& t, int layer, long double x, long double& z);
@@ -47,10 +50,10 @@ inline double ZigguratNormalOf(uint32_t& state, const TZigguratTables& t) {
   // A local copy stays in a register on the fast path.
   uint32_t s = state;
   for (;;) {
-    s = s * RandMultiplier + RandIncrement;
+    s = RandStep(s);
     const int layer = static_cast<int>(s >> 25);
     const bool negative = (s >> 24) & 1u;
-    s = s * RandMultiplier + RandIncrement;
+    s = RandStep(s);
     // The middle of the state's step (exact in double), so that x is never 0.
     double x = t.XDouble[layer] * ((static_cast<double>(s) + 0.5) * 0x1p-32);
     if (!(x < t.XDouble[layer + 1])) {
