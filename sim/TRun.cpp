@@ -49,12 +49,11 @@ void TRun::Reset(const TProbDist& dist, int observations, int iterations, int bi
   tallyWidth_ = bins + 2;
   // The statistics compare with theory; a moment too large to hold leaves
   // them NaN rather than failing a run that can still be shown.
-  hasMean_ = dist_.HasMean();
-  sigmaFinite_ = dist_.HasFiniteVariance();
   try {
-    mu_ = hasMean_ ? dist_.Mean() : std::numeric_limits<double>::quiet_NaN();
-    standardError_ = sigmaFinite_ ? static_cast<double>(FSqrt(FDiv(dist_.Variance(), observations)))
-                                  : std::numeric_limits<double>::infinity();
+    mu_ = dist_.HasMean() ? dist_.Mean() : std::numeric_limits<double>::quiet_NaN();
+    standardError_ = dist_.HasFiniteVariance()
+                         ? static_cast<double>(FSqrt(FDiv(dist_.Variance(), observations)))
+                         : std::numeric_limits<double>::infinity();
   } catch (const EArithError&) {
     mu_ = standardError_ = std::numeric_limits<double>::quiet_NaN();
   }
@@ -204,8 +203,8 @@ TRunStats TRun::Stats() const {
   s.Iterations = iterations_;
   s.Mu = mu_;
   s.StandardError = standardError_;
-  s.HasMean = hasMean_;
-  s.SigmaFinite = sigmaFinite_;
+  s.HasMean = dist_.HasMean();
+  s.SigmaFinite = dist_.HasFiniteVariance();
   s.Seed = seed_;
   const long double sum = sumDev_[k];
   s.MeanOfMeans = static_cast<double>(center_ + sum / k);

@@ -144,8 +144,6 @@ class TRun {
   double mu_ = 0.0;             // NaN when the kind has no mean
   double standardError_ = 0.0;  // infinite when sigma is
   double center_ = 0.0;         // what the running sums measure deviations from
-  bool hasMean_ = true;
-  bool sigmaFinite_ = true;
   int tallyWidth_ = 0;  // bins + 2: the underflow, regular and overflow bins
 
   // Per row, index 1 .. iterations_ (0 unused): the state before its first

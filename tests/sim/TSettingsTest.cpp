@@ -36,7 +36,9 @@ std::string& Field(TSettingsText& text, const std::string& name) {
   if (name == "obs") return text.Observations;
   if (name == "bins") return text.Bins;
   if (name == "meanBins") return text.MeanBins;
-  const TParamSet used = TRunSettings{.Kind = text.Kind}.Dist().ParamSet;
+  TProbDist dist;
+  dist.SetDistType(text.Kind);
+  const TParamSet used = dist.ParamSet;
   for (int slot : ParamSlots)
     if (UsesSlot(used, slot) && name == ParamKey(slot)) return text.Param[slot];
   // A field of another kind: the first with that name.
