@@ -19,6 +19,8 @@
 #include "prob/TPopulation.h"
 #include "prob/TProbDistDef.h"
 #include "prob/TRowSum.h"
+#include "prob/TStatisticTheory.h"
+#include "sim/TRun.h"
 
 namespace {
 
@@ -151,6 +153,27 @@ TEST(StatisticTest, ImpossibleRowsThrow) {
   const std::vector<double> apart{-1.5e308, 1.5e308};
   EXPECT_EQ(kindOf(TStatistic::Range, apart, 0.0, 1), overflow);
   EXPECT_EQ(kindOf(TStatistic::Variance, apart, 0.0, 1), overflow);
+}
+
+// Showing the mean through its theory keeps today's histogram range, bit
+// for bit, with or without a finite variance.
+TEST(StatisticTest, TheoryRangeOfTheMeanIsTheRunsRange) {
+  const TProbDist kinds[] = {
+      Make(dtNormal, {{SlotMu, 3}, {SlotSigmaSq, 4}}),     Make(dtExponential, {{SlotLambda, 0.3}}),
+      Make(dtPoisson, {{SlotPoissonLambda, 2}}),           Make(dtBernoulli, {{SlotP, 0.1}}),
+      Make(dtCauchy, {{SlotX0, 1}, {SlotCauchyGamma, 2}}), Make(dtStudentT, {{SlotNu, 1.5}}),
+      Make(dtLognormal, {{SlotMu, 1}, {SlotSigmaSq, 2}}),
+  };
+  for (const TProbDist& dist : kinds) {
+    for (int m : {1, 7, 1000}) {
+      const TRunRanges run = TRun::Ranges(dist, m);
+      const TStatisticRange theory = TStatisticTheory(dist, TStatistic::Mean, m).PlotRange();
+      EXPECT_EQ(std::bit_cast<uint64_t>(theory.Lower), std::bit_cast<uint64_t>(run.MeanLower))
+          << DistNames[dist.DistType] << " m " << m;
+      EXPECT_EQ(std::bit_cast<uint64_t>(theory.Upper), std::bit_cast<uint64_t>(run.MeanUpper))
+          << DistNames[dist.DistType] << " m " << m;
+    }
+  }
 }
 
 TEST(StatisticTest, KeysAreFoundInAnyCaseAndTodaysMeanTextsStay) {
