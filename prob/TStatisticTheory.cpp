@@ -340,7 +340,10 @@ void TStatisticLaw::SetHigherMoments() {
     case dtNormalMixture: {
       // The central moments of each normal about the mixture's mean, weighted.
       const double w = q[SlotMixW];
-      const auto third = [&](double mu, double sigmaSq) { const double d = mu - Mu; return d * d * d + 3 * d * sigmaSq; };
+      const auto third = [&](double mu, double sigmaSq) {
+        const double d = mu - Mu;
+        return d * d * d + 3 * d * sigmaSq;
+      };
       const auto fourth = [&](double mu, double sigmaSq) {
         const double d = mu - Mu;
         return d * d * d * d + 6 * d * d * sigmaSq + 3 * sigmaSq * sigmaSq;
@@ -789,8 +792,8 @@ void TStatisticTheory::SetOrder(const TStatisticLaw& law) {
     exact_ = true;
     // The mean is the middle two's, each a single integral.
     const auto meanOf = [&] { return (OrderMoment(law, k, m_, 0.0, 1) + OrderMoment(law, k + 1, m_, 0.0, 1)) / 2; };
-    SetMomentsFrom(meanOf, [&](double c, int p) { return EvenMedianMoment(law, k, c, p); }, law.TailIndex * k, mean_, sd_,
-                   skewness_);
+    SetMomentsFrom(meanOf, [&](double c, int p) { return EvenMedianMoment(law, k, c, p); }, law.TailIndex * k, mean_,
+                   sd_, skewness_);
     return;
   }
   order_ = statistic_ == TStatistic::Min ? 1 : statistic_ == TStatistic::Max ? m_ : (m_ + 1) / 2;

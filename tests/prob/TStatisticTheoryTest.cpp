@@ -28,7 +28,6 @@ TProbDist Make(TDistType kind, std::initializer_list<std::pair<int, double>> par
   return dist;
 }
 
-const TProbDist StdNormal = Make(dtNormal, {{SlotMu, 0}, {SlotSigmaSq, 1}});
 const TProbDist Normal = Make(dtNormal, {{SlotMu, 2}, {SlotSigmaSq, 9}});
 const TProbDist Unit = Make(dtUniform, {{SlotA, 0}, {SlotB, 1}});
 const TProbDist Exponential = Make(dtExponential, {{SlotLambda, 2}});
@@ -43,8 +42,10 @@ double Phi(double z) { return 0.5 * std::erfc(-z / std::sqrt(2.0)); }
 double MedianOfUniformsBelow(int a, double x) {
   const int n = 2 * a - 1;
   double sum = 0.0;
-  for (int j = a; j <= n; ++j) sum += std::exp(std::lgamma(n + 1.0) - std::lgamma(j + 1.0) - std::lgamma(n - j + 1.0) +
-                                               j * std::log(x) + (n - j) * std::log1p(-x));
+  for (int j = a; j <= n; ++j) {
+    const double lnChoose = std::lgamma(n + 1.0) - std::lgamma(j + 1.0) - std::lgamma(n - j + 1.0);
+    sum += std::exp(lnChoose + j * std::log(x) + (n - j) * std::log1p(-x));
+  }
   return sum;
 }
 
@@ -54,12 +55,13 @@ struct TMomentCase {
   TStatistic Statistic;
   int M;
   bool Exact;
-  double Mean, Sd, Skewness;  // NaN: must be NaN
+  double Mean, Sd, Skewness;  // NaN: not compared
 };
 
 // Moments worked out by hand from the textbook laws.
 TEST(StatisticTheoryTest, MomentsMatchTheTextbookLaws) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double C4Of10 = 0.9726592741215884;  // c4 for m = 10
   const auto maxOfUniforms = [](int m) {
     return std::sqrt(m / ((m + 1.0) * (m + 1.0) * (m + 2.0)));
   };
@@ -93,10 +95,11 @@ TEST(StatisticTheoryTest, MomentsMatchTheTextbookLaws) {
       {"range of 10 uniforms", Unit, TStatistic::Range, 10, true, 9.0 / 11,
        std::sqrt(9.0 * 2 / (11.0 * 11 * 12)), nan},
       // sigma^2 chi^2(m - 1) / (m - 1): mean sigma^2, sd sigma^2 sqrt(2 / (m - 1)).
-      {"variance of 10 normals", Normal, TStatistic::Variance, 10, true, 9.0, 9 * std::sqrt(2.0 / 9), std::sqrt(8.0 / 9)},
+      {"variance of 10 normals", Normal, TStatistic::Variance, 10, true, 9.0, 9 * std::sqrt(2.0 / 9),
+       std::sqrt(8.0 / 9)},
       // E[S] = sigma c4, c4 = sqrt(2 / (m - 1)) Gamma(m / 2) / Gamma((m - 1) / 2).
       {"sd of 2 normals", Normal, TStatistic::Sd, 2, true, 3 * std::sqrt(2 / Pi), 3 * std::sqrt(1 - 2 / Pi), nan},
-      {"sd of 10 normals", Normal, TStatistic::Sd, 10, true, 3 * 0.9726592741215884, 3 * std::sqrt(1 - 0.9726592741215884 * 0.9726592741215884), nan},
+      {"sd of 10 normals", Normal, TStatistic::Sd, 10, true, 3 * C4Of10, 3 * std::sqrt(1 - C4Of10 * C4Of10), nan},
       // s^2 is unbiased for any population; Var(s^2) = (mu4 - sigma^4 (m-3)/(m-1)) / m,
       // mu4 = 9 / lambda^4 for the exponential.
       {"variance of 10 exponentials", Exponential, TStatistic::Variance, 10, false, 0.25,
@@ -238,7 +241,8 @@ TEST(StatisticTheoryTest, SimulatedStatisticsFollowTheExactTheory) {
     };
     const TStatisticRange range = theory.PlotRange();
     double worst = 0.0;
-    for (int i = 0; i <= Edges; ++i) worst = std::max(worst, distance(range.Lower + (range.Upper - range.Lower) * i / Edges));
+    for (int i = 0; i <= Edges; ++i)
+      worst = std::max(worst, distance(range.Lower + (range.Upper - range.Lower) * i / Edges));
     for (int i = 0; i < Samples; i += Samples / 100) worst = std::max(worst, distance(statistics[i]));
     EXPECT_LT(worst, eps) << c.Name;
   }
@@ -298,7 +302,9 @@ TEST(StatisticTheoryTest, UnknownLawsGiveNoProbability) {
 }
 
 TEST(StatisticTheoryTest, PlotRangeSpansThreeSdsWithinWhatTheStatisticCanTake) {
-  const auto range = [](const TProbDist& dist, TStatistic s, int m) { return TStatisticTheory(dist, s, m).PlotRange(); };
+  const auto range = [](const TProbDist& dist, TStatistic s, int m) {
+    return TStatisticTheory(dist, s, m).PlotRange();
+  };
   // Mean +- 3 sd.
   const TStatisticRange median = range(Normal, TStatistic::Median, 2);
   EXPECT_NEAR(median.Lower, 2 - 9 / std::sqrt(2.0), 1e-7);
