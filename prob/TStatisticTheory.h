@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <span>
+
+#include "prob/TProbDistCdf.h"
+#include "prob/TProbDistDef.h"
+#include "prob/TStatisticKind.h"
+
+// The population as the order statistics see it (TStatisticTheory.cpp).
+class TStatisticLaw;
+
+// Where a statistic's histogram lies: its regular bins cover [Lower, Upper).
+struct TStatisticRange {
+  double Lower = 0.0;
+  double Upper = 1.0;
+};
+
+// What theory says about one statistic of a sample of m values drawn from a
+// distribution (parameters read once, at construction):
+//  - mean and sum: the normal of the central limit theorem, N(mu, sigma^2 / m)
+//    scaled, exact for a normal population; a Cauchy population's mean has
+//    exactly the population's own law, its sum that law scaled by m;
+//  - median, minimum, maximum: the exact order-statistic law from the
+//    population's CDF F: 1 - (1 - F)^m, F^m, and for the median of m = 2k + 1
+//    the incomplete beta I_F(k + 1, k + 1). The median of m = 2k, the mean of
+//    the two middle values, is exact too: its CDF is one integral over the
+//    joint law of those two (given the k-th, the next is the least of k
+//    values above it), evaluated numerically, for a discrete population a
+//    finite sum over its values;
+//  - range: exact likewise, one integral over the least value's law;
+//  - variance and sd: sigma^2 chi^2(m-1) / (m-1) and its root for a normal
+//    population; otherwise the normal with the variance's exact mean sigma^2
+//    and variance (mu4 - sigma^4 (m-3)/(m-1)) / m (for the sd by the delta
+//    method), which needs a finite fourth moment;
+//  - z: N(0, 1); t: Student t(m - 1); exact for a normal population only.
+// A population of a single point gives every statistic as a single point.
+// Discrete populations put the order statistics on their own values (the
+// even median on midpoints too), so those CDFs are steps. Numerical
+// integrals are good to about 1e-10, the double ones behind the sd and
+// skewness of the even median and the range to about 1e-7; those take
+// milliseconds, up to a second for the normal mixture, whose quantiles are
+// found by iteration. A discrete population on more than 65536 values keeps
+// its exact order-statistic CDFs but not their moments, and its even median
+// and range are unknown; on more than 1024 values the range's sd and
+// skewness are not computed. Nothing here throws but PlotRange.
+class TStatisticTheory {
+ public:
+  // Requires 1 <= m <= 10000.
+  TStatisticTheory(const TProbDist& dist, TStatistic statistic, int m);
+
+  // False when theory gives this statistic no distribution here (the mean of
+  // a Student t with nu <= 2, z of a Cauchy, the variance of a population
+  // without a fourth moment, parameters no kind can sample); Below is then 0.
+  bool Known() const { return shape_ != TShape::None; }
+
+  // True when Below is the statistic's exact distribution, false for an
+  // approximation (or when nothing is known).
+  bool Exact() const { return exact_; }
+
+  // The mean, standard deviation and skewness of the distribution Below
+  // describes, NaN where one does not exist, is infinite or is not computed
+  // (see above). For the mean, sum and z the skewness is the statistic's
+  // own, gamma / sqrt(m) with gamma the population's skewness, also where
+  // Below is the normal.
+  double Mean() const { return mean_; }
+  double Sd() const { return sd_; }
+  double Skewness() const { return skewness_; }
+
+  // P(statistic < x), in [0, 1]; x may be -inf or +inf.
+  double Below(double x) const;
+
+  // The probability of each histogram bin, in the shape of
+  // TProbDistCdf::BinProbabilities: `edges` holds the n + 1 lower edges of
+  // the regular bins and of the overflow bin; the result is the underflow
+  // bin, the n regular bins and the overflow bin. No edges give no bins.
+  TBinProbs BinProbabilities(std::span<const double> edges) const;
+
+  // The histogram's range. The mean keeps the run's range, mean +- 3
+  // standard errors or, without a finite variance, the population's plotting
+  // range (TProbDist::GetBound); the sum that range scaled by m. The others:
+  // mean +- 3 sd where that is finite, otherwise the 1st and 99th
+  // percentiles, as the heavy-tailed kinds' own ranges, and where theory
+  // knows nothing as far as the statistic spreads within the population's
+  // range; never below the least value the statistic can take, and at least
+  // one step between a discrete population's values wide. Throws EArithError
+  // where the population's moments or bounds cannot be computed.
+  TStatisticRange PlotRange() const;
+
+ private:
+  // Normal: Location, Scale are mean and sd. Cauchy: location and scale.
+  // ChiSquare, Chi: the variance sigma^2 chi^2(nu) / nu (Scale = sigma^2,
+  // Degrees = nu) and its root. StudentT: t(Degrees). Order: the Order-th
+  // smallest of m. Point: all mass at Location.
+  enum class TShape : uint8_t { None, Point, Normal, Cauchy, ChiSquare, Chi, StudentT, Order, EvenMedian, Range };
+  // The theory of each group of statistics.
+  void SetLocation(const TStatisticLaw& law);
+  void SetSpread(const TStatisticLaw& law);
+  void SetOrder(const TStatisticLaw& law);
+  void SetRange(const TStatisticLaw& law);
+  // The p-quantile of Below, by bisection.
+  double Percentile(double p) const;
+  // PlotRange where theory knows nothing: as far as the statistic can spread
+  // within the population's own plotting range.
+  TStatisticRange UnknownRange() const;
+
+  TProbDist dist_;
+  TStatistic statistic_;
+  int m_;
+  TShape shape_ = TShape::None;
+  bool exact_ = false;
+  double location_ = 0.0;
+  double scale_ = 1.0;
+  double degrees_ = 1.0;
+  int order_ = 1;
+  double mean_ = std::numeric_limits<double>::quiet_NaN();
+  double sd_ = std::numeric_limits<double>::quiet_NaN();
+  double skewness_ = std::numeric_limits<double>::quiet_NaN();
+  std::shared_ptr<const TStatisticLaw> law_;
+};

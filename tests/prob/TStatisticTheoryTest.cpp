@@ -1,0 +1,346 @@
+#include "prob/TStatisticTheory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <initializer_list>
+#include <limits>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Random.h"
+#include "prob/TPopulation.h"
+
+namespace {
+
+constexpr double Inf = std::numeric_limits<double>::infinity();
+constexpr double Pi = std::numbers::pi;
+
+TProbDist Make(TDistType kind, std::initializer_list<std::pair<int, double>> params) {
+  TProbDist dist;
+  dist.SetDistType(kind);
+  for (const auto& [slot, value] : params) dist.Params[slot] = value;
+  return dist;
+}
+
+const TProbDist Normal = Make(dtNormal, {{SlotMu, 2}, {SlotSigmaSq, 9}});
+const TProbDist Unit = Make(dtUniform, {{SlotA, 0}, {SlotB, 1}});
+const TProbDist Exponential = Make(dtExponential, {{SlotLambda, 2}});
+const TProbDist Cauchy = Make(dtCauchy, {{SlotX0, 1}, {SlotCauchyGamma, 2}});
+const TProbDist Bernoulli = Make(dtBernoulli, {{SlotP, 0.3}});
+const TProbDist Die = Make(dtDiscreteUniform, {{SlotDieA, 1}, {SlotDieB, 6}});
+
+double Phi(double z) { return 0.5 * std::erfc(-z / std::sqrt(2.0)); }
+
+// The incomplete beta I_x(a, a) for whole a by its binomial sum: the median
+// of 2a - 1 uniforms is below x when at least a of them are.
+double MedianOfUniformsBelow(int a, double x) {
+  const int n = 2 * a - 1;
+  double sum = 0.0;
+  for (int j = a; j <= n; ++j) {
+    const double lnChoose = std::lgamma(n + 1.0) - std::lgamma(j + 1.0) - std::lgamma(n - j + 1.0);
+    sum += std::exp(lnChoose + j * std::log(x) + (n - j) * std::log1p(-x));
+  }
+  return sum;
+}
+
+struct TMomentCase {
+  const char* Name;
+  TProbDist Dist;
+  TStatistic Statistic;
+  int M;
+  bool Exact;
+  double Mean, Sd, Skewness;  // NaN: not compared
+};
+
+// Moments worked out by hand from the textbook laws.
+TEST(StatisticTheoryTest, MomentsMatchTheTextbookLaws) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double C4Of10 = 0.9726592741215884;  // c4 for m = 10
+  const auto maxOfUniforms = [](int m) {
+    return std::sqrt(m / ((m + 1.0) * (m + 1.0) * (m + 2.0)));
+  };
+  const TMomentCase cases[] = {
+      // The greatest of m uniforms has the law Beta(m, 1): mean m / (m + 1).
+      {"max of 1 uniform", Unit, TStatistic::Max, 1, true, 0.5, maxOfUniforms(1), 0.0},
+      {"max of 5 uniforms", Unit, TStatistic::Max, 5, true, 5.0 / 6, maxOfUniforms(5), -std::sqrt(7.0 / 5)},
+      {"max of 1000 uniforms", Unit, TStatistic::Max, 1000, true, 1000.0 / 1001, maxOfUniforms(1000), nan},
+      // The least of m exponentials(lambda) is exponential(m lambda).
+      {"min of 7 exponentials", Exponential, TStatistic::Min, 7, true, 1 / 14.0, 1 / 14.0, 2.0},
+      {"min of 1000 exponentials", Exponential, TStatistic::Min, 1000, true, 1 / 2000.0, 1 / 2000.0, 2.0},
+      // The median of 2k + 1 uniforms is Beta(k + 1, k + 1).
+      {"median of 5 uniforms", Unit, TStatistic::Median, 5, true, 0.5, std::sqrt(1.0 / (4 * 7)), 0.0},
+      {"median of 1001 uniforms", Unit, TStatistic::Median, 1001, true, 0.5, std::sqrt(1.0 / (4 * 1003)), 0.0},
+      // Exponential spacings are independent (Renyi): with lambda = 2 the
+      // median of 4 is (E1/4 + E2/3 + E3/4) / 2 and the range of 3 is
+      // (E2/2 + E3) / 2, E standard exponentials.
+      {"median of 4 exponentials", Exponential, TStatistic::Median, 4, true, 5.0 / 12, std::sqrt(17.0 / 72) / 2,
+       2 * (1.0 / 64 + 1.0 / 27 + 1.0 / 64) / std::pow(17.0 / 72, 1.5)},
+      {"range of 3 exponentials", Exponential, TStatistic::Range, 3, true, 0.75, std::sqrt(1.25) / 2,
+       2 * (1.0 / 8 + 1) / std::pow(1.25, 1.5)},
+      // The middle two of 4 uniforms: Var(U(2)) = Var(U(3)) = 1/25,
+      // Cov = 2 * 2 / (25 * 6); the median's variance 1/30.
+      {"median of 4 uniforms", Unit, TStatistic::Median, 4, true, 0.5, std::sqrt(1.0 / 30), 0.0},
+      // The mean of two normals: the median of 2 is their mean.
+      {"median of 2 normals", Normal, TStatistic::Median, 2, true, 2.0, 3 / std::sqrt(2.0), 0.0},
+      // |X1 - X2| of two normals is half-normal with scale sigma sqrt(2).
+      {"range of 2 normals", Normal, TStatistic::Range, 2, true, 2 * 3 / std::sqrt(Pi), 3 * std::sqrt(2 - 4 / Pi),
+       std::sqrt(2.0) * (4 - Pi) / std::pow(Pi - 2, 1.5)},
+      // The range of m uniforms is Beta(m - 1, 2): mean (m - 1) / (m + 1).
+      {"range of 10 uniforms", Unit, TStatistic::Range, 10, true, 9.0 / 11,
+       std::sqrt(9.0 * 2 / (11.0 * 11 * 12)), nan},
+      // sigma^2 chi^2(m - 1) / (m - 1): mean sigma^2, sd sigma^2 sqrt(2 / (m - 1)).
+      {"variance of 10 normals", Normal, TStatistic::Variance, 10, true, 9.0, 9 * std::sqrt(2.0 / 9),
+       std::sqrt(8.0 / 9)},
+      // E[S] = sigma c4, c4 = sqrt(2 / (m - 1)) Gamma(m / 2) / Gamma((m - 1) / 2).
+      {"sd of 2 normals", Normal, TStatistic::Sd, 2, true, 3 * std::sqrt(2 / Pi), 3 * std::sqrt(1 - 2 / Pi), nan},
+      {"sd of 10 normals", Normal, TStatistic::Sd, 10, true, 3 * C4Of10, 3 * std::sqrt(1 - C4Of10 * C4Of10), nan},
+      // s^2 is unbiased for any population; Var(s^2) = (mu4 - sigma^4 (m-3)/(m-1)) / m,
+      // mu4 = 9 / lambda^4 for the exponential.
+      {"variance of 10 exponentials", Exponential, TStatistic::Variance, 10, false, 0.25,
+       std::sqrt((9 - 7.0 / 9) / 10) / 4, 0.0},
+      // The mean and sum: the normal of the central limit theorem, with the
+      // skewness 2 / sqrt(m) of the exponential's mean.
+      {"mean of 4 normals", Normal, TStatistic::Mean, 4, true, 2.0, 1.5, 0.0},
+      {"mean of 4 exponentials", Exponential, TStatistic::Mean, 4, false, 0.5, 0.25, 1.0},
+      {"sum of 4 exponentials", Exponential, TStatistic::Sum, 4, false, 2.0, 1.0, 1.0},
+      {"z of 4 exponentials", Exponential, TStatistic::Z, 4, false, 0.0, 1.0, 1.0},
+      {"t of 10 normals", Normal, TStatistic::T, 10, true, 0.0, std::sqrt(9.0 / 7), 0.0},
+      {"t of 3 normals", Normal, TStatistic::T, 3, true, 0.0, nan, nan},
+      // Discrete populations: sums over their values.
+      {"max of 2 dice", Die, TStatistic::Max, 2, true, 161.0 / 36, std::sqrt(791.0 / 36 - 161.0 * 161 / 1296), nan},
+      {"median of 2 Bernoulli", Bernoulli, TStatistic::Median, 2, true, 0.3, std::sqrt(0.21 / 2), nan},
+      {"range of 3 Bernoulli", Bernoulli, TStatistic::Range, 3, true, 1 - 0.027 - 0.343,
+       std::sqrt(0.63 * 0.37), nan},
+      // Heavy tails: the Cauchy's mean is its own law; the median of 5 has a
+      // mean and a variance but no skewness, the maximum not even a mean.
+      {"mean of 10 Cauchy", Cauchy, TStatistic::Mean, 10, true, nan, nan, nan},
+      {"median of 5 Cauchy", Cauchy, TStatistic::Median, 5, true, 1.0, nan, nan},
+      {"max of 5 Cauchy", Cauchy, TStatistic::Max, 5, true, nan, nan, nan},
+  };
+  for (const TMomentCase& c : cases) {
+    const TStatisticTheory theory(c.Dist, c.Statistic, c.M);
+    EXPECT_TRUE(theory.Known()) << c.Name;
+    EXPECT_EQ(theory.Exact(), c.Exact) << c.Name;
+    const std::pair<double, double> moments[] = {
+        {theory.Mean(), c.Mean}, {theory.Sd(), c.Sd}, {theory.Skewness(), c.Skewness}};
+    const char* names[] = {"mean", "sd", "skewness"};
+    for (int i = 0; i < 3; ++i) {
+      const auto [actual, expected] = moments[i];
+      if (std::isnan(expected)) continue;
+      EXPECT_NEAR(actual, expected, 1e-7 * std::max(1.0, std::fabs(expected))) << c.Name << " " << names[i];
+    }
+  }
+  // Where a moment does not exist it is NaN.
+  EXPECT_TRUE(std::isnan(TStatisticTheory(Cauchy, TStatistic::Mean, 10).Mean()));
+  EXPECT_TRUE(std::isnan(TStatisticTheory(Cauchy, TStatistic::Max, 5).Mean()));
+  EXPECT_TRUE(std::isnan(TStatisticTheory(Cauchy, TStatistic::Median, 5).Skewness()));
+  EXPECT_FALSE(std::isnan(TStatisticTheory(Cauchy, TStatistic::Median, 5).Sd()));
+  EXPECT_TRUE(std::isnan(TStatisticTheory(Normal, TStatistic::T, 3).Sd()));
+}
+
+struct TCdfCase {
+  const char* Name;
+  TProbDist Dist;
+  TStatistic Statistic;
+  int M;
+  double X, Below;  // P(statistic < X)
+};
+
+// Values of the CDFs from their closed forms.
+TEST(StatisticTheoryTest, DistributionFunctionsMatchClosedForms) {
+  const TCdfCase cases[] = {
+      {"max of 3 uniforms", Unit, TStatistic::Max, 3, 0.7, 0.343},
+      {"max of 1000 uniforms", Unit, TStatistic::Max, 1000, 0.999, std::pow(0.999, 1000)},
+      {"min of 7 exponentials", Exponential, TStatistic::Min, 7, 0.05, 1 - std::exp(-14 * 0.05)},
+      {"median of 5 uniforms", Unit, TStatistic::Median, 5, 0.3, MedianOfUniformsBelow(3, 0.3)},
+      {"median of 101 uniforms", Unit, TStatistic::Median, 101, 0.47, MedianOfUniformsBelow(51, 0.47)},
+      {"median of 2 normals", Normal, TStatistic::Median, 2, 3.0, Phi(1 / (3 / std::sqrt(2.0)))},
+      {"range of 2 normals", Normal, TStatistic::Range, 2, 4.0, 2 * Phi(4 / (3 * std::sqrt(2.0))) - 1},
+      {"range of 4 uniforms", Unit, TStatistic::Range, 4, 0.5, 4 * std::pow(0.5, 3) - 3 * std::pow(0.5, 4)},
+      // Chi-square with 9 degrees: P(chi2 < 9 * 4 / 9 = 4) = 0.08858...
+      {"variance of 10 normals", Normal, TStatistic::Variance, 10, 4.0, 0.088587473644786},
+      {"sd of 10 normals", Normal, TStatistic::Sd, 10, 2.0, 0.088587473644786},
+      // Student t quantiles from the tables.
+      {"t(9) 97.5 %", Normal, TStatistic::T, 10, 2.262157162740992, 0.975},
+      {"t(4) 95 %", Normal, TStatistic::T, 5, 2.131846786326649, 0.95},
+      {"t(1) 97.5 %", Normal, TStatistic::T, 2, 12.70620473617471, 0.975},
+      {"z 97.5 %", Exponential, TStatistic::Z, 30, 1.959963984540054, 0.975},
+      {"mean of 4 normals", Normal, TStatistic::Mean, 4, 3.5, Phi(1.0)},
+      {"sum of 4 normals", Normal, TStatistic::Sum, 4, 11.0, Phi(0.5)},
+      {"mean of 10 Cauchy", Cauchy, TStatistic::Mean, 10, 3.0, 0.75},
+      {"sum of 10 Cauchy", Cauchy, TStatistic::Sum, 10, 30.0, 0.75},
+      // Discrete: steps, with the even median on half values.
+      {"max of 2 dice below 4", Die, TStatistic::Max, 2, 4.0, 9.0 / 36},
+      {"max of 2 dice at 4", Die, TStatistic::Max, 2, 4.5, 16.0 / 36},
+      {"median of 2 Bernoulli below 1/2", Bernoulli, TStatistic::Median, 2, 0.5, 0.49},
+      {"median of 2 Bernoulli at 1/2", Bernoulli, TStatistic::Median, 2, 0.75, 0.49 + 0.42},
+      {"median of 4 Bernoulli at 1/2", Bernoulli, TStatistic::Median, 4, 0.75, 0.2401 + 0.4116 + 0.2646},
+      {"range of 2 dice 0", Die, TStatistic::Range, 2, 0.5, 1.0 / 6},
+      {"range of 2 dice up to 1", Die, TStatistic::Range, 2, 1.5, 16.0 / 36},
+  };
+  for (const TCdfCase& c : cases)
+    EXPECT_NEAR(TStatisticTheory(c.Dist, c.Statistic, c.M).Below(c.X), c.Below, 1e-9) << c.Name;
+}
+
+// The statistic of one row, computed here.
+double StatisticOf(TStatistic s, std::vector<double> row) {
+  std::sort(row.begin(), row.end());
+  const size_t m = row.size();
+  switch (s) {
+    case TStatistic::Median:
+      return m % 2 == 1 ? row[m / 2] : (row[m / 2 - 1] + row[m / 2]) / 2;
+    case TStatistic::Range:
+      return row.back() - row.front();
+    default:
+      return row.front();
+  }
+}
+
+// Kolmogorov's distance between 10^5 simulated statistics and the exact
+// theory, at the edges of 200 bins and at every simulated value: by the
+// Dvoretzky-Kiefer-Wolfowitz inequality it exceeds eps with probability at
+// most 2 exp(-2 n eps^2), which eps makes one in 10^6 for the whole table.
+TEST(StatisticTheoryTest, SimulatedStatisticsFollowTheExactTheory) {
+  const struct {
+    const char* Name;
+    TProbDist Dist;
+    TStatistic Statistic;
+    int M;
+  } cases[] = {
+      {"median of 5 gamma", Make(dtGamma, {{SlotGammaK, 0.5}, {SlotGammaTheta, 2}}), TStatistic::Median, 5},
+      {"median of 4 exponentials", Exponential, TStatistic::Median, 4},
+      {"range of 6 normal mixture",
+       Make(dtNormalMixture, {{SlotMixW, 0.3}, {SlotMu1, -1}, {SlotSigma1Sq, 1}, {SlotMu2, 3}, {SlotSigma2Sq, 2}}),
+       TStatistic::Range, 6},
+      {"median of 4 Poisson", Make(dtPoisson, {{SlotPoissonLambda, 3}}), TStatistic::Median, 4},
+  };
+  constexpr int Samples = 100000, Edges = 200;
+  const double eps = std::sqrt(std::log(2e6 * std::size(cases)) / (2.0 * Samples));
+  for (const auto& c : cases) {
+    TProbDist dist = c.Dist;
+    const TStatisticTheory theory(dist, c.Statistic, c.M);
+    ASSERT_TRUE(theory.Exact()) << c.Name;
+    RandSeed = 4242u;
+    std::vector<double> statistics(Samples), row(c.M);
+    for (double& value : statistics) {
+      dist.SampleRow(row.data(), c.M);
+      value = StatisticOf(c.Statistic, row);
+    }
+    std::sort(statistics.begin(), statistics.end());
+    // The empirical P(T < x) against Below(x) where the theory is evaluated.
+    const auto distance = [&](double x) {
+      const double empirical =
+          double(std::lower_bound(statistics.begin(), statistics.end(), x) - statistics.begin()) / Samples;
+      return std::fabs(empirical - theory.Below(x));
+    };
+    const TStatisticRange range = theory.PlotRange();
+    double worst = 0.0;
+    for (int i = 0; i <= Edges; ++i)
+      worst = std::max(worst, distance(range.Lower + (range.Upper - range.Lower) * i / Edges));
+    for (int i = 0; i < Samples; i += Samples / 100) worst = std::max(worst, distance(statistics[i]));
+    EXPECT_LT(worst, eps) << c.Name;
+  }
+}
+
+TEST(StatisticTheoryTest, BinProbabilitiesSplitAllTheMass) {
+  const double edges[] = {-1.0, 0.0, 0.5, 1.0, 2.0};
+  for (const TStatisticTheory& theory :
+       {TStatisticTheory(Normal, TStatistic::Median, 4), TStatisticTheory(Bernoulli, TStatistic::Median, 2),
+        TStatisticTheory(Die, TStatistic::Range, 3)}) {
+    const TBinProbs probs = theory.BinProbabilities(edges);
+    ASSERT_EQ(probs.size(), std::size(edges) + 1);
+    double total = 0.0;
+    for (size_t i = 0; i < probs.size(); ++i) {
+      EXPECT_GE(probs[i], 0.0);
+      total += probs[i];
+    }
+    EXPECT_NEAR(total, 1.0, 1e-12);
+    EXPECT_NEAR(probs[0], theory.Below(-1.0), 1e-15);
+    EXPECT_NEAR(probs[2], theory.Below(0.5) - theory.Below(0.0), 1e-15);
+  }
+  // The median of 2 Bernoulli: 0.49 at 0 (bin [0, 0.5)), 0.42 at 1/2, 0.09 at 1.
+  const TBinProbs bernoulli = TStatisticTheory(Bernoulli, TStatistic::Median, 2).BinProbabilities(edges);
+  EXPECT_NEAR(bernoulli[2], 0.49, 1e-12);
+  EXPECT_NEAR(bernoulli[3], 0.42, 1e-12);
+  EXPECT_NEAR(bernoulli[4], 0.09, 1e-12);
+  EXPECT_TRUE(TStatisticTheory(Normal, TStatistic::Mean, 3).BinProbabilities({}).empty());
+}
+
+// Theory has no law for these: Below is 0 and the bins are empty, as for
+// parameters no kind can sample.
+TEST(StatisticTheoryTest, UnknownLawsGiveNoProbability) {
+  const double edges[] = {-1.0, 0.0, 1.0};
+  const struct {
+    const char* Name;
+    TProbDist Dist;
+    TStatistic Statistic;
+    int M;
+  } cases[] = {
+      {"z of Cauchy", Cauchy, TStatistic::Z, 10},
+      {"t of Cauchy", Cauchy, TStatistic::T, 10},
+      {"mean of t(1.5)", Make(dtStudentT, {{SlotNu, 1.5}}), TStatistic::Mean, 10},
+      {"variance of t(3): no fourth moment", Make(dtStudentT, {{SlotNu, 3}}), TStatistic::Variance, 10},
+      {"sd of one value", Normal, TStatistic::Sd, 1},
+      {"t of one value", Normal, TStatistic::T, 1},
+      {"z without spread", Make(dtBernoulli, {{SlotP, 0}}), TStatistic::Z, 10},
+      {"bad parameters", Make(dtNormal, {{SlotMu, 0}, {SlotSigmaSq, -1}}), TStatistic::Median, 3},
+      {"data without population", Make(dtData, {}), TStatistic::Max, 3},
+  };
+  for (const auto& c : cases) {
+    const TStatisticTheory theory(c.Dist, c.Statistic, c.M);
+    EXPECT_FALSE(theory.Known()) << c.Name;
+    EXPECT_FALSE(theory.Exact()) << c.Name;
+    EXPECT_EQ(theory.Below(Inf), 0.0) << c.Name;
+    for (double p : theory.BinProbabilities(edges)) EXPECT_EQ(p, 0.0) << c.Name;
+  }
+}
+
+TEST(StatisticTheoryTest, PlotRangeSpansThreeSdsWithinWhatTheStatisticCanTake) {
+  const auto range = [](const TProbDist& dist, TStatistic s, int m) {
+    return TStatisticTheory(dist, s, m).PlotRange();
+  };
+  // Mean +- 3 sd.
+  const TStatisticRange median = range(Normal, TStatistic::Median, 2);
+  EXPECT_NEAR(median.Lower, 2 - 9 / std::sqrt(2.0), 1e-7);
+  EXPECT_NEAR(median.Upper, 2 + 9 / std::sqrt(2.0), 1e-7);
+  // A variance is never negative, nor an exponential's minimum.
+  EXPECT_EQ(range(Normal, TStatistic::Variance, 2).Lower, 0.0);
+  EXPECT_EQ(range(Exponential, TStatistic::Min, 3).Lower, 0.0);
+  EXPECT_NEAR(range(Exponential, TStatistic::Min, 3).Upper, 4 / 6.0, 1e-9);
+  // The maximum of 1000 dice is 6 almost surely: one step around it.
+  const TStatisticRange dice = range(Die, TStatistic::Max, 1000);
+  EXPECT_EQ(dice.Lower, 5.5);
+  EXPECT_EQ(dice.Upper, 6.5);
+  // Without a finite sd: the 1st and 99th percentiles.
+  const TStatisticTheory cauchyMax(Cauchy, TStatistic::Max, 5);
+  const TStatisticRange heavy = cauchyMax.PlotRange();
+  EXPECT_NEAR(cauchyMax.Below(heavy.Lower), 0.01, 1e-6);
+  EXPECT_NEAR(cauchyMax.Below(heavy.Upper), 0.99, 1e-6);
+  // Nothing known: the population's own range, or +-3 for z and t.
+  const TStatisticRange z = range(Cauchy, TStatistic::Z, 5);
+  EXPECT_EQ(z.Lower, -3.0);
+  EXPECT_EQ(z.Upper, 3.0);
+  EXPECT_EQ(range(Cauchy, TStatistic::Range, 1).Lower, 0.0);
+}
+
+TEST(StatisticTheoryTest, DataPopulationIsItsOwnDiscreteLaw) {
+  TProbDist data = Make(dtData, {});
+  data.Population = std::make_shared<const TPopulation>(std::vector<double>{1.0, 2.0, 2.0, 5.0});
+  // Values 1, 2, 5 with masses 1/4, 1/2, 1/4.
+  const TStatisticTheory max(data, TStatistic::Max, 2);
+  EXPECT_TRUE(max.Exact());
+  EXPECT_NEAR(max.Below(2.5), 0.75 * 0.75, 1e-12);
+  EXPECT_NEAR(max.Mean(), 1 * 0.0625 + 2 * 0.5 + 5 * 0.4375, 1e-12);
+  const TStatisticTheory median(data, TStatistic::Median, 2);
+  // (1 + 5) / 2 = 3 with probability 2 / 16; below 3: both in {1, 2}.
+  EXPECT_NEAR(median.Below(3.0), 0.75 * 0.75, 1e-12);
+  EXPECT_NEAR(median.Below(3.25), 0.75 * 0.75 + 2.0 / 16, 1e-12);
+}
+
+}  // namespace
