@@ -76,10 +76,14 @@ TBinLayout LatticeBins(double lo, double hi, int64_t perUnit, double centre, int
 
   // The anchor, in steps.
   int64_t anchor = FRound((lowEnd + highEnd) / 4);
+  bool centred = false;
   const long double centreSteps = static_cast<long double>(centre) * perUnit;
   if (std::fabs(centreSteps) <= limit) {  // false for NaN
     const int64_t j = FRound(centreSteps);
-    if (std::fabs(centreSteps - j) <= OnLatticeSteps && lowEnd <= 2 * j && 2 * j <= highEnd) anchor = j;
+    if (std::fabs(centreSteps - j) <= OnLatticeSteps && lowEnd <= 2 * j && 2 * j <= highEnd) {
+      anchor = j;
+      centred = true;
+    }
   }
 
   // The anchor's bin spans half steps [2 anchor - k + even, 2 anchor + k + even),
@@ -92,7 +96,8 @@ TBinLayout LatticeBins(double lo, double hi, int64_t perUnit, double centre, int
   const int64_t above = high - 2 * anchor;
   int64_t k = std::numeric_limits<int64_t>::max();
   for (int t = 0; t < maxBins; ++t) {
-    for (int64_t even = 0; even <= 1; ++even) {
+    // A centre on the lattice must be a bin's centre, which only an odd k allows.
+    for (int64_t even = 0; even <= (centred ? 0 : 1); ++even) {
       int64_t kt = std::max({1 + even, CeilDiv(below + even, 2 * t + 1), CeilDiv(above - even, 2 * (maxBins - t) - 1)});
       if (kt % 2 == even) ++kt;  // wrong parity
       k = std::min(k, kt);

@@ -33,13 +33,15 @@ TBinLayout WholeNumberBins(int64_t lo, int64_t hi, int maxBins);
 // Bins covering [lo, hi] (Lower <= lo, Upper >= hi) for a statistic whose values
 // are the multiples j / perUnit of the step s = 1 / perUnit: perUnit = m for the
 // mean of m whole numbers, 1 for their sum, 2 for the median of an even m.
-// Each bin is k steps wide, k the smallest whole number with which the range
-// needs at most maxBins bins, its edges at half steps (j + 1/2) / perUnit, so
+// Each bin is k steps wide, its edges at half steps (j + 1/2) / perUnit, so
 // each bin holds exactly k lattice points. The bins are aligned on an anchor:
 // `centre` when it lies on the lattice (within 1e-9 of a step) and in [lo, hi],
-// else the lattice point nearest the middle of [lo, hi]. For odd k the anchor is
-// its bin's centre; for even k no lattice point can be a centre, and the anchor
-// lies half a step below its bin's centre (the lower of the two middle points).
+// else the lattice point nearest the middle of [lo, hi]. k is the smallest
+// whole number with which the range needs at most maxBins bins; odd when the
+// anchor is `centre`, so that the centre is its bin's centre. For odd k the
+// anchor is its bin's centre; for even k no lattice point can be a centre, and
+// the anchor lies half a step below its bin's centre (the lower of the two
+// middle points).
 // Requires finite lo <= hi with |lo|, |hi| x perUnit at most MaxLatticeSteps,
 // 1 <= perUnit <= MaxLatticeSteps, maxBins >= 1; throws std::invalid_argument otherwise.
 TBinLayout LatticeBins(double lo, double hi, int64_t perUnit, double centre, int maxBins);

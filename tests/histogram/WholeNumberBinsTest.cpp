@@ -117,9 +117,9 @@ TEST(LatticeBinsTest, MeansOfThirtyBernoullisFillEveryBin) {
     int bins;
     double lower;
   } cases[] = {
-      {10, 2, 6, -3.5 / 30},  // one step per bin would need 11 bins
+      {10, 3, 5, -4.5 / 30},  // one step per bin would need 11 bins, two leave 0.1 off a centre
       {11, 1, 11, -2.5 / 30},
-      {5, 3, 5, -4.5 / 30},  // two steps per bin, aligned on 0.1, would need 6
+      {5, 3, 5, -4.5 / 30},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.maxBins) + " bins");
@@ -131,19 +131,19 @@ TEST(LatticeBinsTest, MeansOfThirtyBernoullisFillEveryBin) {
     THistogram h = Laid(layout);
     for (int j = -30; j <= 60; ++j) h.AddValue(LatticePoint(j, 30));
     for (int i = 1; i <= layout.Bins; ++i) EXPECT_EQ(h.Bins[i].Count, c.steps) << "bin " << i;
-    // 0.1 is its bin's centre; with an even count, the lower of the two middle means.
+    // The mean 0.1 is its bin's centre.
     const int bin = h.BinOf(0.1);
-    const double centre = (h.Bins[bin].LowerEdge + h.Bins[bin + 1].LowerEdge) / 2;
-    EXPECT_NEAR(centre, c.steps % 2 == 1 ? 0.1 : 0.1 + 0.5 / 30, 1e-12);
+    EXPECT_NEAR((h.Bins[bin].LowerEdge + h.Bins[bin + 1].LowerEdge) / 2, 0.1, 1e-12);
   }
 }
 
-TEST(LatticeBinsTest, BinomialTenValuesKeepZeroApartFromOne) {
-  // Aligned on the mean 1, two values per bin pair 1 with 2, so 0 keeps a bin.
-  const TBinLayout aligned = LatticeBins(0.0, 10.01, 1, 1.0, 10);
-  EXPECT_EQ(aligned.Lower, -1.5);
+TEST(LatticeBinsTest, BinomialTenValuesGetABinEachWhenTheBinsAllow) {
+  // Centred on the mean 1, one value per bin, so 0 keeps a bin.
+  const TBinLayout aligned = LatticeBins(0.0, 10.01, 1, 1.0, 11);
+  EXPECT_EQ(aligned.Lower, -0.5);
   EXPECT_EQ(aligned.Upper, 10.5);
-  EXPECT_EQ(aligned.Bins, 6);
+  EXPECT_EQ(aligned.Bins, 11);
+  EXPECT_EQ(LatticeBins(0.0, 10.01, 1, 1.0, 10).Bins, 4);  // three values per bin, 0 .. 2 first
   EXPECT_NE(Laid(aligned).BinOf(0), Laid(aligned).BinOf(1));
   // Counted from lo, whole-number bins give each value its own bin from 11 bins
   // on, and pair 0 with 1 below that.
@@ -162,7 +162,8 @@ struct TLatticeCase {
 // Checks a layout of c for maxBins: it covers [lo, hi] in at most maxBins bins,
 // none more than needed; every bin holds exactly k lattice points as the run
 // computes them, its edges half-way between two; the anchor sits at its bin's
-// centre (odd k) or half a step below it (even k); k - 1 would need more bins.
+// centre (odd k) or half a step below it (even k); a narrower bin (of odd
+// width when the anchor is the centre) would need more bins.
 void ExpectLatticeLayout(const TLatticeCase& c, int maxBins) {
   const TBinLayout layout = LatticeBins(c.lo, c.hi, c.perUnit, c.centre, maxBins);
   ASSERT_GE(layout.Bins, 1);
@@ -198,8 +199,12 @@ void ExpectLatticeLayout(const TLatticeCase& c, int maxBins) {
   const long double anchorOffset = std::fmod(c.anchor - layout.Lower * d, static_cast<long double>(k));
   EXPECT_NEAR(anchorOffset < 0 ? anchorOffset + k : anchorOffset, (k - even) / 2.0L, 0.05L);
 
-  if (k > 1) {
-    const int64_t fewer = k - 1;
+  const bool centred = std::fabs(c.centre * d - c.anchor) < 1e-6L;
+  if (centred) {
+    EXPECT_EQ(k % 2, 1) << "the centre is no bin's centre";
+  }
+  if (k > (centred ? 2 : 1)) {
+    const int64_t fewer = k - (centred ? 2 : 1);
     const long double fewerBinLower = c.anchor - (fewer - (fewer % 2 == 0 ? 1 : 0)) / 2.0L;
     const long double needed =
         std::ceil((c.hi * d - fewerBinLower) / fewer) - std::floor((c.lo * d - fewerBinLower) / fewer);
