@@ -5,18 +5,42 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 #include "platform/FloatMath.h"
 #include "platform/Random.h"
 #include "prob/TRowSum.h"
+#include "prob/TStatisticTheory.h"
+#include "sim/TStatistic.h"
 
 namespace {
 
-// The mean of m values from their ColumnSum. Once a sum overflows it stays
-// infinite (or NaN), so checking the end suffices.
-double MeanOf(double sum, int m) {
-  if (!std::isfinite(sum)) throw EArithError(EArithError::TKind::Overflow);
-  return static_cast<double>(FDiv(sum, m));
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// The steps between the values statistic s can take on samples of m whole
+// numbers (perUnit steps per unit), 0 where they lie on no lattice.
+int64_t LatticePerUnit(TStatistic s, int m) {
+  switch (s) {
+    case TStatistic::Mean:
+      return m;
+    case TStatistic::Median:
+      return m % 2 == 0 ? 2 : 1;
+    case TStatistic::Sum:
+    case TStatistic::Min:
+    case TStatistic::Max:
+    case TStatistic::Range:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+// The least value statistic s can take on samples of m whole numbers of at
+// least `least`.
+double LeastOnLattice(TStatistic s, int m, double least) {
+  if (s == TStatistic::Range) return 0.0;
+  if (s == TStatistic::Sum) return static_cast<double>(FStore(static_cast<long double>(least) * m));
+  return least;
 }
 
 }  // namespace
@@ -25,51 +49,164 @@ void TRun::Reset(const TProbDist& dist, int observations, int iterations, int bi
   Reset(dist, observations, iterations, bins, meanBins, RandSeed);
 }
 
-void TRun::Reset(const TProbDist& dist, int observations, int iterations, int bins, int meanBins, uint32_t seed) {
+void TRun::Reset(const TProbDist& dist, int observations, int iterations, int bins, int meanBins, uint32_t seed,
+                 const TRunShape& shape) {
   if (observations < 1 || observations > MaxObservations || iterations < 1)
     throw std::invalid_argument("The run's observations or iterations are out of range");
+  if (bins < 1 || bins > MaxBins || meanBins < 1 || meanBins > MaxBins)
+    throw std::invalid_argument("The run's bin counts are out of range");
+  if (shape.Compare < 0 || (shape.Compare > 0 && shape.Compare >= observations))
+    throw std::invalid_argument("The compared sample size is out of range");
   Clear();
   dist_ = dist;
-  IndHist = THistogram();
-  CumHist = THistogram();
-  MeanHist = THistogram();
-  const TRunRanges ranges = Ranges(dist_, observations);
-  for (THistogram* hist : {&IndHist, &CumHist}) {
-    hist->SetNumBins(bins);
-    hist->SetMinValue(ranges.Lower);
-    hist->SetMaxValue(ranges.Upper);
-  }
-  MeanHist.SetNumBins(meanBins);
-  MeanHist.SetMinValue(ranges.MeanLower);
-  MeanHist.SetMaxValue(ranges.MeanUpper);
-
   observations_ = observations;
   iterations_ = iterations;
   seed_ = seed;
-  tallyWidth_ = bins + 2;
+  bins_ = bins;
+  meanBins_ = meanBins;
+  shape_ = shape;
+  Lay();
+  ready_ = true;
+}
+
+void TRun::Reshape(const TRunShape& shape) {
+  if (!ready_) throw std::invalid_argument("No run to reshape");
+  if (shape.Compare < 0 || (shape.Compare > 0 && shape.Compare >= observations_))
+    throw std::invalid_argument("The compared sample size is out of range");
+  const TRunShape old = shape_;
+  shape_ = shape;
+  try {
+    Lay();
+  } catch (...) {
+    // The old shape tallied these rows before, so it does again.
+    shape_ = old;
+    Lay();
+    throw;
+  }
+}
+
+void TRun::Lay() {
+  const int m = observations_;
+  const TStatistic statistic = shape_.Statistic;
+  if (const std::string problem = StatisticProblem(statistic, dist_, m); !problem.empty())
+    throw std::invalid_argument(problem);
+  if (shape_.Compare > 0) {
+    if (const std::string problem = StatisticProblem(statistic, dist_, shape_.Compare); !problem.empty())
+      throw std::invalid_argument(problem);
+  }
+  auto theory = std::make_shared<const TStatisticTheory>(dist_, statistic, m);
+  std::shared_ptr<const TStatisticTheory> compareTheory;
+  if (shape_.Compare > 0) compareTheory = std::make_shared<const TStatisticTheory>(dist_, statistic, shape_.Compare);
+  const TRunLayout layout = Layout(dist_, m, bins_, meanBins_, shape_, *theory);
+
   // The statistics compare with theory; a moment too large to hold leaves
   // them NaN rather than failing a run that can still be shown.
+  double mu = NaN, standardError = NaN, sigma = NaN;
   try {
-    mu_ = dist_.HasMean() ? dist_.Mean() : std::numeric_limits<double>::quiet_NaN();
-    standardError_ = dist_.HasFiniteVariance()
-                         ? static_cast<double>(FSqrt(FDiv(dist_.Variance(), observations)))
-                         : std::numeric_limits<double>::infinity();
+    mu = dist_.HasMean() ? dist_.Mean() : NaN;
+    if (dist_.HasFiniteVariance()) {
+      standardError = static_cast<double>(FSqrt(FDiv(dist_.Variance(), m)));
+      sigma = static_cast<double>(FSqrt(dist_.Variance()));
+    } else {
+      standardError = sigma = std::numeric_limits<double>::infinity();
+    }
   } catch (const EArithError&) {
-    mu_ = standardError_ = std::numeric_limits<double>::quiet_NaN();
+    mu = standardError = sigma = NaN;
   }
-  // Deviations are summed from mu where it is known, so that large means lose
-  // no precision; without it, from the middle of the x-mean range.
-  center_ = std::isfinite(mu_) ? mu_ : ranges.MeanLower / 2 + ranges.MeanUpper / 2;
-  const size_t rows = size_t(iterations) + 1;
-  rowStart_.assign(rows, 0);
+
+  IndHist = THistogram();
+  CumHist = THistogram();
+  MeanHist = THistogram();
+  CompareHist = THistogram();
+  for (THistogram* hist : {&IndHist, &CumHist}) {
+    hist->SetNumBins(layout.Values.Bins);
+    hist->SetMinValue(layout.Values.Lower);
+    hist->SetMaxValue(layout.Values.Upper);
+  }
+  for (THistogram* hist : {&MeanHist, &CompareHist}) {
+    hist->SetNumBins(layout.Statistic.Bins);
+    hist->SetMinValue(layout.Statistic.Lower);
+    hist->SetMaxValue(layout.Statistic.Upper);
+  }
+  theory_ = std::move(theory);
+  compareTheory_ = std::move(compareTheory);
+  mu_ = mu;
+  sigma_ = sigma;
+  // The mean's shares within +- 1 and 2 standard errors.
+  standardError_ = standardError;
+  // Deviations are summed from theory's mean where it is known, so that large
+  // means lose no precision; without it, from the middle of the range.
+  const auto centreOf = [&](const TStatisticTheory& t) -> long double {
+    if (statistic == TStatistic::Mean && std::isfinite(mu_)) return mu_;
+    if (std::isfinite(t.Mean())) return t.Mean();
+    return layout.Statistic.Lower / 2 + layout.Statistic.Upper / 2;
+  };
+  center_ = static_cast<double>(centreOf(*theory_));
+  compareCenter_ = compareTheory_ ? centreOf(*compareTheory_) : 0.0L;
+  tallyWidth_ = layout.Values.Bins + 2;
+
+  const size_t rows = size_t(iterations_) + 1;
+  rowStart_.resize(rows, 0);
   rowMean_.assign(rows, 0.0);
+  rowCompare_.assign(shape_.Compare > 0 ? rows : 0, NaN);
   rowTally_.assign(rows * tallyWidth_, 0);
-  sumDev_.assign(rows, 0.0L);
-  sumDevSq_.assign(rows, 0.0L);
+  moments_.assign(rows, TMoments{});
+  compareMoments_.assign(shape_.Compare > 0 ? rows : 0, TMoments{});
   within1_.assign(rows, 0);
   within2_.assign(rows, 0);
-  scratch_.assign(size_t(RowBatch) * observations, 0.0);
-  ready_ = true;
+  scratch_.resize(size_t(RowBatch) * m);
+  rowScratch_.resize(m);
+
+  // Rows drawn before keep their start states; they are tallied again as the
+  // new shape counts them.
+  const int tallied = tallied_;
+  tallied_ = 0;
+  for (int k = 1; k <= tallied; ++k) TallyRow(k);
+  if (current_ > 0) {
+    for (int k = 1; k <= current_; ++k) {
+      CountRow(CumHist, k, +1);
+      MeanHist.AddValue(rowMean_[k]);
+      if (shape_.Compare > 0) CompareHist.AddValue(rowCompare_[k]);
+    }
+    CountRow(IndHist, current_, +1);
+  }
+}
+
+TRunLayout TRun::Layout(const TProbDist& dist, int observations, int bins, int meanBins, const TRunShape& shape,
+                        const TStatisticTheory& theory) {
+  const TRunRanges ranges = Ranges(dist, observations);
+  TRunLayout layout;
+  layout.Values = {ranges.Lower, ranges.Upper, bins};
+  const TStatistic s = shape.Statistic;
+  if (s == TStatistic::Mean) {
+    layout.Statistic = {ranges.MeanLower, ranges.MeanUpper, meanBins};
+  } else {
+    const TStatisticRange range = theory.PlotRange();
+    layout.Statistic = {range.Lower, range.Upper, meanBins};
+  }
+  const bool onValueAxis =
+      s == TStatistic::Mean || s == TStatistic::Median || s == TStatistic::Min || s == TStatistic::Max;
+  if (shape.SameAxis && onValueAxis) layout.Statistic = {ranges.Lower, ranges.Upper, meanBins};
+
+  if (!shape.WholeNumberBins || !IsDiscreteKind(dist.DistType)) return layout;
+  // A discrete kind's values are the whole numbers from its lower bound up;
+  // its plotting range ends just past the largest value it shows.
+  const double least = std::ceil(ranges.Lower);
+  const double most = std::ceil(ranges.Upper) - 1;
+  try {
+    if (std::fabs(least) <= MaxLatticeSteps && std::fabs(most) <= MaxLatticeSteps && least <= most)
+      layout.Values = WholeNumberBins(static_cast<int64_t>(least), static_cast<int64_t>(most), bins);
+    const int64_t perUnit = LatticePerUnit(s, observations);
+    if (perUnit > 0) {
+      const double lo = std::max(layout.Statistic.Lower, LeastOnLattice(s, observations, least));
+      const double hi = std::max(lo, layout.Statistic.Upper);
+      const double centre = s == TStatistic::Mean || s == TStatistic::Sum ? theory.Mean() : NaN;
+      layout.Statistic = LatticeBins(lo, hi, perUnit, centre, meanBins);
+    }
+  } catch (const std::invalid_argument&) {
+    // Beyond the lattice's reach the regular bins stay.
+  }
+  return layout;
 }
 
 TRunRanges TRun::Ranges(const TProbDist& dist, int observations) {
@@ -142,26 +279,43 @@ void TRun::TallyDrawnRows(int first, int count) {
 }
 
 void TRun::TallyRow(int k, const double* values, double sum) {
-  const double mean = MeanOf(sum, observations_);
+  const int m = observations_;
+  const double statistic = RowStatistic(shape_.Statistic, values, m, sum, mu_, sigma_, sortScratch_);
+  double compared = NaN;
+  if (shape_.Compare > 0) {
+    const int m2 = shape_.Compare;
+    compared = RowStatistic(shape_.Statistic, values, m2, ColumnSum(values, m2), mu_, sigma_, sortScratch_);
+  }
   TBinCounts counts{};
-  CumHist.CountValues(values, observations_, counts);
+  CumHist.CountValues(values, m, counts);
   uint16_t* tally = &rowTally_[size_t(k) * tallyWidth_];
   for (int i = 0; i < tallyWidth_; ++i) tally[i] = static_cast<uint16_t>(counts[i]);
-  rowMean_[k] = mean;
-  const long double dev = static_cast<long double>(mean) - center_;
-  sumDev_[k] = sumDev_[k - 1] + dev;
-  sumDevSq_[k] = sumDevSq_[k - 1] + dev * dev;
-  const long double fromMu = static_cast<long double>(mean) - mu_;
+  rowMean_[k] = statistic;
+  Accumulate(moments_[k], moments_[k - 1], statistic, center_);
+  if (shape_.Compare > 0) {
+    rowCompare_[k] = compared;
+    Accumulate(compareMoments_[k], compareMoments_[k - 1], compared, compareCenter_);
+  }
+  const long double fromMu = static_cast<long double>(statistic) - mu_;
   within1_[k] = within1_[k - 1] + (std::fabs(fromMu) <= standardError_);
   within2_[k] = within2_[k - 1] + (std::fabs(fromMu) <= 2.0L * standardError_);
   tallied_ = k;
 }
 
+void TRun::Accumulate(TMoments& to, const TMoments& from, double value, long double centre) {
+  to = from;
+  if (!std::isfinite(value)) return;
+  const long double dev = static_cast<long double>(value) - centre;
+  to.Dev += dev;
+  to.DevSq += dev * dev;
+  to.DevCube += dev * dev * dev;
+  ++to.Finite;
+}
+
 void TRun::TallyRow(int k) {
   if (k <= tallied_) return;
-  std::vector<double> values(observations_);
-  RowValues(k, values.data());
-  TallyRow(k, values.data(), ColumnSum(values.data(), observations_));
+  RowValues(k, rowScratch_.data());
+  TallyRow(k, rowScratch_.data(), ColumnSum(rowScratch_.data(), observations_));
 }
 
 void TRun::RowValues(int k, double* out) const {
@@ -184,11 +338,13 @@ void TRun::StepTo(int k) {
     for (int it = current_ + 1; it <= k; ++it) {
       CountRow(CumHist, it, +1);
       MeanHist.AddValue(rowMean_[it]);
+      if (shape_.Compare > 0) CompareHist.AddValue(rowCompare_[it]);
     }
   } else {
     for (int it = k + 1; it <= current_; ++it) {
       CountRow(CumHist, it, -1);
       MeanHist.RemoveValue(rowMean_[it]);
+      if (shape_.Compare > 0) CompareHist.RemoveValue(rowCompare_[it]);
     }
   }
   IndHist.ClearCounts();
@@ -206,13 +362,41 @@ TRunStats TRun::Stats() const {
   s.HasMean = dist_.HasMean();
   s.SigmaFinite = dist_.HasFiniteVariance();
   s.Seed = seed_;
-  const long double sum = sumDev_[k];
-  s.MeanOfMeans = static_cast<double>(center_ + sum / k);
-  s.SdOfMeans = k < 2 ? std::numeric_limits<double>::quiet_NaN()
-                      : static_cast<double>(std::sqrt(std::max(0.0L, (sumDevSq_[k] - sum * sum / k) / (k - 1))));
+  s.Statistic = shape_.Statistic;
+  s.Observations = observations_;
+  s.Summary = Summarize(moments_[k], center_, theory_.get());
+  s.MeanOfMeans = s.Summary.Mean;
+  s.SdOfMeans = s.Summary.Sd;
   s.Within1 = static_cast<double>(within1_[k]) / k;
   s.Within2 = static_cast<double>(within2_[k]) / k;
   s.ValuesOutside = int64_t{CumHist.Bins[0].Count} + CumHist.Bins[CumHist.NumBins + 1].Count;
   s.MeansOutside = int64_t{MeanHist.Bins[0].Count} + MeanHist.Bins[MeanHist.NumBins + 1].Count;
+  s.Summary.NonFinite = k - moments_[k].Finite;
+  if (shape_.Compare > 0) {
+    s.Compare = shape_.Compare;
+    s.CompareSummary = Summarize(compareMoments_[k], compareCenter_, compareTheory_.get());
+    s.CompareSummary.NonFinite = k - compareMoments_[k].Finite;
+  }
+  return s;
+}
+
+TStatisticSummary TRun::Summarize(const TMoments& moments, long double centre, const TStatisticTheory* theory) {
+  TStatisticSummary s;
+  const int n = moments.Finite;
+  const long double sum = moments.Dev;
+  s.Mean = n < 1 ? NaN : static_cast<double>(centre + sum / n);
+  s.Sd = n < 2 ? NaN : static_cast<double>(std::sqrt(std::max(0.0L, (moments.DevSq - sum * sum / n) / (n - 1))));
+  // The sample skewness m3 / m2^1.5 from the central moments about the mean.
+  if (n >= 3) {
+    const long double mean = sum / n;
+    const long double m2 = moments.DevSq / n - mean * mean;
+    const long double m3 = moments.DevCube / n - 3 * mean * moments.DevSq / n + 2 * mean * mean * mean;
+    s.Skewness = m2 > 0 ? static_cast<double>(m3 / (m2 * std::sqrt(m2))) : NaN;
+  } else {
+    s.Skewness = NaN;
+  }
+  s.TheoryMean = theory ? theory->Mean() : NaN;
+  s.TheorySd = theory ? theory->Sd() : NaN;
+  s.TheorySkewness = theory ? theory->Skewness() : NaN;
   return s;
 }

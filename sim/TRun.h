@@ -3,11 +3,55 @@
 #include <cstddef>
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
+#include <memory>
+
 #include "histogram/THistogramDef.h"
+#include "histogram/WholeNumberBins.h"
 #include "prob/TProbDistDef.h"
+#include "prob/TStatisticKind.h"
 #include "sim/TRunLimits.h"
+
+class TStatisticTheory;
+
+// How a run shows its samples. The start values show the sample mean over
+// mu +- 3 standard errors in regular bins.
+struct TRunShape {
+  // The statistic of each sample the third histogram counts.
+  TStatistic Statistic = TStatistic::Mean;
+  // M2 in 1 .. observations - 1: the statistic of each sample's first M2
+  // values too, counted over the same bins; 0 for none.
+  int Compare = 0;
+  // The mean, median, minimum and maximum over the individual histogram's
+  // range, so that a larger sample shows a narrower histogram.
+  bool SameAxis = false;
+  // For the discrete kinds: bins whose edges lie half-way between whole
+  // numbers, or between the values the statistic can take (WholeNumberBins.h).
+  bool WholeNumberBins = false;
+
+  bool operator==(const TRunShape&) const = default;
+};
+
+// Where a run's bins lie: the individual and cumulative histograms', and the
+// statistic's (which the compared statistic shares).
+struct TRunLayout {
+  TBinLayout Values;
+  TBinLayout Statistic;
+};
+
+// The mean, standard deviation (n - 1) and skewness of a run's statistic over
+// the samples shown, and what theory says of them (NaN where nothing is known).
+struct TStatisticSummary {
+  double Mean = 0.0;
+  double Sd = 0.0;        // NaN below 2 finite values
+  double Skewness = 0.0;  // NaN below 3 finite values or without spread
+  int64_t NonFinite = 0;  // values left out: infinite or NaN (t of a sample without spread)
+  double TheoryMean = 0.0;
+  double TheorySd = 0.0;
+  double TheorySkewness = 0.0;
+};
 
 // What the class sees of a run at the iteration shown: the sample means so far
 // against what theory says they should do.
@@ -18,13 +62,18 @@ struct TRunStats {
   double StandardError = 0.0;  // sigma / sqrt(observations); infinite when sigma is
   bool HasMean = true;         // false: the sample means do not settle
   bool SigmaFinite = true;     // false: no normal shape, no shares within +- SE
-  double MeanOfMeans = 0.0;    // mean of the sample means 1 .. Iteration
-  double SdOfMeans = 0.0;      // their standard deviation (n - 1); NaN below 2 means
-  double Within1 = 0.0;        // share of those means within mu +- 1 standard error
+  double MeanOfMeans = 0.0;    // mean of the sample statistics 1 .. Iteration
+  double SdOfMeans = 0.0;      // their standard deviation (n - 1); NaN below 2 values
+  double Within1 = 0.0;        // share of those means within mu +- 1 standard error (the mean only)
   double Within2 = 0.0;        // ... and within +- 2 standard errors
   int64_t ValuesOutside = 0;   // observations 1 .. Iteration outside the plotted range
-  int64_t MeansOutside = 0;    // sample means outside the x-mean range
+  int64_t MeansOutside = 0;    // sample statistics outside the statistic's range
   uint32_t Seed = 0;           // the random state the run started from
+  TStatistic Statistic = TStatistic::Mean;
+  int Observations = 0;
+  TStatisticSummary Summary;  // the statistic: its mean, SD and skewness against theory
+  int Compare = 0;            // M2, 0 without a comparison
+  TStatisticSummary CompareSummary;
 };
 
 // The value ranges a run plots over: [Lower, Upper) of the individual and
@@ -57,9 +106,30 @@ class TRun {
   // counts in 1 .. MaxBins (std::invalid_argument otherwise). Throws
   // EArithError when a range cannot be computed; the run is then not Ready().
   void Reset(const TProbDist& dist, int observations, int iterations, int bins, int meanBins);
-  // As above, with the stream at `seed` instead of RandSeed: the first row is
-  // drawn from it.
-  void Reset(const TProbDist& dist, int observations, int iterations, int bins, int meanBins, uint32_t seed);
+  // As above, with the stream at `seed` instead of RandSeed (the first row is
+  // drawn from it) and shown as `shape` says (Layout: with whole-number bins
+  // there may be fewer bins than asked for). Also requires shape's statistic
+  // to be possible (StatisticProblem) for observations and for its Compare.
+  void Reset(const TProbDist& dist, int observations, int iterations, int bins, int meanBins, uint32_t seed,
+             const TRunShape& shape = {});
+
+  // Shows the run as `shape` says: new bins and every drawn row's statistic,
+  // its values drawn again from its start state; the random stream, the rows
+  // and the iteration shown stay. Throws as Reset; the run is then unchanged.
+  // Requires Ready() and not a DrawRowsUpTo running.
+  void Reshape(const TRunShape& shape);
+  const TRunShape& Shape() const { return shape_; }
+
+  // What theory says of the statistic of `Observations()` values, and of
+  // `Shape().Compare` values (null without a comparison). Requires Ready().
+  const TStatisticTheory& Theory() const { return *theory_; }
+  const TStatisticTheory* CompareTheory() const { return compareTheory_.get(); }
+
+  // Where Reset lays the bins of a run of `observations` values per sample
+  // from `dist` with at most `bins` and `meanBins` bins, `theory` being that
+  // of shape's statistic. Throws EArithError when a range cannot be computed.
+  static TRunLayout Layout(const TProbDist& dist, int observations, int bins, int meanBins, const TRunShape& shape,
+                           const TStatisticTheory& theory);
 
   // The ranges Reset gives a run of `observations` values per sample from
   // `dist`: its bounds, and mu +- 3 standard errors (the bounds again where
@@ -111,16 +181,20 @@ class TRun {
   // Requires 1 <= k <= Generated().
   void RowValues(int k, double* out) const;
 
-  // Row k's mean: the values summed in order, each partial sum rounded to
-  // double, divided by the count. Requires 1 <= k <= CurrentIter().
+  // Row k's statistic (RowStatistic), for the mean the values summed in
+  // order, each partial sum rounded to double, divided by the count; and the
+  // statistic of its first Shape().Compare values (NaN without a comparison).
+  // Requires 1 <= k <= CurrentIter().
   double RowMean(int k) const { return rowMean_[k]; }
+  double RowCompare(int k) const { return shape_.Compare > 0 ? rowCompare_[k] : std::numeric_limits<double>::quiet_NaN(); }
 
   // The statistics of iterations 1 .. CurrentIter(). Requires CurrentIter() >= 1.
   TRunStats Stats() const;
 
   THistogram IndHist;   // the observations of the iteration shown
   THistogram CumHist;   // all observations of iterations 1 .. CurrentIter()
-  THistogram MeanHist;  // the sample means of iterations 1 .. CurrentIter()
+  THistogram MeanHist;  // the sample statistics of iterations 1 .. CurrentIter()
+  THistogram CompareHist;  // the statistics of their first Compare values; MeanHist's bins
 
  private:
   // Tallies rows first .. first+count-1, drawn into scratch_ one after another.
@@ -130,6 +204,18 @@ class TRun {
   // Tallies row k, drawn again, unless it is tallied already.
   void TallyRow(int k);
   void CountRow(THistogram& hist, int k, int sign) const;
+  // Sets the theory, bins and per-row tables for shape_ and tallies again
+  // the rows tallied before; the iteration shown is then counted afresh.
+  void Lay();
+  // The running moments of one statistic's values over rows 1 .. k.
+  struct TMoments {
+    long double Dev = 0.0L;  // sums of deviations from the centre, their squares and cubes
+    long double DevSq = 0.0L;
+    long double DevCube = 0.0L;
+    int32_t Finite = 0;  // rows whose value is finite
+  };
+  static void Accumulate(TMoments& to, const TMoments& from, double value, long double centre);
+  static TStatisticSummary Summarize(const TMoments& moments, long double centre, const TStatisticTheory* theory);
   const uint16_t* Tally(int k) const { return &rowTally_[size_t(k) * tallyWidth_]; }
 
   TProbDist dist_;
@@ -145,6 +231,13 @@ class TRun {
   double standardError_ = 0.0;  // infinite when sigma is
   double center_ = 0.0;         // what the running sums measure deviations from
   int tallyWidth_ = 0;  // bins + 2: the underflow, regular and overflow bins
+  int bins_ = 0;        // the bins asked for; whole-number bins may use fewer
+  int meanBins_ = 0;
+  TRunShape shape_;
+  double sigma_ = 0.0;          // the population's sd, for z and t
+  long double compareCenter_ = 0.0L;
+  std::shared_ptr<const TStatisticTheory> theory_;
+  std::shared_ptr<const TStatisticTheory> compareTheory_;
 
   // Per row, index 1 .. iterations_ (0 unused): the state before its first
   // draw, its mean, its count per bin of IndHist/CumHist (which share bins and
@@ -153,9 +246,12 @@ class TRun {
   std::vector<uint32_t> rowStart_;
   std::vector<double> rowMean_;
   std::vector<uint16_t> rowTally_;
-  std::vector<long double> sumDev_;
-  std::vector<long double> sumDevSq_;
+  std::vector<double> rowCompare_;
+  std::vector<TMoments> moments_;
+  std::vector<TMoments> compareMoments_;
   std::vector<int32_t> within1_;
   std::vector<int32_t> within2_;
   std::vector<double> scratch_;  // rows being drawn, before they are tallied
+  std::vector<double> rowScratch_;  // a row drawn again
+  std::vector<double> sortScratch_;  // for the order statistics
 };

@@ -9,6 +9,8 @@
 
 #include "platform/Random.h"
 #include "prob/TPopulation.h"
+#include "sim/TRun.h"
+#include "sim/TStatistic.h"
 
 namespace {
 
@@ -72,6 +74,33 @@ TEST(GoldenDataTest, MillionSamplesPerKindMatchTheirFingerprints) {
     }
     EXPECT_EQ(hash, c.hash) << c.name << std::hex << " 0x" << hash;
     EXPECT_EQ(RandSeed, c.finalSeed) << c.name << std::hex << " 0x" << RandSeed;
+  }
+}
+
+// Each statistic of 2000 samples of 25 values, with the statistic of their
+// first 10 values, from a skewed discrete and a continuous kind: the
+// statistics' order of operations must give these bits everywhere too.
+TEST(GoldenDataTest, EveryStatisticMatchesItsFingerprint) {
+  constexpr int kRows = 2000, kCols = 25, kFirst = 10;
+  const uint64_t expected[StatisticCount] = {
+      0xe964cffe3c5ea693u, 0x7ba91fb548eee689u, 0x145a0b840d180c6fu, 0xd4f669c1666165bcu, 0x02d86202fefeae91u,
+      0x49cad96af88a2466u, 0xb6fb81df36794c7fu, 0xdf336a4b2f500e5eu, 0x3c66f574c06fe569u, 0x7f9dcc24cd82ba11u};
+  TProbDist poisson, gamma;
+  poisson.SetDistType(dtPoisson);
+  poisson.Params[SlotPoissonLambda] = 1.3;
+  gamma.SetDistType(dtGamma);
+  gamma.Params[SlotGammaK] = 2.5;
+  gamma.Params[SlotGammaTheta] = 1.5;
+  for (int s = 0; s < StatisticCount; ++s) {
+    uint64_t hash = 0xCBF29CE484222325u;
+    for (const TProbDist* dist : {&poisson, &gamma}) {
+      RandSeed = 20240611u;
+      TRun run;
+      run.Reset(*dist, kCols, kRows, 10, 10, RandSeed, {static_cast<TStatistic>(s), kFirst});
+      run.StepTo(kRows);
+      for (int k = 1; k <= kRows; ++k) hash = Fnv1a(Fnv1a(hash, run.RowMean(k)), run.RowCompare(k));
+    }
+    EXPECT_EQ(hash, expected[s]) << StatisticKeys[s] << std::hex << " 0x" << hash;
   }
 }
 

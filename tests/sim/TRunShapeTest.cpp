@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/Random.h"
+#include "prob/TRowSum.h"
+#include "prob/TStatisticTheory.h"
+#include "sim/TRun.h"
+#include "sim/TStatistic.h"
+#include "tests/HistogramCounts.h"
+
+namespace {
+
+TProbDist Make(TDistType kind, std::initializer_list<std::pair<int, double>> params) {
+  TProbDist dist;
+  dist.SetDistType(kind);
+  for (const auto& [slot, value] : params) dist.Params[slot] = value;
+  return dist;
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+constexpr uint32_t Seed = 20261215u;
+
+// Every statistic, with a comparison of the first three values: each row's
+// statistics are those of its values, and the random stream ends where the
+// plain mean run's does, so the comparison draws nothing.
+TEST(RunShapeTest, EachRowKeepsItsStatisticAndThatOfItsFirstValuesWithoutExtraDraws) {
+  const TProbDist kinds[] = {Make(dtNormal, {{5, 2}, {6, 1.5}}), Make(dtExponential, {{9, 0.5}}),
+                             Make(dtBernoulli, {{8, 0.3}}), Make(dtPoisson, {{SlotPoissonLambda, 2}}),
+                             Make(dtGamma, {{SlotGammaK, 2}, {SlotGammaTheta, 2}})};
+  constexpr int m = 8, m2 = 3, iterations = 60;
+  for (const TProbDist& dist : kinds) {
+    TRun plain;
+    RandSeed = Seed;
+    plain.Reset(dist, m, iterations, 10, 10, Seed);
+    plain.StepTo(iterations);
+    const uint32_t plainEnd = RandSeed;
+    const double mu = dist.Mean(), sigma = std::sqrt(static_cast<double>(dist.Variance()));
+    for (int s = 0; s < StatisticCount; ++s) {
+      const TStatistic statistic = static_cast<TStatistic>(s);
+      SCOPED_TRACE(std::string(DistNames[dist.DistType]) + ", " + StatisticKeys[s]);
+      TRun run;
+      RandSeed = Seed;
+      run.Reset(dist, m, iterations, 10, 10, Seed, {statistic, m2});
+      run.StepTo(iterations);
+      EXPECT_EQ(RandSeed, plainEnd);
+      std::vector<double> values(m), scratch;
+      for (int k = 1; k <= iterations; ++k) {
+        run.RowValues(k, values.data());
+        const double whole = RowStatistic(statistic, values.data(), m, ColumnSum(values.data(), m), mu, sigma, scratch);
+        const double first = RowStatistic(statistic, values.data(), m2, ColumnSum(values.data(), m2), mu, sigma, scratch);
+        ASSERT_TRUE(SameBits(run.RowMean(k), whole)) << "row " << k;
+        ASSERT_TRUE(SameBits(run.RowCompare(k), first)) << "row " << k;
+      }
+      int counted = 0, compared = 0;
+      for (int i = 0; i <= run.MeanHist.NumBins + 1; ++i) {
+        counted += run.MeanHist.Bins[i].Count;
+        compared += run.CompareHist.Bins[i].Count;
+      }
+      EXPECT_EQ(counted, iterations);
+      EXPECT_EQ(compared, iterations);
+    }
+  }
+}
+
+// Changing the statistic, the comparison or the bins counts the rows drawn
+// again, from their start states: the stream and the iteration stay, and the
+// histograms are those of a run reset with that shape and stepped alike.
+TEST(RunShapeTest, ReshapeRecountsTheSameRowsWithoutTouchingTheStream) {
+  const TProbDist dist = Make(dtBinomial, {{7, 10}, {8, 0.3}});
+  const TRunShape shapes[] = {{TStatistic::Median, 2, false, true},
+                              {TStatistic::Max, 0, true, false},
+                              {TStatistic::Sd, 4, false, false},
+                              {}};
+  TRun run;
+  RandSeed = Seed;
+  run.Reset(dist, 7, 100, 10, 12, Seed);
+  run.StepTo(80);
+  run.StepTo(30);
+  const uint32_t end = RandSeed;
+  const std::vector<int> meanCounts = Counts(run.MeanHist), cumCounts = Counts(run.CumHist);
+  for (const TRunShape& shape : shapes) {
+    SCOPED_TRACE(StatisticKeys[StatisticIndex(shape.Statistic)]);
+    run.Reshape(shape);
+    EXPECT_EQ(RandSeed, end);
+    EXPECT_EQ(run.CurrentIter(), 30);
+    EXPECT_EQ(run.Generated(), 80);
+    TRun fresh;
+    RandSeed = Seed;
+    fresh.Reset(dist, 7, 100, 10, 12, Seed, shape);
+    fresh.StepTo(30);
+    EXPECT_EQ(Counts(run.IndHist), Counts(fresh.IndHist));
+    EXPECT_EQ(Counts(run.CumHist), Counts(fresh.CumHist));
+    EXPECT_EQ(Counts(run.MeanHist), Counts(fresh.MeanHist));
+    EXPECT_EQ(Counts(run.CompareHist), Counts(fresh.CompareHist));
+    EXPECT_EQ(run.MeanHist.MinValue, fresh.MeanHist.MinValue);
+    RandSeed = end;
+    run.StepTo(80);  // rows drawn before are not drawn again
+    EXPECT_EQ(RandSeed, end);
+    run.StepTo(30);
+  }
+  EXPECT_EQ(Counts(run.MeanHist), meanCounts);
+  EXPECT_EQ(Counts(run.CumHist), cumCounts);
+}
+
+TEST(RunShapeTest, ImpossibleShapeIsRefusedAndTheRunStaysAsItWas) {
+  TRun run;
+  run.Reset(Make(dtCauchy, {{SlotX0, 0}, {SlotCauchyGamma, 1}}), 5, 20, 10, 10, Seed);
+  run.StepTo(20);
+  const std::vector<int> counts = Counts(run.MeanHist);
+  const TRunShape impossible[] = {{TStatistic::Z}, {TStatistic::Mean, 5}, {TStatistic::Sd, 1}};
+  for (const TRunShape& shape : impossible) {
+    EXPECT_THROW(run.Reshape(shape), std::invalid_argument);
+    EXPECT_EQ(run.Shape(), TRunShape{});
+    EXPECT_EQ(Counts(run.MeanHist), counts);
+  }
+  TRun refused;
+  EXPECT_THROW(refused.Reset(Make(dtCauchy, {{SlotX0, 0}, {SlotCauchyGamma, 1}}), 5, 20, 10, 10, Seed, {TStatistic::T}),
+               std::invalid_argument);
+  EXPECT_FALSE(refused.Ready());
+}
+
+// The examples where regular bins drew holes: every bin of the values and of
+// the means holds possible values, the means' bins one lattice point each
+// (1/30 apart), and the mean 0.1 is its bin's centre.
+TEST(RunShapeTest, WholeNumberBinsLeaveNoEmptyBinInsideTheRange) {
+  const struct {
+    const char* name;
+    TProbDist dist;
+    int m;
+  } cases[] = {
+      {"Bernoulli(0.1), m = 30", Make(dtBernoulli, {{8, 0.1}}), 30},
+      {"Binomial(10, 0.1), m = 5", Make(dtBinomial, {{7, 10}, {8, 0.1}}), 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRun run;
+    run.Reset(c.dist, c.m, 2000, 10, 10, Seed, {TStatistic::Mean, 0, false, true});
+    run.StepTo(2000);
+    const double mu = c.dist.Mean();
+    const int centreBin = run.MeanHist.BinOf(mu);
+    EXPECT_NEAR((run.MeanHist.Bins[centreBin].LowerEdge + run.MeanHist.Bins[centreBin + 1].LowerEdge) / 2, mu, 1e-12);
+    for (const THistogram* hist : {&run.CumHist, &run.MeanHist}) {
+      int first = 1, last = hist->NumBins;
+      while (first < last && hist->Bins[first].Count == 0) ++first;
+      while (last > first && hist->Bins[last].Count == 0) --last;
+      for (int i = first; i <= last; ++i) EXPECT_GT(hist->Bins[i].Count, 0) << "bin " << i;
+      // Every bin holds some whole number, or some mean j / m.
+      const double per = hist == &run.CumHist ? 1.0 : c.m;
+      for (int i = 1; i <= hist->NumBins; ++i) {
+        const double lowest = std::ceil(hist->Bins[i].LowerEdge * per) / per;
+        EXPECT_EQ(hist->BinOf(lowest), i) << "bin " << i << " holds no possible value";
+      }
+    }
+  }
+  // The continuous kinds keep their regular bins.
+  TRun normal, shaped;
+  normal.Reset(Make(dtNormal, {{5, 0}, {6, 1}}), 30, 10, 10, 10, Seed);
+  shaped.Reset(Make(dtNormal, {{5, 0}, {6, 1}}), 30, 10, 10, 10, Seed, {TStatistic::Mean, 0, false, true});
+  EXPECT_EQ(normal.MeanHist.MinValue, shaped.MeanHist.MinValue);
+  EXPECT_EQ(normal.CumHist.MaxValue, shaped.CumHist.MaxValue);
+}
+
+TEST(RunShapeTest, SameAxisPutsLocationStatisticsOnTheValuesRange) {
+  const TProbDist dist = Make(dtExponential, {{9, 1}});
+  for (const TStatistic s : {TStatistic::Mean, TStatistic::Median, TStatistic::Min, TStatistic::Max,
+                             TStatistic::Sum, TStatistic::Sd}) {
+    SCOPED_TRACE(StatisticKeys[StatisticIndex(s)]);
+    TRun own, same;
+    own.Reset(dist, 20, 10, 10, 10, Seed, {s});
+    same.Reset(dist, 20, 10, 10, 10, Seed, {s, 0, true});
+    const bool onAxis = s != TStatistic::Sum && s != TStatistic::Sd;
+    EXPECT_EQ(same.MeanHist.MinValue, onAxis ? same.IndHist.MinValue : own.MeanHist.MinValue);
+    EXPECT_EQ(same.MeanHist.MaxValue, onAxis ? same.IndHist.MaxValue : own.MeanHist.MaxValue);
+  }
+}
+
+// The statistics of the statistic: the skew of exponential means shrinks as
+// 2 / sqrt(m); the maximum of m uniforms has mean m / (m + 1).
+TEST(RunShapeTest, SummaryMatchesTheoryForLargeRuns) {
+  TRun means;
+  means.Reset(Make(dtExponential, {{9, 1}}), 5, 20000, 10, 10, Seed);
+  means.StepTo(20000);
+  const TRunStats s = means.Stats();
+  EXPECT_NEAR(s.Summary.Skewness, 2 / std::sqrt(5.0), 0.1);
+  EXPECT_NEAR(s.Summary.TheorySkewness, 2 / std::sqrt(5.0), 1e-12);
+  EXPECT_EQ(s.Summary.Mean, s.MeanOfMeans);
+
+  TRun maxima;
+  maxima.Reset(Make(dtUniform, {{1, 0}, {2, 1}}), 9, 20000, 10, 10, Seed, {TStatistic::Max, 3});
+  maxima.StepTo(20000);
+  const TRunStats t = maxima.Stats();
+  EXPECT_NEAR(t.Summary.Mean, 0.9, 0.003);
+  EXPECT_NEAR(t.Summary.TheoryMean, 0.9, 1e-12);
+  EXPECT_NEAR(t.CompareSummary.Mean, 0.75, 0.004);
+  EXPECT_NEAR(t.CompareSummary.TheoryMean, 0.75, 1e-12);
+  EXPECT_EQ(t.Compare, 3);
+}
+
+// t of samples without spread is infinite: such rows are counted outside the
+// range and left out of the mean and SD.
+TEST(RunShapeTest, InfiniteTValuesAreLeftOutOfTheSummary) {
+  TRun run;
+  run.Reset(Make(dtBernoulli, {{8, 0.05}}), 3, 200, 10, 10, Seed, {TStatistic::T});
+  run.StepTo(200);
+  const TRunStats s = run.Stats();
+  EXPECT_GT(s.Summary.NonFinite, 0);
+  EXPECT_TRUE(std::isfinite(s.Summary.Mean));
+  EXPECT_GE(s.MeansOutside, s.Summary.NonFinite);
+}
+
+}  // namespace
