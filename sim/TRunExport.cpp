@@ -1,10 +1,12 @@
 #include "sim/TRunExport.h"
 
+#include <cmath>
 #include <ostream>
 #include <vector>
 
 #include "platform/TextConv.h"
 #include "sim/TRun.h"
+#include "sim/TStatistic.h"
 
 namespace {
 
@@ -16,14 +18,19 @@ constexpr size_t MaxNumberText = 24;
 bool WriteRunData(std::ostream& out, const TRun& run, const std::string& distribution, char separator,
                   int lastIteration, bool withValues, const std::function<bool(int)>& progress) {
   const TProbDist& dist = run.Dist();
-  const auto number = [separator](double x) { return FloatToStrShortest(x, separator); };
+  // A t of a sample without spread is infinite or undefined: an empty cell,
+  // which a spreadsheet leaves out of its sums as the statistics do.
+  const auto number = [separator](double x) { return std::isfinite(x) ? FloatToStrShortest(x, separator) : std::string(); };
   out << "distribution\t" << distribution << '\n';
   for (int slot : ParamSlots)
     if (UsesSlot(dist.ParamSet, slot)) out << ParamKey(slot) << '\t' << number(dist.Params[slot]) << '\n';
   out << "seed\t" << run.Seed() << '\n';
   out << "observations\t" << run.Observations() << '\n';
   if (!withValues) out << "note\tThe observations are left out: with them the text would be too large.\n";
-  out << "\niteration\tmean";
+  const char* const key = StatisticKeys[StatisticIndex(run.Shape().Statistic)];
+  const int compare = run.Shape().Compare;
+  out << "\niteration\t" << key;
+  if (compare > 0) out << '\t' << key << "_first_" << compare;
   const int m = run.Observations();
   if (withValues)
     for (int j = 1; j <= m; ++j) out << "\tx" << j;
@@ -35,6 +42,10 @@ bool WriteRunData(std::ostream& out, const TRun& run, const std::string& distrib
     line = std::to_string(k);
     line += '\t';
     line += number(run.RowMean(k));
+    if (compare > 0) {
+      line += '\t';
+      line += number(run.RowCompare(k));
+    }
     if (withValues) {
       run.RowValues(k, row.data());
       for (double x : row) {
@@ -50,6 +61,6 @@ bool WriteRunData(std::ostream& out, const TRun& run, const std::string& distrib
 }
 
 size_t RunDataSizeBound(const TRun& run, int lastIteration) {
-  const size_t perLine = 12 + (size_t(run.Observations()) + 1) * (MaxNumberText + 1);
+  const size_t perLine = 12 + (size_t(run.Observations()) + 2) * (MaxNumberText + 1);
   return 1024 + size_t(run.Observations()) * 8 + perLine * size_t(lastIteration);
 }

@@ -13,15 +13,19 @@ class TRun;
 //   observations<TAB><m>
 //   [note<TAB><why the values are left out>]
 //   <empty line>
-//   iteration<TAB>mean<TAB>x1<TAB>...<TAB>xm
+//   iteration<TAB><statistic>[<TAB><statistic>_first_<M2>]<TAB>x1<TAB>...<TAB>xm
 //   one line per iteration 1 .. lastIteration
+// where <statistic> is the run's statistic's key ("mean", "median", ...) and
+// the second column, the statistic of the first M2 values, is there only
+// when the run compares sample sizes. An infinite or undefined statistic (t
+// of a sample without spread) is an empty cell.
 // Every number is the shortest text that reads back to the same double, with
 // `separator` as the decimal separator.
 
 // Writes the text above for iterations 1 .. lastIteration of `run`, rows drawn
 // again from their start states. With withValues false the lines hold the
 // iteration and mean only, the header says so in a note line and reads
-// "iteration<TAB>mean". `progress(k)` is called after each iteration line; when
+// "iteration<TAB>mean" (or the statistic's columns). `progress(k)` is called after each iteration line; when
 // it returns false writing stops and false is returned. Requires
 // 0 <= lastIteration <= run.Generated() and the rows' means tallied
 // (lastIteration <= run.CurrentIter()).

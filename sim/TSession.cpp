@@ -39,7 +39,8 @@ void TSession::Reset(const TRunSettings& settings) {
   try {
     run_.Clear();
     const TProbDist dist = settings.Dist();
-    run_.Reset(dist, settings.Observations, settings.Samples, settings.Bins, settings.MeanBins, state_);
+    run_.Reset(dist, settings.Observations, settings.Samples, settings.Bins, settings.MeanBins, state_,
+               settings.Shape);
     settings_ = settings;
     settings_.Seed = run_.Seed();
     run_.DrawRowsUpTo(1, state_);
@@ -49,6 +50,14 @@ void TSession::Reset(const TRunSettings& settings) {
     run_.Clear();
     throw;
   }
+}
+
+void TSession::Reshape(const TRunShape& shape) {
+  if (!run_.Ready() || shape == run_.Shape()) return;
+  Cancel();
+  wanted_ = run_.CurrentIter();
+  run_.Reshape(shape);
+  settings_.Shape = shape;
 }
 
 void TSession::Clear() {

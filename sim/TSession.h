@@ -36,6 +36,11 @@ class TSession {
   // the old or the new run remains (Ready() is false) and the error propagates.
   void Reset(const TRunSettings& settings);
 
+  // Shows the run as `shape` says (TRun::Reshape), after stopping background
+  // work; the rows, the stream and the iteration shown stay. Throws as
+  // TRun::Reshape, the run then unchanged. Nothing to do without a run.
+  void Reshape(const TRunShape& shape);
+
   // Stops background work and forgets the run.
   void Clear();
 

@@ -6,6 +6,7 @@
 #include "platform/FloatMath.h"
 #include "platform/TextConv.h"
 #include "sim/TRun.h"
+#include "sim/TStatistic.h"
 
 const char* const NoPopulationText =
     "From Data needs a population: open one with File > Open Population... or paste one with Edit > Paste "
@@ -193,9 +194,29 @@ TProbDist TRunSettings::Dist() const {
 void TRunSettings::TakeChecked(const TRunSettings& checked) {
   const int samples = Samples;
   const std::optional<uint32_t> seed = Seed;
+  const TRunShape shape = Shape;
   *this = checked;
   Samples = samples;
   Seed = seed;
+  Shape = shape;
+}
+
+std::string CompareRangeText(int observations) {
+  if (observations < 2) return "Comparing sample sizes needs # Observations of at least 2.";
+  return "The compared sample size must be a whole number between 1 and " + IntToStr(observations - 1) + ".";
+}
+
+std::optional<TSettingProblem> ShapeProblem(const TRunSettings& settings) {
+  const TRunShape& shape = settings.Shape;
+  const int m = settings.Observations;
+  const TProbDist dist = settings.Dist();
+  std::string problem = StatisticProblem(shape.Statistic, dist, m);
+  if (problem.empty() && shape.Compare != 0) {
+    problem = shape.Compare < 1 || shape.Compare >= m ? CompareRangeText(m)
+                                                       : StatisticProblem(shape.Statistic, dist, shape.Compare);
+  }
+  if (problem.empty()) return std::nullopt;
+  return TSettingProblem{TSettingField::Observations, 0, problem, ErrorCaption};
 }
 
 bool IsWholeNumber(double x) { return static_cast<long double>(FTrunc(x)) == x; }

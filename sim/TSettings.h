@@ -22,6 +22,8 @@ struct TRunSettings {
   int MeanBins = 10;
   int Samples = MaxIterations;
   std::optional<uint32_t> Seed;
+  // The statistic shown and how (the Simulation and View menus).
+  TRunShape Shape;
   // The From Data kind's values; kept whichever kind is chosen, so that
   // looking at another kind does not lose them.
   std::shared_ptr<const TPopulation> Population;
@@ -29,7 +31,7 @@ struct TRunSettings {
   // The distribution these settings describe.
   TProbDist Dist() const;
   // Takes what CheckSettings decides (kind, parameters, observations, bins)
-  // from `checked`, keeping these settings' samples and seed.
+  // from `checked`, keeping these settings' samples, seed and shape.
   void TakeChecked(const TRunSettings& checked);
 };
 
@@ -84,6 +86,14 @@ extern const char* const NoPopulationText;
 // whole-number fields (n when the kind uses it, observations, bins) are cut to
 // whole numbers. Samples and Seed of the result are left at their start values.
 TSettingsCheck CheckSettings(const TSettingsText& text, char separator);
+
+// Why settings.Shape cannot show samples of settings.Observations values of
+// settings' kind: its statistic needs what the kind lacks, or more values, or
+// the compared sample size is not below the sample size. Nothing when it can.
+std::optional<TSettingProblem> ShapeProblem(const TRunSettings& settings);
+
+// The words of a compared sample size outside 1 .. m - 1.
+std::string CompareRangeText(int observations);
 
 // The text a field shows for settings that passed the check, with `separator`:
 // whole numbers without a separator ("10"), others in general form. A

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FloatMath.h"
 #include "platform/Random.h"
+#include "platform/TextConv.h"
 #include "sim/TRunExport.h"
 #include "tests/HistogramCounts.h"
 
@@ -221,4 +223,42 @@ TEST(SessionTest, ALargeSaveRunsInTheBackgroundAndACancelLeavesNoFile) {
   EXPECT_TRUE(report.SaveFinished);
   EXPECT_EQ(report.Error, SaveErrorText(path.string(), "No space left on device"));
   EXPECT_TRUE(dir.Empty());
+}
+
+// A new statistic or comparison reaches the data text at once: its columns
+// are named and hold each row's statistics, which read back bit for bit; t of
+// a sample without spread is an empty cell.
+TEST(SessionTest, ReshapedRunWritesItsStatisticColumns) {
+  TSession session(7);
+  session.Reset(Settings(dtBernoulli, {{SlotP, 0.2}}, 4));
+  session.GoTo(60);
+  const uint32_t stream = session.StreamState();
+  session.Reshape({TStatistic::T, 2});
+  EXPECT_EQ(session.StreamState(), stream);
+  EXPECT_EQ(session.Settings().Shape.Statistic, TStatistic::T);
+  std::istringstream text(session.DataText('.', SIZE_MAX));
+  std::string line;
+  while (std::getline(text, line) && line.rfind("iteration", 0) != 0) {
+  }
+  EXPECT_EQ(line, "iteration\tt\tt_first_2\tx1\tx2\tx3\tx4");
+  int empty = 0;
+  for (int k = 1; k <= 60 && std::getline(text, line); ++k) {
+    std::vector<std::string> cells;
+    std::istringstream row(line);
+    for (std::string cell; std::getline(row, cell, '\t');) cells.push_back(cell);
+    ASSERT_EQ(cells.size(), 7u) << line;
+    const double columns[] = {session.Run().RowMean(k), session.Run().RowCompare(k)};
+    for (int c = 0; c < 2; ++c) {
+      if (!std::isfinite(columns[c])) {
+        EXPECT_EQ(cells[1 + c], "") << line;
+        ++empty;
+      } else {
+        EXPECT_EQ(StrToFloat(cells[1 + c], '.'), columns[c]) << line;
+      }
+    }
+  }
+  EXPECT_GT(empty, 0) << "no sample without spread: the case is not covered";
+  // Without a run there is nothing to reshape.
+  TSession idle(7);
+  EXPECT_NO_THROW(idle.Reshape({TStatistic::Median}));
 }

@@ -323,3 +323,39 @@ TEST(SettingsTest, EveryExtremeValueEitherResetsOrIsRefusedOnItsField) {
     }
   }
 }
+
+namespace {
+
+TEST(SettingsTest, ShapeProblemsNameWhatTheStatisticOrComparisonNeeds) {
+  const auto settings = [](TDistType kind, int m, TRunShape shape) {
+    TRunSettings s;
+    s.Kind = kind;
+    s.Observations = m;
+    s.Shape = shape;
+    return s;
+  };
+  const struct {
+    TRunSettings settings;
+    const char* message;  // the start of the message; nullptr: no problem
+  } cases[] = {
+      {settings(dtNormal, 5, {TStatistic::Median, 2}), nullptr},
+      {settings(dtNormal, 2, {TStatistic::Mean, 1}), nullptr},
+      {settings(dtCauchy, 5, {TStatistic::Z}), "The standardised mean z needs a population with a finite mean"},
+      {settings(dtNormal, 1, {TStatistic::Sd}), "The standard deviation needs at least 2 observations"},
+      {settings(dtNormal, 5, {TStatistic::Mean, 5}), "The compared sample size must be a whole number between 1 and 4."},
+      {settings(dtNormal, 1, {TStatistic::Mean, 1}), "Comparing sample sizes needs # Observations of at least 2."},
+      {settings(dtNormal, 5, {TStatistic::Variance, 1}), "The variance needs at least 2 observations"},
+  };
+  for (const auto& c : cases) {
+    const std::optional<TSettingProblem> problem = ShapeProblem(c.settings);
+    if (!c.message) {
+      EXPECT_FALSE(problem) << problem->Message;
+      continue;
+    }
+    ASSERT_TRUE(problem) << c.message;
+    EXPECT_EQ(problem->Message.rfind(c.message, 0), 0u) << problem->Message;
+    EXPECT_EQ(problem->Field, TSettingField::Observations);
+  }
+}
+
+}  // namespace
