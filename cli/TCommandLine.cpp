@@ -1,6 +1,8 @@
 #include "cli/TCommandLine.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,6 +14,7 @@
 #include "sim/PopulationText.h"
 #include "sim/TRunExport.h"
 #include "sim/TRunLimits.h"
+#include "sim/TStatistic.h"
 
 const char* const UsageText =
     "Usage: samplora-demo [OPTIONS] [LESSON]\n"
@@ -36,6 +39,12 @@ const char* const UsageText =
     "                         implies --distribution data\n"
     "  --observations M  --samples N  --bins B  --mean-bins B\n"
     "  --seed S  --iteration K\n"
+    "  --statistic NAME       the statistic of each sample: mean, sum, median, sd,\n"
+    "                         variance, min, max, range, z or t (default mean)\n"
+    "  --compare M2           also the statistic of each sample's first M2 values,\n"
+    "                         1 <= M2 < M\n"
+    "  --whole-number-bins    bins centred on whole numbers (the discrete kinds)\n"
+    "  --same-axis            the statistic on the population's axis\n"
     "  --export-data FILE     write the Copy Data text of samples 1..K\n"
     "                         ('-' = standard output)\n"
     "  --export-picture FILE  write the picture as PNG, as Save Picture does\n"
@@ -62,19 +71,25 @@ constexpr TOption Options[] = {
     {"--distribution", true}, {"--param", true},          {"--population", true}, {"--observations", true},
     {"--samples", true},      {"--bins", true},           {"--mean-bins", true},  {"--seed", true},
     {"--iteration", true},    {"--export-data", true},    {"--export-picture", true}, {"--size", true},
-    {"--scale", true},        {"--save-lesson", true},    {"--help", false},      {"--version", false},
+    {"--scale", true},        {"--save-lesson", true},    {"--statistic", true},  {"--compare", true},
+    {"--whole-number-bins", false}, {"--same-axis", false}, {"--help", false},      {"--version", false},
 };
 
 // The options that set the run rather than say what to write.
-constexpr const char* RunOptions[] = {"--distribution", "--param",     "--population", "--observations", "--samples",
-                                      "--bins",         "--mean-bins", "--seed",       "--iteration"};
+constexpr const char* RunOptions[] = {"--distribution", "--param",     "--population", "--observations",
+                                      "--samples",      "--bins",      "--mean-bins",  "--seed",
+                                      "--iteration",    "--statistic", "--compare",    "--whole-number-bins",
+                                      "--same-axis"};
+// The options that take no value and turn a choice on.
+constexpr const char* FlagOptions[] = {"--whole-number-bins", "--same-axis"};
 
 class TParser {
  public:
   explicit TParser(const std::vector<std::string>& args) : args_(args) {}
 
   TCommandLine Parse() {
-    if (Scan() && ApplyLesson() && ApplySettings() && ApplyRun() && ApplyOutputs() && ApplyPicture()) {
+    if (Scan() && ApplyLesson() && ApplySettings() && ApplyRun() && ApplyShape() && ApplyOutputs() &&
+        ApplyPicture()) {
       const bool output = !line_.DataPath.empty() || !line_.PicturePath.empty() || !line_.SavePath.empty();
       line_.Action = output ? TCommandAction::Export : TCommandAction::Window;
       line_.StartRun = !line_.LessonPath.empty() || runOptionGiven_;
@@ -112,8 +127,14 @@ class TParser {
       for (const TOption& o : Options)
         if (name == o.Name) option = &o;
       if (!option) return Fail(name, "unknown option; see --help.");
+      for (const char* run : RunOptions)
+        if (name == run) runOptionGiven_ = true;
       if (!option->Value) {
         if (equals != std::string::npos) return Fail(name, "takes no value.");
+        if (std::find(std::begin(FlagOptions), std::end(FlagOptions), name) != std::end(FlagOptions)) {
+          given_[name] = {};
+          continue;
+        }
         line_ = TCommandLine();
         line_.Action = name == "--help" ? TCommandAction::Help : TCommandAction::Version;
         return false;
@@ -125,8 +146,6 @@ class TParser {
         value = args_[++i];
       else
         return Fail(name, "needs a value.");
-      for (const char* run : RunOptions)
-        if (name == run) runOptionGiven_ = true;
       if (name == "--param") {
         const size_t split = value.find('=');
         if (split == std::string::npos) return Fail(name, "\"" + value + "\" must be KEY=VALUE, e.g. p=0.5.");
@@ -228,6 +247,32 @@ class TParser {
     } else if (lesson.Iteration && *lesson.Iteration > samples) {
       return Fail("--samples", "the lesson shows iteration " + IntToStr(*lesson.Iteration) + ", beyond " +
                                    IntToStr(samples) + " samples; give --iteration as well.");
+    }
+    return true;
+  }
+
+  bool ApplyShape() {
+    TRunSettings& settings = line_.Lesson.Settings;
+    TRunShape& shape = settings.Shape;
+    if (const std::string* text = Given("--statistic")) {
+      const std::optional<TStatistic> statistic = StatisticNamed(*text);
+      if (!statistic) return Fail("--statistic", UnknownStatisticText(*text));
+      shape.Statistic = *statistic;
+    }
+    if (const std::string* text = Given("--compare")) {
+      const auto compare = ParseWholeNumber(*text, 1, static_cast<uint64_t>(std::max(1, settings.Observations - 1)));
+      if (!compare || *compare >= static_cast<uint64_t>(settings.Observations))
+        return Fail("--compare", CompareRangeText(settings.Observations));
+      shape.Compare = static_cast<int>(*compare);
+    }
+    if (Given("--whole-number-bins")) shape.WholeNumberBins = true;
+    if (Given("--same-axis")) shape.SameAxis = true;
+    if (const std::optional<TSettingProblem> problem = ShapeProblem(settings)) {
+      const char* where = Given("--compare")        ? "--compare"
+                          : Given("--statistic")    ? "--statistic"
+                          : Given("--observations") ? "--observations"
+                                                    : "--distribution";
+      return Fail(where, problem->Message);
     }
     return true;
   }

@@ -25,6 +25,7 @@
 #include "sim/TRunExport.h"
 #include "sim/TRunLimits.h"
 #include "sim/TSession.h"
+#include "sim/TStatistic.h"
 
 namespace {
 
@@ -48,7 +49,10 @@ class TLessonReader {
 
   // The problem, or empty with `lesson` filled in.
   std::string Read(TLesson& lesson) {
-    if (!ReadHeader() || !ReadSettings(lesson.Settings) || !ReadRun(lesson) || !ReadView(lesson.View)) return problem_;
+    if (!ReadHeader() || !ReadSettings(lesson.Settings) || !ReadRun(lesson) || !ReadShape(lesson.Settings) ||
+        !ReadView(lesson.View))
+      return problem_;
+    if (const std::optional<TSettingProblem> problem = ShapeProblem(lesson.Settings)) return problem->Message;
     return {};
   }
 
@@ -172,6 +176,40 @@ class TLessonReader {
     return problem_.empty();
   }
 
+  // The statistic at the top level; the View menu's choices of how it is
+  // shown in "view".
+  bool ReadShape(TRunSettings& settings) {
+    TRunShape& shape = settings.Shape;
+    const QJsonValue statistic = root_.value(QLatin1String("statistic"));
+    if (!statistic.isUndefined()) {
+      if (!statistic.isString()) return WrongType("statistic", "text");
+      const std::string key = statistic.toString().toStdString();
+      const std::optional<TStatistic> found = StatisticNamed(key);
+      if (!found) return Fail(UnknownStatisticText(key));
+      shape.Statistic = *found;
+    }
+    const QJsonValue view = root_.value(QLatin1String("view"));
+    if (!view.isObject()) return true;  // ReadView says what is wrong with it
+    const QJsonObject object = view.toObject();
+    const struct {
+      const char* key;
+      bool TRunShape::*option;
+    } options[] = {{"sameAxis", &TRunShape::SameAxis}, {"wholeNumberBins", &TRunShape::WholeNumberBins}};
+    for (const auto& option : options) {
+      const QJsonValue v = object.value(QLatin1String(option.key));
+      if (v.isUndefined()) continue;
+      if (!v.isBool()) return WrongType(std::string("view.") + option.key, "true or false");
+      shape.*option.option = v.toBool();
+    }
+    double compare = 0;
+    if (Number(object, "compare", "view.compare", compare)) {
+      // 0 is off; ShapeProblem checks it against the sample size.
+      if (!WholeBetween(compare, 0, MaxObservations)) return Fail(CompareRangeText(settings.Observations));
+      shape.Compare = static_cast<int>(compare);
+    }
+    return problem_.empty();
+  }
+
   bool ReadView(TLessonView& view) {
     const QJsonValue value = root_.value(QLatin1String("view"));
     if (value.isUndefined()) return true;
@@ -262,7 +300,9 @@ std::string WriteLesson(const TLesson& lesson) {
   const TProbDist dist = s.Dist();
   std::string text = "{\n";
   text += "  \"format\": \"" + std::string(LessonFormat) + "\",\n";
-  text += "  \"version\": " + IntToStr(LessonVersion) + ",\n";
+  // A lesson that shows more than the mean needs a program that can.
+  const bool shaped = !(s.Shape == TRunShape{});
+  text += "  \"version\": " + IntToStr(shaped ? LessonVersion : FirstLessonVersion) + ",\n";
   text += "  \"distribution\": \"" + std::string(DistNames[s.Kind]) + "\",\n";
   text += "  \"params\": {";
   const char* joint = "\n";
@@ -281,10 +321,15 @@ std::string WriteLesson(const TLesson& lesson) {
   if (s.Seed) text += "  \"seed\": " + IntToStr(*s.Seed) + ",\n";
   if (lesson.Iteration) text += "  \"iteration\": " + IntToStr(*lesson.Iteration) + ",\n";
   text += "  \"speed\": " + IntToStr(lesson.Speed) + ",\n";
+  if (s.Shape.Statistic != TStatistic::Mean)
+    text += "  \"statistic\": \"" + std::string(StatisticKeys[StatisticIndex(s.Shape.Statistic)]) + "\",\n";
   text += "  \"view\": {\n";
   text += "    \"statistics\": " + Bool(lesson.View.Statistics) + ",\n";
   text += "    \"normalCurve\": " + Bool(lesson.View.NormalCurve) + ",\n";
   text += "    \"populationCurve\": " + Bool(lesson.View.PopulationCurve) + ",\n";
+  if (s.Shape.SameAxis) text += "    \"sameAxis\": true,\n";
+  if (s.Shape.WholeNumberBins) text += "    \"wholeNumberBins\": true,\n";
+  if (s.Shape.Compare > 0) text += "    \"compare\": " + IntToStr(s.Shape.Compare) + ",\n";
   text += "    \"zoom\": " + IntToStr(lesson.View.ZoomPercent) + "\n";
   text += "  }\n}\n";
   return text;

@@ -24,7 +24,10 @@
 // comes back as 0.
 
 inline constexpr char LessonFormat[] = "samplora-lesson";
-inline constexpr int LessonVersion = 1;
+inline constexpr int LessonVersion = 2;
+// The version written for a lesson that only uses what the first one knew
+// (the mean, no comparison, regular bins), so older programs still open it.
+inline constexpr int FirstLessonVersion = 1;
 inline constexpr char LessonExtension[] = ".samplora";
 inline constexpr char LessonMimeType[] = "application/x-samplora-lesson";
 // A longer file is no lesson; nothing is read beyond this. It has room for a

@@ -5,6 +5,7 @@
 
 #include "platform/TextConv.h"
 #include "sim/TRunExport.h"
+#include "sim/TStatistic.h"
 
 namespace {
 
@@ -64,6 +65,11 @@ std::string ParamKeyProblem(TDistType kind, const std::string& key) {
 std::string UnknownKindText(const std::string& name) {
   return "There is no distribution \"" + name + "\"; choose " +
          WordList(DistNames, [](const char* n) { return std::string(n); }) + ".";
+}
+
+std::string UnknownStatisticText(const std::string& key) {
+  return "There is no statistic \"" + key + "\"; choose " +
+         WordList(StatisticKeys, [](const char* k) { return std::string(k); }) + ".";
 }
 
 std::string IterationRangeText(int samples) {

@@ -55,6 +55,10 @@ std::string ParamKeyProblem(TDistType kind, const std::string& key);
 // name that DistKindNamed does not know.
 std::string UnknownKindText(const std::string& name);
 
+// Why `key` names no statistic ("There is no statistic "mode"; ..."), for a
+// key that StatisticNamed does not know.
+std::string UnknownStatisticText(const std::string& key);
+
 // The words for a sample to show outside 1 .. samples.
 std::string IterationRangeText(int samples);
 // The words for a speed outside LessonPlaySpeeds and a zoom outside LessonZoomSteps.

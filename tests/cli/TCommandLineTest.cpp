@@ -26,6 +26,7 @@
 #include "prob/TPopulation.h"
 #include "sim/TRunExport.h"
 #include "sim/TSession.h"
+#include "sim/TStatistic.h"
 #include "tests/TempDir.h"
 
 namespace {
@@ -123,6 +124,28 @@ TEST(CommandLineTest, ExportedDataIsCopyDataOfTheSameRunForEachKind) {
   }
 }
 
+// Every statistic, compared and on whole-number bins, exports the window's
+// Copy Data text, so each can be checked without a window.
+TEST(CommandLineTest, ExportedDataOfEachStatisticIsCopyData) {
+  for (int s = 0; s < StatisticCount; ++s) {
+    SCOPED_TRACE(StatisticKeys[s]);
+    const TAnswer answer = Answer({"--distribution", "poisson", "--param", "lambda=2", "--observations", "6",
+                                   "--samples", "40", "--seed", "99", "--statistic", StatisticKeys[s], "--compare", "3",
+                                   "--whole-number-bins", "--same-axis", "--export-data", "-"});
+    ASSERT_EQ(answer.status, 0) << answer.err;
+    TRunSettings settings = TLesson::StartSettings();
+    settings.Kind = dtPoisson;
+    settings.Params[SlotPoissonLambda] = 2;
+    settings.Observations = 6;
+    settings.Samples = 40;
+    settings.Seed = 99;
+    settings.Shape = {static_cast<TStatistic>(s), 3, true, true};
+    EXPECT_EQ(answer.out, WindowDataText(settings, 40));
+    EXPECT_NE(answer.out.find(std::string("iteration\t") + StatisticKeys[s] + "\t" + StatisticKeys[s] + "_first_3\tx1"),
+              std::string::npos);
+  }
+}
+
 TEST(CommandLineTest, OptionsApplyOverTheLessonAndTheLessonOverTheStartValues) {
   const TTempDir dir;
   TLesson saved;
@@ -192,7 +215,7 @@ TEST(CommandLineTest, APopulationFileMeansFromDataReadAsTheWindowReadsIt) {
 TEST(CommandLineTest, BadInputPrintsOneLineAndWritesNothing) {
   const TTempDir dir;
   const std::string d = dir.path.string();
-  std::ofstream(dir / "newer.samplora") << R"({"format": "samplora-lesson", "version": 2})";
+  std::ofstream(dir / "newer.samplora") << R"({"format": "samplora-lesson", "version": 3})";
   std::ofstream(dir / "junk.samplora") << "junk";
   std::ofstream(dir / "p.samplora") << R"({"format": "samplora-lesson", "distribution": "binomial", "iteration": 400})";
   std::ofstream(dir / "pop.csv") << "1\n2\n";
@@ -270,6 +293,17 @@ TEST(CommandLineTest, BadInputPrintsOneLineAndWritesNothing) {
        "--population: Could not open \"" + d + "/missing.csv\": No such file or directory"},
       {with({"--population", d + "/bad.csv"}),
        "--population: Could not open \"" + d + "/bad.csv\": Line 3 is not a number: \"abc\"."},
+      // The statistic and the comparison.
+      {with({"--statistic", "mode"}),
+       "--statistic: There is no statistic \"mode\"; choose mean, sum, median, sd, variance, min, max, range, z or t."},
+      {with({"--compare", "10"}), "--compare: The compared sample size must be a whole number between 1 and 9."},
+      {with({"--compare", "0"}), "--compare: The compared sample size must be a whole number between 1 and 9."},
+      {with({"--whole-number-bins=yes"}), "--whole-number-bins: takes no value."},
+      {with({"--distribution", "cauchy", "--statistic", "z"}),
+       "--statistic: The standardised mean z needs a population with a finite mean and variance; the Cauchy "
+       "distribution has neither."},
+      {with({"--statistic", "sd", "--observations", "1"}),
+       "--statistic: The standard deviation needs at least 2 observations per sample."},
       // The check's words for a run that could not be drawn.
       {with({"--distribution", "lognormal", "--param", "mu=1e300"}),
        "--param mu: \u03bc is too large: the values would not fit the plot."},

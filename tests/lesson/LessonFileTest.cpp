@@ -166,7 +166,7 @@ TEST(LessonFileTest, RefusedLessonsNameTheFileAndTheFirstProblem) {
       {"[1]", "The file is not a Samplora Demo lesson."},
       {R"({"format": "other"})", "The file is not a Samplora Demo lesson."},
       {R"({"version": 1})", "The file is not a Samplora Demo lesson."},
-      {head + R"("version": 2, "distribution": "gamma"})", "This lesson needs a newer version of Samplora Demo."},
+      {head + R"("version": 3, "distribution": "gamma"})", "This lesson needs a newer version of Samplora Demo."},
       {head + R"("version": "1"})", R"("version" must be a number.)"},
       {head + R"("distribution": 5})", R"("distribution" must be text.)"},
       {head + R"("distribution": "weibull"})",
@@ -193,6 +193,15 @@ TEST(LessonFileTest, RefusedLessonsNameTheFileAndTheFirstProblem) {
       {head + R"("view": true})", R"("view" must be an object.)"},
       {head + R"("view": {"statistics": 1}})", R"("view.statistics" must be true or false.)"},
       {head + R"("view": {"zoom": 110}})", "Zoom must be 100, 125, 150, 200 or 300 percent."},
+      // The statistic and how it is shown.
+      {head + R"("statistic": "mode"})",
+       R"(There is no statistic "mode"; choose mean, sum, median, sd, variance, min, max, range, z or t.)"},
+      {head + R"("statistic": 2})", R"("statistic" must be text.)"},
+      {head + R"("view": {"compare": 10}})", "The compared sample size must be a whole number between 1 and 9."},
+      {head + R"("view": {"compare": 2.5}})", "The compared sample size must be a whole number between 1 and 9."},
+      {head + R"("view": {"wholeNumberBins": "yes"}})", R"("view.wholeNumberBins" must be true or false.)"},
+      {head + R"("distribution": "cauchy", "statistic": "t"})",
+       "The t statistic needs a population with a finite mean and variance; the Cauchy distribution has neither."},
       // The later kinds: their own keys and checks, and From Data's population.
       {head + R"("distribution": "student-t", "params": {"lambda": 1}})",
        R"(The student-t distribution has no parameter "lambda"; its parameter is nu.)"},
@@ -215,6 +224,22 @@ TEST(LessonFileTest, RefusedLessonsNameTheFileAndTheFirstProblem) {
     const TLessonRead read = ReadLesson(c.text, "f.samplora");
     EXPECT_EQ(read.Problem, "Could not open \"f.samplora\": " + c.problem) << c.text;
   }
+}
+
+// The statistic, the comparison and the bins come back as saved; a lesson
+// that shows the plain mean keeps the first version, so older programs open it.
+TEST(LessonFileTest, TheShapeComesBackAndOnlyAShapedLessonNeedsTheNewVersion) {
+  TLesson plain;
+  EXPECT_NE(WriteLesson(plain).find("\"version\": 1,"), std::string::npos);
+  TLesson shaped;
+  shaped.Settings.Kind = dtBinomial;
+  shaped.Settings.Shape = {TStatistic::Median, 4, true, true};
+  const std::string text = WriteLesson(shaped);
+  EXPECT_NE(text.find("\"version\": 2,"), std::string::npos);
+  const TLessonRead read = ReadLesson(text, "f.samplora");
+  ASSERT_TRUE(read.Ok()) << read.Problem;
+  EXPECT_EQ(read.Lesson.Settings.Shape, shaped.Settings.Shape);
+  EXPECT_EQ(WriteLesson(read.Lesson), text);
 }
 
 TEST(LessonFileTest, FilesAreSavedAllOrNothingAndReadBack) {
