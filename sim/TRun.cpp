@@ -114,19 +114,18 @@ void TRun::Lay() {
     mu = standardError = sigma = NaN;
   }
 
-  IndHist = THistogram();
-  CumHist = THistogram();
-  MeanHist = THistogram();
-  CompareHist = THistogram();
-  for (THistogram* hist : {&IndHist, &CumHist}) {
-    hist->SetNumBins(layout.Values.Bins);
-    hist->SetMinValue(layout.Values.Lower);
-    hist->SetMaxValue(layout.Values.Upper);
-  }
-  for (THistogram* hist : {&MeanHist, &CompareHist}) {
-    hist->SetNumBins(layout.Statistic.Bins);
-    hist->SetMinValue(layout.Statistic.Lower);
-    hist->SetMaxValue(layout.Statistic.Upper);
+  // The histograms keep where the picture laid them; the compared one lies
+  // over the statistic's.
+  const TRect rects[] = {IndHist.PlotRect, CumHist.PlotRect, MeanHist.PlotRect, MeanHist.PlotRect};
+  THistogram* const hists[] = {&IndHist, &CumHist, &MeanHist, &CompareHist};
+  for (int h = 0; h < 4; ++h) {
+    THistogram& hist = *hists[h];
+    const TBinLayout& bins = h < 2 ? layout.Values : layout.Statistic;
+    hist = THistogram();
+    hist.SetNumBins(bins.Bins);
+    hist.SetMinValue(bins.Lower);
+    hist.SetMaxValue(bins.Upper);
+    if (rects[h].Right > rects[h].Left) hist.SetDrawRect(rects[h]);
   }
   theory_ = std::move(theory);
   compareTheory_ = std::move(compareTheory);

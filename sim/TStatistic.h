@@ -13,17 +13,17 @@ class TProbDist;
 // Each statistic's name on the command line and in lesson files, by ordinal.
 inline constexpr const char* StatisticKeys[] = {"mean", "sum", "median", "sd", "variance",
                                                 "min",  "max", "range",  "z",  "t"};
-// Its entry in the menu (UTF-8).
-inline constexpr const char* StatisticMenuTexts[] = {"Mean",
-                                                     "Sum",
-                                                     "Median",
-                                                     "Standard Deviation (n \u2212 1)",
-                                                     "Variance (n \u2212 1)",
-                                                     "Minimum",
-                                                     "Maximum",
-                                                     "Range",
-                                                     "Standardised Mean z",
-                                                     "t"};
+// Its entry in the menu (UTF-8), '&' before the letter that chooses it.
+inline constexpr const char* StatisticMenuTexts[] = {"&Mean",
+                                                     "&Sum",
+                                                     "Medi&an",
+                                                     "Standard &Deviation (n \u2212 1)",
+                                                     "&Variance (n \u2212 1)",
+                                                     "M&inimum",
+                                                     "Ma&ximum",
+                                                     "&Range",
+                                                     "Standardised Mean &z",
+                                                     "&t"};
 // The title of its histogram's legend.
 inline constexpr const char* StatisticLegendTitles[] = {
     "x-Mean Histogram",  "Sum Histogram",     "Median Histogram",  "SD Histogram", "Variance Histogram",

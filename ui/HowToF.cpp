@@ -60,9 +60,11 @@ per second, or Fastest. A long step or save shows a progress bar with
 
 <h3>Curves and statistics</h3>
 <ul>
-<li><b>Normal Curve</b> (View &gt; Normal Curve, Ctrl+N): the bell the theorem
-predicts, over the blue bars. The red marks under its axis are &mu; and one and
-two standard errors either side.</li>
+<li><b>Theory Curve</b> (View &gt; Theory Curve, Ctrl+N): what theory says the
+blue bars should look like. For the mean it is the bell the theorem predicts;
+the red marks under its axis are &mu; and one and two standard errors either
+side. For the other statistics it is their exact law where one is known, and a
+dashed approximation (the statistics say "approximate") where not.</li>
 <li><b>Population Curve</b> (View &gt; Population Curve, Ctrl+P): what the
 population would put in each yellow and green bar.</li>
 <li><b>Caption</b> (View &gt; Caption, Ctrl+Shift+T): a line under the picture
@@ -76,6 +78,24 @@ sample); the share within &plusmn;1 and &plusmn;2 SE against a normal curve's
 the sample means so far, that fell outside their histogram's plotted range, so
 they appear in no bar.</li>
 </ul>
+
+<h3>Beyond the mean</h3>
+<ul>
+<li><b>Statistic</b> (Simulation &gt; Statistic): what the blue histogram
+counts for each sample: the mean, sum, median, standard deviation, variance,
+minimum, maximum, range, the standardised mean z or t. The statistics compare
+its mean, SD and skewness with theory's.</li>
+<li><b>Same Axis as the Population</b> (View): the mean, median, minimum or
+maximum on the yellow histogram's axis, so a larger sample shows a visibly
+narrower histogram.</li>
+<li><b>Compare Sample Size...</b> (View): the same statistic of each sample's
+first M2 values, drawn as an outline over the blue bars: the same data at two
+sample sizes. Choose the entry again to end the comparison.</li>
+<li><b>Whole-Number Bins</b> (View): for counts (Bernoulli, binomial,
+geometric, Poisson, discrete uniform) every bin holds the same whole numbers,
+so no bar is empty just because no value can fall in it.</li>
+</ul>
+<p>These choices show the run at once, from the same samples.</p>
 
 <h3>Runs, data and pictures</h3>
 <ul>

@@ -33,6 +33,7 @@
 #include "ui/ProgressOverlay.h"
 #include "ui/RunBar.h"
 #include "ui/SettingsPanel.h"
+#include "ui/ShapeMenu.h"
 #include "ui/WholeNumberF.h"
 #include "ui/WindowPlacement.h"
 #include "ui/widgets/FileDialog.h"
@@ -127,6 +128,7 @@ TMainForm::TMainForm(QWidget* parent)
   player_ = new TPlayer(Settings->PlayButton, Actions.PlayPause, Actions.Speeds, this);
   connect(player_, &TPlayer::Tick, this, &TMainForm::PlayTick);
   ConnectMenus();
+  Shapes = new TShapeMenu(Actions, this, [this](const TRunShape& shape) { return ApplyShape(shape); }, this);
   Lessons = new TLessonMenu(
       Actions.File, Actions.SaveData, prefs_,
       [this](const TLesson& lesson, const QString& path) { OpenLesson(lesson, QFileInfo(path).fileName()); },
@@ -210,6 +212,8 @@ void TMainForm::ResetClick() {
   Settings->ReadTexts(text);
   Bar->ReadTexts(text);
   TSettingsCheck check = CheckSettings(text, DecimalSeparator());
+  check.Settings.Shape = Shapes->Shape();
+  if (const std::optional<TSettingProblem> problem = ShapeProblem(check.Settings)) check.Problem = *problem;
   if (!check.Ok()) {
     ShowMessage(check.Problem.Message, check.Problem.Caption);
     FocusField(check.Problem);
@@ -246,6 +250,23 @@ bool TMainForm::StartRun(const TRunSettings& settings) {
   return true;
 }
 
+std::string TMainForm::ApplyShape(const TRunShape& shape) {
+  if (!session_.Ready()) return {};
+  TRunSettings settings = session_.Settings();
+  settings.Shape = shape;
+  if (const std::optional<TSettingProblem> problem = ShapeProblem(settings)) return problem->Message;
+  CancelClick();
+  try {
+    session_.Reshape(shape);
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  ShowRunAtWanted();
+  // The shape is in force even when the picture fails to draw.
+  if (const std::string error = View->Redraw(); !error.empty()) ShowMessage(error, AppTitle);
+  return {};
+}
+
 void TMainForm::OpenPopulation(std::shared_ptr<const TPopulation> population, const QString& source) {
   Settings->SetPopulation(std::move(population), source);
   Settings->SetKind(dtData);
@@ -261,6 +282,7 @@ void TMainForm::OpenLesson(const TLesson& lesson, const QString& source) {
   Bar->ShowSettings(lesson.Settings);
   runSamples_ = lesson.Settings.Samples;
   chosenSeed_.reset();
+  Shapes->Show(lesson.Settings.Shape);
   prefs_.TakeLessonView(lesson);
   ApplyPreferences();
   if (!StartRun(lesson.Settings)) return;

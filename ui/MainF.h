@@ -24,6 +24,7 @@ class TPopulationMenu;
 class TProgressOverlay;
 class TRunBar;
 class TSettingsPanel;
+class TShapeMenu;
 class TWholeNumberForm;
 struct TSettingProblem;
 
@@ -73,6 +74,7 @@ class TMainForm : public QWidget {
   THowToForm* HowToForm = nullptr;
   TLessonMenu* Lessons = nullptr;
   TPopulationMenu* Populations = nullptr;
+  TShapeMenu* Shapes = nullptr;
 
  public slots:
   // Checks the fields and starts a new run at iteration 1; every failure is
@@ -113,6 +115,9 @@ class TMainForm : public QWidget {
   static QString DroppedFile(const QMimeData* data);
   // Keeps a population just read, chooses From Data and starts its run.
   void OpenPopulation(std::shared_ptr<const TPopulation> population, const QString& source);
+  // Shows the run shown as `shape` says; the message of a refusal, else empty.
+  // Without a run the shape waits for the next Reset.
+  std::string ApplyShape(const TRunShape& shape);
   // Shows the remembered view options, zoom and Play speed.
   void ApplyPreferences();
   // Takes the view options, zoom, speed and place into prefs_ and stores them.

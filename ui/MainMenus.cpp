@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "sim/TStatistic.h"
+
 namespace {
 
 QAction* Entry(QMenu* menu, const QString& text, const QList<QKeySequence>& keys = {}) {
@@ -13,8 +15,9 @@ QAction* Entry(QMenu* menu, const QString& text, const QList<QKeySequence>& keys
   return action;
 }
 
+// An entry that stays ticked while on; `key` may be empty.
 QAction* Toggle(QMenu* menu, const QString& text, const QKeySequence& key, bool on) {
-  QAction* action = Entry(menu, text, {key});
+  QAction* action = Entry(menu, text, key.isEmpty() ? QList<QKeySequence>() : QList<QKeySequence>{key});
   action->setCheckable(true);
   action->setChecked(on);
   return action;
@@ -36,9 +39,13 @@ TMainActions BuildMainMenus(QMenuBar* bar) {
 
   QMenu* view = bar->addMenu(QStringLiteral("&View"));
   a.Statistics = Toggle(view, QStringLiteral("&Statistics"), QKeySequence(Qt::CTRL | Qt::Key_T), true);
-  a.NormalCurve = Toggle(view, QStringLiteral("&Normal Curve"), QKeySequence(Qt::CTRL | Qt::Key_N), false);
+  a.NormalCurve = Toggle(view, QStringLiteral("&Theory Curve"), QKeySequence(Qt::CTRL | Qt::Key_N), false);
   a.PopulationCurve = Toggle(view, QStringLiteral("&Population Curve"), QKeySequence(Qt::CTRL | Qt::Key_P), false);
   a.Caption = Toggle(view, QStringLiteral("&Caption"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), false);
+  view->addSeparator();
+  a.SameAxis = Toggle(view, QStringLiteral("Same A&xis as the Population"), {}, false);
+  a.Compare = Toggle(view, QStringLiteral("Co&mpare Sample Size..."), {}, false);
+  a.WholeNumberBins = Toggle(view, QStringLiteral("&Whole-Number Bins"), {}, false);
   view->addSeparator();
   // Ctrl++ is Ctrl+Shift+= on many keyboards; Ctrl+= saves the Shift.
   a.ZoomIn = Entry(view, QStringLiteral("Zoom &In"),
@@ -66,6 +73,15 @@ TMainActions BuildMainMenus(QMenuBar* bar) {
   }
   a.Samples = Entry(simulation, QStringLiteral("Sa&mples..."), {QKeySequence(Qt::CTRL | Qt::Key_M)});
   a.SetSeed = Entry(simulation, QStringLiteral("Set &Seed..."), {QKeySequence(Qt::Key_F6)});
+  QMenu* statistic = simulation->addMenu(QStringLiteral("S&tatistic"));
+  auto* statistics = new QActionGroup(statistic);
+  for (int s = 0; s < StatisticCount; ++s) {
+    QAction* action = statistic->addAction(QString::fromUtf8(StatisticMenuTexts[s]));
+    action->setCheckable(true);
+    action->setChecked(s == StatisticIndex(TStatistic::Mean));
+    statistics->addAction(action);
+    a.StatisticChoices.append(action);
+  }
 
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));
   a.HowToUse = Entry(help, QStringLiteral("&How to Use"), {QKeySequence(Qt::Key_F1)});

@@ -22,6 +22,9 @@ struct TMainActions {
   QAction* NormalCurve = nullptr;
   QAction* PopulationCurve = nullptr;
   QAction* Caption = nullptr;  // what the picture shows, in a line under it
+  QAction* SameAxis = nullptr;
+  QAction* Compare = nullptr;  // ticked while a comparison is shown
+  QAction* WholeNumberBins = nullptr;
   QAction* ZoomIn = nullptr;
   QAction* ZoomOut = nullptr;
   QAction* ActualSize = nullptr;
@@ -29,6 +32,7 @@ struct TMainActions {
   QList<QAction*> Speeds;  // samples per second in data(), 0 for Fastest
   QAction* Samples = nullptr;
   QAction* SetSeed = nullptr;
+  QList<QAction*> StatisticChoices;  // one per statistic, by StatisticIndex
   QAction* HowToUse = nullptr;
   QAction* About = nullptr;
 };

@@ -100,6 +100,7 @@ void TPictureView::LayoutHistograms() {
   run_->IndHist.SetDrawRect({r(0.2 * hw), r(0.2 * hh), r(0.8 * hw), r(0.8 * hh)});
   run_->CumHist.SetDrawRect({r(0.2 * hw), r(1.2 * hh), r(0.8 * hw), r(1.8 * hh)});
   run_->MeanHist.SetDrawRect({r(1.1 * hw), r(0.5 * hh), r(1.9 * hw), r(1.5 * hh)});
+  run_->CompareHist.SetDrawRect(run_->MeanHist.PlotRect);
 }
 
 std::string TPictureView::Redraw() {

@@ -268,7 +268,7 @@ TEST_F(MainFormUsabilityTest, AStudentCanDoEverythingWithTheKeyboard) {
   EXPECT_TRUE(form.Playing());
   Key(form.Bar->IterationSlider, Qt::Key_F5);
   EXPECT_FALSE(form.Playing());
-  Menu(Qt::Key_V, Qt::Key_N);
+  Menu(Qt::Key_V, Qt::Key_T);
   EXPECT_TRUE(form.Actions.NormalCurve->isChecked());
   Menu(Qt::Key_V, Qt::Key_I);
   EXPECT_EQ(form.View->ZoomPercent(), 125);

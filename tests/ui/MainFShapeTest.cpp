@@ -1,0 +1,111 @@
+// The statistic, the comparison and the bins in the window: each choice shows
+// the run at once from the same samples, a choice the run cannot show is
+// refused in words and the menu shows what is in force.
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "lesson/TLesson.h"
+#include "sim/TStatistic.h"
+#include "tests/ui/ShownWindowTest.h"
+#include "ui/MainF.h"
+#include "ui/RunBar.h"
+#include "ui/SettingsPanel.h"
+#include "ui/ShapeMenu.h"
+#include "ui/WholeNumberF.h"
+
+namespace {
+
+class MainFormShapeTest : public TShownWindowTest {
+ protected:
+  // Reset with `kind` at its start values and m observations, then shows sample 40.
+  void ResetWith(TDistType kind, int m) {
+    form.Settings->SetKind(kind);
+    form.Bar->ObservationsField->setText(QString::number(m));
+    form.Bar->ResetButton->click();
+    ASSERT_TRUE(form.Session().Ready());
+    form.OnIterationChosen(40);
+  }
+  QAction* Choice(TStatistic s) const { return form.Actions.StatisticChoices[StatisticIndex(s)]; }
+  const TRunShape& InForce() const { return form.Session().Settings().Shape; }
+};
+
+TEST_F(MainFormShapeTest, ChoicesReshapeTheRunShownWithoutNewDraws) {
+  ResetWith(dtExponential, 10);
+  const uint32_t stream = form.Session().StreamState();
+  const uint32_t seed = form.Session().Run().Seed();
+  EXPECT_TRUE(Choice(TStatistic::Mean)->isChecked());
+
+  Choice(TStatistic::Median)->trigger();
+  EXPECT_EQ(InForce().Statistic, TStatistic::Median);
+  form.Actions.SameAxis->trigger();
+  EXPECT_TRUE(InForce().SameAxis);
+  form.Actions.Compare->trigger();  // asks for M2
+  ASSERT_TRUE(form.Shapes->CompareForm->isVisible());
+  form.Shapes->CompareForm->Value->setText(QStringLiteral("3"));
+  form.Shapes->CompareForm->OkClick();
+  EXPECT_EQ(InForce().Compare, 3);
+  EXPECT_TRUE(form.Actions.Compare->isChecked());
+  EXPECT_TRUE(messages.empty());
+
+  EXPECT_EQ(form.Session().Run().CurrentIter(), 40);
+  EXPECT_EQ(form.Session().StreamState(), stream);
+  EXPECT_EQ(form.Session().Run().Seed(), seed);
+
+  // The lesson holds the shape, and the next Reset keeps it.
+  const std::optional<TLesson> lesson = form.CurrentLesson();
+  ASSERT_TRUE(lesson);
+  EXPECT_EQ(lesson->Settings.Shape, (TRunShape{TStatistic::Median, 3, true, false}));
+  form.Bar->ResetButton->click();
+  EXPECT_EQ(InForce(), lesson->Settings.Shape);
+
+  // Choosing Compare again ends the comparison.
+  form.Actions.Compare->trigger();
+  EXPECT_EQ(InForce().Compare, 0);
+  EXPECT_FALSE(form.Actions.Compare->isChecked());
+}
+
+TEST_F(MainFormShapeTest, ImpossibleChoicesAreRefusedInWordsAndTheMenuShowsWhatIsInForce) {
+  ResetWith(dtCauchy, 10);
+  Choice(TStatistic::Z)->trigger();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].first.rfind("The standardised mean z needs a population with a finite mean", 0), 0u);
+  EXPECT_EQ(InForce().Statistic, TStatistic::Mean);
+  EXPECT_TRUE(Choice(TStatistic::Mean)->isChecked());
+  EXPECT_FALSE(Choice(TStatistic::Z)->isChecked());
+
+  // A comparison as large as the sample is refused; a Reset to a smaller
+  // sample than the comparison is refused with the field at fault.
+  form.Actions.Compare->trigger();
+  form.Shapes->CompareForm->Value->setText(QStringLiteral("10"));
+  form.Shapes->CompareForm->OkClick();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1].first, "The compared sample size must be a whole number between 1 and 9.");
+  EXPECT_FALSE(form.Actions.Compare->isChecked());
+
+  form.Actions.Compare->trigger();
+  form.Shapes->CompareForm->Value->setText(QStringLiteral("8"));
+  form.Shapes->CompareForm->OkClick();
+  EXPECT_EQ(InForce().Compare, 8);
+  const uint32_t seed = form.Session().Run().Seed();
+  form.Bar->ObservationsField->setText(QStringLiteral("5"));
+  form.Bar->ResetButton->click();
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_EQ(messages[2].first, "The compared sample size must be a whole number between 1 and 4.");
+  EXPECT_EQ(form.Session().Run().Seed(), seed) << "the refused Reset started a run";
+  EXPECT_TRUE(form.Bar->ObservationsField->hasFocus());
+}
+
+TEST_F(MainFormShapeTest, ChoicesBeforeTheFirstRunWaitForReset) {
+  form.Actions.WholeNumberBins->trigger();
+  Choice(TStatistic::Sum)->trigger();
+  EXPECT_TRUE(messages.empty());
+  ResetWith(dtBinomial, 10);
+  EXPECT_EQ(InForce(), (TRunShape{TStatistic::Sum, 0, false, true}));
+}
+
+}  // namespace
