@@ -556,16 +556,23 @@ TEST(SoftExtendedTest, SpecialOperandsGiveTheX87sResultsAndFlags) {
   }
 }
 
+// 13 operations a round: 10^7 in about 3 s optimised. The debug build runs
+// under the sanitizers, five times slower: a fifth of the rounds there.
+#ifdef NDEBUG
+constexpr long RandomRounds = 800000;
+#else
+constexpr long RandomRounds = 160000;
+#endif
+
 TEST(SoftExtendedTest, RandomOperandsGiveTheX87sResultsAndFlags) {
   if (!HaveX87) GTEST_SKIP() << "no x87 to compare with";
   constexpr TOp Ops[] = {TOp::Add,        TOp::Sub,       TOp::Mul,       TOp::Div,      TOp::Sqrt,
                          TOp::Floor,      TOp::Trunc,     TOp::RoundEven, TOp::ToDouble, TOp::ToInt64,
                          TOp::FromDouble, TOp::FromInt64, TOp::Compare};
-  constexpr long Rounds = 800000;  // 13 operations each: about 10^7
   const std::vector<TSoft> specials = SpecialOperands();
   TOperands src(20240611);
   TDifferential diff;
-  for (long i = 0; i < Rounds; ++i) {
+  for (long i = 0; i < RandomRounds; ++i) {
     for (TOp op : Ops) {
       if (op == TOp::Add || op == TOp::Sub || op == TOp::Mul || op == TOp::Div || op == TOp::Compare) {
         const auto [a, b] = BinaryOperands(op, src, specials);
