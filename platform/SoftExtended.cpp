@@ -1,5 +1,6 @@
 #include "platform/SoftExtended.h"
 
+#include <array>
 #include <bit>
 #include <utility>
 
@@ -184,8 +185,8 @@ void Normalise(TUnpacked& x) {
   x.unitExp -= z;
 }
 
-// floor(sqrt(n)) and n - floor(sqrt(n))^2, bit by bit.
-std::pair<uint64_t, u128> IntegerSqrt(u128 n) {
+// floor(sqrt(n)) bit by bit: slow, for the table below.
+constexpr u128 BitwiseSqrt(u128 n) {
   u128 root = 0;
   for (u128 bit = u128{1} << 126; bit != 0; bit >>= 2) {
     if (n >= root + bit) {
@@ -195,7 +196,38 @@ std::pair<uint64_t, u128> IntegerSqrt(u128 n) {
       root >>= 1;
     }
   }
-  return {static_cast<uint64_t>(root), n};
+  return root;
+}
+
+// For a 64-bit t >= 2^62 by its top byte i: ceil(sqrt((i + 1) * 2^56)), a
+// start above sqrt(t) within a factor 1 + 2^-7.
+constexpr auto RootStarts = [] {
+  std::array<uint64_t, 192> starts{};
+  for (int i = 64; i < 256; ++i) {
+    const u128 n = u128(i + 1) << 56;
+    const u128 root = BitwiseSqrt(n);
+    starts[i - 64] = static_cast<uint64_t>(root * root == n ? root : root + 1);
+  }
+  return starts;
+}();
+
+// floor(sqrt(n)) and n - floor(sqrt(n))^2 for n in [2^126, 2^128). Newton's
+// steps x -> (x + n / x) / 2 in integers never fall below floor(sqrt(n)):
+// two on the top 64 bits from the table, one on n, then the few units above
+// the root are taken off by checking squares.
+std::pair<uint64_t, u128> IntegerSqrt(u128 n) {
+  const auto top = static_cast<uint64_t>(n >> 64);  // in [2^62, 2^64)
+  uint64_t y = RootStarts[(top >> 56) - 64];
+  y = (y + top / y) / 2;
+  y = (y + top / y) / 2;
+  while (u128{y} * y > top) --y;
+  // (y + 1) * 2^32 lies above sqrt(n) by at most 2^-31 of it; one step leaves
+  // at most 2 units more than the root.
+  const uint64_t x = y + 1 == uint64_t{1} << 32 ? ~uint64_t{0} : (y + 1) << 32;
+  const u128 next = (u128{x} + n / x) / 2;
+  uint64_t root = next > ~uint64_t{0} ? ~uint64_t{0} : static_cast<uint64_t>(next);
+  while (u128{root} * root > n) --root;
+  return {root, n - u128{root} * root};
 }
 
 enum class TWhole { Floor, Trunc, Nearest };
