@@ -6,8 +6,9 @@
 // significand with an explicit integer bit) and its arithmetic at 64-bit
 // precision control, round to nearest even, every exception masked, computed
 // with integers only. Results are bit for bit those of the x87 unit, NaN
-// payloads included, so formulas give the same data where long double is not
-// the x87 format (wasm32, AArch64).
+// payloads included (of two NaN operands the quiet one wins, else the larger
+// significand, else the positive one), so formulas give the same data where
+// long double is not the x87 format (wasm32, AArch64).
 //
 // Exceptions: each operation has a form that takes a TFlags and sets in it the
 // flags the x87 would raise (invalid IE, division by zero ZE, overflow OE);
