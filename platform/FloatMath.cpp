@@ -7,18 +7,6 @@
 
 namespace {
 
-const char* KindText(EArithError::TKind kind) {
-  switch (kind) {
-    case EArithError::TKind::InvalidOp:
-      return "Invalid floating point operation";
-    case EArithError::TKind::ZeroDivide:
-      return "Floating point division by zero";
-    case EArithError::TKind::Overflow:
-      return "Floating point overflow";
-  }
-  return "Floating point error";
-}
-
 // Results of finite operands that come out infinite overflowed; NaN ones were
 // invalid. r - r is 0 exactly for finite r, so the common case costs one compare.
 long double Checked(long double r) {
@@ -30,8 +18,6 @@ long double Checked(long double r) {
 constexpr long double TwoPow63 = 9223372036854775808.0L;
 
 }  // namespace
-
-EArithError::EArithError(TKind kind) : std::runtime_error(KindText(kind)), kind_(kind) {}
 
 void ThrowNonFinite(long double x) {
   throw EArithError(x != x ? EArithError::TKind::InvalidOp : EArithError::TKind::Overflow);

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <limits>
-#include <stdexcept>
-#include <string>
+
+#include "platform/EArithError.h"
 
 // Same seed, same data: every formula relies on x87 extended precision.
 static_assert(std::numeric_limits<long double>::digits == 64,
@@ -14,18 +14,6 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 // double (a 64-bit significand on x86-64) and rounded to double when stored;
 // an invalid operation, a division by zero (ln 0 included) or an overflow
 // throws EArithError. Underflow and inexact results pass silently.
-
-class EArithError : public std::runtime_error {
- public:
-  enum class TKind { InvalidOp, ZeroDivide, Overflow };
-
-  EArithError(TKind kind);
-
-  TKind Kind() const { return kind_; }
-
- private:
-  TKind kind_;
-};
 
 // a / b. Throws ZeroDivide for x / 0 with x != 0, InvalidOp for 0 / 0.
 long double FDiv(long double a, long double b);
