@@ -213,8 +213,9 @@ class TStatisticLaw {
   double Mu = NaN, Sigma = NaN, Gamma = NaN, Mu4 = NaN;
   // Moments of order below this exist (Student t: nu; Cauchy: 1).
   double TailIndex = Infinity;
-  // No value lies below this.
+  // No value lies below SupportLower or above SupportUpper.
   double SupportLower = -Infinity;
+  double SupportUpper = Infinity;
   // The least distance between two values a discrete population takes (1
   // for the whole-number kinds and a single point); 0 when continuous.
   double Step = 0.0;
@@ -251,21 +252,30 @@ TStatisticLaw::TStatisticLaw(const TProbDist& dist) : Dist(dist), Cdf(dist) {
     case dtExponential:
     case dtLognormal:
     case dtGamma:
-    case dtBeta:
-    case dtBernoulli:
-    case dtBinomial:
     case dtGeometric:
     case dtPoisson:
       SupportLower = 0.0;
       break;
+    case dtBeta:
+    case dtBernoulli:
+      SupportLower = 0.0;
+      SupportUpper = 1.0;
+      break;
+    case dtBinomial:
+      SupportLower = 0.0;
+      SupportUpper = q[SlotN];
+      break;
     case dtUniform:
       SupportLower = std::min(q[SlotA], q[SlotB]);
+      SupportUpper = std::max(q[SlotA], q[SlotB]);
       break;
     case dtDiscreteUniform:
       SupportLower = q[SlotDieA];
+      SupportUpper = q[SlotDieB];
       break;
     case dtData:
       SupportLower = dist.Population->Min();
+      SupportUpper = dist.Population->Sorted().back();
       break;
     default:
       break;
@@ -895,11 +905,20 @@ TStatisticRange TStatisticTheory::PlotRange() const {
     const double lower = rangeEnd(-1);
     return {lower, rangeEnd(+1)};
   }
-  double floor = -Infinity;
+  double floor = -Infinity, ceiling = Infinity;
   if (statistic_ == TStatistic::Sd || statistic_ == TStatistic::Variance || statistic_ == TStatistic::Range)
     floor = 0.0;
-  if ((statistic_ == TStatistic::Median || statistic_ == TStatistic::Min || statistic_ == TStatistic::Max) && law_)
+  const bool onValues =
+      statistic_ == TStatistic::Median || statistic_ == TStatistic::Min || statistic_ == TStatistic::Max;
+  if (onValues && law_) {
     floor = law_->SupportLower;
+    ceiling = law_->SupportUpper;
+  }
+  if (statistic_ == TStatistic::Range && law_ && std::isfinite(law_->SupportUpper))
+    ceiling = FStore(static_cast<long double>(law_->SupportUpper) - law_->SupportLower);
+  // A discrete statistic may sit on its greatest value: the range reaches
+  // half a step past it, as the discrete kinds' own ranges end past theirs.
+  if (law_ && law_->Stepped && std::isfinite(ceiling)) ceiling = FStore(ceiling + law_->Step / 2.0L);
   TStatisticRange range;
   if (std::isfinite(mean_) && std::isfinite(sd_)) {
     range = {FStore(mean_ - SpreadsShown * sd_), FStore(mean_ + SpreadsShown * sd_)};
@@ -919,6 +938,7 @@ TStatisticRange TStatisticTheory::PlotRange() const {
     range = {FStore(centre - step / 2.0L), FStore(centre + step / 2.0L)};
   }
   range.Lower = std::max(range.Lower, floor);
+  if (ceiling > range.Lower) range.Upper = std::min(range.Upper, ceiling);
   return range;
 }
 

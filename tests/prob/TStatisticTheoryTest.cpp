@@ -313,6 +313,10 @@ TEST(StatisticTheoryTest, PlotRangeSpansThreeSdsWithinWhatTheStatisticCanTake) {
   EXPECT_EQ(range(Normal, TStatistic::Variance, 2).Lower, 0.0);
   EXPECT_EQ(range(Exponential, TStatistic::Min, 3).Lower, 0.0);
   EXPECT_NEAR(range(Exponential, TStatistic::Min, 3).Upper, 4 / 6.0, 1e-9);
+  // Nor beyond the greatest value: the maximum of ten uniforms ends at 1, the
+  // range of ten dice half a step past 5.
+  EXPECT_EQ(range(Unit, TStatistic::Max, 10).Upper, 1.0);
+  EXPECT_EQ(range(Die, TStatistic::Range, 10).Upper, 5.5);
   // The maximum of 1000 dice is 6 almost surely: one step around it.
   const TStatisticRange dice = range(Die, TStatistic::Max, 1000);
   EXPECT_EQ(dice.Lower, 5.5);
