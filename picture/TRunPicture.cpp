@@ -441,7 +441,8 @@ std::string TRunPicture::Description() const {
                               {"Cumulative histogram", "values", run_.CumHist},
                               {title.substr(0, title.rfind(' ')) + " histogram", plural, run_.MeanHist}};
   if (stats.Compare > 0)
-    parts.push_back({"Histogram of the first " + IntToStr(stats.Compare) + " values' " + plural, plural, run_.CompareHist});
+    parts.push_back(
+        {"Histogram of the first " + IntToStr(stats.Compare) + " values' " + plural, plural, run_.CompareHist});
   for (const TPart& part : parts) {
     const THistogram& hist = part.hist;
     text += std::string(" ") + part.name + " from " + Number(hist.MinValue, -1) + " to " +
