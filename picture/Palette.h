@@ -8,3 +8,7 @@ inline constexpr TColor ColorYellow = 0xFFFF00;   // individual histogram
 inline constexpr TColor ColorGreen = 0x008000;    // cumulative histogram
 inline constexpr TColor ColorBlue = 0x0000FF;     // x-mean histogram
 inline constexpr TColor ColorCrimson = 0xDC143C;  // theory curves and ticks; nothing else uses it
+// The outline of the statistic of each sample's first values; nothing else
+// uses it. Orange stands out on the blue bars and, lighter than crimson,
+// from the theory curve drawn over it.
+inline constexpr TColor ColorOrange = 0xFF8C00;

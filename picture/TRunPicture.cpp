@@ -9,15 +9,19 @@
 #include <charconv>
 #include <cctype>
 #include <cmath>
+#include <iterator>
 
 #include "histogram/THistogramDef.h"
 #include "picture/Palette.h"
 #include "picture/RunCaption.h"
+#include "picture/RunLegend.h"
 #include "picture/TCanvas.h"
 #include "picture/THistogramPainter.h"
 #include "platform/TextConv.h"
 #include "prob/TProbDistCdf.h"
+#include "prob/TStatisticTheory.h"
 #include "sim/TRun.h"
+#include "sim/TStatistic.h"
 
 namespace {
 
@@ -28,6 +32,11 @@ constexpr double MaxLineSpread = 1.35;  // line step at most this times the text
 constexpr int TickLength = 4;         // pixels below the axis; mu's tick is longer
 constexpr int MuTickLength = 8;
 constexpr double Unshown = 1e300;     // a moment this large stands for infinity
+constexpr int SkewnessDecimals = 2;
+constexpr int CellPixels = 4;         // columns per step of a smooth theory curve
+// Dashes and gaps of an approximate curve, in line widths; round caps lengthen
+// each dash by one width.
+constexpr double DashLength = 4.0, DashGap = 4.0;
 const char* const Dash = "\u2013";
 
 // The text size at zoom `scale`: the 100 % size times the zoom, never less.
@@ -50,6 +59,10 @@ std::string Number(double value, int decimals) {
   return text;
 }
 
+// Between two numbers on one line: a semicolon where the decimal separator
+// is a comma, so that "1,5; 0,2" reads as two numbers.
+std::string PairSeparator() { return DecimalSeparator() == ',' ? "; " : ", "; }
+
 std::string Percent(double share) {
   return std::isfinite(share) ? Number(100.0 * share, 1) + " %" : Dash;
 }
@@ -62,36 +75,109 @@ int DecimalsFor(double standardError) {
   return std::clamp(2 - static_cast<int>(std::floor(std::log10(standardError))), 0, 12);
 }
 
+// Each statistic's values in the plural, by StatisticIndex.
+constexpr const char* StatisticPlurals[] = {"means",  "sums",   "medians", "SDs",     "variances",
+                                            "minima", "maxima", "ranges",  "z values", "t values"};
+static_assert(std::size(StatisticPlurals) == StatisticCount);
+
 // What theory says of a kind without a mean, or with an infinite sigma.
 const char* const NoMeanText = "\u03bc: does not exist \u2014 the sample mean does not settle";
 const char* const InfiniteSigmaText = "\u03c3: infinite";
 
-// One line of the statistics: label, the sample means' value, theory's value.
+// Where a line of the statistics goes: the head (iteration; seed as theory)
+// spans the label and value columns, a Span line (label only) all of them.
+enum class TLineKind { Head, Row, Span };
+
+// One line of the statistics: label, the sample statistics' value, theory's value.
 struct TStatLine {
   std::string Label, Observed, Theory;
+  TLineKind Kind = TLineKind::Row;
 };
 
-// Lines 0 (iteration; seed as theory) and 5 (outside counts, label only) span
-// the columns they do not use.
-std::vector<TStatLine> StatLines(const TRunStats& s) {
-  const bool seKnown = s.StandardError < Unshown && std::isfinite(s.StandardError);
-  const int decimals = DecimalsFor(s.StandardError);
-  std::vector<TStatLine> lines = {
-      {"Iteration " + IntToStr(s.Iteration) + " of " + IntToStr(s.Iterations), "",
-       "Seed " + IntToStr(s.Seed)},
-      {"Mean of sample means", Number(s.MeanOfMeans, decimals),
-       s.HasMean ? "\u03bc = " + Number(s.Mu, decimals) : NoMeanText},
-      {"SD of sample means", Number(s.SdOfMeans, decimals),
-       s.SigmaFinite ? "\u03c3/\u221am = " + Number(s.StandardError, decimals) : InfiniteSigmaText},
-  };
-  // Without a finite sigma there is no normal shape to compare shares with.
-  if (s.SigmaFinite) {
-    lines.push_back({"Within \u00b11 SE", seKnown ? Percent(s.Within1) : Dash, "normal " + Number(68.3, 1) + " %"});
-    lines.push_back({"Within \u00b12 SE", seKnown ? Percent(s.Within2) : Dash, "normal " + Number(95.4, 1) + " %"});
+// Decimals for values spread as `summary` says: theory's sd, else the observed one.
+int DecimalsFor(const TStatisticSummary& summary) {
+  return DecimalsFor(std::isfinite(summary.TheorySd) && summary.TheorySd > 0.0 ? summary.TheorySd : summary.Sd);
+}
+
+// Theory's value, with "approximate" after a value from an approximate law.
+std::string TheoryValue(double value, int decimals, bool exact) {
+  std::string text = "theory " + Number(value, decimals);
+  if (!exact && std::fabs(value) < Unshown) text += ", approximate";
+  return text;
+}
+
+// The mean's lines as they have always been, and for a run away from the start
+// shape its skewness against gamma / sqrt(m) under them; the other statistics
+// their mean, SD and skewness against theory's. Then the first Compare values'
+// mean and SD, and the values outside the ranges.
+std::vector<TStatLine> StatLines(const TRunStats& s, const TStatisticsNotes& notes) {
+  const std::string plural = StatisticPlurals[StatisticIndex(s.Statistic)];
+  std::string outside =
+      "Outside the range: " + IntToStr(s.ValuesOutside) + " values, " + IntToStr(s.MeansOutside) + " " + plural;
+  if (s.Summary.NonFinite > 0) outside += " (" + IntToStr(s.Summary.NonFinite) + " not finite)";
+  std::vector<TStatLine> lines = {{"Iteration " + IntToStr(s.Iteration) + " of " + IntToStr(s.Iterations), "",
+                                   "Seed " + IntToStr(s.Seed), TLineKind::Head}};
+  if (s.Statistic == TStatistic::Mean) {
+    const bool seKnown = s.StandardError < Unshown && std::isfinite(s.StandardError);
+    const int decimals = DecimalsFor(s.StandardError);
+    lines.push_back({"Mean of sample means", Number(s.MeanOfMeans, decimals),
+                     s.HasMean ? "\u03bc = " + Number(s.Mu, decimals) : NoMeanText});
+    lines.push_back({"SD of sample means", Number(s.SdOfMeans, decimals),
+                     s.SigmaFinite ? "\u03c3/\u221am = " + Number(s.StandardError, decimals) : InfiniteSigmaText});
+    // Without a finite sigma there is no normal shape to compare shares with.
+    if (s.SigmaFinite) {
+      lines.push_back({"Within \u00b11 SE", seKnown ? Percent(s.Within1) : Dash, "normal " + Number(68.3, 1) + " %"});
+      lines.push_back({"Within \u00b12 SE", seKnown ? Percent(s.Within2) : Dash, "normal " + Number(95.4, 1) + " %"});
+    }
+    lines.push_back({outside, "", "", TLineKind::Span});
+    if (notes.Skewness)
+      lines.push_back({"Skewness", Number(s.Summary.Skewness, SkewnessDecimals),
+                       "\u03b3/\u221am = " + Number(s.Summary.TheorySkewness, SkewnessDecimals)});
+  } else {
+    const int decimals = DecimalsFor(s.Summary);
+    lines.push_back({StatisticMeanLabels[StatisticIndex(s.Statistic)], Number(s.Summary.Mean, decimals),
+                     TheoryValue(s.Summary.TheoryMean, decimals, notes.Exact)});
+    lines.push_back({"SD of sample " + plural, Number(s.Summary.Sd, decimals),
+                     TheoryValue(s.Summary.TheorySd, decimals, notes.Exact)});
+    lines.push_back({"Skewness", Number(s.Summary.Skewness, SkewnessDecimals),
+                     TheoryValue(s.Summary.TheorySkewness, SkewnessDecimals, notes.Exact)});
   }
-  lines.push_back(
-      {"Outside the range: " + IntToStr(s.ValuesOutside) + " values, " + IntToStr(s.MeansOutside) + " means", "", ""});
+  if (s.Compare > 0) {
+    const TStatisticSummary& c = s.CompareSummary;
+    const int decimals = DecimalsFor(c);
+    const std::string pair = PairSeparator();
+    std::string theory = "theory " + Number(c.TheoryMean, decimals) + pair + Number(c.TheorySd, decimals);
+    if (!notes.CompareExact && std::fabs(c.TheoryMean) < Unshown) theory += ", approximate";
+    lines.push_back({CompareTitle(s.Compare), Number(c.Mean, decimals) + pair + Number(c.Sd, decimals), theory});
+  }
+  if (s.Statistic != TStatistic::Mean) lines.push_back({outside, "", "", TLineKind::Span});
   return lines;
+}
+
+// Theory's mean, SD and skewness of the mean, the sum and z are exact
+// whatever law stands for the statistic's; the others are as exact as it.
+bool MomentsExact(TStatistic statistic, const TStatisticTheory& theory) {
+  return statistic == TStatistic::Mean || statistic == TStatistic::Sum || statistic == TStatistic::Z ||
+         theory.Exact() || !theory.Known();
+}
+
+TStatisticsNotes NotesOf(const TRun& run) {
+  const TStatistic statistic = run.Shape().Statistic;
+  TStatisticsNotes notes;
+  notes.Skewness = !(run.Shape() == TRunShape{});
+  notes.Exact = MomentsExact(statistic, run.Theory());
+  if (const TStatisticTheory* compare = run.CompareTheory()) notes.CompareExact = MomentsExact(statistic, *compare);
+  return notes;
+}
+
+// True when theory puts the statistic on separate values, so that its curve
+// is a step per bin: the order statistics of a population of separate values,
+// or a statistic that cannot vary.
+bool SteppedTheory(const TRun& run) {
+  const TStatistic s = run.Shape().Statistic;
+  const bool order = s == TStatistic::Median || s == TStatistic::Min || s == TStatistic::Max || s == TStatistic::Range;
+  const TDistType kind = run.Dist().DistType;
+  return (order && (IsDiscreteKind(kind) || kind == dtData)) || run.Theory().Sd() == 0.0;
 }
 
 // The forms of the statistics, from the widest to the narrowest.
@@ -125,13 +211,14 @@ TStatsLayout LayOutStatistics(TCanvas& canvas, const std::vector<TStatLine>& row
   const auto width = [&](const std::string& text) { return canvas.TextWidth(text); };
   // The gap grows with the font only: at the 100 % font the table is as at 100 %.
   const int gap = static_cast<int>(std::lround(double(ColumnGap) * pixels / TCanvas::FontPixels));
-  const size_t last = rows.size() - 1;
   int labelWidth = 0, observedWidth = 0, theoryWidth = 0;
-  for (size_t i = 1; i < last; ++i) {
-    labelWidth = std::max(labelWidth, width(rows[i].Label));
-    observedWidth = std::max(observedWidth, width(rows[i].Observed));
+  for (const TStatLine& row : rows) {
+    if (row.Kind == TLineKind::Row) {
+      labelWidth = std::max(labelWidth, width(row.Label));
+      observedWidth = std::max(observedWidth, width(row.Observed));
+    }
+    if (row.Kind != TLineKind::Span) theoryWidth = std::max(theoryWidth, width(row.Theory));
   }
-  for (size_t i = 0; i < last; ++i) theoryWidth = std::max(theoryWidth, width(rows[i].Theory));
 
   TStatsLayout layout;
   layout.Form = form;
@@ -153,29 +240,38 @@ TStatsLayout LayOutStatistics(TCanvas& canvas, const std::vector<TStatLine>& row
   // end there too, so that each pair reads digit under digit.
   int valuesRight = labelWidth + gap + observedWidth;
   if (form == TStatsForm::Table) {
-    valuesRight = std::max(valuesRight, width(rows[0].Label));
-    for (size_t i = 0; i < last; ++i, ++line) {
-      put(0, rows[i].Label);
-      put(valuesRight - width(rows[i].Observed), rows[i].Observed);
-      put(valuesRight + gap, rows[i].Theory);
+    for (const TStatLine& row : rows)
+      if (row.Kind == TLineKind::Head) valuesRight = std::max(valuesRight, width(row.Label));
+    for (const TStatLine& row : rows) {
+      if (row.Kind == TLineKind::Span) {
+        span(row.Label);
+        continue;
+      }
+      put(0, row.Label);
+      put(valuesRight - width(row.Observed), row.Observed);
+      put(valuesRight + gap, row.Theory);
+      ++line;
     }
   } else {
     if (form == TStatsForm::Wrapped) valuesRight = std::max(valuesRight, theoryWidth);
-    for (size_t i = 0; i < last; ++i) {
-      if (i == 0) {
-        span(rows[0].Label);
+    for (const TStatLine& row : rows) {
+      if (row.Kind == TLineKind::Span) {
+        span(row.Label);
+        continue;
+      }
+      if (row.Kind == TLineKind::Head) {
+        span(row.Label);
       } else {
-        put(0, rows[i].Label);
-        put(valuesRight - width(rows[i].Observed), rows[i].Observed);
+        put(0, row.Label);
+        put(valuesRight - width(row.Observed), row.Observed);
         ++line;
       }
       if (form == TStatsForm::Wrapped) {
-        put(valuesRight - width(rows[i].Theory), rows[i].Theory);
+        put(valuesRight - width(row.Theory), row.Theory);
         ++line;
       }
     }
   }
-  span(rows[last].Label);
   layout.LineCount = line;
   return layout;
 }
@@ -258,6 +354,28 @@ double CountRow(const THistogram& hist, double count, int32_t fullest) {
   return hist.PlotRect.Bottom - height;
 }
 
+// A step per bin at the row countOf(i) reaches at the bars' scale, from the
+// axis and back to it, at whole rows so that it lies on the bars' top edges.
+template <typename CountOf>
+QPolygonF BinSteps(const THistogram& hist, int32_t fullest, CountOf countOf) {
+  const int n = hist.NumBins;
+  const double axis = hist.PlotRect.Bottom;
+  QPolygonF steps;
+  steps << QPointF(hist.Bins[1].X, axis);
+  for (int i = 1; i <= n; ++i) {
+    const double row = std::round(CountRow(hist, countOf(i), fullest));
+    steps << QPointF(hist.Bins[i].X, row) << QPointF(hist.Bins[i + 1].X, row);
+  }
+  steps << QPointF(hist.Bins[n + 1].X, axis);
+  return steps;
+}
+
+// Square corners for BinSteps.
+void SetStepStyle(QPen& pen) {
+  pen.setJoinStyle(Qt::MiterJoin);
+  pen.setCapStyle(Qt::SquareCap);
+}
+
 }  // namespace
 
 TRunPicture::TRunPicture(const TRun& run, TCanvas& canvas) : run_(run), canvas_(canvas) {}
@@ -266,6 +384,10 @@ void TRunPicture::DrawAll(const TPictureOptions& options) const {
   THistogramPainter(run_.IndHist, canvas_, ColorYellow, options.Scale).Draw();
   THistogramPainter(run_.CumHist, canvas_, ColorGreen, options.Scale).Draw();
   THistogramPainter(run_.MeanHist, canvas_, ColorBlue, options.Scale).Draw();
+  if (run_.Ready() && run_.CurrentIter() >= 1 && run_.Shape().Compare > 0) {
+    DrawCompareOutline(options.Scale > 0.0 ? options.Scale : 1.0);
+    canvas_.Refresh();
+  }
   Draw(options);
 }
 
@@ -277,7 +399,12 @@ void TRunPicture::Draw(const TPictureOptions& options) const {
     DrawPopulationCurve(run_.IndHist, scale);
     DrawPopulationCurve(run_.CumHist, scale);
   }
-  if (options.NormalCurve) DrawNormalCurve(scale);
+  if (options.NormalCurve) {
+    if (run_.Shape().Statistic == TStatistic::Mean)
+      DrawNormalCurve(scale);
+    else
+      DrawTheoryCurve(scale);
+  }
   if (options.Statistics) DrawStatistics(scale, options.ShownWidth);
   if (options.Caption) DrawCaption(scale, options.ShownWidth);
   canvas_.Refresh();
@@ -298,19 +425,25 @@ TRect TRunPicture::CaptionBand(double scale, int shownWidth) const {
   return {left, top, StatisticsBand(shownWidth).Right, canvas_.Height()};
 }
 
-std::string TRunPicture::StatisticsText() const { return StatisticsLine(run_.Stats()); }
+std::string TRunPicture::StatisticsText() const { return StatisticsLine(run_.Stats(), NotesOf(run_)); }
 
 std::string TRunPicture::Description() const {
   const TRunStats stats = run_.Stats();
   std::string text = "Iteration " + IntToStr(stats.Iteration) + " of " + IntToStr(stats.Iterations) + ".";
-  const struct {
-    const char* name;
-    const char* things;
+  const std::string title = StatisticLegendTitles[StatisticIndex(stats.Statistic)];
+  const std::string plural = StatisticPlurals[StatisticIndex(stats.Statistic)];
+  struct TPart {
+    std::string name;
+    std::string things;
     const THistogram& hist;
-  } parts[] = {{"Individual histogram", "values", run_.IndHist},
-               {"Cumulative histogram", "values", run_.CumHist},
-               {"x-Mean histogram", "means", run_.MeanHist}};
-  for (const auto& part : parts) {
+  };
+  std::vector<TPart> parts = {{"Individual histogram", "values", run_.IndHist},
+                              {"Cumulative histogram", "values", run_.CumHist},
+                              {title.substr(0, title.rfind(' ')) + " histogram", plural, run_.MeanHist}};
+  if (stats.Compare > 0)
+    parts.push_back(
+        {"Histogram of the first " + IntToStr(stats.Compare) + " values' " + plural, plural, run_.CompareHist});
+  for (const TPart& part : parts) {
     const THistogram& hist = part.hist;
     text += std::string(" ") + part.name + " from " + Number(hist.MinValue, -1) + " to " +
             Number(hist.MaxValue, -1) + ": ";
@@ -336,8 +469,8 @@ std::string TRunPicture::Description() const {
   return text;
 }
 
-std::string TRunPicture::StatisticsLine(const TRunStats& stats) {
-  const std::vector<TStatLine> lines = StatLines(stats);
+std::string TRunPicture::StatisticsLine(const TRunStats& stats, const TStatisticsNotes& notes) {
+  const std::vector<TStatLine> lines = StatLines(stats, notes);
   // Labels continue the sentence; abbreviations such as "SD" stay as they are.
   const auto lowered = [](std::string text) {
     if (text.size() > 1 && !std::isupper(static_cast<unsigned char>(text[1])))
@@ -345,15 +478,17 @@ std::string TRunPicture::StatisticsLine(const TRunStats& stats) {
     return text;
   };
   std::string text = lines[0].Label;
-  for (size_t i = 1; i + 1 < lines.size(); ++i)
-    text += "; " + lowered(lines[i].Label) + " " + lines[i].Observed + " (" + lines[i].Theory + ")";
-  return text + "; " + lowered(lines.back().Label) + "; " + lowered(lines[0].Theory);
+  for (size_t i = 1; i < lines.size(); ++i) {
+    text += "; " + lowered(lines[i].Label);
+    if (lines[i].Kind == TLineKind::Row) text += " " + lines[i].Observed + " (" + lines[i].Theory + ")";
+  }
+  return text + "; " + lowered(lines[0].Theory);
 }
 
 TStatisticsFit TRunPicture::FitStatistics(double scale, int shownWidth) const {
   const TRect band = StatisticsBand(shownWidth);
   const TCanvasStateSaver saver(canvas_);
-  const TStatsLayout layout = ChooseStatsLayout(canvas_, StatLines(run_.Stats()), scale, band);
+  const TStatsLayout layout = ChooseStatsLayout(canvas_, StatLines(run_.Stats(), NotesOf(run_)), scale, band);
   return {layout.Pixels, layout.Form == TStatsForm::Wrapped, layout.Form != TStatsForm::NoTheory,
           ShownLines(layout, band)};
 }
@@ -364,7 +499,7 @@ void TRunPicture::DrawStatistics(double scale, int shownWidth) const {
   const TCanvasStateSaver saver(canvas);
   canvas.Brush = TBrush{ColorWhite, TBrushStyle::Solid};
   canvas.FillRect(band);
-  const TStatsLayout layout = ChooseStatsLayout(canvas, StatLines(run_.Stats()), scale, band);
+  const TStatsLayout layout = ChooseStatsLayout(canvas, StatLines(run_.Stats(), NotesOf(run_)), scale, band);
   const int step = LineStep(layout, band);
   const int shown = ShownLines(layout, band);
   const int left = band.Left + StatsMargin, top = band.Top + StatsMargin;
@@ -394,6 +529,23 @@ void TRunPicture::DrawCaption(double scale, int shownWidth) const {
   const int top = std::max(band.Top + StatsMargin, band.Bottom - StatsMargin - static_cast<int>(lines.size()) * h);
   for (size_t i = 0; i < lines.size() && top + int(i + 1) * h <= band.Bottom; ++i)
     canvas.TextOut(band.Left + StatsMargin, top + static_cast<int>(i) * h, lines[i]);
+}
+
+void TRunPicture::DrawCompareOutline(double scale) const {
+  // The compared statistics share the bars' bins, places and scale.
+  const THistogram& hist = run_.MeanHist;
+  const THistogram& compare = run_.CompareHist;
+  const int32_t fullest = FullestBin(hist);
+  if (compare.NumBins != hist.NumBins || fullest == 0) return;
+  const QPolygonF outline = BinSteps(hist, fullest, [&](int i) { return double(compare.Bins[i].Count); });
+
+  QPainter painter(canvas_.Image());
+  ClipToFrame(painter, hist);
+  QPen pen = CurvePen(canvas_, scale);
+  pen.setColor(QColor(QRgb(0xFF000000u | ColorOrange)));
+  SetStepStyle(pen);
+  painter.setPen(pen);
+  painter.drawPolyline(outline);
 }
 
 void TRunPicture::DrawNormalCurve(double scale) const {
@@ -445,22 +597,67 @@ void TRunPicture::DrawPopulationCurve(const THistogram& hist, double scale) cons
   if (fullest == 0) return;
   const TBinProbs probs = TProbDistCdf(run_.Dist()).BinProbabilities(hist.LowerEdges());
   const double total = static_cast<double>(Counted(hist));
-  const int n = hist.NumBins;
-  const double axis = hist.PlotRect.Bottom;
-  // A step per bin, at whole rows so that it lies on the bars' top edges.
-  QPolygonF outline;
-  outline << QPointF(hist.Bins[1].X, axis);
-  for (int i = 1; i <= n; ++i) {
-    const double row = std::round(CountRow(hist, probs[i] * total, fullest));
-    outline << QPointF(hist.Bins[i].X, row) << QPointF(hist.Bins[i + 1].X, row);
-  }
-  outline << QPointF(hist.Bins[n + 1].X, axis);
+  const QPolygonF outline = BinSteps(hist, fullest, [&](int i) { return probs[i] * total; });
 
   QPainter painter(canvas_.Image());
   ClipToFrame(painter, hist);
   QPen pen = CurvePen(canvas_, scale);
-  pen.setJoinStyle(Qt::MiterJoin);
-  pen.setCapStyle(Qt::SquareCap);
+  SetStepStyle(pen);
   painter.setPen(pen);
   painter.drawPolyline(outline);
+}
+
+void TRunPicture::DrawTheoryCurve(double scale) const {
+  const THistogram& hist = run_.MeanHist;
+  const TStatisticTheory& theory = run_.Theory();
+  const double lo = hist.MinValue, hi = hist.MaxValue;
+  const int n = hist.NumBins;
+  const int left = hist.Bins[1].X, right = hist.Bins[n + 1].X;
+  const int32_t fullest = FullestBin(hist);
+  if (!theory.Known() || !(lo < hi) || right <= left || fullest == 0) return;
+  const double shown = run_.CurrentIter();
+
+  QPainter painter(canvas_.Image());
+  ClipToFrame(painter, hist);
+  QPen pen = CurvePen(canvas_, scale);
+  pen.setCapStyle(Qt::FlatCap);
+  painter.setPen(pen);
+  // One tick under the axis at theory's mean.
+  if (const double mean = theory.Mean(); mean >= lo && mean <= hi) {
+    const double px = std::round(left + (mean - lo) / (hi - lo) * (right - left)) + 0.5;
+    const double top = hist.PlotRect.Bottom + 1;
+    painter.drawLine(QPointF(px, top), QPointF(px, top + MuTickLength * scale));
+  }
+
+  QPolygonF curve;
+  if (SteppedTheory(run_)) {
+    const TBinProbs probs = theory.BinProbabilities(hist.LowerEdges());
+    curve = BinSteps(hist, fullest, [&](int i) { return probs[i] * shown; });
+    SetStepStyle(pen);
+  } else {
+    // The count a bin of this width would hold: theory's probability of each
+    // few columns, per unit, times the bin width and the samples shown. Below
+    // may take an integral per call, so one call per step, not per column.
+    const double perDensity = shown * (hi - lo) / n;
+    const auto valueAt = [&](int px) { return lo + (px - left) * (hi - lo) / (right - left); };
+    double x0 = lo, below0 = theory.Below(lo);
+    for (int px0 = left; px0 < right;) {
+      const int px1 = std::min(px0 + CellPixels, right);
+      const double x1 = px1 == right ? hi : valueAt(px1);
+      const double below1 = theory.Below(x1);
+      const double row = CountRow(hist, perDensity * std::max(0.0, below1 - below0) / (x1 - x0), fullest);
+      if (curve.isEmpty()) curve << QPointF(left, row);
+      curve << QPointF((px0 + px1) / 2.0, row);
+      if (px1 == right) curve << QPointF(right, row);
+      px0 = px1;
+      x0 = x1;
+      below0 = below1;
+    }
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+  }
+  if (!theory.Exact()) pen.setDashPattern({DashLength, DashGap});
+  painter.setPen(pen);
+  painter.drawPolyline(curve);
 }

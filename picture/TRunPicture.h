@@ -13,11 +13,18 @@ struct TRunStats;
 // What is drawn over the three histograms of a run.
 struct TPictureOptions {
   bool Statistics = true;        // the statistics text above the x-mean histogram
-  bool NormalCurve = false;      // N(mu, sigma^2/m) and its ticks over the x-mean histogram
+  bool NormalCurve = false;      // theory's curve over the statistic's histogram; the mean's N(mu, sigma^2/m) with ticks
   bool PopulationCurve = false;  // expected counts over the individual and cumulative histograms
   bool Caption = false;          // what the picture shows (RunCaption) at the bottom, under the x-mean histogram
   double Scale = 1.0;            // multiplies text size and line widths; > 0
   int ShownWidth = 0;            // logical pixels of the image on screen; 0: all of it
+};
+
+// What the statistics say beyond TRunStats (TRunPicture::StatisticsLine).
+struct TStatisticsNotes {
+  bool Skewness = false;      // the mean's skewness line, under its other lines; the other statistics always have one
+  bool Exact = true;          // false: theory's values of the statistic read "approximate"
+  bool CompareExact = true;   // ... and those of the first Compare values' statistic
 };
 
 // How the statistics are set in their band (TRunPicture::FitStatistics).
@@ -31,17 +38,22 @@ struct TStatisticsFit {
 // The picture of a run on one canvas: its three histograms where they are
 // laid out, and over them the teaching layer, statistics text and theory
 // curves, and the caption if asked for. Curves and ticks are ColorCrimson,
-// 2 px wide (times Scale), clipped to their histogram's frame; the text is
-// black on white, the statistics in the band above the x-mean histogram, the
-// caption in CaptionBand. No text is smaller than at 100 %. The run and the
-// canvas must outlive the picture.
+// 2 px wide (times Scale), clipped to their histogram's frame, dashed where
+// theory's law is an approximation (except the mean's normal curve); the
+// text is black on white, the statistics in the band above the x-mean
+// histogram, the caption in CaptionBand. No text is smaller than at 100 %.
+// The run shows the statistic its shape names; with its start shape (the
+// mean, nothing compared) picture and texts are those of the mean alone.
+// The run and the canvas must outlive the picture.
 class TRunPicture {
  public:
   TRunPicture(const TRun& run, TCanvas& canvas);
 
   // Paints the individual histogram yellow, the cumulative one green and the
-  // x-mean one blue, with lines and labels options.Scale times their size,
-  // then what Draw(options) adds. Requires the histograms laid out.
+  // statistic's one blue, with lines and labels options.Scale times their
+  // size, over it the first Compare values' statistic as an orange outline
+  // when the run compares, then what Draw(options) adds. Requires the
+  // histograms laid out.
   void DrawAll(const TPictureOptions& options) const;
 
   // Draws what `options` turns on, then refreshes the canvas; with every
@@ -78,13 +90,17 @@ class TRunPicture {
   std::string Description() const;
 
   // One line of text for `stats`, with the user's decimal separator; a value
-  // that is NaN or infinite reads as an en dash.
-  static std::string StatisticsLine(const TRunStats& stats);
+  // that is NaN or infinite reads as an en dash. `notes` says what the run
+  // adds (StatisticsText gives the run's own).
+  static std::string StatisticsLine(const TRunStats& stats, const TStatisticsNotes& notes = {});
 
  private:
   void DrawStatistics(double scale, int shownWidth) const;
   void DrawCaption(double scale, int shownWidth) const;
+  void DrawCompareOutline(double scale) const;
   void DrawNormalCurve(double scale) const;
+  // Theory's expected counts of a statistic other than the mean.
+  void DrawTheoryCurve(double scale) const;
   void DrawPopulationCurve(const THistogram& hist, double scale) const;
 
   const TRun& run_;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -14,15 +15,19 @@
 #include <vector>
 
 #include "picture/Palette.h"
+#include "picture/RunLegend.h"
 #include "picture/TCanvas.h"
 #include "picture/THistogramPainter.h"
 #include "platform/FloatMath.h"
 #include "platform/Random.h"
+#include "prob/TStatisticTheory.h"
 #include "sim/TRun.h"
+#include "sim/TStatistic.h"
 
 namespace {
 
 constexpr QRgb Crimson = 0xFF000000u | ColorCrimson;
+constexpr QRgb Orange = 0xFF000000u | ColorOrange;
 
 TProbDist Make(TDistType kind, std::initializer_list<std::pair<int, double>> params) {
   TProbDist dist;
@@ -40,15 +45,16 @@ bool Inside(const TRect& r, int x, int y) { return x >= r.Left && x < r.Right &&
 // A pixel of black text, which is antialiased: the darker half of its greys.
 bool Ink(QRgb pixel) { return qGray(pixel) < 128; }
 
-// A run at iteration k, laid out and drawn as the main window does it, on an
-// image of the given size.
+// A run at iteration k, shown as `shape` says, laid out and drawn as the
+// main window does it, on an image of the given size.
 class TPictureFixture {
  public:
-  TPictureFixture(const TProbDist& dist, int observations, int bins, int k, int width = 663, int height = 426)
+  TPictureFixture(const TProbDist& dist, int observations, int bins, int k, int width = 663, int height = 426,
+                  const TRunShape& shape = {})
       : image(width, height, QImage::Format_RGB32), canvas(&image) {
     image.fill(0xFFFFFFFFu);
     RandSeed = 12345;
-    run.Reset(dist, observations, MaxIterations, bins, 10);
+    run.Reset(dist, observations, MaxIterations, bins, 10, RandSeed, shape);
     const int hw = width / 2, hh = height / 2;
     const auto r = [](double x) { return static_cast<int>(FRound(x)); };
     run.IndHist.SetDrawRect({r(0.2 * hw), r(0.2 * hh), r(0.8 * hw), r(0.8 * hh)});
@@ -372,6 +378,236 @@ TEST(RunPictureTest, WithoutAMeanOrAFiniteSigmaTheStatisticsSaySoAndNoNormalCurv
     const bool normal = c.dist.HasFiniteVariance();
     const QImage drawn = f.Drawn(Only(false, true, false));
     EXPECT_EQ(drawn != f.bars, normal) << "a Normal Curve is drawn only where sigma is finite";
+  }
+}
+
+TRunShape ShapeOf(TStatistic statistic, int compare = 0) {
+  TRunShape shape;
+  shape.Statistic = statistic;
+  shape.Compare = compare;
+  return shape;
+}
+
+bool Contains(const std::string& text, const std::string& words) { return text.find(words) != std::string::npos; }
+
+TEST(RunPictureTest, EachStatisticIsNamedInTheStatisticsTheDescriptionAndTheLegend) {
+  const struct {
+    TProbDist dist;
+    TStatistic statistic;
+    const char *meanLabel, *sdLabel, *plural, *histogram, *legend;
+  } cases[] = {
+      {Make(dtExponential, {{SlotLambda, 1}}), TStatistic::Median, "mean of sample medians", "SD of sample medians",
+       "medians", "Median histogram", "Median Histogram"},
+      {Make(dtNormal, {{SlotMu, 0}, {SlotSigmaSq, 1}}), TStatistic::Sd, "mean of sample SDs", "SD of sample SDs", "SDs",
+       "SD histogram", "SD Histogram"},
+      {Make(dtUniform, {{SlotA, 0}, {SlotB, 1}}), TStatistic::Min, "mean of sample minima", "SD of sample minima",
+       "minima", "Minimum histogram", "Minimum Histogram"},
+      {Make(dtPoisson, {{SlotPoissonLambda, 3}}), TStatistic::Sum, "mean of sample sums", "SD of sample sums", "sums",
+       "Sum histogram", "Sum Histogram"},
+      {Make(dtNormal, {{SlotMu, 0}, {SlotSigmaSq, 1}}), TStatistic::T, "mean of sample t values",
+       "SD of sample t values", "t values", "t histogram", "t Histogram"},
+  };
+  for (const auto& c : cases) {
+    TPictureFixture f(c.dist, 10, 10, 200, 663, 426, ShapeOf(c.statistic));
+    const TRunPicture picture(f.run, f.canvas);
+    const std::string text = picture.StatisticsText();
+    const std::string description = picture.Description();
+    SCOPED_TRACE(text);
+    EXPECT_EQ(text.rfind(std::string("Iteration 200 of 500; ") + c.meanLabel + " ", 0), 0u);
+    EXPECT_TRUE(Contains(text, std::string("; ") + c.sdLabel + " "));
+    EXPECT_TRUE(Contains(text, "; skewness "));
+    EXPECT_TRUE(Contains(text, std::string(" ") + c.plural + "; seed 12345")) << "the outside line ends the text";
+    EXPECT_FALSE(Contains(text, "sample means") || Contains(text, "SE"));
+    EXPECT_TRUE(Contains(description, std::string(c.histogram) + " from ")) << description;
+    EXPECT_TRUE(Contains(description, std::string(" ") + c.plural + ".")) << description;
+    EXPECT_FALSE(Contains(description, "x-Mean")) << description;
+    EXPECT_EQ(RunLegend(f.run.Shape())[2].Text, c.legend);
+    // The iteration, mean, SD, skewness and outside lines.
+    EXPECT_EQ(InkLines(f.Drawn(Only(true, false, false)), picture.StatisticsBand()), 5);
+  }
+}
+
+TEST(RunPictureTest, StatisticsLineOfAnotherStatisticMarksApproximateTheoryAndCountsValuesThatAreNotFinite) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  TRunStats s;
+  s.Iteration = 3;
+  s.Iterations = 500;
+  s.Seed = 7;
+  s.Statistic = TStatistic::T;
+  s.Observations = 10;
+  s.Summary = {0.1234, 1.25, nan, 2, 0.0, 1.1339, 0.0};
+  s.ValuesOutside = 4;
+  s.MeansOutside = 3;
+  s.Compare = 3;
+  s.CompareSummary = {-0.5, 2.5, 0.1, 0, 0.0, inf, nan};
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  const std::string approximate = TRunPicture::StatisticsLine(s, {false, false, false});
+  QLocale::setDefault(QLocale::c());
+  const std::string exact = TRunPicture::StatisticsLine(s);
+
+  EXPECT_EQ(approximate,
+            "Iteration 3 of 500; mean of sample t values 0,12 (theory 0,00, approximate); SD of sample t values 1,25 "
+            "(theory 1,13, approximate); skewness \u2013 (theory 0,00, approximate); first 3 values -0,50; 2,50 "
+            "(theory 0,00; \u2013, approximate); outside the range: 4 values, 3 t values (2 not finite); seed 7");
+  EXPECT_EQ(exact,
+            "Iteration 3 of 500; mean of sample t values 0.12 (theory 0.00); SD of sample t values 1.25 (theory 1.13); "
+            "skewness \u2013 (theory 0.00); first 3 values -0.50, 2.50 (theory 0.00, \u2013); outside the range: 4 "
+            "values, 3 t values (2 not finite); seed 7");
+}
+
+// The topmost row of each column of hist's bars that a curve drawn over
+// `bars` changed, between the frame's top and the axis; PlotRect.Bottom + 1
+// where the column has none.
+std::vector<int> CurveRows(const QImage& image, const QImage& bars, const THistogram& hist) {
+  std::vector<int> rows;
+  for (int x = hist.Bins[1].X; x <= hist.Bins[hist.NumBins + 1].X; ++x) {
+    int row = hist.PlotRect.Bottom + 1;
+    for (int y = hist.FrameTop; y <= hist.PlotRect.Bottom && row > hist.PlotRect.Bottom; ++y)
+      if (image.pixel(x, y) != bars.pixel(x, y)) row = y;
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST(RunPictureTest, TheoryCurveOfAStatisticFollowsItsBarsSolidWhereExactDashedWhereApproximate) {
+  const struct {
+    const char* name;
+    TProbDist dist;
+    TStatistic statistic;
+    int m;
+    bool approximate;
+  } cases[] = {
+      {"median of exponentials", Make(dtExponential, {{SlotLambda, 1}}), TStatistic::Median, 9, false},
+      {"SD of normals", Make(dtNormal, {{SlotMu, 0}, {SlotSigmaSq, 1}}), TStatistic::Sd, 10, false},
+      {"median of binomials, in steps", Make(dtBinomial, {{SlotN, 10}, {SlotP, 0.3}}), TStatistic::Median, 9, false},
+      {"variance of exponentials", Make(dtExponential, {{SlotLambda, 1}}), TStatistic::Variance, 10, true},
+      {"t of exponentials", Make(dtExponential, {{SlotLambda, 1}}), TStatistic::T, 10, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPictureFixture f(c.dist, c.m, 10, 500, 663, 426, ShapeOf(c.statistic));
+    const QImage image = f.Drawn(Only(false, true, false));
+    const THistogram& h = f.run.MeanHist;
+    EXPECT_EQ(Contains(TRunPicture(f.run, f.canvas).StatisticsText(), "approximate"), c.approximate);
+
+    int outside = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) outside += image.pixel(x, y) == Crimson && !Inside(h, x, y);
+    EXPECT_EQ(outside, 0);
+    // A tick under the axis at theory's mean.
+    const double mean = f.run.Theory().Mean();
+    const int tick = static_cast<int>(h.Bins[1].X + (mean - h.MinValue) / (h.MaxValue - h.MinValue) *
+                                                        (h.Bins[h.NumBins + 1].X - h.Bins[1].X));
+    bool ticked = false;
+    for (int x = tick - 2; x <= tick + 2; ++x) ticked = ticked || image.pixel(x, h.PlotRect.Bottom + 4) == Crimson;
+    EXPECT_TRUE(ticked);
+
+    // Columns the curve leaves out between its ends: the dashes' gaps.
+    const std::vector<int> rows = CurveRows(image, f.bars, h);
+    const auto first = std::find_if(rows.begin(), rows.end(), [&](int row) { return row <= h.PlotRect.Bottom; });
+    const auto last = std::find_if(rows.rbegin(), rows.rend(), [&](int row) { return row <= h.PlotRect.Bottom; });
+    ASSERT_TRUE(first != rows.end());
+    const int gaps = static_cast<int>(std::count(first, last.base(), h.PlotRect.Bottom + 1));
+    if (c.approximate) {
+      EXPECT_GT(gaps, 20);
+      continue;
+    }
+    EXPECT_EQ(gaps, 0);
+    // Expected counts at the bars' scale: under the curve lies about as much
+    // as under the bars.
+    int64_t underCurve = 0, underBars = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const int x = h.Bins[1].X + static_cast<int>(i);
+      int top = h.PlotRect.Bottom;
+      while (top > h.FrameTop && f.bars.pixel(x, top - 1) != 0xFFFFFFFFu) --top;
+      underBars += h.PlotRect.Bottom - top;
+      underCurve += h.PlotRect.Bottom - std::min(rows[i], h.PlotRect.Bottom);
+    }
+    EXPECT_NEAR(double(underCurve) / underBars, 1.0, 0.1);
+  }
+}
+
+TEST(RunPictureTest, CompareOutlineIsOrangeOnTheStatisticsBarsOnlyWhenTheRunCompares) {
+  const struct {
+    TStatistic statistic;
+    int m, compare;
+    const char* described;
+  } cases[] = {
+      {TStatistic::Mean, 5, 0, nullptr},
+      {TStatistic::Mean, 5, 2, "Histogram of the first 2 values' means from "},
+      {TStatistic::Median, 9, 3, "Histogram of the first 3 values' medians from "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.compare);
+    TPictureFixture f(Make(dtExponential, {{SlotLambda, 1}}), c.m, 10, 500, 663, 426,
+                      ShapeOf(c.statistic, c.compare));
+    f.image.fill(0xFFFFFFFFu);
+    const TRunPicture picture(f.run, f.canvas);
+    picture.DrawAll(Only(false, false, false));
+    const THistogram& h = f.run.MeanHist;
+    int inside = 0, outside = 0;
+    for (int y = 0; y < f.image.height(); ++y)
+      for (int x = 0; x < f.image.width(); ++x)
+        if (f.image.pixel(x, y) == Orange) ++(Inside(h, x, y) ? inside : outside);
+    EXPECT_EQ(outside, 0);
+    const std::string text = picture.StatisticsText(), description = picture.Description();
+    if (c.compare == 0) {
+      EXPECT_EQ(inside, 0);
+      EXPECT_FALSE(Contains(text, "first") || Contains(description, "first")) << text << description;
+      continue;
+    }
+    EXPECT_GT(inside, 100);
+    EXPECT_TRUE(Contains(text, "; first " + std::to_string(c.compare) + " values ")) << text;
+    EXPECT_TRUE(Contains(description, c.described)) << description;
+    // Each bin's outline at its count on the bars' scale (where the bars' frame holds it).
+    const THistogram& compared = f.run.CompareHist;
+    const int drawable = h.PlotRect.Bottom - h.PlotRect.Top - THistogramPainter::BarTopGap;
+    int32_t fullest = 0;
+    for (int i = 1; i <= h.NumBins; ++i) fullest = std::max(fullest, h.Bins[i].Count);
+    for (int i = 1; i <= h.NumBins; ++i) {
+      const int32_t count = compared.Bins[i].Count;
+      if (count == 0 || count > fullest) continue;
+      const int x = (h.Bins[i].X + h.Bins[i + 1].X) / 2;
+      int top = h.FrameTop;
+      while (top < h.FrameBottom && f.image.pixel(x, top) != Orange) ++top;
+      EXPECT_NEAR(top, h.PlotRect.Bottom - double(count) / fullest * drawable, 2.0) << "bin " << i;
+    }
+  }
+}
+
+TEST(RunPictureTest, MeanAwayFromItsStartShapeKeepsItsLinesAndAddsItsSkewnessThenTheComparison) {
+  const TProbDist exponential = Make(dtExponential, {{SlotLambda, 1}});
+  TPictureFixture start(exponential, 5, 20, 500, 1280, 900);
+  const std::string startText = TRunPicture(start.run, start.canvas).StatisticsText();
+  const std::string startLines = startText.substr(0, startText.rfind("; seed"));
+  EXPECT_FALSE(Contains(startText, "skewness"));
+
+  TRunShape wholeNumbers;  // no other bins for a continuous population: the same counts
+  wholeNumbers.WholeNumberBins = true;
+  const struct {
+    const char* name;
+    TRunShape shape;
+    std::vector<std::string> added;
+    int lines;
+  } cases[] = {
+      {"start", {}, {}, 6},
+      {"whole-number bins", wholeNumbers, {"; skewness ", " (\u03b3/\u221am = 0.89)"}, 7},
+      {"compare", ShapeOf(TStatistic::Mean, 2), {"; skewness ", "; first 2 values ", " (theory 1.000, 0.707)"}, 8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPictureFixture f(exponential, 5, 20, 500, 1280, 900, c.shape);
+    const TRunPicture picture(f.run, f.canvas);
+    const std::string text = picture.StatisticsText();
+    EXPECT_EQ(text.rfind(startLines, 0), 0u) << text;
+    for (const std::string& words : c.added) EXPECT_TRUE(Contains(text, words)) << words << " in " << text;
+    // Every line fits the band, at 100 % and at 200 %.
+    for (const double scale : {1.0, 2.0}) {
+      EXPECT_EQ(picture.FitStatistics(scale).Lines, c.lines) << scale;
+      TPictureOptions options = Only(true, false, false);
+      options.Scale = scale;
+      EXPECT_EQ(InkLines(f.Drawn(options), picture.StatisticsBand()), c.lines) << scale;
+    }
   }
 }
 

@@ -1,0 +1,47 @@
+#include "picture/RunLegend.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "picture/Palette.h"
+#include "platform/TextConv.h"
+#include "sim/TRun.h"
+#include "sim/TStatistic.h"
+
+namespace {
+
+// `title` as words inside a sentence: "x-Mean Histogram" reads "x-mean
+// histogram"; abbreviations such as "SD" stay as they are.
+std::string InSentence(std::string title) {
+  for (size_t start = 0; start < title.size();) {
+    const size_t end = std::min(title.find(' ', start), title.size());
+    // The first letter of each word, and of each part after a hyphen.
+    for (size_t i = start; i < end; ++i) {
+      const bool wordStart = i == start || title[i - 1] == '-';
+      const bool abbreviation = i + 1 < end && std::isupper(static_cast<unsigned char>(title[i + 1]));
+      if (wordStart && !abbreviation) title[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(title[i])));
+    }
+    start = end + 1;
+  }
+  return title;
+}
+
+}  // namespace
+
+std::string CompareTitle(int compare) { return "First " + IntToStr(compare) + " values"; }
+
+std::vector<TLegendEntry> RunLegend(const TRunShape& shape) {
+  const std::string statistic = StatisticLegendTitles[StatisticIndex(shape.Statistic)];
+  std::vector<TLegendEntry> entries = {
+      {ColorYellow, "Individual Histogram", "Yellow", "Colour of the individual histogram"},
+      {ColorGreen, "Cumulative Histogram", "Green", "Colour of the cumulative histogram"},
+      {ColorBlue, statistic, "Blue", "Colour of the " + InSentence(statistic)},
+  };
+  if (shape.Compare > 0) {
+    const std::string title = CompareTitle(shape.Compare);
+    entries.push_back({ColorOrange, title, "Orange",
+                       "Colour of the outline of the same statistic of each sample's first " +
+                           IntToStr(shape.Compare) + " values"});
+  }
+  return entries;
+}
