@@ -246,6 +246,7 @@ bool TMainForm::StartRun(const TRunSettings& settings) {
     return false;
   }
   ShowRunControls(true);
+  Settings->ShowLegend(settings.Shape);
   Bar->ShowIteration(1, session_.Run().Iterations());
   return true;
 }
@@ -262,6 +263,7 @@ std::string TMainForm::ApplyShape(const TRunShape& shape) {
     return e.what();
   }
   ShowRunAtWanted();
+  Settings->ShowLegend(shape);
   // The shape is in force even when the picture fails to draw.
   if (const std::string error = View->Redraw(); !error.empty()) ShowMessage(error, AppTitle);
   return {};

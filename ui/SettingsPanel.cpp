@@ -15,7 +15,7 @@
 
 #include <utility>
 
-#include "picture/Palette.h"
+#include "picture/RunLegend.h"
 #include "platform/TextConv.h"
 #include "prob/TPopulation.h"
 #include "ui/widgets/TComboBox.h"
@@ -79,19 +79,6 @@ TDistType KindOfSlot(int slot) {
   }
   return dtUniform;
 }
-
-struct TLegendEntry {
-  TColor Color;
-  const char* Text;
-  const char* Name;
-  const char* Description;
-};
-
-const TLegendEntry LegendEntries[] = {
-    {ColorYellow, "Individual Histogram", "Yellow", "Colour of the individual histogram"},
-    {ColorGreen, "Cumulative Histogram", "Green", "Colour of the cumulative histogram"},
-    {ColorBlue, "x-Mean Histogram", "Blue", "Colour of the x-mean histogram"},
-};
 
 }  // namespace
 
@@ -213,21 +200,45 @@ QGroupBox* TSettingsPanel::BuildLegend() {
   grid->setContentsMargins(7, 8, 2, 8);
   grid->setHorizontalSpacing(4);
   grid->setVerticalSpacing(2);
-  for (size_t i = 0; i < std::size(LegendEntries); ++i) {
-    const TLegendEntry& entry = LegendEntries[i];
-    auto* swatch = new TShape(LegendBox);
-    swatch->setFixedSize(17, 11);
-    swatch->SetBrushColor(QColor::fromRgb(entry.Color));
-    swatch->setAccessibleName(QString::fromLatin1(entry.Name));
-    swatch->setAccessibleDescription(QString::fromLatin1(entry.Description));
-    auto* label = new QLabel(QString::fromLatin1(entry.Text), LegendBox);
-    grid->addWidget(swatch, int(i), 0);
-    grid->addWidget(label, int(i), 1);
-    Swatches[i] = swatch;
-    legendLabels_[i] = label;
-  }
+  const std::vector<TLegendEntry> entries = RunLegend(TRunShape{});
+  for (size_t i = 0; i < entries.size(); ++i) AddLegendRow(grid, int(i), entries[i]);
   grid->setColumnStretch(1, 1);
   return LegendBox;
+}
+
+void TSettingsPanel::AddLegendRow(QGridLayout* grid, int row, const TLegendEntry& entry) {
+  auto* swatch = new TShape(LegendBox);
+  swatch->setFixedSize(17, 11);
+  auto* label = new QLabel(LegendBox);
+  grid->addWidget(swatch, row, 0);
+  grid->addWidget(label, row, 1);
+  Swatches[row] = swatch;
+  legendLabels_[row] = label;
+  SetLegendRow(row, entry);
+}
+
+void TSettingsPanel::SetLegendRow(int row, const TLegendEntry& entry) {
+  Swatches[row]->SetBrushColor(QColor::fromRgb(entry.Color));
+  Swatches[row]->setAccessibleName(QString::fromStdString(entry.Name));
+  Swatches[row]->setAccessibleDescription(QString::fromStdString(entry.Description));
+  legendLabels_[row]->setText(QString::fromStdString(entry.Text));
+}
+
+void TSettingsPanel::ShowLegend(const TRunShape& shape) {
+  const std::vector<TLegendEntry> entries = RunLegend(shape);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const int row = int(i);
+    if (!Swatches[row]) AddLegendRow(static_cast<QGridLayout*>(LegendBox->layout()), row, entries[i]);
+    SetLegendRow(row, entries[i]);
+    Swatches[row]->show();
+    legendLabels_[row]->show();
+  }
+  for (size_t row = entries.size(); row < Swatches.size(); ++row) {
+    if (!Swatches[row]) continue;
+    Swatches[row]->hide();
+    legendLabels_[row]->hide();
+  }
+  FitTextsToWidth();
 }
 
 void TSettingsPanel::FitTextsToWidth() {
@@ -236,12 +247,13 @@ void TSettingsPanel::FitTextsToWidth() {
   QFont legendFont = legendLabels_[0]->font();
   const auto legendFits = [&] {
     for (QLabel* label : legendLabels_)
-      if (QFontMetrics(legendFont).horizontalAdvance(label->text()) > legendRoom) return false;
+      if (label && QFontMetrics(legendFont).horizontalAdvance(label->text()) > legendRoom) return false;
     return true;
   };
   while (!legendFits() && legendFont.pixelSize() > SmallestControlFont)
     legendFont.setPixelSize(legendFont.pixelSize() - 1);
-  for (QLabel* label : legendLabels_) label->setFont(legendFont);
+  for (QLabel* label : legendLabels_)
+    if (label) label->setFont(legendFont);
 
   // The closed list shows its longest entry whole where the smallest type
   // allows (a longer one ends in "..."); the open list is wide enough for

@@ -19,6 +19,7 @@ class QPushButton;
 class QStackedLayout;
 class TPopulation;
 class TShape;
+struct TLegendEntry;
 
 // The column left of the picture: the distribution list, the parameter fields
 // (the first seven kinds share seven fields, of which the chosen kind's are
@@ -54,6 +55,10 @@ class TSettingsPanel : public TPanel {
   // The note shown in place of the fields while From Data is chosen.
   QLabel* PopulationNote() const { return populationNote_; }
 
+  // Names the histograms of a run shown as `shape`: the statistic's, and the
+  // compared outline's only while shape.Compare > 0.
+  void ShowLegend(const TRunShape& shape);
+
   // Shows the parameters of `settings` that have a canonical text: n, when
   // the kind uses it (an unused field was not read and keeps its text).
   void ShowCanonical(const TRunSettings& settings);
@@ -63,7 +68,9 @@ class TSettingsPanel : public TPanel {
   QPushButton* PlayButton = nullptr;
   QGroupBox* ParamBox = nullptr;
   QGroupBox* LegendBox = nullptr;
-  std::array<TShape*, 3> Swatches{};  // individual, cumulative, x-mean
+  // Individual, cumulative, the statistic's; the compared outline's while
+  // the run compares sample sizes (null until it first does).
+  std::array<TShape*, 4> Swatches{};
 
  signals:
   // The user or code chose another kind.
@@ -77,6 +84,9 @@ class TSettingsPanel : public TPanel {
   // A new page of the parameters group for `kind` and the grid of its fields.
   QGridLayout* AddPage(TDistType kind);
   QGroupBox* BuildLegend();
+  // Adds legend row `row` to `grid` showing `entry`, or shows it in the row.
+  void AddLegendRow(QGridLayout* grid, int row, const TLegendEntry& entry);
+  void SetLegendRow(int row, const TLegendEntry& entry);
   // Shrinks the list's and the legend's type where their longest text would be cut.
   void FitTextsToWidth();
 
@@ -86,5 +96,5 @@ class TSettingsPanel : public TPanel {
   std::array<QWidget*, DistKindCount> pageOfKind_{};  // the page each kind shows
   QLabel* populationNote_ = nullptr;
   std::shared_ptr<const TPopulation> population_;
-  std::array<QLabel*, 3> legendLabels_{};
+  std::array<QLabel*, 4> legendLabels_{};
 };

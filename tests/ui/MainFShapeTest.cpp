@@ -2,6 +2,8 @@
 // the run at once from the same samples, a choice the run cannot show is
 // refused in words and the menu shows what is in force.
 #include <QAction>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -106,6 +108,27 @@ TEST_F(MainFormShapeTest, ChoicesBeforeTheFirstRunWaitForReset) {
   EXPECT_TRUE(messages.empty());
   ResetWith(dtBinomial, 10);
   EXPECT_EQ(InForce(), (TRunShape{TStatistic::Sum, 0, false, true}));
+}
+
+}  // namespace
+
+namespace {
+
+// The legend names the statistic's histogram and, only while comparing, the outline.
+TEST_F(MainFormShapeTest, LegendFollowsTheStatisticAndTheComparison) {
+  ResetWith(dtNormal, 10);
+  const auto label = [&](int row) { return form.Settings->LegendBox->findChildren<QLabel*>()[row]; };
+  ASSERT_EQ(form.Settings->LegendBox->findChildren<QLabel*>().size(), 3);
+  EXPECT_EQ(label(2)->text(), QStringLiteral("x-Mean Histogram"));
+  Choice(TStatistic::Median)->trigger();
+  form.Actions.Compare->trigger();
+  form.Shapes->CompareForm->Value->setText(QStringLiteral("4"));
+  form.Shapes->CompareForm->OkClick();
+  EXPECT_EQ(label(2)->text(), QStringLiteral("Median Histogram"));
+  EXPECT_EQ(label(3)->text(), QStringLiteral("First 4 values"));
+  EXPECT_TRUE(label(3)->isVisible());
+  form.Actions.Compare->trigger();
+  EXPECT_FALSE(label(3)->isVisible());
 }
 
 }  // namespace
