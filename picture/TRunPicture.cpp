@@ -107,9 +107,10 @@ std::string TheoryValue(double value, int decimals, bool exact) {
 }
 
 // The mean's lines as they have always been, and for a run away from the start
-// shape its skewness against gamma / sqrt(m) under them; the other statistics
-// their mean, SD and skewness against theory's. Then the first Compare values'
-// mean and SD, and the values outside the ranges.
+// shape the first Compare values' mean and SD and the skewness against
+// gamma / sqrt(m) among them; the other statistics their mean, SD and skewness
+// against theory's, then the first Compare values'. Last the values outside
+// the ranges.
 std::vector<TStatLine> StatLines(const TRunStats& s, const TStatisticsNotes& notes) {
   const std::string plural = StatisticPlurals[StatisticIndex(s.Statistic)];
   std::string outside =
@@ -117,6 +118,18 @@ std::vector<TStatLine> StatLines(const TRunStats& s, const TStatisticsNotes& not
   if (s.Summary.NonFinite > 0) outside += " (" + IntToStr(s.Summary.NonFinite) + " not finite)";
   std::vector<TStatLine> lines = {{"Iteration " + IntToStr(s.Iteration) + " of " + IntToStr(s.Iterations), "",
                                    "Seed " + IntToStr(s.Seed), TLineKind::Head}};
+  // The first Compare values' mean and SD; beside the mean's symbols theory's
+  // column needs no word, and the shorter line keeps the table unwrapped.
+  const auto addCompare = [&](bool saysTheory) {
+    if (s.Compare <= 0) return;
+    const TStatisticSummary& c = s.CompareSummary;
+    const int decimals = DecimalsFor(c);
+    const std::string pair = PairSeparator();
+    std::string theory = Number(c.TheoryMean, decimals) + pair + Number(c.TheorySd, decimals);
+    if (saysTheory) theory = "theory " + theory;
+    if (!notes.CompareExact && std::fabs(c.TheoryMean) < Unshown) theory += ", approximate";
+    lines.push_back({CompareTitle(s.Compare), Number(c.Mean, decimals) + pair + Number(c.Sd, decimals), theory});
+  };
   if (s.Statistic == TStatistic::Mean) {
     const bool seKnown = s.StandardError < Unshown && std::isfinite(s.StandardError);
     const int decimals = DecimalsFor(s.StandardError);
@@ -124,33 +137,30 @@ std::vector<TStatLine> StatLines(const TRunStats& s, const TStatisticsNotes& not
                      s.HasMean ? "\u03bc = " + Number(s.Mu, decimals) : NoMeanText});
     lines.push_back({"SD of sample means", Number(s.SdOfMeans, decimals),
                      s.SigmaFinite ? "\u03c3/\u221am = " + Number(s.StandardError, decimals) : InfiniteSigmaText});
+    // Away from the start shape the comparison and the skewness come before
+    // the shares, so that a small band drops the shares first.
+    if (notes.Skewness) {
+      addCompare(false);
+      lines.push_back({"Skewness", Number(s.Summary.Skewness, SkewnessDecimals),
+                       "\u03b3/\u221am = " + Number(s.Summary.TheorySkewness, SkewnessDecimals)});
+    }
     // Without a finite sigma there is no normal shape to compare shares with.
     if (s.SigmaFinite) {
       lines.push_back({"Within \u00b11 SE", seKnown ? Percent(s.Within1) : Dash, "normal " + Number(68.3, 1) + " %"});
       lines.push_back({"Within \u00b12 SE", seKnown ? Percent(s.Within2) : Dash, "normal " + Number(95.4, 1) + " %"});
     }
     lines.push_back({outside, "", "", TLineKind::Span});
-    if (notes.Skewness)
-      lines.push_back({"Skewness", Number(s.Summary.Skewness, SkewnessDecimals),
-                       "\u03b3/\u221am = " + Number(s.Summary.TheorySkewness, SkewnessDecimals)});
-  } else {
-    const int decimals = DecimalsFor(s.Summary);
-    lines.push_back({StatisticMeanLabels[StatisticIndex(s.Statistic)], Number(s.Summary.Mean, decimals),
-                     TheoryValue(s.Summary.TheoryMean, decimals, notes.Exact)});
-    lines.push_back({"SD of sample " + plural, Number(s.Summary.Sd, decimals),
-                     TheoryValue(s.Summary.TheorySd, decimals, notes.Exact)});
-    lines.push_back({"Skewness", Number(s.Summary.Skewness, SkewnessDecimals),
-                     TheoryValue(s.Summary.TheorySkewness, SkewnessDecimals, notes.Exact)});
+    return lines;
   }
-  if (s.Compare > 0) {
-    const TStatisticSummary& c = s.CompareSummary;
-    const int decimals = DecimalsFor(c);
-    const std::string pair = PairSeparator();
-    std::string theory = "theory " + Number(c.TheoryMean, decimals) + pair + Number(c.TheorySd, decimals);
-    if (!notes.CompareExact && std::fabs(c.TheoryMean) < Unshown) theory += ", approximate";
-    lines.push_back({CompareTitle(s.Compare), Number(c.Mean, decimals) + pair + Number(c.Sd, decimals), theory});
-  }
-  if (s.Statistic != TStatistic::Mean) lines.push_back({outside, "", "", TLineKind::Span});
+  const int decimals = DecimalsFor(s.Summary);
+  lines.push_back({StatisticMeanLabels[StatisticIndex(s.Statistic)], Number(s.Summary.Mean, decimals),
+                   TheoryValue(s.Summary.TheoryMean, decimals, notes.Exact)});
+  lines.push_back({"SD of sample " + plural, Number(s.Summary.Sd, decimals),
+                   TheoryValue(s.Summary.TheorySd, decimals, notes.Exact)});
+  lines.push_back({"Skewness", Number(s.Summary.Skewness, SkewnessDecimals),
+                   TheoryValue(s.Summary.TheorySkewness, SkewnessDecimals, notes.Exact)});
+  addCompare(true);
+  lines.push_back({outside, "", "", TLineKind::Span});
   return lines;
 }
 

@@ -575,7 +575,9 @@ TEST(RunPictureTest, CompareOutlineIsOrangeOnTheStatisticsBarsOnlyWhenTheRunComp
   }
 }
 
-TEST(RunPictureTest, MeanAwayFromItsStartShapeKeepsItsLinesAndAddsItsSkewnessThenTheComparison) {
+// Away from the start shape the mean keeps every line and adds the comparison
+// and the skewness before the shares, which a small band drops first.
+TEST(RunPictureTest, MeanAwayFromItsStartShapeKeepsItsLinesAndPutsComparisonAndSkewnessBeforeTheShares) {
   const TProbDist exponential = Make(dtExponential, {{SlotLambda, 1}});
   TPictureFixture start(exponential, 5, 20, 500, 1280, 900);
   const std::string startText = TRunPicture(start.run, start.canvas).StatisticsText();
@@ -592,15 +594,21 @@ TEST(RunPictureTest, MeanAwayFromItsStartShapeKeepsItsLinesAndAddsItsSkewnessThe
   } cases[] = {
       {"start", {}, {}, 6},
       {"whole-number bins", wholeNumbers, {"; skewness ", " (\u03b3/\u221am = 0.89)"}, 7},
-      {"compare", ShapeOf(TStatistic::Mean, 2), {"; skewness ", "; first 2 values ", " (theory 1.000, 0.707)"}, 8},
+      {"compare", ShapeOf(TStatistic::Mean, 2), {"; skewness ", "; first 2 values ", " (1.000, 0.707)"}, 8},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TPictureFixture f(exponential, 5, 20, 500, 1280, 900, c.shape);
     const TRunPicture picture(f.run, f.canvas);
     const std::string text = picture.StatisticsText();
-    EXPECT_EQ(text.rfind(startLines, 0), 0u) << text;
-    for (const std::string& words : c.added) EXPECT_TRUE(Contains(text, words)) << words << " in " << text;
+    for (size_t from = 0, to = 0; from < startLines.size(); from = to + 2) {
+      to = std::min(startLines.find("; ", from), startLines.size());
+      EXPECT_TRUE(Contains(text, startLines.substr(from, to - from))) << text;
+    }
+    for (const std::string& words : c.added) {
+      EXPECT_TRUE(Contains(text, words)) << words << " in " << text;
+      EXPECT_LT(text.find(words), text.find("within \u00b11 SE")) << words << " after the shares";
+    }
     // Every line fits the band, at 100 % and at 200 %.
     for (const double scale : {1.0, 2.0}) {
       EXPECT_EQ(picture.FitStatistics(scale).Lines, c.lines) << scale;
