@@ -97,7 +97,7 @@ void TRun::Lay() {
   auto theory = std::make_shared<const TStatisticTheory>(dist_, statistic, m);
   std::shared_ptr<const TStatisticTheory> compareTheory;
   if (shape_.Compare > 0) compareTheory = std::make_shared<const TStatisticTheory>(dist_, statistic, shape_.Compare);
-  const TRunLayout layout = Layout(dist_, m, bins_, meanBins_, shape_, *theory);
+  const TRunLayout layout = Layout(dist_, m, bins_, meanBins_, shape_, *theory, compareTheory.get());
 
   // The statistics compare with theory; a moment too large to hold leaves
   // them NaN rather than failing a run that can still be shown.
@@ -172,7 +172,7 @@ void TRun::Lay() {
 }
 
 TRunLayout TRun::Layout(const TProbDist& dist, int observations, int bins, int meanBins, const TRunShape& shape,
-                        const TStatisticTheory& theory) {
+                        const TStatisticTheory& theory, const TStatisticTheory* compareTheory) {
   const TRunRanges ranges = Ranges(dist, observations);
   TRunLayout layout;
   layout.Values = {ranges.Lower, ranges.Upper, bins};
@@ -182,6 +182,18 @@ TRunLayout TRun::Layout(const TProbDist& dist, int observations, int bins, int m
   } else {
     const TStatisticRange range = theory.PlotRange();
     layout.Statistic = {range.Lower, range.Upper, meanBins};
+  }
+  // The smaller samples' statistic spreads further: the axis holds both.
+  if (shape.Compare > 0 && compareTheory) {
+    TStatisticRange other;
+    if (s == TStatistic::Mean) {
+      const TRunRanges compared = Ranges(dist, shape.Compare);
+      other = {compared.MeanLower, compared.MeanUpper};
+    } else {
+      other = compareTheory->PlotRange();
+    }
+    layout.Statistic.Lower = std::min(layout.Statistic.Lower, other.Lower);
+    layout.Statistic.Upper = std::max(layout.Statistic.Upper, other.Upper);
   }
   const bool onValueAxis =
       s == TStatistic::Mean || s == TStatistic::Median || s == TStatistic::Min || s == TStatistic::Max;

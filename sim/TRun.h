@@ -127,9 +127,11 @@ class TRun {
 
   // Where Reset lays the bins of a run of `observations` values per sample
   // from `dist` with at most `bins` and `meanBins` bins, `theory` being that
-  // of shape's statistic. Throws EArithError when a range cannot be computed.
+  // of shape's statistic and `compareTheory` that of its first shape.Compare
+  // values (required when comparing): the statistic's range then holds both.
+  // Throws EArithError when a range cannot be computed.
   static TRunLayout Layout(const TProbDist& dist, int observations, int bins, int meanBins, const TRunShape& shape,
-                           const TStatisticTheory& theory);
+                           const TStatisticTheory& theory, const TStatisticTheory* compareTheory = nullptr);
 
   // The ranges Reset gives a run of `observations` values per sample from
   // `dist`: its bounds, and mu +- 3 standard errors (the bounds again where

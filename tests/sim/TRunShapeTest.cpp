@@ -179,6 +179,18 @@ TEST(RunShapeTest, SameAxisPutsLocationStatisticsOnTheValuesRange) {
   }
 }
 
+// The means of 5 values spread further than those of 30: with the comparison
+// the axis holds both ranges, so the outline is not cut off.
+TEST(RunShapeTest, ComparisonWidensTheStatisticsAxisToHoldBothSampleSizes) {
+  const TProbDist dist = Make(dtExponential, {{9, 1}});
+  TRun run;
+  run.Reset(dist, 30, 10, 10, 10, Seed, {TStatistic::Mean, 5});
+  const TRunRanges five = TRun::Ranges(dist, 5);
+  EXPECT_EQ(run.MeanHist.MinValue, five.MeanLower);
+  EXPECT_EQ(run.MeanHist.MaxValue, five.MeanUpper);
+  EXPECT_EQ(run.CompareHist.MaxValue, five.MeanUpper);
+}
+
 // The statistics of the statistic: the skew of exponential means shrinks as
 // 2 / sqrt(m); the maximum of m uniforms has mean m / (m + 1).
 TEST(RunShapeTest, SummaryMatchesTheoryForLargeRuns) {
