@@ -99,12 +99,7 @@ int DecimalsFor(const TStatisticSummary& summary) {
   return DecimalsFor(std::isfinite(summary.TheorySd) && summary.TheorySd > 0.0 ? summary.TheorySd : summary.Sd);
 }
 
-// Theory's value, with "approximate" after a value from an approximate law.
-std::string TheoryValue(double value, int decimals, bool exact) {
-  std::string text = "theory " + Number(value, decimals);
-  if (!exact && std::fabs(value) < Unshown) text += ", approximate";
-  return text;
-}
+std::string TheoryValue(double value, int decimals) { return "theory " + Number(value, decimals); }
 
 // The mean's lines as they have always been, and for a run away from the start
 // shape the first Compare values' mean and SD and the skewness against
@@ -127,7 +122,6 @@ std::vector<TStatLine> StatLines(const TRunStats& s, const TStatisticsNotes& not
     const std::string pair = PairSeparator();
     std::string theory = Number(c.TheoryMean, decimals) + pair + Number(c.TheorySd, decimals);
     if (saysTheory) theory = "theory " + theory;
-    if (!notes.CompareExact && std::fabs(c.TheoryMean) < Unshown) theory += ", approximate";
     lines.push_back({CompareTitle(s.Compare), Number(c.Mean, decimals) + pair + Number(c.Sd, decimals), theory});
   };
   if (s.Statistic == TStatistic::Mean) {
@@ -154,29 +148,26 @@ std::vector<TStatLine> StatLines(const TRunStats& s, const TStatisticsNotes& not
   }
   const int decimals = DecimalsFor(s.Summary);
   lines.push_back({StatisticMeanLabels[StatisticIndex(s.Statistic)], Number(s.Summary.Mean, decimals),
-                   TheoryValue(s.Summary.TheoryMean, decimals, notes.Exact)});
+                   TheoryValue(s.Summary.TheoryMean, decimals)});
   lines.push_back({"SD of sample " + plural, Number(s.Summary.Sd, decimals),
-                   TheoryValue(s.Summary.TheorySd, decimals, notes.Exact)});
+                   TheoryValue(s.Summary.TheorySd, decimals)});
   lines.push_back({"Skewness", Number(s.Summary.Skewness, SkewnessDecimals),
-                   TheoryValue(s.Summary.TheorySkewness, SkewnessDecimals, notes.Exact)});
+                   TheoryValue(s.Summary.TheorySkewness, SkewnessDecimals)});
   addCompare(true);
+  // Said once, not after every value, so that theory's column stays narrow.
+  if (!notes.Exact || !notes.CompareExact) lines.push_back({ApproximateText, "", "", TLineKind::Span});
   lines.push_back({outside, "", "", TLineKind::Span});
   return lines;
 }
 
-// Theory's mean, SD and skewness of the mean, the sum and z are exact
-// whatever law stands for the statistic's; the others are as exact as it.
-bool MomentsExact(TStatistic statistic, const TStatisticTheory& theory) {
-  return statistic == TStatistic::Mean || statistic == TStatistic::Sum || statistic == TStatistic::Z ||
-         theory.Exact() || !theory.Known();
-}
+// True unless theory's law of the statistic is only an approximation.
+bool LawExact(const TStatisticTheory& theory) { return theory.Exact() || !theory.Known(); }
 
 TStatisticsNotes NotesOf(const TRun& run) {
-  const TStatistic statistic = run.Shape().Statistic;
   TStatisticsNotes notes;
   notes.Skewness = !(run.Shape() == TRunShape{});
-  notes.Exact = MomentsExact(statistic, run.Theory());
-  if (const TStatisticTheory* compare = run.CompareTheory()) notes.CompareExact = MomentsExact(statistic, *compare);
+  notes.Exact = LawExact(run.Theory());
+  if (const TStatisticTheory* compare = run.CompareTheory()) notes.CompareExact = LawExact(*compare);
   return notes;
 }
 

@@ -23,9 +23,15 @@ struct TPictureOptions {
 // What the statistics say beyond TRunStats (TRunPicture::StatisticsLine).
 struct TStatisticsNotes {
   bool Skewness = false;      // the mean's skewness line, under its other lines; the other statistics always have one
-  bool Exact = true;          // false: theory's values of the statistic read "approximate"
-  bool CompareExact = true;   // ... and those of the first Compare values' statistic
+  // False where theory's law of the statistic, or of the first Compare
+  // values' statistic, is only an approximation: another statistic than the
+  // mean then has a line that says so (ApproximateText).
+  bool Exact = true;
+  bool CompareExact = true;
 };
+
+// The statistics' line for a statistic whose theory is only approximate.
+inline constexpr char ApproximateText[] = "Theory's law is approximate (dashed curve)";
 
 // How the statistics are set in their band (TRunPicture::FitStatistics).
 struct TStatisticsFit {

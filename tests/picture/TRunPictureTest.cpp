@@ -422,8 +422,11 @@ TEST(RunPictureTest, EachStatisticIsNamedInTheStatisticsTheDescriptionAndTheLege
     EXPECT_TRUE(Contains(description, std::string(" ") + c.plural + ".")) << description;
     EXPECT_FALSE(Contains(description, "x-Mean")) << description;
     EXPECT_EQ(RunLegend(f.run.Shape())[2].Text, c.legend);
-    // The iteration, mean, SD, skewness and outside lines.
-    EXPECT_EQ(InkLines(f.Drawn(Only(true, false, false)), picture.StatisticsBand()), 5);
+    // The iteration, mean, SD, skewness and outside lines, and for a sum of a
+    // Poisson population the line that says its normal law is approximate.
+    const bool approximate = c.statistic == TStatistic::Sum;
+    EXPECT_EQ(Contains(text, "approximate"), approximate);
+    EXPECT_EQ(InkLines(f.Drawn(Only(true, false, false)), picture.StatisticsBand()), approximate ? 6 : 5);
   }
 }
 
@@ -446,9 +449,9 @@ TEST(RunPictureTest, StatisticsLineOfAnotherStatisticMarksApproximateTheoryAndCo
   const std::string exact = TRunPicture::StatisticsLine(s);
 
   EXPECT_EQ(approximate,
-            "Iteration 3 of 500; mean of sample t values 0,12 (theory 0,00, approximate); SD of sample t values 1,25 "
-            "(theory 1,13, approximate); skewness \u2013 (theory 0,00, approximate); first 3 values -0,50; 2,50 "
-            "(theory 0,00; \u2013, approximate); outside the range: 4 values, 3 t values (2 not finite); seed 7");
+            "Iteration 3 of 500; mean of sample t values 0,12 (theory 0,00); SD of sample t values 1,25 (theory 1,13); "
+            "skewness \u2013 (theory 0,00); first 3 values -0,50; 2,50 (theory 0,00; \u2013); theory's law is "
+            "approximate (dashed curve); outside the range: 4 values, 3 t values (2 not finite); seed 7");
   EXPECT_EQ(exact,
             "Iteration 3 of 500; mean of sample t values 0.12 (theory 0.00); SD of sample t values 1.25 (theory 1.13); "
             "skewness \u2013 (theory 0.00); first 3 values -0.50, 2.50 (theory 0.00, \u2013); outside the range: 4 "
@@ -601,9 +604,13 @@ TEST(RunPictureTest, MeanAwayFromItsStartShapeKeepsItsLinesAndPutsComparisonAndS
     TPictureFixture f(exponential, 5, 20, 500, 1280, 900, c.shape);
     const TRunPicture picture(f.run, f.canvas);
     const std::string text = picture.StatisticsText();
+    // Every line of the start's but the count outside: a comparison widens the range.
     for (size_t from = 0, to = 0; from < startLines.size(); from = to + 2) {
       to = std::min(startLines.find("; ", from), startLines.size());
-      EXPECT_TRUE(Contains(text, startLines.substr(from, to - from))) << text;
+      const std::string line = startLines.substr(from, to - from);
+      if (line.rfind("outside the range", 0) != 0) {
+        EXPECT_TRUE(Contains(text, line)) << text;
+      }
     }
     for (const std::string& words : c.added) {
       EXPECT_TRUE(Contains(text, words)) << words << " in " << text;
