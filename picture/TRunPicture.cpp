@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <iterator>
 
 #include "histogram/THistogramDef.h"
@@ -151,8 +152,11 @@ std::vector<TStatLine> StatLines(const TRunStats& s, const TStatisticsNotes& not
                    TheoryValue(s.Summary.TheoryMean, decimals)});
   lines.push_back({"SD of sample " + plural, Number(s.Summary.Sd, decimals),
                    TheoryValue(s.Summary.TheorySd, decimals)});
+  // An approximate law's own skewness (a normal's 0) is not the statistic's;
+  // the sum's and z's, gamma / sqrt(m), are exact whatever the law.
+  const bool skewKnown = notes.Exact || s.Statistic == TStatistic::Sum || s.Statistic == TStatistic::Z;
   lines.push_back({"Skewness", Number(s.Summary.Skewness, SkewnessDecimals),
-                   TheoryValue(s.Summary.TheorySkewness, SkewnessDecimals)});
+                   TheoryValue(skewKnown ? s.Summary.TheorySkewness : std::numeric_limits<double>::quiet_NaN(), SkewnessDecimals)});
   addCompare(true);
   // Said once, not after every value, so that theory's column stays narrow.
   if (!notes.Exact || !notes.CompareExact) lines.push_back({ApproximateText, "", "", TLineKind::Span});

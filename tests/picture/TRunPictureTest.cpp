@@ -450,7 +450,7 @@ TEST(RunPictureTest, StatisticsLineOfAnotherStatisticMarksApproximateTheoryAndCo
 
   EXPECT_EQ(approximate,
             "Iteration 3 of 500; mean of sample t values 0,12 (theory 0,00); SD of sample t values 1,25 (theory 1,13); "
-            "skewness \u2013 (theory 0,00); first 3 values -0,50; 2,50 (theory 0,00; \u2013); theory's law is "
+            "skewness \u2013 (theory \u2013); first 3 values -0,50; 2,50 (theory 0,00; \u2013); theory's law is "
             "approximate (dashed curve); outside the range: 4 values, 3 t values (2 not finite); seed 7");
   EXPECT_EQ(exact,
             "Iteration 3 of 500; mean of sample t values 0.12 (theory 0.00); SD of sample t values 1.25 (theory 1.13); "
