@@ -18,18 +18,13 @@
 #include <limits>
 #include <utility>
 
+#include "prob/BoostQuiet.h"
 #include "prob/TPopulation.h"
 
 namespace {
 
 namespace bm = boost::math;
 
-// Boost reports bad arguments as NaN instead of throwing; the checks below
-// keep such arguments away, this only makes sure nothing escapes.
-using TQuiet = bm::policies::policy<bm::policies::domain_error<bm::policies::ignore_error>,
-                                    bm::policies::overflow_error<bm::policies::ignore_error>,
-                                    bm::policies::evaluation_error<bm::policies::ignore_error>,
-                                    bm::policies::pole_error<bm::policies::ignore_error>>;
 
 constexpr double Infinity = std::numeric_limits<double>::infinity();
 
@@ -139,18 +134,18 @@ double TProbDistCdf::Below(double x) const {
     if (k < 0.0) return 0.0;
     switch (dist_.DistType) {
       case dtBernoulli:
-        return Clamped(bm::cdf(bm::bernoulli_distribution<double, TQuiet>(q[SlotP]), std::min(k, 1.0)));
+        return Clamped(bm::cdf(bm::bernoulli_distribution<double, TBoostQuiet>(q[SlotP]), std::min(k, 1.0)));
       case dtBinomial: {
         const double n = std::nearbyint(q[SlotN]);
         if (k >= n) return 1.0;
-        return Clamped(bm::cdf(bm::binomial_distribution<double, TQuiet>(n, q[SlotP]), k));
+        return Clamped(bm::cdf(bm::binomial_distribution<double, TBoostQuiet>(n, q[SlotP]), k));
       }
       case dtGeometric:
         // Boost's geometric counts failures before the first success, as the sampler does.
         if (k > 1e300) return 1.0;
-        return Clamped(bm::cdf(bm::geometric_distribution<double, TQuiet>(q[SlotP]), k));
+        return Clamped(bm::cdf(bm::geometric_distribution<double, TBoostQuiet>(q[SlotP]), k));
       case dtPoisson:
-        return Clamped(bm::cdf(bm::poisson_distribution<double, TQuiet>(q[SlotPoissonLambda]), k));
+        return Clamped(bm::cdf(bm::poisson_distribution<double, TBoostQuiet>(q[SlotPoissonLambda]), k));
       default:
         return 0.0;
     }
@@ -158,35 +153,35 @@ double TProbDistCdf::Below(double x) const {
   switch (dist_.DistType) {
     case dtExponential:
       if (x <= 0.0) return 0.0;
-      return Clamped(bm::cdf(bm::exponential_distribution<double, TQuiet>(q[SlotLambda]), x));
+      return Clamped(bm::cdf(bm::exponential_distribution<double, TBoostQuiet>(q[SlotLambda]), x));
     case dtLognormal:
       if (x <= 0.0) return 0.0;
       return Clamped(
-          bm::cdf(bm::lognormal_distribution<double, TQuiet>(q[SlotMu], std::sqrt(q[SlotSigmaSq])), x));
+          bm::cdf(bm::lognormal_distribution<double, TBoostQuiet>(q[SlotMu], std::sqrt(q[SlotSigmaSq])), x));
     case dtNormal:
-      return Clamped(bm::cdf(bm::normal_distribution<double, TQuiet>(q[SlotMu], std::sqrt(q[SlotSigmaSq])), x));
+      return Clamped(bm::cdf(bm::normal_distribution<double, TBoostQuiet>(q[SlotMu], std::sqrt(q[SlotSigmaSq])), x));
     case dtUniform: {
       // a > b samples between b and a just the same.
       const double lo = std::min(q[SlotA], q[SlotB]), hi = std::max(q[SlotA], q[SlotB]);
       if (x <= lo) return 0.0;
       if (x >= hi) return 1.0;
-      return Clamped(bm::cdf(bm::uniform_distribution<double, TQuiet>(lo, hi), x));
+      return Clamped(bm::cdf(bm::uniform_distribution<double, TBoostQuiet>(lo, hi), x));
     }
     case dtGamma:
       if (x <= 0.0) return 0.0;
-      return Clamped(bm::cdf(bm::gamma_distribution<double, TQuiet>(q[SlotGammaK], q[SlotGammaTheta]), x));
+      return Clamped(bm::cdf(bm::gamma_distribution<double, TBoostQuiet>(q[SlotGammaK], q[SlotGammaTheta]), x));
     case dtBeta:
       if (x <= 0.0) return 0.0;
       if (x >= 1.0) return 1.0;
-      return Clamped(bm::cdf(bm::beta_distribution<double, TQuiet>(q[SlotAlpha], q[SlotBeta]), x));
+      return Clamped(bm::cdf(bm::beta_distribution<double, TBoostQuiet>(q[SlotAlpha], q[SlotBeta]), x));
     case dtStudentT:
-      return Clamped(bm::cdf(bm::students_t_distribution<double, TQuiet>(q[SlotNu]), x));
+      return Clamped(bm::cdf(bm::students_t_distribution<double, TBoostQuiet>(q[SlotNu]), x));
     case dtCauchy:
-      return Clamped(bm::cdf(bm::cauchy_distribution<double, TQuiet>(q[SlotX0], q[SlotCauchyGamma]), x));
+      return Clamped(bm::cdf(bm::cauchy_distribution<double, TBoostQuiet>(q[SlotX0], q[SlotCauchyGamma]), x));
     case dtNormalMixture: {
       const double w = q[SlotMixW];
-      const double first = bm::cdf(bm::normal_distribution<double, TQuiet>(q[SlotMu1], std::sqrt(q[SlotSigma1Sq])), x);
-      const double second = bm::cdf(bm::normal_distribution<double, TQuiet>(q[SlotMu2], std::sqrt(q[SlotSigma2Sq])), x);
+      const double first = bm::cdf(bm::normal_distribution<double, TBoostQuiet>(q[SlotMu1], std::sqrt(q[SlotSigma1Sq])), x);
+      const double second = bm::cdf(bm::normal_distribution<double, TBoostQuiet>(q[SlotMu2], std::sqrt(q[SlotSigma2Sq])), x);
       return Clamped(w * first + (1.0 - w) * second);
     }
     default:
@@ -212,6 +207,6 @@ TBinProbs TProbDistCdf::BinProbabilities(std::span<const double> edges) const {
 
 double TProbDistCdf::NormalDensity(double x, double mu, double sd) {
   if (!(sd > 0.0 && sd < Infinity) || !std::isfinite(mu) || !std::isfinite(x)) return 0.0;
-  const double density = bm::pdf(bm::normal_distribution<double, TQuiet>(mu, sd), x);
+  const double density = bm::pdf(bm::normal_distribution<double, TBoostQuiet>(mu, sd), x);
   return density >= 0.0 ? density : 0.0;
 }

@@ -30,18 +30,13 @@
 #include <vector>
 
 #include "platform/FloatMath.h"
+#include "prob/BoostQuiet.h"
 #include "prob/TPopulation.h"
 
 namespace {
 
 namespace bm = boost::math;
 
-// Boost reports bad arguments and failed evaluations as NaN instead of
-// throwing; a NaN moment reads as unknown, a NaN probability as nothing.
-using TQuiet = bm::policies::policy<bm::policies::domain_error<bm::policies::ignore_error>,
-                                    bm::policies::overflow_error<bm::policies::ignore_error>,
-                                    bm::policies::evaluation_error<bm::policies::ignore_error>,
-                                    bm::policies::pole_error<bm::policies::ignore_error>>;
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Infinity = std::numeric_limits<double>::infinity();
@@ -103,7 +98,7 @@ TUnit GreatestUniform(int n, TUnit w) {
   return {std::exp(l), -std::expm1(l)};
 }
 
-using TTanhSinh = bm::quadrature::tanh_sinh<double, TQuiet>;
+using TTanhSinh = bm::quadrature::tanh_sinh<double, TBoostQuiet>;
 
 // The integral of f(TUnit) over (0, 1) by tanh-sinh, whose nodes crowd
 // towards the ends, where a quantile function may grow without bound; Boost
@@ -168,7 +163,7 @@ double BetaExpectation(F f, int r, int s, bool outer) {
   if (r == 1) return unit([&](TUnit w) { return f(LeastUniform(s, w)); });
   if (s == 1) return unit([&](TUnit w) { return f(GreatestUniform(r, w)); });
   const auto weighted = [&](double v) {
-    const double y = f(TUnit{v, 1.0 - v}) * bm::ibeta_derivative(r, s, v, TQuiet());
+    const double y = f(TUnit{v, 1.0 - v}) * bm::ibeta_derivative(r, s, v, TBoostQuiet());
     return std::isfinite(y) ? y : 0.0;
   };
   return bm::quadrature::gauss_kronrod<double, 15>::integrate(weighted, 0.0, 1.0, outer ? OuterDepth : MaxDepth,
@@ -305,37 +300,37 @@ void TStatisticLaw::SetHigherMoments() {
   const TParams& q = Dist.Params;
   switch (Dist.DistType) {
     case dtBernoulli:
-      fromBoost(bm::bernoulli_distribution<double, TQuiet>(q[SlotP]));
+      fromBoost(bm::bernoulli_distribution<double, TBoostQuiet>(q[SlotP]));
       break;
     case dtBinomial:
-      fromBoost(bm::binomial_distribution<double, TQuiet>(std::nearbyint(q[SlotN]), q[SlotP]));
+      fromBoost(bm::binomial_distribution<double, TBoostQuiet>(std::nearbyint(q[SlotN]), q[SlotP]));
       break;
     case dtExponential:
-      fromBoost(bm::exponential_distribution<double, TQuiet>(q[SlotLambda]));
+      fromBoost(bm::exponential_distribution<double, TBoostQuiet>(q[SlotLambda]));
       break;
     case dtGeometric:
-      fromBoost(bm::geometric_distribution<double, TQuiet>(q[SlotP]));
+      fromBoost(bm::geometric_distribution<double, TBoostQuiet>(q[SlotP]));
       break;
     case dtLognormal:
-      fromBoost(bm::lognormal_distribution<double, TQuiet>(q[SlotMu], std::sqrt(q[SlotSigmaSq])));
+      fromBoost(bm::lognormal_distribution<double, TBoostQuiet>(q[SlotMu], std::sqrt(q[SlotSigmaSq])));
       break;
     case dtNormal:
-      fromBoost(bm::normal_distribution<double, TQuiet>(q[SlotMu], Sigma));
+      fromBoost(bm::normal_distribution<double, TBoostQuiet>(q[SlotMu], Sigma));
       break;
     case dtUniform:
-      fromBoost(bm::uniform_distribution<double, TQuiet>(std::min(q[SlotA], q[SlotB]), std::max(q[SlotA], q[SlotB])));
+      fromBoost(bm::uniform_distribution<double, TBoostQuiet>(std::min(q[SlotA], q[SlotB]), std::max(q[SlotA], q[SlotB])));
       break;
     case dtPoisson:
-      fromBoost(bm::poisson_distribution<double, TQuiet>(q[SlotPoissonLambda]));
+      fromBoost(bm::poisson_distribution<double, TBoostQuiet>(q[SlotPoissonLambda]));
       break;
     case dtGamma:
-      fromBoost(bm::gamma_distribution<double, TQuiet>(q[SlotGammaK], q[SlotGammaTheta]));
+      fromBoost(bm::gamma_distribution<double, TBoostQuiet>(q[SlotGammaK], q[SlotGammaTheta]));
       break;
     case dtBeta:
-      fromBoost(bm::beta_distribution<double, TQuiet>(q[SlotAlpha], q[SlotBeta]));
+      fromBoost(bm::beta_distribution<double, TBoostQuiet>(q[SlotAlpha], q[SlotBeta]));
       break;
     case dtStudentT:
-      fromBoost(bm::students_t_distribution<double, TQuiet>(q[SlotNu]));
+      fromBoost(bm::students_t_distribution<double, TBoostQuiet>(q[SlotNu]));
       break;
     case dtCauchy:
       break;
@@ -396,13 +391,13 @@ void TStatisticLaw::SetAtoms() {
       SetIntegerAtoms(0.0, 1.0);
       break;
     case dtBinomial:
-      between(bm::binomial_distribution<double, TQuiet>(std::nearbyint(q[SlotN]), q[SlotP]));
+      between(bm::binomial_distribution<double, TBoostQuiet>(std::nearbyint(q[SlotN]), q[SlotP]));
       break;
     case dtPoisson:
-      between(bm::poisson_distribution<double, TQuiet>(q[SlotPoissonLambda]));
+      between(bm::poisson_distribution<double, TBoostQuiet>(q[SlotPoissonLambda]));
       break;
     case dtGeometric:
-      between(bm::geometric_distribution<double, TQuiet>(q[SlotP]));
+      between(bm::geometric_distribution<double, TBoostQuiet>(q[SlotP]));
       break;
     case dtDiscreteUniform:
       SetIntegerAtoms(q[SlotDieA], q[SlotDieB]);
@@ -452,7 +447,7 @@ double TStatisticLaw::IntegerQuantile(double v, double guess) const {
 double TStatisticLaw::MixtureQuantile(TUnit v) const {
   const TParams& q = Dist.Params;
   const double w = q[SlotMixW];
-  const bm::normal_distribution<double, TQuiet> first(q[SlotMu1], std::sqrt(q[SlotSigma1Sq])),
+  const bm::normal_distribution<double, TBoostQuiet> first(q[SlotMu1], std::sqrt(q[SlotSigma1Sq])),
       second(q[SlotMu2], std::sqrt(q[SlotSigma2Sq]));
   // The mixture's CDF lies between its two normals', so its quantile lies
   // between theirs; above the median all is read from the upper tail.
@@ -505,26 +500,26 @@ double TStatisticLaw::Quantile(TUnit u) const {
       return IntegerQuantile(v, q[SlotDieA] + std::ceil(v * (q[SlotDieB] - q[SlotDieA] + 1.0)) - 1.0);
     case dtBinomial:
       return IntegerQuantile(
-          v, bm::quantile(bm::binomial_distribution<double, TQuiet>(std::nearbyint(q[SlotN]), q[SlotP]), v));
+          v, bm::quantile(bm::binomial_distribution<double, TBoostQuiet>(std::nearbyint(q[SlotN]), q[SlotP]), v));
     case dtPoisson:
-      return IntegerQuantile(v, bm::quantile(bm::poisson_distribution<double, TQuiet>(q[SlotPoissonLambda]), v));
+      return IntegerQuantile(v, bm::quantile(bm::poisson_distribution<double, TBoostQuiet>(q[SlotPoissonLambda]), v));
     case dtExponential:
-      return continuous(bm::exponential_distribution<double, TQuiet>(q[SlotLambda]));
+      return continuous(bm::exponential_distribution<double, TBoostQuiet>(q[SlotLambda]));
     case dtLognormal:
-      return continuous(bm::lognormal_distribution<double, TQuiet>(q[SlotMu], std::sqrt(q[SlotSigmaSq])));
+      return continuous(bm::lognormal_distribution<double, TBoostQuiet>(q[SlotMu], std::sqrt(q[SlotSigmaSq])));
     case dtNormal:
-      return continuous(bm::normal_distribution<double, TQuiet>(q[SlotMu], std::sqrt(q[SlotSigmaSq])));
+      return continuous(bm::normal_distribution<double, TBoostQuiet>(q[SlotMu], std::sqrt(q[SlotSigmaSq])));
     case dtUniform:
       return continuous(
-          bm::uniform_distribution<double, TQuiet>(std::min(q[SlotA], q[SlotB]), std::max(q[SlotA], q[SlotB])));
+          bm::uniform_distribution<double, TBoostQuiet>(std::min(q[SlotA], q[SlotB]), std::max(q[SlotA], q[SlotB])));
     case dtGamma:
-      return continuous(bm::gamma_distribution<double, TQuiet>(q[SlotGammaK], q[SlotGammaTheta]));
+      return continuous(bm::gamma_distribution<double, TBoostQuiet>(q[SlotGammaK], q[SlotGammaTheta]));
     case dtBeta:
-      return continuous(bm::beta_distribution<double, TQuiet>(q[SlotAlpha], q[SlotBeta]));
+      return continuous(bm::beta_distribution<double, TBoostQuiet>(q[SlotAlpha], q[SlotBeta]));
     case dtStudentT:
-      return continuous(bm::students_t_distribution<double, TQuiet>(q[SlotNu]));
+      return continuous(bm::students_t_distribution<double, TBoostQuiet>(q[SlotNu]));
     case dtCauchy:
-      return continuous(bm::cauchy_distribution<double, TQuiet>(q[SlotX0], q[SlotCauchyGamma]));
+      return continuous(bm::cauchy_distribution<double, TBoostQuiet>(q[SlotX0], q[SlotCauchyGamma]));
     case dtNormalMixture:
       return MixtureQuantile(u);
     case dtBernoulli:
@@ -543,7 +538,7 @@ double OrderMoment(const TStatisticLaw& law, int r, int m, double c, int p) {
     long double sum = 0.0L;
     double previous = 0.0;
     for (size_t i = 0; i < law.Atom.size(); ++i) {
-      const double below = bm::ibeta(r, m - r + 1, law.Cum[i], TQuiet());
+      const double below = bm::ibeta(r, m - r + 1, law.Cum[i], TBoostQuiet());
       sum += std::pow(static_cast<long double>(law.Atom[i]) - c, p) * (below - previous);
       previous = below;
     }
@@ -555,7 +550,7 @@ double OrderMoment(const TStatisticLaw& law, int r, int m, double c, int p) {
 // ln C(2k, k): the normalising constant of the joint law of the middle two of
 // 2k uniforms, over k^2.
 long double LogCentralBinomial(int k) {
-  return static_cast<long double>(bm::lgamma(2.0 * k + 1.0, TQuiet())) - 2.0L * bm::lgamma(k + 1.0, TQuiet());
+  return static_cast<long double>(bm::lgamma(2.0 * k + 1.0, TBoostQuiet())) - 2.0L * bm::lgamma(k + 1.0, TBoostQuiet());
 }
 
 // P(M < x) for M the mean of the k-th and (k+1)-th smallest of 2k values.
@@ -567,7 +562,7 @@ long double LogCentralBinomial(int k) {
 double EvenMedianBelow(const TStatisticLaw& law, int k, double x) {
   const double fx = law.Below(x);
   if (!(fx > 0)) return 0.0;
-  const double whole = bm::ibeta(k, k + 1, fx, TQuiet());
+  const double whole = bm::ibeta(k, k + 1, fx, TBoostQuiet());
   if (law.HasAtoms()) {
     // C(2k, k) (tail cum)^k <= 1 as tail cum <= 1/4: the exponent sums first.
     const double logC = static_cast<double>(LogCentralBinomial(k));
@@ -582,7 +577,7 @@ double EvenMedianBelow(const TStatisticLaw& law, int k, double x) {
   }
   const auto integrand = [&](double v) {
     const double ratio = std::min(1.0, (1.0 - law.Below(2 * x - law.Quantile(v))) / (1.0 - v));
-    return bm::ibeta_derivative(k, k + 1, v, TQuiet()) * std::pow(ratio, k);
+    return bm::ibeta_derivative(k, k + 1, v, TBoostQuiet()) * std::pow(ratio, k);
   };
   return Clamped(whole - Integral(integrand, 0.0, fx));
 }
@@ -622,7 +617,7 @@ double EvenMedianMoment(const TStatisticLaw& law, int k, double c, int p) {
     }
     sum += central * e * pairs;
     const long double d = std::pow(upper, k) - std::pow(lower, k);
-    const double below = bm::ibeta(k, k + 1, law.Cum[j], TQuiet());
+    const double below = bm::ibeta(k, k + 1, law.Cum[j], TBoostQuiet());
     const long double same = (below - previousBelow) - central * d * std::pow(1.0L - upper, k);
     previousBelow = below;
     sum += same * std::pow(2 * x, p);
@@ -778,7 +773,7 @@ void TStatisticTheory::SetSpread(const TStatisticLaw& law) {
     } else {
       // sqrt(nu) S / sigma has the chi distribution with nu degrees.
       shape_ = TShape::Chi;
-      const double chiMean = std::sqrt(2.0) * bm::tgamma_ratio((nu + 1) / 2, nu / 2, TQuiet());
+      const double chiMean = std::sqrt(2.0) * bm::tgamma_ratio((nu + 1) / 2, nu / 2, TBoostQuiet());
       const double chiVariance = nu - chiMean * chiMean;
       mean_ = law.Sigma * chiMean / std::sqrt(nu);
       sd_ = law.Sigma * std::sqrt(chiVariance / nu);
@@ -844,19 +839,19 @@ double TStatisticTheory::Below(double x) const {
     case TShape::Point:
       return x > location_ ? 1.0 : 0.0;
     case TShape::Normal:
-      return Clamped(bm::cdf(bm::normal_distribution<double, TQuiet>(location_, scale_), x));
+      return Clamped(bm::cdf(bm::normal_distribution<double, TBoostQuiet>(location_, scale_), x));
     case TShape::Cauchy:
-      return Clamped(bm::cdf(bm::cauchy_distribution<double, TQuiet>(location_, scale_), x));
+      return Clamped(bm::cdf(bm::cauchy_distribution<double, TBoostQuiet>(location_, scale_), x));
     case TShape::ChiSquare:
       if (x <= 0) return 0.0;
-      return Clamped(bm::cdf(bm::chi_squared_distribution<double, TQuiet>(degrees_), degrees_ * x / scale_));
+      return Clamped(bm::cdf(bm::chi_squared_distribution<double, TBoostQuiet>(degrees_), degrees_ * x / scale_));
     case TShape::Chi:
       if (x <= 0) return 0.0;
-      return Clamped(bm::cdf(bm::chi_squared_distribution<double, TQuiet>(degrees_), degrees_ * x * x / scale_));
+      return Clamped(bm::cdf(bm::chi_squared_distribution<double, TBoostQuiet>(degrees_), degrees_ * x * x / scale_));
     case TShape::StudentT:
-      return Clamped(bm::cdf(bm::students_t_distribution<double, TQuiet>(degrees_), x));
+      return Clamped(bm::cdf(bm::students_t_distribution<double, TBoostQuiet>(degrees_), x));
     case TShape::Order:
-      return Clamped(bm::ibeta(order_, m_ - order_ + 1, law_->Below(x), TQuiet()));
+      return Clamped(bm::ibeta(order_, m_ - order_ + 1, law_->Below(x), TBoostQuiet()));
     case TShape::EvenMedian:
       return EvenMedianBelow(*law_, m_ / 2, x);
     case TShape::Range:

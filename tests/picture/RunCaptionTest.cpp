@@ -12,15 +12,9 @@
 
 #include "picture/TCanvas.h"
 #include "sim/TRun.h"
+#include "tests/MakeDist.h"
 
 namespace {
-
-TProbDist Make(TDistType kind, std::initializer_list<std::pair<int, double>> params) {
-  TProbDist dist;
-  dist.SetDistType(kind);
-  for (const auto& [slot, value] : params) dist.Params[slot] = value;
-  return dist;
-}
 
 TEST(RunCaptionTest, NamesTheDistributionItsParametersTheSamplesShownAndTheSeed) {
   const struct {
@@ -30,14 +24,14 @@ TEST(RunCaptionTest, NamesTheDistributionItsParametersTheSamplesShownAndTheSeed)
     bool german;
     const char* caption;
   } cases[] = {
-      {Make(dtExponential, {{SlotLambda, 1}}), 30, 500, 12345, false,
+      {MakeDist(dtExponential, {{SlotLambda, 1}}), 30, 500, 12345, false,
        "Exponential (lambda), \u03bb = 1; 30 observations per sample; samples 1\u2013500 of 500; seed 12345"},
-      {Make(dtNormal, {{SlotMu, -1.5}, {SlotSigmaSq, 0.25}}), 1, 1, 4294967295u, true,
+      {MakeDist(dtNormal, {{SlotMu, -1.5}, {SlotSigmaSq, 0.25}}), 1, 1, 4294967295u, true,
        "Normal (mu, sigma^2), \u03bc = -1,5, \u03c3\u00b2 = 0,25; 1 observation per sample; sample 1 of 500; "
        "seed 4294967295"},
-      {Make(dtUniform, {{SlotA, 0}, {SlotB, 2.5}}), 10, 7, 0, false,
+      {MakeDist(dtUniform, {{SlotA, 0}, {SlotB, 2.5}}), 10, 7, 0, false,
        "Uniform (a,b), a = 0, b = 2.5; 10 observations per sample; samples 1\u20137 of 500; seed 0"},
-      {Make(dtBinomial, {{SlotN, 10}, {SlotP, 0.3}}), 5, 2, 99, true,
+      {MakeDist(dtBinomial, {{SlotN, 10}, {SlotP, 0.3}}), 5, 2, 99, true,
        "Binomial (n, p), n = 10, p = 0,3; 5 observations per sample; samples 1\u20132 of 500; seed 99"},
   };
   for (const auto& c : cases) {

@@ -23,18 +23,12 @@
 #include "prob/TStatisticTheory.h"
 #include "sim/TRun.h"
 #include "sim/TStatistic.h"
+#include "tests/MakeDist.h"
 
 namespace {
 
 constexpr QRgb Crimson = 0xFF000000u | ColorCrimson;
 constexpr QRgb Orange = 0xFF000000u | ColorOrange;
-
-TProbDist Make(TDistType kind, std::initializer_list<std::pair<int, double>> params) {
-  TProbDist dist;
-  dist.SetDistType(kind);
-  for (const auto& [slot, value] : params) dist.Params[slot] = value;
-  return dist;
-}
 
 bool Inside(const THistogram& h, int x, int y) {
   return x >= h.FrameLeft && x <= h.FrameRight && y >= h.FrameTop && y < h.FrameBottom;
@@ -100,12 +94,12 @@ TEST(RunPictureTest, StartsWithStatisticsOnlyAndDrawsNothingWithAllOff) {
   EXPECT_FALSE(start.Caption);
   EXPECT_EQ(start.Scale, 1.0);
 
-  TPictureFixture f(Make(dtUniform, {{1, 0}, {2, 1}}), 10, 10, 50);
+  TPictureFixture f(MakeDist(dtUniform, {{1, 0}, {2, 1}}), 10, 10, 50);
   EXPECT_EQ(f.Drawn(Only(false, false, false)), f.bars);
 }
 
 TEST(RunPictureTest, DrawAllPaintsTheHistogramsInTheirColoursAtTheZoomThenTheOverlays) {
-  TPictureFixture f(Make(dtNormal, {{5, 0}, {6, 1}}), 10, 10, 200);
+  TPictureFixture f(MakeDist(dtNormal, {{5, 0}, {6, 1}}), 10, 10, 200);
   TPictureOptions options = Only(true, true, true);
   const QImage expected = f.Drawn(options);
   f.image.fill(0xFFFFFFFFu);
@@ -126,7 +120,7 @@ TEST(RunPictureTest, DrawAllPaintsTheHistogramsInTheirColoursAtTheZoomThenTheOve
 }
 
 TEST(RunPictureTest, CrimsonAppearsOnlyOverTheHistogramsOfEachCurve) {
-  TPictureFixture f(Make(dtNormal, {{5, 0}, {6, 1}}), 10, 10, 200);
+  TPictureFixture f(MakeDist(dtNormal, {{5, 0}, {6, 1}}), 10, 10, 200);
   const THistogram* hists[] = {&f.run.IndHist, &f.run.CumHist, &f.run.MeanHist};
   const struct {
     const char* name;
@@ -160,7 +154,7 @@ TEST(RunPictureTest, CrimsonAppearsOnlyOverTheHistogramsOfEachCurve) {
 }
 
 TEST(RunPictureTest, NormalCurveTicksMarkMuAndOneAndTwoStandardErrorsBelowTheAxis) {
-  TPictureFixture f(Make(dtUniform, {{1, 0}, {2, 1}}), 12, 10, 100);
+  TPictureFixture f(MakeDist(dtUniform, {{1, 0}, {2, 1}}), 12, 10, 100);
   const QImage image = f.Drawn(Only(false, true, false));
   const THistogram& h = f.run.MeanHist;
   std::vector<int> columns;  // first column of each run of tick pixels
@@ -178,7 +172,7 @@ TEST(RunPictureTest, NormalCurveTicksMarkMuAndOneAndTwoStandardErrorsBelowTheAxi
 TEST(RunPictureTest, PopulationOutlineStaysOnTheAxisOverBinsHoldingNoInteger) {
   // Bins about 0.2 wide over [0, 4.01): bin 1 holds 0, bin 10 holds 2, bins 2
   // and 11 hold no whole number.
-  TPictureFixture f(Make(dtBinomial, {{7, 4}, {8, 0.5}}), 200, 20, 3);
+  TPictureFixture f(MakeDist(dtBinomial, {{7, 4}, {8, 0.5}}), 200, 20, 3);
   const QImage image = f.Drawn(Only(false, false, true));
   for (const THistogram* h : {&f.run.IndHist, &f.run.CumHist}) {
     const auto highestCrimson = [&](int bin) {
@@ -196,7 +190,7 @@ TEST(RunPictureTest, PopulationOutlineStaysOnTheAxisOverBinsHoldingNoInteger) {
 
 TEST(RunPictureTest, StatisticsFillTheBandAboveTheMeanHistogramAndNothingElse) {
   for (const auto& [width, height] : {std::pair{663, 426}, std::pair{620, 330}}) {
-    TPictureFixture f(Make(dtExponential, {{9, 1}}), 1000, 50, 500, width, height);
+    TPictureFixture f(MakeDist(dtExponential, {{9, 1}}), 1000, 50, 500, width, height);
     const TRect band = TRunPicture(f.run, f.canvas).StatisticsBand();
     EXPECT_EQ(band, (TRect{f.run.MeanHist.FrameLeft, 0, width, f.run.MeanHist.FrameTop}));
     // Stale marks in the band must go; their colour is no grey of the text's.
@@ -265,7 +259,7 @@ TEST(RunPictureTest, ZoomNeverMakesTheStatisticsSmallerThanAt100PercentTheyWrapT
       {"narrow band", 663, 426, 250, false, false, 6},
   };
   for (const auto& c : cases) {
-    TPictureFixture f(Make(dtExponential, {{9, 1}}), 30, 20, 500, c.width, c.height);
+    TPictureFixture f(MakeDist(dtExponential, {{9, 1}}), 30, 20, 500, c.width, c.height);
     const TRunPicture picture(f.run, f.canvas);
     TPictureOptions options = Only(true, false, false);
     options.ShownWidth = c.bandWidth > 0 ? picture.StatisticsBand().Left + c.bandWidth : 0;
@@ -296,7 +290,7 @@ TEST(RunPictureTest, CaptionOptionWritesTheWholeCaptionUnderTheMeanHistogramAndN
   } cases[] = {{663, 426, 1.0, 2}, {663, 426, 3.0, 3}, {618, 338, 1.0, 2}, {618, 338, 3.0, 2}};
   for (const auto& [width, height, scale, lines] : cases) {
     SCOPED_TRACE(std::to_string(width) + " at " + std::to_string(scale));
-    TPictureFixture f(Make(dtExponential, {{9, 1}}), 30, 20, 500, width, height);
+    TPictureFixture f(MakeDist(dtExponential, {{9, 1}}), 30, 20, 500, width, height);
     const TRunPicture picture(f.run, f.canvas);
     const TRect band = picture.CaptionBand(scale);
     EXPECT_GT(band.Top, f.run.MeanHist.FrameBottom) << "below the range labels";
@@ -361,11 +355,11 @@ TEST(RunPictureTest, WithoutAMeanOrAFiniteSigmaTheStatisticsSaySoAndNoNormalCurv
     TProbDist dist;
     std::vector<std::string> said, unsaid;
   } cases[] = {
-      {Make(dtCauchy, {{SlotX0, 0}, {SlotCauchyGamma, 1}}),
+      {MakeDist(dtCauchy, {{SlotX0, 0}, {SlotCauchyGamma, 1}}),
        {"\u03bc: does not exist \u2014 the sample mean does not settle", "\u03c3: infinite"},
        {"\u03bc =", "SE"}},
-      {Make(dtStudentT, {{SlotNu, 2}}), {"(\u03bc = 0", "\u03c3: infinite"}, {"does not exist", "SE"}},
-      {Make(dtStudentT, {{SlotNu, 3}}), {"(\u03bc = 0", "\u03c3/\u221am = ", "within \u00b11 SE"}, {"infinite"}},
+      {MakeDist(dtStudentT, {{SlotNu, 2}}), {"(\u03bc = 0", "\u03c3: infinite"}, {"does not exist", "SE"}},
+      {MakeDist(dtStudentT, {{SlotNu, 3}}), {"(\u03bc = 0", "\u03c3/\u221am = ", "within \u00b11 SE"}, {"infinite"}},
   };
   for (const auto& c : cases) {
     TPictureFixture f(c.dist, 100, 10, 200);
@@ -396,15 +390,15 @@ TEST(RunPictureTest, EachStatisticIsNamedInTheStatisticsTheDescriptionAndTheLege
     TStatistic statistic;
     const char *meanLabel, *sdLabel, *plural, *histogram, *legend;
   } cases[] = {
-      {Make(dtExponential, {{SlotLambda, 1}}), TStatistic::Median, "mean of sample medians", "SD of sample medians",
+      {MakeDist(dtExponential, {{SlotLambda, 1}}), TStatistic::Median, "mean of sample medians", "SD of sample medians",
        "medians", "Median histogram", "Median Histogram"},
-      {Make(dtNormal, {{SlotMu, 0}, {SlotSigmaSq, 1}}), TStatistic::Sd, "mean of sample SDs", "SD of sample SDs", "SDs",
+      {MakeDist(dtNormal, {{SlotMu, 0}, {SlotSigmaSq, 1}}), TStatistic::Sd, "mean of sample SDs", "SD of sample SDs", "SDs",
        "SD histogram", "SD Histogram"},
-      {Make(dtUniform, {{SlotA, 0}, {SlotB, 1}}), TStatistic::Min, "mean of sample minima", "SD of sample minima",
+      {MakeDist(dtUniform, {{SlotA, 0}, {SlotB, 1}}), TStatistic::Min, "mean of sample minima", "SD of sample minima",
        "minima", "Minimum histogram", "Minimum Histogram"},
-      {Make(dtPoisson, {{SlotPoissonLambda, 3}}), TStatistic::Sum, "mean of sample sums", "SD of sample sums", "sums",
+      {MakeDist(dtPoisson, {{SlotPoissonLambda, 3}}), TStatistic::Sum, "mean of sample sums", "SD of sample sums", "sums",
        "Sum histogram", "Sum Histogram"},
-      {Make(dtNormal, {{SlotMu, 0}, {SlotSigmaSq, 1}}), TStatistic::T, "mean of sample t values",
+      {MakeDist(dtNormal, {{SlotMu, 0}, {SlotSigmaSq, 1}}), TStatistic::T, "mean of sample t values",
        "SD of sample t values", "t values", "t histogram", "t Histogram"},
   };
   for (const auto& c : cases) {
@@ -480,11 +474,11 @@ TEST(RunPictureTest, TheoryCurveOfAStatisticFollowsItsBarsSolidWhereExactDashedW
     int m;
     bool approximate;
   } cases[] = {
-      {"median of exponentials", Make(dtExponential, {{SlotLambda, 1}}), TStatistic::Median, 9, false},
-      {"SD of normals", Make(dtNormal, {{SlotMu, 0}, {SlotSigmaSq, 1}}), TStatistic::Sd, 10, false},
-      {"median of binomials, in steps", Make(dtBinomial, {{SlotN, 10}, {SlotP, 0.3}}), TStatistic::Median, 9, false},
-      {"variance of exponentials", Make(dtExponential, {{SlotLambda, 1}}), TStatistic::Variance, 10, true},
-      {"t of exponentials", Make(dtExponential, {{SlotLambda, 1}}), TStatistic::T, 10, true},
+      {"median of exponentials", MakeDist(dtExponential, {{SlotLambda, 1}}), TStatistic::Median, 9, false},
+      {"SD of normals", MakeDist(dtNormal, {{SlotMu, 0}, {SlotSigmaSq, 1}}), TStatistic::Sd, 10, false},
+      {"median of binomials, in steps", MakeDist(dtBinomial, {{SlotN, 10}, {SlotP, 0.3}}), TStatistic::Median, 9, false},
+      {"variance of exponentials", MakeDist(dtExponential, {{SlotLambda, 1}}), TStatistic::Variance, 10, true},
+      {"t of exponentials", MakeDist(dtExponential, {{SlotLambda, 1}}), TStatistic::T, 10, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -542,7 +536,7 @@ TEST(RunPictureTest, CompareOutlineIsOrangeOnTheStatisticsBarsOnlyWhenTheRunComp
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.compare);
-    TPictureFixture f(Make(dtExponential, {{SlotLambda, 1}}), c.m, 10, 500, 663, 426,
+    TPictureFixture f(MakeDist(dtExponential, {{SlotLambda, 1}}), c.m, 10, 500, 663, 426,
                       ShapeOf(c.statistic, c.compare));
     f.image.fill(0xFFFFFFFFu);
     const TRunPicture picture(f.run, f.canvas);
@@ -581,7 +575,7 @@ TEST(RunPictureTest, CompareOutlineIsOrangeOnTheStatisticsBarsOnlyWhenTheRunComp
 // Away from the start shape the mean keeps every line and adds the comparison
 // and the skewness before the shares, which a small band drops first.
 TEST(RunPictureTest, MeanAwayFromItsStartShapeKeepsItsLinesAndPutsComparisonAndSkewnessBeforeTheShares) {
-  const TProbDist exponential = Make(dtExponential, {{SlotLambda, 1}});
+  const TProbDist exponential = MakeDist(dtExponential, {{SlotLambda, 1}});
   TPictureFixture start(exponential, 5, 20, 500, 1280, 900);
   const std::string startText = TRunPicture(start.run, start.canvas).StatisticsText();
   const std::string startLines = startText.substr(0, startText.rfind("; seed"));

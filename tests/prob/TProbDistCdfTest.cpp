@@ -1,4 +1,5 @@
 #include "prob/TProbDistCdf.h"
+#include "tests/MakeDist.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +13,6 @@ namespace {
 
 constexpr double Inf = std::numeric_limits<double>::infinity();
 
-TProbDist Make(TDistType kind, std::initializer_list<std::pair<int, double>> params) {
-  TProbDist dist;
-  dist.SetDistType(kind);
-  for (const auto& [slot, value] : params) dist.Params[slot] = value;
-  return dist;
-}
-
 struct TCase {
   const char* name;
   TProbDist dist;
@@ -29,31 +23,31 @@ struct TCase {
 TEST(ProbDistCdfTest, IntervalProbabilitiesMatchHandComputedValues) {
   const double e2 = std::exp(-2.0);
   const TCase cases[] = {
-      {"Bernoulli 0", Make(dtBernoulli, {{8, 0.3}}), 0.0, 1.0, 0.7},
-      {"Bernoulli 1", Make(dtBernoulli, {{8, 0.3}}), 0.5, 1.5, 0.3},
-      {"Bernoulli no integer", Make(dtBernoulli, {{8, 0.3}}), 0.2, 0.9, 0.0},
-      {"Bernoulli below 0", Make(dtBernoulli, {{8, 0.3}}), -Inf, 0.0, 0.0},
-      {"binomial 1", Make(dtBinomial, {{7, 4}, {8, 0.5}}), 1.0, 2.0, 4.0 / 16},
-      {"binomial 1 and 2", Make(dtBinomial, {{7, 4}, {8, 0.5}}), 0.5, 2.5, 10.0 / 16},
-      {"binomial no integer", Make(dtBinomial, {{7, 4}, {8, 0.5}}), 1.2, 1.8, 0.0},
-      {"binomial top", Make(dtBinomial, {{7, 4}, {8, 0.5}}), 4.0, Inf, 1.0 / 16},
-      {"binomial beyond n", Make(dtBinomial, {{7, 4}, {8, 0.5}}), 4.01, Inf, 0.0},
-      {"geometric 0", Make(dtGeometric, {{8, 0.5}}), 0.0, 1.0, 0.5},
-      {"geometric 0 and 1", Make(dtGeometric, {{8, 0.5}}), -3.0, 2.0, 0.75},
-      {"geometric tail", Make(dtGeometric, {{8, 0.5}}), 2.0, Inf, 0.25},
-      {"geometric no integer", Make(dtGeometric, {{8, 0.5}}), 1.1, 1.9, 0.0},
-      {"exponential head", Make(dtExponential, {{9, 2}}), 0.0, 1.0, 1.0 - e2},
-      {"exponential tail", Make(dtExponential, {{9, 2}}), 1.0, Inf, e2},
-      {"exponential negative", Make(dtExponential, {{9, 2}}), -5.0, 0.0, 0.0},
-      {"lognormal below 1", Make(dtLognormal, {{5, 0}, {6, 1}}), -1.0, 1.0, 0.5},
-      {"lognormal 1 to e", Make(dtLognormal, {{5, 0}, {6, 1}}), 1.0, std::exp(1.0), 0.3413447460685429},
-      {"normal 1 sd", Make(dtNormal, {{5, 1}, {6, 4}}), -1.0, 3.0, 0.6826894921370859},
-      {"normal upper half", Make(dtNormal, {{5, 1}, {6, 4}}), 1.0, Inf, 0.5},
-      {"uniform inside", Make(dtUniform, {{1, 2}, {2, 6}}), 3.0, 4.0, 0.25},
-      {"uniform across end", Make(dtUniform, {{1, 2}, {2, 6}}), 5.0, 10.0, 0.25},
-      {"uniform below", Make(dtUniform, {{1, 2}, {2, 6}}), -Inf, 2.0, 0.0},
-      {"empty interval", Make(dtNormal, {{5, 0}, {6, 1}}), 1.0, 1.0, 0.0},
-      {"reversed interval", Make(dtNormal, {{5, 0}, {6, 1}}), 1.0, -1.0, 0.0},
+      {"Bernoulli 0", MakeDist(dtBernoulli, {{8, 0.3}}), 0.0, 1.0, 0.7},
+      {"Bernoulli 1", MakeDist(dtBernoulli, {{8, 0.3}}), 0.5, 1.5, 0.3},
+      {"Bernoulli no integer", MakeDist(dtBernoulli, {{8, 0.3}}), 0.2, 0.9, 0.0},
+      {"Bernoulli below 0", MakeDist(dtBernoulli, {{8, 0.3}}), -Inf, 0.0, 0.0},
+      {"binomial 1", MakeDist(dtBinomial, {{7, 4}, {8, 0.5}}), 1.0, 2.0, 4.0 / 16},
+      {"binomial 1 and 2", MakeDist(dtBinomial, {{7, 4}, {8, 0.5}}), 0.5, 2.5, 10.0 / 16},
+      {"binomial no integer", MakeDist(dtBinomial, {{7, 4}, {8, 0.5}}), 1.2, 1.8, 0.0},
+      {"binomial top", MakeDist(dtBinomial, {{7, 4}, {8, 0.5}}), 4.0, Inf, 1.0 / 16},
+      {"binomial beyond n", MakeDist(dtBinomial, {{7, 4}, {8, 0.5}}), 4.01, Inf, 0.0},
+      {"geometric 0", MakeDist(dtGeometric, {{8, 0.5}}), 0.0, 1.0, 0.5},
+      {"geometric 0 and 1", MakeDist(dtGeometric, {{8, 0.5}}), -3.0, 2.0, 0.75},
+      {"geometric tail", MakeDist(dtGeometric, {{8, 0.5}}), 2.0, Inf, 0.25},
+      {"geometric no integer", MakeDist(dtGeometric, {{8, 0.5}}), 1.1, 1.9, 0.0},
+      {"exponential head", MakeDist(dtExponential, {{9, 2}}), 0.0, 1.0, 1.0 - e2},
+      {"exponential tail", MakeDist(dtExponential, {{9, 2}}), 1.0, Inf, e2},
+      {"exponential negative", MakeDist(dtExponential, {{9, 2}}), -5.0, 0.0, 0.0},
+      {"lognormal below 1", MakeDist(dtLognormal, {{5, 0}, {6, 1}}), -1.0, 1.0, 0.5},
+      {"lognormal 1 to e", MakeDist(dtLognormal, {{5, 0}, {6, 1}}), 1.0, std::exp(1.0), 0.3413447460685429},
+      {"normal 1 sd", MakeDist(dtNormal, {{5, 1}, {6, 4}}), -1.0, 3.0, 0.6826894921370859},
+      {"normal upper half", MakeDist(dtNormal, {{5, 1}, {6, 4}}), 1.0, Inf, 0.5},
+      {"uniform inside", MakeDist(dtUniform, {{1, 2}, {2, 6}}), 3.0, 4.0, 0.25},
+      {"uniform across end", MakeDist(dtUniform, {{1, 2}, {2, 6}}), 5.0, 10.0, 0.25},
+      {"uniform below", MakeDist(dtUniform, {{1, 2}, {2, 6}}), -Inf, 2.0, 0.0},
+      {"empty interval", MakeDist(dtNormal, {{5, 0}, {6, 1}}), 1.0, 1.0, 0.0},
+      {"reversed interval", MakeDist(dtNormal, {{5, 0}, {6, 1}}), 1.0, -1.0, 0.0},
   };
   for (const TCase& c : cases) {
     EXPECT_NEAR(TProbDistCdf(c.dist).Probability(c.lo, c.hi), c.expected, 1e-12) << c.name;
@@ -62,23 +56,23 @@ TEST(ProbDistCdfTest, IntervalProbabilitiesMatchHandComputedValues) {
 
 TEST(ProbDistCdfTest, BoundaryParametersGivePointMassesAndBadOnesNothing) {
   const TCase cases[] = {
-      {"binomial p 0", Make(dtBinomial, {{7, 5}, {8, 0.0}}), 0.0, 0.5, 1.0},
-      {"binomial p 1", Make(dtBinomial, {{7, 3}, {8, 1.0}}), 3.0, 3.01, 1.0},
-      {"binomial p 1 elsewhere", Make(dtBinomial, {{7, 3}, {8, 1.0}}), 0.0, 3.0, 0.0},
-      {"Bernoulli p 1", Make(dtBernoulli, {{8, 1.0}}), 1.0, 2.0, 1.0},
-      {"Bernoulli p 0", Make(dtBernoulli, {{8, 0.0}}), 0.0, 1.0, 1.0},
-      {"geometric p 1", Make(dtGeometric, {{8, 1.0}}), 0.0, 1.0, 1.0},
-      {"geometric p 0 finite", Make(dtGeometric, {{8, 0.0}}), 0.0, 1e300, 0.0},
-      {"normal sigma 0", Make(dtNormal, {{5, 1}, {6, 0}}), 1.0, 1.5, 1.0},
-      {"lognormal sigma 0", Make(dtLognormal, {{5, 0}, {6, 0}}), 0.5, 1.5, 1.0},
-      {"uniform a == b", Make(dtUniform, {{1, 2}, {2, 2}}), 2.0, 3.0, 1.0},
-      {"uniform a == b below", Make(dtUniform, {{1, 2}, {2, 2}}), 1.0, 2.0, 0.0},
-      {"uniform a > b", Make(dtUniform, {{1, 6}, {2, 2}}), 3.0, 4.0, 0.25},
-      {"exponential lambda inf", Make(dtExponential, {{9, Inf}}), 0.0, 0.1, 1.0},
-      {"exponential lambda 0", Make(dtExponential, {{9, 0}}), -Inf, Inf, 0.0},
-      {"normal sigma negative", Make(dtNormal, {{5, 0}, {6, -1}}), -Inf, Inf, 0.0},
-      {"binomial p above 1", Make(dtBinomial, {{7, 3}, {8, 1.5}}), -Inf, Inf, 0.0},
-      {"normal mu NaN", Make(dtNormal, {{5, std::nan("")}, {6, 1}}), -Inf, Inf, 0.0},
+      {"binomial p 0", MakeDist(dtBinomial, {{7, 5}, {8, 0.0}}), 0.0, 0.5, 1.0},
+      {"binomial p 1", MakeDist(dtBinomial, {{7, 3}, {8, 1.0}}), 3.0, 3.01, 1.0},
+      {"binomial p 1 elsewhere", MakeDist(dtBinomial, {{7, 3}, {8, 1.0}}), 0.0, 3.0, 0.0},
+      {"Bernoulli p 1", MakeDist(dtBernoulli, {{8, 1.0}}), 1.0, 2.0, 1.0},
+      {"Bernoulli p 0", MakeDist(dtBernoulli, {{8, 0.0}}), 0.0, 1.0, 1.0},
+      {"geometric p 1", MakeDist(dtGeometric, {{8, 1.0}}), 0.0, 1.0, 1.0},
+      {"geometric p 0 finite", MakeDist(dtGeometric, {{8, 0.0}}), 0.0, 1e300, 0.0},
+      {"normal sigma 0", MakeDist(dtNormal, {{5, 1}, {6, 0}}), 1.0, 1.5, 1.0},
+      {"lognormal sigma 0", MakeDist(dtLognormal, {{5, 0}, {6, 0}}), 0.5, 1.5, 1.0},
+      {"uniform a == b", MakeDist(dtUniform, {{1, 2}, {2, 2}}), 2.0, 3.0, 1.0},
+      {"uniform a == b below", MakeDist(dtUniform, {{1, 2}, {2, 2}}), 1.0, 2.0, 0.0},
+      {"uniform a > b", MakeDist(dtUniform, {{1, 6}, {2, 2}}), 3.0, 4.0, 0.25},
+      {"exponential lambda inf", MakeDist(dtExponential, {{9, Inf}}), 0.0, 0.1, 1.0},
+      {"exponential lambda 0", MakeDist(dtExponential, {{9, 0}}), -Inf, Inf, 0.0},
+      {"normal sigma negative", MakeDist(dtNormal, {{5, 0}, {6, -1}}), -Inf, Inf, 0.0},
+      {"binomial p above 1", MakeDist(dtBinomial, {{7, 3}, {8, 1.5}}), -Inf, Inf, 0.0},
+      {"normal mu NaN", MakeDist(dtNormal, {{5, std::nan("")}, {6, 1}}), -Inf, Inf, 0.0},
   };
   for (const TCase& c : cases) {
     EXPECT_EQ(TProbDistCdf(c.dist).Probability(c.lo, c.hi), c.expected) << c.name;
@@ -87,17 +81,17 @@ TEST(ProbDistCdfTest, BoundaryParametersGivePointMassesAndBadOnesNothing) {
 
 TEST(ProbDistCdfTest, BinProbabilitiesCoverUnderflowRegularAndOverflowBins) {
   const double h[] = {0.0, 0.5, 1.0, 1.5, 2.0};  // four bins over [0, 2)
-  const TBinProbs probs = TProbDistCdf(Make(dtBinomial, {{7, 3}, {8, 0.5}})).BinProbabilities(h);
+  const TBinProbs probs = TProbDistCdf(MakeDist(dtBinomial, {{7, 3}, {8, 0.5}})).BinProbabilities(h);
   const double expected[] = {0.0, 1.0 / 8, 0.0, 3.0 / 8, 0.0, 4.0 / 8};
   ASSERT_EQ(probs.size(), 6u);
   for (int i = 0; i < 6; ++i) EXPECT_NEAR(probs[i], expected[i], 1e-15) << "bin " << i;
 
-  const TBinProbs normal = TProbDistCdf(Make(dtNormal, {{5, 1}, {6, 1}})).BinProbabilities(h);
+  const TBinProbs normal = TProbDistCdf(MakeDist(dtNormal, {{5, 1}, {6, 1}})).BinProbabilities(h);
   EXPECT_NEAR(std::accumulate(normal.begin(), normal.end(), 0.0), 1.0, 1e-12);
   EXPECT_NEAR(normal[0], 0.15865525393145707, 1e-12);
 
   // Never a success: all of it beyond the range.
-  const TBinProbs never = TProbDistCdf(Make(dtGeometric, {{8, 0.0}})).BinProbabilities(h);
+  const TBinProbs never = TProbDistCdf(MakeDist(dtGeometric, {{8, 0.0}})).BinProbabilities(h);
   EXPECT_EQ(never[5], 1.0);
   EXPECT_EQ(std::accumulate(never.begin(), never.begin() + 5, 0.0), 0.0);
 }

@@ -8,6 +8,7 @@
 
 #include "platform/FloatMath.h"
 #include "platform/Random.h"
+#include "tests/MakeDist.h"
 
 namespace {
 
@@ -28,13 +29,6 @@ uint32_t SeedBeforeZero() {
   uint32_t inverse = 134775813u;
   for (int i = 0; i < 5; ++i) inverse *= 2u - 134775813u * inverse;
   return (0u - 1u) * inverse;
-}
-
-TProbDist Make(TDistType kind, std::initializer_list<std::pair<int, double>> params) {
-  TProbDist dist;
-  dist.SetDistType(kind);
-  for (const auto& [slot, value] : params) dist.Params[slot] = value;
-  return dist;
 }
 
 TEST(TProbDistTest, StartsAsUniformOnZeroOne) {
@@ -71,21 +65,21 @@ TEST(TProbDistTest, EachKindTakesItsDrawsInOrder) {
     {
       TStream s{seed};
       RandSeed = seed;
-      TProbDist d = Make(dtUniform, {{1, 2.0}, {2, 5.0}});
+      TProbDist d = MakeDist(dtUniform, {{1, 2.0}, {2, 5.0}});
       EXPECT_EQ(d.Sample(), static_cast<double>(2.0L + 3.0L * s.U()));
       EXPECT_EQ(RandSeed, s.state);
     }
     {
       TStream s{seed};
       RandSeed = seed;
-      TProbDist d = Make(dtExponential, {{9, 2.0}});
+      TProbDist d = MakeDist(dtExponential, {{9, 2.0}});
       EXPECT_EQ(d.Sample(), static_cast<double>(-(1.0L / 2.0L) * std::log(static_cast<long double>(s.U()))));
       EXPECT_EQ(RandSeed, s.state);
     }
     {
       TStream s{seed};
       RandSeed = seed;
-      TProbDist d = Make(dtGeometric, {{8, 0.3}});
+      TProbDist d = MakeDist(dtGeometric, {{8, 0.3}});
       const long double lnU = std::log(static_cast<long double>(s.U()));
       EXPECT_EQ(d.Sample(), static_cast<double>(std::floor(lnU / std::log(1.0L - 0.3))));
       EXPECT_EQ(RandSeed, s.state);
@@ -93,7 +87,7 @@ TEST(TProbDistTest, EachKindTakesItsDrawsInOrder) {
     {
       TStream s{seed};
       RandSeed = seed;
-      TProbDist d = Make(dtBinomial, {{7, 2.5}, {8, 0.4}});  // 2.5 rounds to 2 trials
+      TProbDist d = MakeDist(dtBinomial, {{7, 2.5}, {8, 0.4}});  // 2.5 rounds to 2 trials
       double expected = 0;
       for (int i = 0; i < 2; ++i) expected += s.U() < 0.4 ? 1 : 0;
       EXPECT_EQ(d.Sample(), expected);
@@ -102,7 +96,7 @@ TEST(TProbDistTest, EachKindTakesItsDrawsInOrder) {
     {
       TStream s{seed};
       RandSeed = seed;
-      TProbDist d = Make(dtNormal, {{5, 10.0}, {6, 4.0}});
+      TProbDist d = MakeDist(dtNormal, {{5, 10.0}, {6, 4.0}});
       // Intermediate results are rounded to double as they are stored.
       double u1, u2, sq = 2.0;
       while (sq > 1.0) {
@@ -138,7 +132,7 @@ TEST(TProbDistTest, DrawCountsPerKind) {
   };
   for (const auto& c : cases) {
     RandSeed = 99;
-    TProbDist d = Make(c.kind, c.params);
+    TProbDist d = MakeDist(c.kind, c.params);
     d.Sample();
     EXPECT_EQ(RandSeed, RandSkip(99, c.draws)) << int(c.kind) << " draws " << c.draws;
   }
@@ -157,7 +151,7 @@ TEST(TProbDistTest, PolarMethodTakesTwoDrawsPerTryPlusOne) {
         ++tries;
       }
       RandSeed = seed * 7919u;
-      TProbDist d = Make(kind, {{5, 0.0}, {6, 1.0}});
+      TProbDist d = MakeDist(kind, {{5, 0.0}, {6, 1.0}});
       d.Sample();
       ASSERT_EQ(RandSeed, RandSkip(seed * 7919u, 2 * tries + 1)) << seed;
     }
@@ -166,10 +160,10 @@ TEST(TProbDistTest, PolarMethodTakesTwoDrawsPerTryPlusOne) {
 
 TEST(TProbDistTest, ExtremeProbabilitiesGiveFixedOutcomes) {
   RandSeed = 5;
-  TProbDist never = Make(dtBinomial, {{7, 10.0}, {8, 0.0}});
-  TProbDist always = Make(dtBinomial, {{7, 10.0}, {8, 1.0}});
-  TProbDist coinNever = Make(dtBernoulli, {{8, 0.0}});
-  TProbDist coinAlways = Make(dtBernoulli, {{8, 1.0}});
+  TProbDist never = MakeDist(dtBinomial, {{7, 10.0}, {8, 0.0}});
+  TProbDist always = MakeDist(dtBinomial, {{7, 10.0}, {8, 1.0}});
+  TProbDist coinNever = MakeDist(dtBernoulli, {{8, 0.0}});
+  TProbDist coinAlways = MakeDist(dtBernoulli, {{8, 1.0}});
   for (int i = 0; i < 100; ++i) {
     EXPECT_EQ(never.Sample(), 0.0);
     EXPECT_EQ(always.Sample(), 10.0);
@@ -194,17 +188,17 @@ TEST(TProbDistTest, BoundsAndMoments) {
       {dtUniform, {{1, -1.0}, {2, 3.0}}, -1.0, 3.0, 1.0, 16.0 / 12.0},
   };
   for (const auto& c : cases) {
-    TProbDist d = Make(c.kind, c.params);
+    TProbDist d = MakeDist(c.kind, c.params);
     EXPECT_NEAR(d.GetBound(true), c.lower, 1e-12) << int(c.kind);
     EXPECT_NEAR(d.GetBound(false), c.upper, 1e-12) << int(c.kind);
     EXPECT_NEAR(d.Mean(), c.mean, 1e-12) << int(c.kind);
     EXPECT_NEAR(d.Variance(), c.variance, 1e-12) << int(c.kind);
   }
-  EXPECT_EQ(Make(dtBernoulli, {{8, 0.3}}).GetBound(false), 1.01);
-  EXPECT_EQ(Make(dtBinomial, {{7, 5.0}}).GetBound(false), 5.01);
+  EXPECT_EQ(MakeDist(dtBernoulli, {{8, 0.3}}).GetBound(false), 1.01);
+  EXPECT_EQ(MakeDist(dtBinomial, {{7, 5.0}}).GetBound(false), 5.01);
   // Geometric without successes: infinite moments stand in as 1e300.
-  EXPECT_EQ(Make(dtGeometric, {{8, 0.0}}).Mean(), 1e300);
-  EXPECT_EQ(Make(dtGeometric, {{8, 0.0}}).Variance(), 1e300);
+  EXPECT_EQ(MakeDist(dtGeometric, {{8, 0.0}}).Mean(), 1e300);
+  EXPECT_EQ(MakeDist(dtGeometric, {{8, 0.0}}).Variance(), 1e300);
 }
 
 TEST(TProbDistTest, ArithmeticFailuresRaiseAndKeepFields) {
@@ -220,7 +214,7 @@ TEST(TProbDistTest, ArithmeticFailuresRaiseAndKeepFields) {
       {"lognormal overflow", dtLognormal, {{5, 1000.0}, {6, 1.0}}, 1, true, true},
   };
   for (const auto& c : cases) {
-    TProbDist d = Make(c.kind, c.params);
+    TProbDist d = MakeDist(c.kind, c.params);
     const TProbDist before = d;
     RandSeed = c.seed;
     if (c.sample) {
@@ -246,7 +240,7 @@ TEST(TProbDistTest, StateZeroStandsForHalfAStepInLogarithms) {
       {dtGeometric, {{8, 0.5}}, 33.0},
   };
   for (const auto& c : cases) {
-    TProbDist d = Make(c.kind, c.params);
+    TProbDist d = MakeDist(c.kind, c.params);
     RandSeed = SeedBeforeZero();
     EXPECT_EQ(d.Sample(), c.expected);
     EXPECT_EQ(RandSeed, 0u);
@@ -275,7 +269,7 @@ TEST(TProbDistTest, LargestMagnitudeBoundsEveryDrawAndTheSmallestLogDrawReachesI
   std::vector<double> row(200000);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
-    TProbDist d = Make(c.kind, c.params);
+    TProbDist d = MakeDist(c.kind, c.params);
     const double bound = d.LargestMagnitude();
     RandSeed = 12345;
     d.SampleRow(row.data(), static_cast<int>(row.size()));
@@ -292,9 +286,9 @@ TEST(TProbDistTest, LargestMagnitudeBoundsEveryDrawAndTheSmallestLogDrawReachesI
       EXPECT_EQ(std::fabs(d.Sample()), bound);
     }
   }
-  EXPECT_THROW(Make(dtExponential, {{9, 1e-320}}).LargestMagnitude(), EArithError);
-  EXPECT_THROW(Make(dtGeometric, {{8, 1.0}}).LargestMagnitude(), EArithError);
-  EXPECT_THROW(Make(dtLognormal, {{5, 710.0}, {6, 1.0}}).LargestMagnitude(), EArithError);
+  EXPECT_THROW(MakeDist(dtExponential, {{9, 1e-320}}).LargestMagnitude(), EArithError);
+  EXPECT_THROW(MakeDist(dtGeometric, {{8, 1.0}}).LargestMagnitude(), EArithError);
+  EXPECT_THROW(MakeDist(dtLognormal, {{5, 710.0}, {6, 1.0}}).LargestMagnitude(), EArithError);
 }
 
 // Runs m calls of Sample from `seed`; returns the values and leaves RandSeed after them.
@@ -314,7 +308,7 @@ TEST(TProbDistTest, RowEqualsSamplesOneByOneForBernoulliAndBinomial) {
         for (int m : {1, 7, 1000}) {
           for (TDistType kind : {dtBernoulli, dtBinomial}) {
             if (kind == dtBernoulli && n != 1) continue;
-            TProbDist dist = Make(kind, {{7, n}, {8, p}});
+            TProbDist dist = MakeDist(kind, {{7, n}, {8, p}});
             const std::vector<double> expected = OneByOne(dist, seed, m);
             const uint32_t expectedSeed = RandSeed;
             std::vector<double> row(m + 1, -1.0);
@@ -342,7 +336,7 @@ TEST(TProbDistTest, RowEqualsSamplesOneByOneForTheOtherKinds) {
                {dtUniform, {{1, -1.0}, {2, 4.0}}}};
   for (const auto& c : cases) {
     for (uint32_t seed : {3u, 0xABCDEF01u}) {
-      TProbDist dist = Make(c.kind, c.params);
+      TProbDist dist = MakeDist(c.kind, c.params);
       const std::vector<double> expected = OneByOne(dist, seed, 1000);
       const uint32_t expectedSeed = RandSeed;
       std::vector<double> row(1000);
@@ -363,7 +357,7 @@ TEST(TProbDistTest, RowFailsWhereSamplesOneByOneFail) {
                {"binomial n beyond 64 bits", dtBinomial, {{7, 1e30}, {8, 0.5}}},
                {"lognormal overflow", dtLognormal, {{5, 1000.0}, {6, 1.0}}}};
   for (const auto& c : cases) {
-    TProbDist dist = Make(c.kind, c.params);
+    TProbDist dist = MakeDist(c.kind, c.params);
     RandSeed = 11;
     EXPECT_THROW(dist.Sample(), EArithError) << c.name;
     const uint32_t afterScalar = RandSeed;

@@ -15,25 +15,19 @@
 
 #include "platform/Random.h"
 #include "prob/TPopulation.h"
+#include "tests/MakeDist.h"
 
 namespace {
 
 constexpr double Inf = std::numeric_limits<double>::infinity();
 constexpr double Pi = std::numbers::pi;
 
-TProbDist Make(TDistType kind, std::initializer_list<std::pair<int, double>> params) {
-  TProbDist dist;
-  dist.SetDistType(kind);
-  for (const auto& [slot, value] : params) dist.Params[slot] = value;
-  return dist;
-}
-
-const TProbDist Normal = Make(dtNormal, {{SlotMu, 2}, {SlotSigmaSq, 9}});
-const TProbDist Unit = Make(dtUniform, {{SlotA, 0}, {SlotB, 1}});
-const TProbDist Exponential = Make(dtExponential, {{SlotLambda, 2}});
-const TProbDist Cauchy = Make(dtCauchy, {{SlotX0, 1}, {SlotCauchyGamma, 2}});
-const TProbDist Bernoulli = Make(dtBernoulli, {{SlotP, 0.3}});
-const TProbDist Die = Make(dtDiscreteUniform, {{SlotDieA, 1}, {SlotDieB, 6}});
+const TProbDist Normal = MakeDist(dtNormal, {{SlotMu, 2}, {SlotSigmaSq, 9}});
+const TProbDist Unit = MakeDist(dtUniform, {{SlotA, 0}, {SlotB, 1}});
+const TProbDist Exponential = MakeDist(dtExponential, {{SlotLambda, 2}});
+const TProbDist Cauchy = MakeDist(dtCauchy, {{SlotX0, 1}, {SlotCauchyGamma, 2}});
+const TProbDist Bernoulli = MakeDist(dtBernoulli, {{SlotP, 0.3}});
+const TProbDist Die = MakeDist(dtDiscreteUniform, {{SlotDieA, 1}, {SlotDieB, 6}});
 
 double Phi(double z) { return 0.5 * std::erfc(-z / std::sqrt(2.0)); }
 
@@ -213,12 +207,12 @@ TEST(StatisticTheoryTest, SimulatedStatisticsFollowTheExactTheory) {
     TStatistic Statistic;
     int M;
   } cases[] = {
-      {"median of 5 gamma", Make(dtGamma, {{SlotGammaK, 0.5}, {SlotGammaTheta, 2}}), TStatistic::Median, 5},
+      {"median of 5 gamma", MakeDist(dtGamma, {{SlotGammaK, 0.5}, {SlotGammaTheta, 2}}), TStatistic::Median, 5},
       {"median of 4 exponentials", Exponential, TStatistic::Median, 4},
       {"range of 6 normal mixture",
-       Make(dtNormalMixture, {{SlotMixW, 0.3}, {SlotMu1, -1}, {SlotSigma1Sq, 1}, {SlotMu2, 3}, {SlotSigma2Sq, 2}}),
+       MakeDist(dtNormalMixture, {{SlotMixW, 0.3}, {SlotMu1, -1}, {SlotSigma1Sq, 1}, {SlotMu2, 3}, {SlotSigma2Sq, 2}}),
        TStatistic::Range, 6},
-      {"median of 4 Poisson", Make(dtPoisson, {{SlotPoissonLambda, 3}}), TStatistic::Median, 4},
+      {"median of 4 Poisson", MakeDist(dtPoisson, {{SlotPoissonLambda, 3}}), TStatistic::Median, 4},
   };
   constexpr int Samples = 100000, Edges = 200;
   const double eps = std::sqrt(std::log(2e6 * std::size(cases)) / (2.0 * Samples));
@@ -284,13 +278,13 @@ TEST(StatisticTheoryTest, UnknownLawsGiveNoProbability) {
   } cases[] = {
       {"z of Cauchy", Cauchy, TStatistic::Z, 10},
       {"t of Cauchy", Cauchy, TStatistic::T, 10},
-      {"mean of t(1.5)", Make(dtStudentT, {{SlotNu, 1.5}}), TStatistic::Mean, 10},
-      {"variance of t(3): no fourth moment", Make(dtStudentT, {{SlotNu, 3}}), TStatistic::Variance, 10},
+      {"mean of t(1.5)", MakeDist(dtStudentT, {{SlotNu, 1.5}}), TStatistic::Mean, 10},
+      {"variance of t(3): no fourth moment", MakeDist(dtStudentT, {{SlotNu, 3}}), TStatistic::Variance, 10},
       {"sd of one value", Normal, TStatistic::Sd, 1},
       {"t of one value", Normal, TStatistic::T, 1},
-      {"z without spread", Make(dtBernoulli, {{SlotP, 0}}), TStatistic::Z, 10},
-      {"bad parameters", Make(dtNormal, {{SlotMu, 0}, {SlotSigmaSq, -1}}), TStatistic::Median, 3},
-      {"data without population", Make(dtData, {}), TStatistic::Max, 3},
+      {"z without spread", MakeDist(dtBernoulli, {{SlotP, 0}}), TStatistic::Z, 10},
+      {"bad parameters", MakeDist(dtNormal, {{SlotMu, 0}, {SlotSigmaSq, -1}}), TStatistic::Median, 3},
+      {"data without population", MakeDist(dtData, {}), TStatistic::Max, 3},
   };
   for (const auto& c : cases) {
     const TStatisticTheory theory(c.Dist, c.Statistic, c.M);
@@ -334,7 +328,7 @@ TEST(StatisticTheoryTest, PlotRangeSpansThreeSdsWithinWhatTheStatisticCanTake) {
 }
 
 TEST(StatisticTheoryTest, DataPopulationIsItsOwnDiscreteLaw) {
-  TProbDist data = Make(dtData, {});
+  TProbDist data = MakeDist(dtData, {});
   data.Population = std::make_shared<const TPopulation>(std::vector<double>{1.0, 2.0, 2.0, 5.0});
   // Values 1, 2, 5 with masses 1/4, 1/2, 1/4.
   const TStatisticTheory max(data, TStatistic::Max, 2);

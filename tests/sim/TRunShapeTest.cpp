@@ -11,15 +11,9 @@
 #include "sim/TRun.h"
 #include "sim/TStatistic.h"
 #include "tests/HistogramCounts.h"
+#include "tests/MakeDist.h"
 
 namespace {
-
-TProbDist Make(TDistType kind, std::initializer_list<std::pair<int, double>> params) {
-  TProbDist dist;
-  dist.SetDistType(kind);
-  for (const auto& [slot, value] : params) dist.Params[slot] = value;
-  return dist;
-}
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -29,9 +23,9 @@ constexpr uint32_t Seed = 20261215u;
 // statistics are those of its values, and the random stream ends where the
 // plain mean run's does, so the comparison draws nothing.
 TEST(RunShapeTest, EachRowKeepsItsStatisticAndThatOfItsFirstValuesWithoutExtraDraws) {
-  const TProbDist kinds[] = {Make(dtNormal, {{5, 2}, {6, 1.5}}), Make(dtExponential, {{9, 0.5}}),
-                             Make(dtBernoulli, {{8, 0.3}}), Make(dtPoisson, {{SlotPoissonLambda, 2}}),
-                             Make(dtGamma, {{SlotGammaK, 2}, {SlotGammaTheta, 2}})};
+  const TProbDist kinds[] = {MakeDist(dtNormal, {{5, 2}, {6, 1.5}}), MakeDist(dtExponential, {{9, 0.5}}),
+                             MakeDist(dtBernoulli, {{8, 0.3}}), MakeDist(dtPoisson, {{SlotPoissonLambda, 2}}),
+                             MakeDist(dtGamma, {{SlotGammaK, 2}, {SlotGammaTheta, 2}})};
   constexpr int m = 8, m2 = 3, iterations = 60;
   for (const TProbDist& dist : kinds) {
     TRun plain;
@@ -71,7 +65,7 @@ TEST(RunShapeTest, EachRowKeepsItsStatisticAndThatOfItsFirstValuesWithoutExtraDr
 // again, from their start states: the stream and the iteration stay, and the
 // histograms are those of a run reset with that shape and stepped alike.
 TEST(RunShapeTest, ReshapeRecountsTheSameRowsWithoutTouchingTheStream) {
-  const TProbDist dist = Make(dtBinomial, {{7, 10}, {8, 0.3}});
+  const TProbDist dist = MakeDist(dtBinomial, {{7, 10}, {8, 0.3}});
   const TRunShape shapes[] = {{TStatistic::Median, 2, false, true},
                               {TStatistic::Max, 0, true, false},
                               {TStatistic::Sd, 4, false, false},
@@ -109,7 +103,7 @@ TEST(RunShapeTest, ReshapeRecountsTheSameRowsWithoutTouchingTheStream) {
 
 TEST(RunShapeTest, ImpossibleShapeIsRefusedAndTheRunStaysAsItWas) {
   TRun run;
-  run.Reset(Make(dtCauchy, {{SlotX0, 0}, {SlotCauchyGamma, 1}}), 5, 20, 10, 10, Seed);
+  run.Reset(MakeDist(dtCauchy, {{SlotX0, 0}, {SlotCauchyGamma, 1}}), 5, 20, 10, 10, Seed);
   run.StepTo(20);
   const std::vector<int> counts = Counts(run.MeanHist);
   const TRunShape impossible[] = {{TStatistic::Z}, {TStatistic::Mean, 5}, {TStatistic::Sd, 1}};
@@ -119,7 +113,7 @@ TEST(RunShapeTest, ImpossibleShapeIsRefusedAndTheRunStaysAsItWas) {
     EXPECT_EQ(Counts(run.MeanHist), counts);
   }
   TRun refused;
-  EXPECT_THROW(refused.Reset(Make(dtCauchy, {{SlotX0, 0}, {SlotCauchyGamma, 1}}), 5, 20, 10, 10, Seed, {TStatistic::T}),
+  EXPECT_THROW(refused.Reset(MakeDist(dtCauchy, {{SlotX0, 0}, {SlotCauchyGamma, 1}}), 5, 20, 10, 10, Seed, {TStatistic::T}),
                std::invalid_argument);
   EXPECT_FALSE(refused.Ready());
 }
@@ -133,8 +127,8 @@ TEST(RunShapeTest, WholeNumberBinsLeaveNoEmptyBinInsideTheRange) {
     TProbDist dist;
     int m;
   } cases[] = {
-      {"Bernoulli(0.1), m = 30", Make(dtBernoulli, {{8, 0.1}}), 30},
-      {"Binomial(10, 0.1), m = 5", Make(dtBinomial, {{7, 10}, {8, 0.1}}), 5},
+      {"Bernoulli(0.1), m = 30", MakeDist(dtBernoulli, {{8, 0.1}}), 30},
+      {"Binomial(10, 0.1), m = 5", MakeDist(dtBinomial, {{7, 10}, {8, 0.1}}), 5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,14 +153,14 @@ TEST(RunShapeTest, WholeNumberBinsLeaveNoEmptyBinInsideTheRange) {
   }
   // The continuous kinds keep their regular bins.
   TRun normal, shaped;
-  normal.Reset(Make(dtNormal, {{5, 0}, {6, 1}}), 30, 10, 10, 10, Seed);
-  shaped.Reset(Make(dtNormal, {{5, 0}, {6, 1}}), 30, 10, 10, 10, Seed, {TStatistic::Mean, 0, false, true});
+  normal.Reset(MakeDist(dtNormal, {{5, 0}, {6, 1}}), 30, 10, 10, 10, Seed);
+  shaped.Reset(MakeDist(dtNormal, {{5, 0}, {6, 1}}), 30, 10, 10, 10, Seed, {TStatistic::Mean, 0, false, true});
   EXPECT_EQ(normal.MeanHist.MinValue, shaped.MeanHist.MinValue);
   EXPECT_EQ(normal.CumHist.MaxValue, shaped.CumHist.MaxValue);
 }
 
 TEST(RunShapeTest, SameAxisPutsLocationStatisticsOnTheValuesRange) {
-  const TProbDist dist = Make(dtExponential, {{9, 1}});
+  const TProbDist dist = MakeDist(dtExponential, {{9, 1}});
   for (const TStatistic s : {TStatistic::Mean, TStatistic::Median, TStatistic::Min, TStatistic::Max,
                              TStatistic::Sum, TStatistic::Sd}) {
     SCOPED_TRACE(StatisticKeys[StatisticIndex(s)]);
@@ -182,7 +176,7 @@ TEST(RunShapeTest, SameAxisPutsLocationStatisticsOnTheValuesRange) {
 // The means of 5 values spread further than those of 30: with the comparison
 // the axis holds both ranges, so the outline is not cut off.
 TEST(RunShapeTest, ComparisonWidensTheStatisticsAxisToHoldBothSampleSizes) {
-  const TProbDist dist = Make(dtExponential, {{9, 1}});
+  const TProbDist dist = MakeDist(dtExponential, {{9, 1}});
   TRun run;
   run.Reset(dist, 30, 10, 10, 10, Seed, {TStatistic::Mean, 5});
   const TRunRanges five = TRun::Ranges(dist, 5);
@@ -195,7 +189,7 @@ TEST(RunShapeTest, ComparisonWidensTheStatisticsAxisToHoldBothSampleSizes) {
 // 2 / sqrt(m); the maximum of m uniforms has mean m / (m + 1).
 TEST(RunShapeTest, SummaryMatchesTheoryForLargeRuns) {
   TRun means;
-  means.Reset(Make(dtExponential, {{9, 1}}), 5, 20000, 10, 10, Seed);
+  means.Reset(MakeDist(dtExponential, {{9, 1}}), 5, 20000, 10, 10, Seed);
   means.StepTo(20000);
   const TRunStats s = means.Stats();
   EXPECT_NEAR(s.Summary.Skewness, 2 / std::sqrt(5.0), 0.1);
@@ -203,7 +197,7 @@ TEST(RunShapeTest, SummaryMatchesTheoryForLargeRuns) {
   EXPECT_EQ(s.Summary.Mean, s.MeanOfMeans);
 
   TRun maxima;
-  maxima.Reset(Make(dtUniform, {{1, 0}, {2, 1}}), 9, 20000, 10, 10, Seed, {TStatistic::Max, 3});
+  maxima.Reset(MakeDist(dtUniform, {{1, 0}, {2, 1}}), 9, 20000, 10, 10, Seed, {TStatistic::Max, 3});
   maxima.StepTo(20000);
   const TRunStats t = maxima.Stats();
   EXPECT_NEAR(t.Summary.Mean, 0.9, 0.003);
@@ -217,7 +211,7 @@ TEST(RunShapeTest, SummaryMatchesTheoryForLargeRuns) {
 // range and left out of the mean and SD.
 TEST(RunShapeTest, InfiniteTValuesAreLeftOutOfTheSummary) {
   TRun run;
-  run.Reset(Make(dtBernoulli, {{8, 0.05}}), 3, 200, 10, 10, Seed, {TStatistic::T});
+  run.Reset(MakeDist(dtBernoulli, {{8, 0.05}}), 3, 200, 10, 10, Seed, {TStatistic::T});
   run.StepTo(200);
   const TRunStats s = run.Stats();
   EXPECT_GT(s.Summary.NonFinite, 0);

@@ -10,15 +10,9 @@
 #include "tests/HistogramCounts.h"
 #include "platform/FloatMath.h"
 #include "platform/Random.h"
+#include "tests/MakeDist.h"
 
 namespace {
-
-TProbDist Make(TDistType kind, std::initializer_list<std::pair<int, double>> params) {
-  TProbDist dist;
-  dist.SetDistType(kind);
-  for (const auto& [slot, value] : params) dist.Params[slot] = value;
-  return dist;
-}
 
 double MeanOf(const std::vector<double>& row) {
   double sum = 0.0;
@@ -69,13 +63,13 @@ TEST(TRunTest, RandomWalksOfTheSliderKeepEveryHistogramExact) {
     const char* name;
     TProbDist dist;
   } kinds[] = {
-      {"Bernoulli", Make(dtBernoulli, {{8, 0.3}})},
-      {"Binomial", Make(dtBinomial, {{7, 12}, {8, 0.4}})},
-      {"Exponential", Make(dtExponential, {{9, 2.0}})},
-      {"Geometric", Make(dtGeometric, {{8, 0.25}})},
-      {"Lognormal", Make(dtLognormal, {{5, 0.5}, {6, 0.8}})},
-      {"Normal", Make(dtNormal, {{5, -2.0}, {6, 3.0}})},
-      {"Uniform", Make(dtUniform, {{1, -1.0}, {2, 3.0}})},
+      {"Bernoulli", MakeDist(dtBernoulli, {{8, 0.3}})},
+      {"Binomial", MakeDist(dtBinomial, {{7, 12}, {8, 0.4}})},
+      {"Exponential", MakeDist(dtExponential, {{9, 2.0}})},
+      {"Geometric", MakeDist(dtGeometric, {{8, 0.25}})},
+      {"Lognormal", MakeDist(dtLognormal, {{5, 0.5}, {6, 0.8}})},
+      {"Normal", MakeDist(dtNormal, {{5, -2.0}, {6, 3.0}})},
+      {"Uniform", MakeDist(dtUniform, {{1, -1.0}, {2, 3.0}})},
   };
   constexpr int Observations = 17, Iterations = 120;
   for (const auto& kind : kinds) {
@@ -107,7 +101,7 @@ TEST(TRunTest, RandomWalksOfTheSliderKeepEveryHistogramExact) {
 }
 
 TEST(TRunTest, StatisticsCompareTheMeansWithTheory) {
-  const TProbDist dist = Make(dtUniform, {{1, 0.0}, {2, 1.0}});
+  const TProbDist dist = MakeDist(dtUniform, {{1, 0.0}, {2, 1.0}});
   RandSeed = 7;
   const TReference ref(dist, 7, 12, 200);
   RandSeed = 7;
@@ -143,15 +137,15 @@ TEST(TRunTest, FailuresLeaveTheShownIterationAlone) {
   // A range that cannot be computed: no run.
   TRun run;
   RandSeed = 1;
-  EXPECT_THROW(run.Reset(Make(dtGeometric, {{8, 1.0}}), 10, 50, 10, 10), EArithError);
+  EXPECT_THROW(run.Reset(MakeDist(dtGeometric, {{8, 1.0}}), 10, 50, 10, 10), EArithError);
   EXPECT_FALSE(run.Ready());
-  EXPECT_THROW(run.Reset(Make(dtUniform, {}), 10, 50, 0, 10), std::invalid_argument);
-  EXPECT_THROW(run.Reset(Make(dtUniform, {}), MaxObservations + 1, 50, 10, 10), std::invalid_argument);
+  EXPECT_THROW(run.Reset(MakeDist(dtUniform, {}), 10, 50, 0, 10), std::invalid_argument);
+  EXPECT_THROW(run.Reset(MakeDist(dtUniform, {}), MaxObservations + 1, 50, 10, 10), std::invalid_argument);
 
   // Two values of about 1e308 overflow every row's sum: the row is drawn
   // once and kept, nothing is counted, and a retry does not draw it again.
   RandSeed = 1;
-  run.Reset(Make(dtNormal, {{5, 1e308}, {6, 1.0}}), 2, 50, 10, 10);
+  run.Reset(MakeDist(dtNormal, {{5, 1e308}, {6, 1.0}}), 2, 50, 10, 10);
   EXPECT_THROW(run.StepTo(3), EArithError);
   EXPECT_EQ(run.CurrentIter(), 0);
   EXPECT_EQ(run.Generated(), 3);

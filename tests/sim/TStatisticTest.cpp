@@ -21,15 +21,9 @@
 #include "prob/TRowSum.h"
 #include "prob/TStatisticTheory.h"
 #include "sim/TRun.h"
+#include "tests/MakeDist.h"
 
 namespace {
-
-TProbDist Make(TDistType kind, std::initializer_list<std::pair<int, double>> params) {
-  TProbDist dist;
-  dist.SetDistType(kind);
-  for (const auto& [slot, value] : params) dist.Params[slot] = value;
-  return dist;
-}
 
 // The statistics of one row computed here, from the definitions, with the
 // documented order of operations.
@@ -74,11 +68,11 @@ TEST(StatisticTest, EachStatisticOfDrawnRowsMatchesDirectComputation) {
     const char* Name;
     TProbDist Dist;
   } kinds[] = {
-      {"normal", Make(dtNormal, {{SlotMu, 3}, {SlotSigmaSq, 4}})},
-      {"exponential", Make(dtExponential, {{SlotLambda, 0.5}})},
-      {"Poisson", Make(dtPoisson, {{SlotPoissonLambda, 2}})},
-      {"die", Make(dtDiscreteUniform, {{SlotDieA, 1}, {SlotDieB, 6}})},
-      {"gamma", Make(dtGamma, {{SlotGammaK, 0.5}, {SlotGammaTheta, 2}})},
+      {"normal", MakeDist(dtNormal, {{SlotMu, 3}, {SlotSigmaSq, 4}})},
+      {"exponential", MakeDist(dtExponential, {{SlotLambda, 0.5}})},
+      {"Poisson", MakeDist(dtPoisson, {{SlotPoissonLambda, 2}})},
+      {"die", MakeDist(dtDiscreteUniform, {{SlotDieA, 1}, {SlotDieB, 6}})},
+      {"gamma", MakeDist(dtGamma, {{SlotGammaK, 0.5}, {SlotGammaTheta, 2}})},
   };
   for (const auto& kind : kinds) {
     TProbDist dist = kind.Dist;
@@ -159,10 +153,10 @@ TEST(StatisticTest, ImpossibleRowsThrow) {
 // for bit, with or without a finite variance.
 TEST(StatisticTest, TheoryRangeOfTheMeanIsTheRunsRange) {
   const TProbDist kinds[] = {
-      Make(dtNormal, {{SlotMu, 3}, {SlotSigmaSq, 4}}),     Make(dtExponential, {{SlotLambda, 0.3}}),
-      Make(dtPoisson, {{SlotPoissonLambda, 2}}),           Make(dtBernoulli, {{SlotP, 0.1}}),
-      Make(dtCauchy, {{SlotX0, 1}, {SlotCauchyGamma, 2}}), Make(dtStudentT, {{SlotNu, 1.5}}),
-      Make(dtLognormal, {{SlotMu, 1}, {SlotSigmaSq, 2}}),
+      MakeDist(dtNormal, {{SlotMu, 3}, {SlotSigmaSq, 4}}),     MakeDist(dtExponential, {{SlotLambda, 0.3}}),
+      MakeDist(dtPoisson, {{SlotPoissonLambda, 2}}),           MakeDist(dtBernoulli, {{SlotP, 0.1}}),
+      MakeDist(dtCauchy, {{SlotX0, 1}, {SlotCauchyGamma, 2}}), MakeDist(dtStudentT, {{SlotNu, 1.5}}),
+      MakeDist(dtLognormal, {{SlotMu, 1}, {SlotSigmaSq, 2}}),
   };
   for (const TProbDist& dist : kinds) {
     for (int m : {1, 7, 1000}) {
@@ -190,10 +184,10 @@ TEST(StatisticTest, KeysAreFoundInAnyCaseAndTodaysMeanTextsStay) {
 }
 
 TEST(StatisticTest, ProblemsNameTheStatisticAndTheReason) {
-  const TProbDist normal = Make(dtNormal, {{SlotMu, 0}, {SlotSigmaSq, 1}});
-  const TProbDist cauchy = Make(dtCauchy, {{SlotX0, 0}, {SlotCauchyGamma, 1}});
-  const TProbDist heavyT = Make(dtStudentT, {{SlotNu, 1.5}});
-  const TProbDist constant = Make(dtBernoulli, {{SlotP, 0}});
+  const TProbDist normal = MakeDist(dtNormal, {{SlotMu, 0}, {SlotSigmaSq, 1}});
+  const TProbDist cauchy = MakeDist(dtCauchy, {{SlotX0, 0}, {SlotCauchyGamma, 1}});
+  const TProbDist heavyT = MakeDist(dtStudentT, {{SlotNu, 1.5}});
+  const TProbDist constant = MakeDist(dtBernoulli, {{SlotP, 0}});
   const struct {
     TStatistic S;
     const TProbDist& Dist;
