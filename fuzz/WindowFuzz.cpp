@@ -18,8 +18,12 @@
 //                     where the next Reset starts
 //   samples TEXT      type TEXT into Samples and press OK: a valid count is
 //                     the samples of the next Reset's run
-//   view K            toggle View option K (0: statistics, 1: normal curve,
+//   view K            toggle View option K (0: statistics, 1: theory curve,
 //                     2: population curve)
+//   statistic K       Simulation > Statistic, entry K (0..9)
+//   compare TEXT      View > Compare Sample Size...: ends a comparison, or
+//                     types TEXT into its dialog and presses OK
+//   wholebins | sameaxis   toggle View > Whole-Number Bins, Same Axis
 //   copy              Copy Data
 //   save              Save Data (to a scratch file)
 //   zoom in|out|reset View > Zoom In, Zoom Out, Actual Size
@@ -33,13 +37,15 @@
 //   action started with, from the distribution the run was reset with, and
 //   the stream ends right after those rows: nothing drawn twice or skipped;
 //   reading a row back gives the same values and leaves the stream alone;
-// - CumHist = a fresh count of rows 1..k, MeanHist = of their means (which
-//   equal the run's row means), IndHist = of row k, bins found by the plain
-//   linear search of the lower edges;
+// - CumHist = a fresh count of rows 1..k, MeanHist = of their statistics
+//   (which equal the run's, computed from the replayed rows), CompareHist =
+//   of the statistics of their first M2 values, IndHist = of row k, bins
+//   found by the plain linear search of the lower edges;
 // - Copy Data puts the run on the clipboard, and Save Data into the file:
 //   the seed it started from, the parameters it was reset with, and per
-//   iteration shown its mean and values, each reading back exactly in the
-//   user's separator;
+//   iteration shown its statistic (and the compared one) and values, each
+//   reading back exactly in the user's separator (an empty cell for a
+//   statistic that is not finite);
 // - the action drew at most MaxDrawsPerAction values from the stream. A move
 //   that would draw more is reported before it runs, so a runaway action is
 //   a finding, not a hang.
@@ -70,15 +76,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/FloatMath.h"
 #include "platform/Random.h"
 #include "platform/TextConv.h"
+#include "prob/TRowSum.h"
 #include "sim/TRunExport.h"
 #include "sim/TRunLimits.h"
+#include "sim/TStatistic.h"
 #include "tests/HistogramCounts.h"
 #include "ui/MainF.h"
 #include "ui/ProgressOverlay.h"
 #include "ui/RunBar.h"
 #include "ui/SettingsPanel.h"
+#include "ui/ShapeMenu.h"
 #include "ui/WholeNumberF.h"
 #include "ui/widgets/FileDialog.h"
 #include "ui/widgets/MessageBox.h"
@@ -293,19 +303,37 @@ class TWindowRun {
     Expect(k == form_.Bar->IterationSlider->value(), "the run does not show the slider's position" + where);
     Expect(run.Generated() >= k, "the iteration shown was never drawn" + where);
 
-    std::vector<double> cum, means;
+    const TRunShape& shape = run.Shape();
+    const TProbDist& dist = run.Dist();
+    // The population's mean and sd as the run reads them for z and t.
+    const double mu = dist.HasMean() ? dist.Mean() : std::numeric_limits<double>::quiet_NaN();
+    const double sigma = dist.HasFiniteVariance() ? static_cast<double>(FSqrt(dist.Variance()))
+                                                  : std::numeric_limits<double>::infinity();
+    std::vector<double> cum, statistics, compared, scratch;
     for (int it = 1; it <= k; ++it) {
       const std::vector<double>& row = rows_[it - 1];
       double sum = 0.0;  // column order, each partial sum stored as a double
       for (int j = 0; j < m; ++j) sum = static_cast<double>(static_cast<long double>(sum) + row[j]);
       Expect(std::isfinite(sum), "a row with no finite mean is counted" + where);
-      const double mean = static_cast<double>(static_cast<long double>(sum) / m);
-      Expect(SameBits(mean, run.RowMean(it)), "the mean of row " + std::to_string(it) + " differs" + where);
+      if (shape.Statistic == TStatistic::Mean) {
+        const double mean = static_cast<double>(static_cast<long double>(sum) / m);
+        Expect(SameBits(mean, run.RowMean(it)), "the mean of row " + std::to_string(it) + " differs" + where);
+      }
+      const double statistic = RowStatistic(shape.Statistic, row.data(), m, sum, mu, sigma, scratch);
+      Expect(SameBits(statistic, run.RowMean(it)), "the statistic of row " + std::to_string(it) + " differs" + where);
+      if (shape.Compare > 0) {
+        const int m2 = shape.Compare;
+        const double first = RowStatistic(shape.Statistic, row.data(), m2, ColumnSum(row.data(), m2), mu, sigma, scratch);
+        Expect(SameBits(first, run.RowCompare(it)), "the compared statistic of row " + std::to_string(it) + " differs" + where);
+        compared.push_back(first);
+      }
       cum.insert(cum.end(), row.begin(), row.end());
-      means.push_back(mean);
+      statistics.push_back(statistic);
     }
     Expect(Counts(run.CumHist) == FreshCounts(run.CumHist, cum), "CumHist is not rows 1..k" + where);
-    Expect(Counts(run.MeanHist) == FreshCounts(run.MeanHist, means), "MeanHist is not the means 1..k" + where);
+    Expect(Counts(run.MeanHist) == FreshCounts(run.MeanHist, statistics), "MeanHist is not the statistics 1..k" + where);
+    if (shape.Compare > 0)
+      Expect(Counts(run.CompareHist) == FreshCounts(run.CompareHist, compared), "CompareHist is not rows 1..k" + where);
     Expect(Counts(run.IndHist) == FreshCounts(run.IndHist, rows_[k - 1]), "IndHist is not row k" + where);
   }
 
@@ -340,13 +368,19 @@ public:
       std::istringstream row(line);
       for (std::string cell; std::getline(row, cell, '\t');) cells.push_back(cell);
       const std::string where = "data line " + std::to_string(k);
-      Expect(k <= run.CurrentIter() && cells.size() == (withValues ? 2u + run.Observations() : 2u),
+      const size_t first = run.Shape().Compare > 0 ? 3 : 2;  // the first value's column
+      Expect(k <= run.CurrentIter() && cells.size() == (withValues ? first + run.Observations() : first),
              where + " has the wrong shape");
       Expect(cells[0] == std::to_string(k), where + " is not numbered " + std::to_string(k));
-      Expect(SameBits(StrToFloat(cells[1]), run.RowMean(k)), where + ": the mean does not read back");
+      const double statistics[] = {run.RowMean(k), run.RowCompare(k)};
+      for (size_t c = 1; c < first; ++c) {
+        const double statistic = statistics[c - 1];
+        Expect(std::isfinite(statistic) ? SameBits(StrToFloat(cells[c]), statistic) : cells[c].empty(),
+               where + ": a statistic does not read back");
+      }
       if (withValues)
         for (int j = 0; j < run.Observations(); ++j)
-          Expect(SameBits(StrToFloat(cells[2 + j]), rows_[k - 1][j]), where + ": a value does not read back");
+          Expect(SameBits(StrToFloat(cells[first + j]), rows_[k - 1][j]), where + ": a value does not read back");
     }
     Expect(k == run.CurrentIter(), "the data does not hold the iterations shown");
   }
@@ -457,6 +491,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else if (word == "view" && Number(arg) >= 0 && Number(arg) <= 2) {
       QAction* const options[] = {form.Actions.Statistics, form.Actions.NormalCurve, form.Actions.PopulationCurve};
       run.Act("View option", TActionKind::Other, [&] { options[Number(arg)]->trigger(); });
+    } else if (word == "statistic" && Number(arg) >= 0 && Number(arg) < StatisticCount) {
+      run.Act("Statistic", TActionKind::Other, [&] { form.Actions.StatisticChoices[Number(arg)]->trigger(); });
+    } else if (word == "compare") {
+      run.Act("Compare Sample Size", TActionKind::Other, [&] {
+        form.Actions.Compare->trigger();
+        if (!form.Shapes->CompareForm->isVisible()) return;
+        form.Shapes->CompareForm->Value->setText(QString::fromStdString(arg));
+        form.Shapes->CompareForm->OkClick();
+        form.Shapes->CompareForm->hide();
+      });
+    } else if (word == "wholebins" || word == "sameaxis") {
+      QAction* action = word == "wholebins" ? form.Actions.WholeNumberBins : form.Actions.SameAxis;
+      run.Act(word.c_str(), TActionKind::Other, [&] { action->trigger(); });
     } else if (word == "copy") {
       run.Act("Copy Data", TActionKind::Other, [&] { form.Actions.CopyData->trigger(); });
       run.CheckDataText(QGuiApplication::clipboard()->text().toStdString());
