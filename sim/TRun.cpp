@@ -65,7 +65,7 @@ void TRun::Reset(const TProbDist& dist, int observations, int iterations, int bi
   bins_ = bins;
   meanBins_ = meanBins;
   shape_ = shape;
-  Lay();
+  Lay(0);
   ready_ = true;
 }
 
@@ -74,18 +74,19 @@ void TRun::Reshape(const TRunShape& shape) {
   if (shape.Compare < 0 || (shape.Compare > 0 && shape.Compare >= observations_))
     throw std::invalid_argument("The compared sample size is out of range");
   const TRunShape old = shape_;
+  const int tallied = tallied_;
   shape_ = shape;
   try {
-    Lay();
+    Lay(tallied);
   } catch (...) {
     // The old shape tallied these rows before, so it does again.
     shape_ = old;
-    Lay();
+    Lay(tallied);
     throw;
   }
 }
 
-void TRun::Lay() {
+void TRun::Lay(int tallied) {
   const int m = observations_;
   const TStatistic statistic = shape_.Statistic;
   if (const std::string problem = StatisticProblem(statistic, dist_, m); !problem.empty())
@@ -158,7 +159,6 @@ void TRun::Lay() {
 
   // Rows drawn before keep their start states; they are tallied again as the
   // new shape counts them.
-  const int tallied = tallied_;
   tallied_ = 0;
   for (int k = 1; k <= tallied; ++k) TallyRow(k);
   if (current_ > 0) {

@@ -206,9 +206,9 @@ class TRun {
   // Tallies row k, drawn again, unless it is tallied already.
   void TallyRow(int k);
   void CountRow(THistogram& hist, int k, int sign) const;
-  // Sets the theory, bins and per-row tables for shape_ and tallies again
-  // the rows tallied before; the iteration shown is then counted afresh.
-  void Lay();
+  // Sets the theory, bins and per-row tables for shape_ and tallies rows
+  // 1 .. tallied again; the iteration shown is then counted afresh.
+  void Lay(int tallied);
   // The running moments of one statistic's values over rows 1 .. k.
   struct TMoments {
     long double Dev = 0.0L;  // sums of deviations from the centre, their squares and cubes

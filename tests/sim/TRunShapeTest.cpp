@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FloatMath.h"
 #include "platform/Random.h"
 #include "prob/TRowSum.h"
 #include "prob/TStatisticTheory.h"
@@ -116,6 +117,23 @@ TEST(RunShapeTest, ImpossibleShapeIsRefusedAndTheRunStaysAsItWas) {
   EXPECT_THROW(refused.Reset(MakeDist(dtCauchy, {{SlotX0, 0}, {SlotCauchyGamma, 1}}), 5, 20, 10, 10, Seed, {TStatistic::T}),
                std::invalid_argument);
   EXPECT_FALSE(refused.Ready());
+}
+
+// A statistic that overflows on some row (the variance of a row holding a Cauchy
+// value beyond 4e154) fails part-way through the recount: the run goes back to the
+// shape it had, every row counted as before.
+TEST(RunShapeTest, ReshapeThatFailsPartWayRestoresEveryRow) {
+  TRun run;
+  RandSeed = Seed;
+  run.Reset(MakeDist(dtCauchy, {{SlotX0, 0}, {SlotCauchyGamma, 1e152}}), 10, 200, 10, 10, Seed);
+  run.StepTo(200);
+  const std::vector<int> mean = Counts(run.MeanHist), cum = Counts(run.CumHist);
+  const double meanOfMeans = run.Stats().MeanOfMeans;
+  EXPECT_THROW(run.Reshape({TStatistic::Variance}), EArithError);
+  EXPECT_EQ(run.Shape(), TRunShape{});
+  EXPECT_EQ(Counts(run.MeanHist), mean);
+  EXPECT_EQ(Counts(run.CumHist), cum);
+  EXPECT_EQ(run.Stats().MeanOfMeans, meanOfMeans);
 }
 
 // The examples where regular bins drew holes: every bin of the values and of
