@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "platform/AtomicFile.h"
+#include "platform/EArithError.h"
 #include "platform/Random.h"
 #include "platform/TextConv.h"
 #include "lesson/LessonFile.h"
@@ -259,6 +260,9 @@ std::string TMainForm::ApplyShape(const TRunShape& shape) {
   CancelClick();
   try {
     session_.Reshape(shape);
+  } catch (const EArithError& e) {
+    // A sample whose statistic overflows (the variance of huge values).
+    return std::string("The statistic cannot be shown for every sample: ") + e.what() + ".";
   } catch (const std::exception& e) {
     return e.what();
   }
