@@ -9,8 +9,8 @@
 #include <charconv>
 #include <cctype>
 #include <cmath>
-#include <limits>
 #include <iterator>
+#include <limits>
 
 #include "histogram/THistogramDef.h"
 #include "picture/Palette.h"
@@ -75,11 +75,6 @@ int DecimalsFor(double standardError) {
   if (!(standardError > 0.0 && standardError < Unshown)) return -1;
   return std::clamp(2 - static_cast<int>(std::floor(std::log10(standardError))), 0, 12);
 }
-
-// Each statistic's values in the plural, by StatisticIndex.
-constexpr const char* StatisticPlurals[] = {"means",  "sums",   "medians", "SDs",     "variances",
-                                            "minima", "maxima", "ranges",  "z values", "t values"};
-static_assert(std::size(StatisticPlurals) == StatisticCount);
 
 // What theory says of a kind without a mean, or with an infinite sigma.
 const char* const NoMeanText = "\u03bc: does not exist \u2014 the sample mean does not settle";

@@ -33,8 +33,12 @@ inline constexpr const char* StatisticMeanLabels[] = {
     "Mean of sample means",   "Mean of sample sums",     "Mean of sample medians", "Mean of sample SDs",
     "Mean of sample variances", "Mean of sample minima", "Mean of sample maxima",  "Mean of sample ranges",
     "Mean of sample z values", "Mean of sample t values"};
+// Its values in the plural, inside a sentence ("Outside the range: ... medians").
+inline constexpr const char* StatisticPlurals[] = {"means",  "sums",   "medians", "SDs",      "variances",
+                                                   "minima", "maxima", "ranges",  "z values", "t values"};
 static_assert(std::size(StatisticKeys) == StatisticCount && std::size(StatisticMenuTexts) == StatisticCount &&
-              std::size(StatisticLegendTitles) == StatisticCount && std::size(StatisticMeanLabels) == StatisticCount);
+              std::size(StatisticLegendTitles) == StatisticCount && std::size(StatisticMeanLabels) == StatisticCount &&
+              std::size(StatisticPlurals) == StatisticCount);
 
 // The table entry of statistic s, for the tables above.
 constexpr int StatisticIndex(TStatistic s) { return static_cast<int>(s); }
