@@ -319,6 +319,11 @@ TSoftExtended TSoftExtended::FromInt64(int64_t x) {
   return Pack(negative, magnitude, 0, ignored);
 }
 
+TSoftExtended TSoftExtended::FromUint64(uint64_t x) {
+  TFlags ignored;  // exact: nothing to raise
+  return Pack(false, x, 0, ignored);
+}
+
 double TSoftExtended::ToDouble(TFlags& flags) const {
   const TUnpacked u = Unpack(*this);
   const uint64_t sign = u.negative ? uint64_t{1} << 63 : 0;

@@ -22,10 +22,10 @@
 // final state and the first error are the scalar path's by construction; the
 // flags only have to be sound.
 //
-// The scalar formulas evaluate in long double (64-bit significand) with FLn,
+// The scalar formulas evaluate in extended (64-bit significand) with FLn,
 // FExp, FSqrt, and round to double at the end. We assume FLn and FExp are
 // within 1 ulp of that format of the exact value (relative error <= 2^-63).
-// Then the long double result X of each formula is within 2^-62.4 |v| of the
+// Then the extended result X of each formula is within 2^-62.4 |v| of the
 // exact value v of the formula on the same inputs:
 //   exponential  X = rnd(scale * FLn(U))           2^-63 + 2^-64
 //   geometric    X = rnd(FLn(U) / lnQ)             2^-63 + 2^-64
@@ -219,7 +219,7 @@ struct TDD {
 };
 
 struct TPolarParams {
-  long double Sigma;
+  TExtended Sigma;
   double SigmaHi, SigmaLo, Mu;
   bool Identity;   // sigma = 1, mu = 0: y = z
   bool SigmaPow2;  // sigma is a power of two: sigma z is exact
@@ -427,7 +427,7 @@ TSimdPath BestKindPath() { return Effective(TSimdPath::Avx512); }
 
 void UniformRowWith(TSimdPath path, uint32_t& state, double a, double b, int m, double* out) {
   path = Effective(path);
-  const double w = static_cast<double>(static_cast<long double>(b) - a);
+  const double w = static_cast<double>(static_cast<TExtended>(b) - a);
   if (path == TSimdPath::Plain || !Moderate(a) || !Moderate(b) || !Moderate(w)) {
     PlainRow(state, m, out, [&](uint32_t& s) { return UniformOf(s, a, b); });
     return;
@@ -441,7 +441,7 @@ void UniformRowWith(TSimdPath path, uint32_t& state, double a, double b, int m, 
   });
 }
 
-void ExponentialRowWith(TSimdPath path, uint32_t& state, long double scale, int m,
+void ExponentialRowWith(TSimdPath path, uint32_t& state, TExtended scale, int m,
                         double* out) {
   path = Effective(path);
   const double sh = static_cast<double>(scale);
@@ -459,7 +459,7 @@ void ExponentialRowWith(TSimdPath path, uint32_t& state, long double scale, int 
   });
 }
 
-void GeometricRowWith(TSimdPath path, uint32_t& state, long double lnQ, int m, double* out) {
+void GeometricRowWith(TSimdPath path, uint32_t& state, TExtended lnQ, int m, double* out) {
   path = Effective(path);
   const double dh = static_cast<double>(lnQ);
   // |ln U| <= 23 (U >= 2^-33): quotients stay below 2^50, where floor is exact.
@@ -484,7 +484,7 @@ void GeometricRowWith(TSimdPath path, uint32_t& state, long double lnQ, int m, d
 
 namespace {
 
-void PolarRowWith(TSimdPath path, uint32_t& state, long double sigma, double mu, int m,
+void PolarRowWith(TSimdPath path, uint32_t& state, TExtended sigma, double mu, int m,
                   double* out, bool lognormal) {
   path = Effective(path);
   const double sh = static_cast<double>(sigma);
@@ -507,12 +507,12 @@ void PolarRowWith(TSimdPath path, uint32_t& state, long double sigma, double mu,
 
 }  // namespace
 
-void NormalRowWith(TSimdPath path, uint32_t& state, long double sigma, double mu, int m,
+void NormalRowWith(TSimdPath path, uint32_t& state, TExtended sigma, double mu, int m,
                    double* out) {
   PolarRowWith(path, state, sigma, mu, m, out, false);
 }
 
-void LognormalRowWith(TSimdPath path, uint32_t& state, long double sigma, double mu, int m,
+void LognormalRowWith(TSimdPath path, uint32_t& state, TExtended sigma, double mu, int m,
                       double* out) {
   PolarRowWith(path, state, sigma, mu, m, out, true);
 }

@@ -38,6 +38,17 @@ static_assert((-CompileTimeOne).SignExponent() == 0xBFFF && (-CompileTimeOne).Si
 
 TSoft Bits(uint16_t signExponent, uint64_t significand) { return TSoft::FromBits(signExponent, significand); }
 
+// Constants convert at compile time to the x87's value of the literal, whatever
+// the host's long double: decimal ones rounded once to 64 bits, subnormals exact.
+constexpr bool HasBits(TSoft x, uint16_t signExponent, uint64_t significand) {
+  return x.SignExponent() == signExponent && x.Significand() == significand;
+}
+static_assert(HasBits(TSoft(0.1L), 0x3FFB, 0xCCCCCCCCCCCCCCCD));
+static_assert(HasBits(TSoft(-2.3263L), 0xC000, 0x94E219652BD3C361));
+static_assert(HasBits(TSoft(0x1p-16445L), 0, 1));
+static_assert(HasBits(TSoft(0x8000000000000001p-63L), 0x3FFF, 0x8000000000000001));
+static_assert(HasBits(TSoft(-0.0L), 0x8000, 0));
+
 // Every operation the type offers, each with operands and result as bit
 // patterns so one comparison covers them all: conversions from double or
 // int64 take the operand's bits in a's significand, conversions to them give
@@ -358,6 +369,20 @@ class TDifferential {
   long count_ = 0;
   int failures_ = 0;
 };
+
+TEST(SoftExtendedTest, ImplicitConversionsAreExact) {
+  std::mt19937_64 gen(2027);
+  for (int i = 0; i < 100000; ++i) {
+    const double d = std::bit_cast<double>(gen());
+    const TSoft viaConversion = d, viaFromDouble = TSoft::FromDouble(d);
+    ASSERT_TRUE(HasBits(viaConversion, viaFromDouble.SignExponent(), viaFromDouble.Significand())) << d;
+  }
+  EXPECT_TRUE(HasBits(TSoft(UINT64_MAX), 0x403E, UINT64_MAX));
+  EXPECT_TRUE(HasBits(TSoft(INT64_MIN), 0xC03E, IntegerBit));
+  EXPECT_TRUE(HasBits(TSoft(-3), 0xC000, 0xC000000000000000));
+  EXPECT_EQ(static_cast<int>(TSoft(-2.75)), -2);
+  EXPECT_EQ(static_cast<double>(TSoft(0.1L)), 0.1);
+}
 
 TEST(SoftExtendedTest, KnownValuesComeOutAsOnTheX87) {
   for (const TKnown& c : KnownValues()) {
@@ -724,7 +749,7 @@ TEST(SoftExtendedTest, CheckedFunctionsFailAsFloatMathsDo) {
   EXPECT_EQ(SoftChecked(TChecked::Store, Bits(0x3BCB, IntegerBit), Zero), Value(0.0));  // underflow passes
   EXPECT_EQ(SoftChecked(TChecked::Trunc, -Bits(0x403E, IntegerBit), Zero), Value(INT64_MIN));
 
-#ifdef SAMPLORA_HAVE_X87
+#if defined(SAMPLORA_HAVE_X87) && !SAMPLORA_EXTENDED_IS_SOFT
   // The same outcome as FloatMath's functions on long double, operand for operand.
   const auto floatMath = [](TChecked f, TSoft a, TSoft b) {
     return Outcome([&]() {
