@@ -1,7 +1,5 @@
 #include "prob/TKindRows.h"
 
-#include <immintrin.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -13,6 +11,10 @@
 #include "platform/FpuPrecision.h"
 #include "platform/Random.h"
 #include "prob/TKindFormulas.h"
+
+#if SAMPLORA_X86_SIMD
+#include <immintrin.h>
+#endif
 
 // How the fast paths work
 //
@@ -81,6 +83,7 @@
 
 namespace {
 
+#if SAMPLORA_X86_SIMD
 constexpr uint32_t kMul = RandMultiplier;
 
 constexpr int64_t kAbsMask = 0x7FFFFFFFFFFFFFFF;
@@ -369,6 +372,7 @@ struct K {
 #else
 #pragma GCC pop_options
 #endif
+#endif  // SAMPLORA_X86_SIMD
 
 // ---- plain path: the scalar formulas with the invariants hoisted ---------------
 
@@ -379,7 +383,8 @@ void PlainRow(uint32_t& state, int m, double* out, F formula) {
 
 // ---- dispatch -----------------------------------------------------------------
 
-// The path actually run for a requested one.
+// The path actually run for a requested one. Off x86 it is always Plain, so
+// the row functions below compile only their plain branch there.
 TSimdPath Effective(TSimdPath path) {
   if (path == TSimdPath::Avx512 && (!SimdPathSupported(path) || !HasFma()))
     path = TSimdPath::Avx2;
@@ -432,6 +437,7 @@ void UniformRowWith(TSimdPath path, uint32_t& state, double a, double b, int m, 
     PlainRow(state, m, out, [&](uint32_t& s) { return UniformOf(s, a, b); });
     return;
   }
+#if SAMPLORA_X86_SIMD
   SplitRow(state, m, out, [&](uint32_t& s, int n, double* o) {
     switch (path) {
       case TSimdPath::Avx512: return avx512::UniformRow(s, a, b, n, o);
@@ -439,6 +445,7 @@ void UniformRowWith(TSimdPath path, uint32_t& state, double a, double b, int m, 
       default: return sse::UniformRow(s, a, b, n, o);
     }
   });
+#endif
 }
 
 void ExponentialRowWith(TSimdPath path, uint32_t& state, TExtended scale, int m,
@@ -450,6 +457,7 @@ void ExponentialRowWith(TSimdPath path, uint32_t& state, TExtended scale, int m,
     PlainRow(state, m, out, [&](uint32_t& s) { return ExponentialOf(s, scale); });
     return;
   }
+#if SAMPLORA_X86_SIMD
   SplitRow(state, m, out, [&](uint32_t& s, int n, double* o) {
     switch (path) {
       case TSimdPath::Avx512: return avx512::ExponentialRow(s, scale, n, o);
@@ -457,6 +465,7 @@ void ExponentialRowWith(TSimdPath path, uint32_t& state, TExtended scale, int m,
       default: return sse::ExponentialRow(s, scale, n, o);
     }
   });
+#endif
 }
 
 void GeometricRowWith(TSimdPath path, uint32_t& state, TExtended lnQ, int m, double* out) {
@@ -467,6 +476,7 @@ void GeometricRowWith(TSimdPath path, uint32_t& state, TExtended lnQ, int m, dou
     PlainRow(state, m, out, [&](uint32_t& s) { return GeometricOf(s, lnQ); });
     return;
   }
+#if SAMPLORA_X86_SIMD
   // 1 / lnQ as a double-double: lnQ = dh + dl exactly; the residual 1 - ih lnQ
   // is tiny, so one correction step gives ~2^-100.
   const double dl = static_cast<double>(lnQ - dh);
@@ -480,6 +490,7 @@ void GeometricRowWith(TSimdPath path, uint32_t& state, TExtended lnQ, int m, dou
       default: return sse::GeometricRow(s, lnQ, inv, n, o);
     }
   });
+#endif
 }
 
 namespace {
@@ -495,6 +506,7 @@ void PolarRowWith(TSimdPath path, uint32_t& state, TExtended sigma, double mu, i
       PlainRow(state, m, out, [&](uint32_t& s) { return NormalOf(s, sigma, mu); });
     return;
   }
+#if SAMPLORA_X86_SIMD
   const bool pow2 = sigma == sh && (AsBits(sh) & kMantMask) == 0;
   const TPolarParams pp{sigma, sh, static_cast<double>(sigma - sh), mu, sigma == 1 && mu == 0,
                         pow2, lognormal};
@@ -503,6 +515,7 @@ void PolarRowWith(TSimdPath path, uint32_t& state, TExtended sigma, double mu, i
     case TSimdPath::Avx2: return avx2::PolarRow(state, m, out, pp);
     default: return sse::PolarRow(state, m, out, pp);
   }
+#endif
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "platform/Extended.h"
 #include "platform/CpuFeatures.h"
 
-#if defined(__x86_64__)
+#if SAMPLORA_X86_SIMD
 #include <immintrin.h>
 #endif
 
@@ -47,7 +47,7 @@ double FromBits(uint64_t b) {
   return static_cast<double>(static_cast<TExtended>(s) + x);
 }
 
-#if defined(__x86_64__)
+#if SAMPLORA_X86_SIMD
 #ifdef __clang__
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
 #else
@@ -142,7 +142,7 @@ double ColumnSum(const double* values, int m) {
 
 void ColumnSums(const double* rows, int count, int m, double* sums) {
   int r = 0;
-#if defined(__x86_64__)
+#if SAMPLORA_X86_SIMD
   if (HasAvx2())
     for (; r + 4 <= count; r += 4) ColumnSum4Avx2(rows + size_t(r) * m, m, sums + r);
 #endif

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/BitCast.h"
 #include "platform/EArithError.h"
 #include "platform/FpuPrecision.h"
 #include "platform/SoftExtended.h"
@@ -114,14 +114,14 @@ TResult Soft(TOp op, TSoft a, TSoft b) {
       return extended(a.RoundEven(f));
     case TOp::ToDouble: {
       const double d = a.ToDouble(f);
-      return {0, std::bit_cast<uint64_t>(d), FlagBits(f)};
+      return {0, BitCast<uint64_t>(d), FlagBits(f)};
     }
     case TOp::ToInt64: {
       const int64_t i = a.ToInt64(f);
       return {0, static_cast<uint64_t>(i), FlagBits(f)};
     }
     case TOp::FromDouble:
-      return extended(TSoft::FromDouble(std::bit_cast<double>(a.Significand()), f));
+      return extended(TSoft::FromDouble(BitCast<double>(a.Significand()), f));
     case TOp::FromInt64:
       return extended(TSoft::FromInt64(static_cast<int64_t>(a.Significand())));
     case TOp::Compare:
@@ -297,7 +297,7 @@ TResult X87(TOp op, TSoft a, TSoft b) {
     case TOp::ToDouble: {
       volatile double d = va;
       const int flags = X87Flags();
-      return {0, std::bit_cast<uint64_t>(static_cast<double>(d)), flags};
+      return {0, BitCast<uint64_t>(static_cast<double>(d)), flags};
     }
     case TOp::ToInt64: {
       volatile int64_t i = X87ToInt64(va);
@@ -305,7 +305,7 @@ TResult X87(TOp op, TSoft a, TSoft b) {
       return {0, static_cast<uint64_t>(static_cast<int64_t>(i)), flags};
     }
     case TOp::FromDouble: {
-      volatile double d = std::bit_cast<double>(a.Significand());
+      volatile double d = BitCast<double>(a.Significand());
       volatile long double r = d;
       return X87Extended(r);
     }
@@ -333,7 +333,7 @@ TResult X87(TOp, TSoft, TSoft) { return {}; }
 #endif  // SAMPLORA_HAVE_X87
 
 bool IsNaNResult(TOp op, const TResult& r) {
-  if (op == TOp::ToDouble) return std::isnan(std::bit_cast<double>(r.significand));
+  if (op == TOp::ToDouble) return std::isnan(BitCast<double>(r.significand));
   return (r.signExponent & 0x7FFF) == 0x7FFF && (r.significand << 1) != 0;
 }
 
@@ -687,7 +687,7 @@ TOutcome Outcome(F f) {
 }
 
 TOutcome Value(TSoft x) { return {false, EArithError::TKind::InvalidOp, x.Significand(), x.SignExponent()}; }
-TOutcome Value(double d) { return {false, EArithError::TKind::InvalidOp, std::bit_cast<uint64_t>(d), 0}; }
+TOutcome Value(double d) { return {false, EArithError::TKind::InvalidOp, BitCast<uint64_t>(d), 0}; }
 TOutcome Value(int64_t i) { return {false, EArithError::TKind::InvalidOp, static_cast<uint64_t>(i), 0}; }
 
 enum class TChecked { Div, Sqrt, Store, Trunc, Round, Floor };

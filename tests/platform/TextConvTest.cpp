@@ -2,16 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cfloat>
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "platform/BitCast.h"
+
 namespace {
 
 // Bit patterns, so that -0 differs from 0.
-uint64_t Bits(double x) { return std::bit_cast<uint64_t>(x); }
+uint64_t Bits(double x) { return BitCast<uint64_t>(x); }
 
 TEST(TextConvTest, FloatTextsThatParse) {
   const struct {
