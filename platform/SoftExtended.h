@@ -151,10 +151,16 @@ class TSoftExtended {
  private:
   static constexpr uint16_t SignMask = 0x8000;
 
-  // The finite long double x rounded to 64 bits, ties to even; the scaling
+  // The finite long double x rounded once onto the x87 grid (64 bits, or the
+  // subnormal grid), ties to even; the scaling
   // by powers of two is exact in any binary format.
   static consteval TSoftExtended FromConstant(long double x) {
+#if __LDBL_MANT_DIG__ == 113  // binary128: no padding, so its bits can be read at compile time
+    __extension__ typedef unsigned __int128 TBits128;
+    const bool negative = (__builtin_bit_cast(TBits128, x) >> 127) != 0;
+#else
     const bool negative = __builtin_signbit(x) != 0;
+#endif
     long double a = negative ? -x : x;
     if (!(a <= std::numeric_limits<long double>::max())) throw "not a finite constant";
     if (a == 0) return FromBits(negative ? SignMask : 0, 0);
@@ -163,16 +169,17 @@ class TSoftExtended {
     while (a >= 0x1p64L) a *= 0.5L, ++e;
     while (a < 0x1p47L) a *= 0x1p16L, e -= 16;
     while (a < 0x1p63L) a *= 2.0L, --e;
+    int biased = e + 63 + ExponentBias;
+    if (biased <= 0) {  // subnormal: the grid's unit is 2^-16445
+      if (biased < -64) throw "a constant below the subnormal range";
+      for (; biased < 0; ++biased) a *= 0.5L;  // exact: a stays far above the host's own subnormals
+      a *= 0.5L;
+    }
     uint64_t sig = static_cast<uint64_t>(a);
     const long double rest = a - static_cast<long double>(sig);
     if (rest == 0.5L) throw "a constant half-way between two 64-bit values";
-    if (rest > 0.5L && ++sig == 0) sig = uint64_t{1} << 63, ++e;
-    int biased = e + 63 + ExponentBias;
-    if (biased <= 0) {  // subnormal: only exact ones
-      if (1 - biased >= 64 || (sig & ((uint64_t{1} << (1 - biased)) - 1)) != 0) throw "an inexact subnormal constant";
-      sig >>= 1 - biased;
-      biased = 0;
-    }
+    if (rest > 0.5L && ++sig == 0) sig = uint64_t{1} << 63, ++biased;
+    if (biased == 0 && sig >> 63) biased = 1;  // a subnormal rounded up to the smallest normal
     if (biased >= 0x7FFF) throw "a constant beyond the range";
     return FromBits(static_cast<uint16_t>((negative ? SignMask : 0) | biased), sig);
   }

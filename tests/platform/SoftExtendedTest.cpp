@@ -373,7 +373,7 @@ class TDifferential {
 TEST(SoftExtendedTest, ImplicitConversionsAreExact) {
   std::mt19937_64 gen(2027);
   for (int i = 0; i < 100000; ++i) {
-    const double d = std::bit_cast<double>(gen());
+    const double d = BitCast<double>(gen());
     const TSoft viaConversion = d, viaFromDouble = TSoft::FromDouble(d);
     ASSERT_TRUE(HasBits(viaConversion, viaFromDouble.SignExponent(), viaFromDouble.Significand())) << d;
   }
