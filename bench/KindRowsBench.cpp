@@ -112,12 +112,12 @@ void BM_RowSum(benchmark::State& state) {
 BENCHMARK(BM_RowSum)->ArgName("path")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 const bool kRegistered = [] {
-  const char* const paths[] = {"Plain", "Sse", "Avx2", "Avx512"};
+  const char* const paths[] = {"Plain", "Portable", "Sse", "Avx2", "Avx512"};
   for (const TKindSetup& k : kKinds) {
     benchmark::RegisterBenchmark((std::string("BM_SampleKind/") + k.Name + "/Scalar").c_str(),
                                  BM_SampleKind, k, -1, false)
         ->Unit(benchmark::kMillisecond);
-    for (int p = 0; p < 4; ++p) {
+    for (int p = 0; p < 5; ++p) {
       if (!SimdPathSupported(static_cast<TSimdPath>(p))) continue;
       benchmark::RegisterBenchmark((std::string("BM_SampleKind/") + k.Name + "/" + paths[p]).c_str(),
                                    BM_SampleKind, k, p, false)

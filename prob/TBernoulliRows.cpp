@@ -469,6 +469,7 @@ uint32_t RowsPlain(uint32_t seed, uint64_t threshold, int64_t n, int m,
 bool SimdPathSupported(TSimdPath path) {
   switch (path) {
     case TSimdPath::Plain:
+    case TSimdPath::Portable:
       return true;
     case TSimdPath::Sse:
       return HasPopcnt() && HasSse41();
@@ -503,7 +504,7 @@ uint32_t CountBelowRowsWith(TSimdPath path, uint32_t seed, uint64_t threshold,
   }
   threshold = std::min(threshold, kTwo32);
   uint64_t total = 0;
-  if (path == TSimdPath::Plain || !SimdPathSupported(path) ||
+  if (path == TSimdPath::Plain || path == TSimdPath::Portable || !SimdPathSupported(path) ||
       __builtin_mul_overflow(static_cast<uint64_t>(n), static_cast<uint64_t>(m), &total))
     return RowsPlain(seed, threshold, n, m, out);
 #if SAMPLORA_X86_SIMD
@@ -520,6 +521,7 @@ uint32_t CountBelowRowsWith(TSimdPath path, uint32_t seed, uint64_t threshold,
     case TSimdPath::Avx512:
       return RowsAvx512(seed, t, total, n, out);
     case TSimdPath::Plain:
+    case TSimdPath::Portable:
       break;
   }
 #endif

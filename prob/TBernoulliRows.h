@@ -8,11 +8,13 @@
 // threshold = ceil(p * 2^32) clamped to [0, 2^32].
 
 // The instruction sets a kernel can be built on. Every path gives bit-identical
-// results; they differ only in speed.
-enum class TSimdPath { Plain, Sse, Avx2, Avx512 };
+// results; they differ only in speed. Portable is the compilers' generic
+// vectors, on any processor (the continuous kinds' kernels; the Bernoulli
+// counts run plain on it).
+enum class TSimdPath { Plain, Portable, Sse, Avx2, Avx512 };
 
-// True when this CPU (and OS) can run `path`. Plain is always supported;
-// Sse needs SSE4.1 + POPCNT, Avx2 AVX2 + POPCNT, Avx512 those plus
+// True when this CPU (and OS) can run `path`. Plain and Portable are always
+// supported; Sse needs SSE4.1 + POPCNT, Avx2 AVX2 + POPCNT, Avx512 those plus
 // AVX-512F/BW/VL.
 bool SimdPathSupported(TSimdPath path);
 

@@ -83,7 +83,6 @@
 
 namespace {
 
-#if SAMPLORA_X86_SIMD
 constexpr uint32_t kMul = RandMultiplier;
 
 constexpr int64_t kAbsMask = 0x7FFFFFFFFFFFFFFF;
@@ -139,7 +138,14 @@ constexpr TRandJump StrideJump() {
 
 // ---- tables -----------------------------------------------------------------
 
+// IEEE binary128 for the tables: GCC's and Clang's own type on x86, long
+// double where that is the format (wasm32, AArch64).
+#if SAMPLORA_X86_SIMD
 using TQuad = __float128;
+#else
+static_assert(__LDBL_MANT_DIG__ == 113, "the tables need a binary128 type");
+using TQuad = long double;
+#endif
 
 // ln y for y in [0.5, 2]: 2 atanh((y - 1) / (y + 1)) summed to 113 bits.
 TQuad LnQuad(TQuad y) {
@@ -230,6 +236,52 @@ struct TPolarParams {
 };
 
 // ---- the vector paths ---------------------------------------------------------
+
+// Any processor: the compilers' generic vectors of two doubles, lane by lane
+// where no generic operation exists (on wasm32 with SIMD they are its 128-bit
+// vectors).
+namespace portable {
+struct K {
+  static constexpr int W = 2;
+  typedef double D __attribute__((vector_size(16)));
+  typedef int64_t I __attribute__((vector_size(16)));
+  typedef uint64_t UI __attribute__((vector_size(16)));
+  typedef uint32_t U32 __attribute__((vector_size(16)));
+  static SR_INLINE D Fma(D a, D b, D c) { return a * b + c; }
+  // Dekker's product: exact while no operand or product over- or underflows.
+  static SR_INLINE D ProdErr(D a, D b, D p) {
+    const D ca = a * 134217729.0, cb = b * 134217729.0;
+    const D ah = ca - (ca - a), bh = cb - (cb - b);
+    const D al = a - ah, bl = b - bh;
+    return ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+  }
+  static SR_INLINE D Sqrt(D a) { return D{std::sqrt(a[0]), std::sqrt(a[1])}; }
+  static SR_INLINE D Recip(D x) { return 1.0 / x; }
+  static SR_INLINE D HalfRsqrt(D, D sqrtX) { return 0.5 / sqrtX; }
+  static SR_INLINE D Floor(D a) { return D{std::floor(a[0]), std::floor(a[1])}; }
+  static SR_INLINE D Gather(const double* t, I i) { return D{t[i[0]], t[i[1]]}; }
+  static SR_INLINE I Widen(const uint32_t* s) { return I{s[0], s[1]}; }
+  static SR_INLINE I MulLow32(I a, I b) {
+    const auto low = [](int64_t x) { return static_cast<int64_t>(static_cast<int32_t>(x)); };
+    return I{low(a[0]) * low(b[0]), low(a[1]) * low(b[1])};
+  }
+  static SR_INLINE I WidenIndex(const int32_t* i) { return I{i[0], i[1]}; }
+  static SR_INLINE I Gather64(const uint32_t* base, I idx) {
+    I r;
+    for (int k = 0; k < 2; ++k) {
+      uint64_t v;
+      std::memcpy(&v, base + idx[k], 8);
+      r[k] = static_cast<int64_t>(v);
+    }
+    return r;
+  }
+  // The lanes' sign bits, as a compare result sets them.
+  static SR_INLINE unsigned Bits(I m) { return (m[0] < 0 ? 1u : 0u) | (m[1] < 0 ? 2u : 0u); }
+};
+#include "prob/TKindRowsBody.inc"
+}  // namespace portable
+
+#if SAMPLORA_X86_SIMD
 
 #ifdef __clang__
 #pragma clang attribute push(__attribute__((target("avx512f,avx512bw,avx512vl,avx2,fma,popcnt"))), apply_to = function)
@@ -383,14 +435,14 @@ void PlainRow(uint32_t& state, int m, double* out, F formula) {
 
 // ---- dispatch -----------------------------------------------------------------
 
-// The path actually run for a requested one. Off x86 it is always Plain, so
-// the row functions below compile only their plain branch there.
+// The path actually run for a requested one: the widest the processor has up
+// to it, the portable vectors where it has none (always so off x86).
 TSimdPath Effective(TSimdPath path) {
   if (path == TSimdPath::Avx512 && (!SimdPathSupported(path) || !HasFma()))
     path = TSimdPath::Avx2;
   if (path == TSimdPath::Avx2 && (!SimdPathSupported(path) || !HasFma()))
     path = TSimdPath::Sse;
-  if (path == TSimdPath::Sse && !SimdPathSupported(path)) path = TSimdPath::Plain;
+  if (path == TSimdPath::Sse && !SimdPathSupported(path)) path = TSimdPath::Portable;
   return path;
 }
 
@@ -437,15 +489,16 @@ void UniformRowWith(TSimdPath path, uint32_t& state, double a, double b, int m, 
     PlainRow(state, m, out, [&](uint32_t& s) { return UniformOf(s, a, b); });
     return;
   }
-#if SAMPLORA_X86_SIMD
   SplitRow(state, m, out, [&](uint32_t& s, int n, double* o) {
     switch (path) {
+#if SAMPLORA_X86_SIMD
       case TSimdPath::Avx512: return avx512::UniformRow(s, a, b, n, o);
       case TSimdPath::Avx2: return avx2::UniformRow(s, a, b, n, o);
-      default: return sse::UniformRow(s, a, b, n, o);
+      case TSimdPath::Sse: return sse::UniformRow(s, a, b, n, o);
+#endif
+      default: return portable::UniformRow(s, a, b, n, o);
     }
   });
-#endif
 }
 
 void ExponentialRowWith(TSimdPath path, uint32_t& state, TExtended scale, int m,
@@ -457,15 +510,16 @@ void ExponentialRowWith(TSimdPath path, uint32_t& state, TExtended scale, int m,
     PlainRow(state, m, out, [&](uint32_t& s) { return ExponentialOf(s, scale); });
     return;
   }
-#if SAMPLORA_X86_SIMD
   SplitRow(state, m, out, [&](uint32_t& s, int n, double* o) {
     switch (path) {
+#if SAMPLORA_X86_SIMD
       case TSimdPath::Avx512: return avx512::ExponentialRow(s, scale, n, o);
       case TSimdPath::Avx2: return avx2::ExponentialRow(s, scale, n, o);
-      default: return sse::ExponentialRow(s, scale, n, o);
+      case TSimdPath::Sse: return sse::ExponentialRow(s, scale, n, o);
+#endif
+      default: return portable::ExponentialRow(s, scale, n, o);
     }
   });
-#endif
 }
 
 void GeometricRowWith(TSimdPath path, uint32_t& state, TExtended lnQ, int m, double* out) {
@@ -476,7 +530,6 @@ void GeometricRowWith(TSimdPath path, uint32_t& state, TExtended lnQ, int m, dou
     PlainRow(state, m, out, [&](uint32_t& s) { return GeometricOf(s, lnQ); });
     return;
   }
-#if SAMPLORA_X86_SIMD
   // 1 / lnQ as a double-double: lnQ = dh + dl exactly; the residual 1 - ih lnQ
   // is tiny, so one correction step gives ~2^-100.
   const double dl = static_cast<double>(lnQ - dh);
@@ -485,12 +538,14 @@ void GeometricRowWith(TSimdPath path, uint32_t& state, TExtended lnQ, int m, dou
   const TDD inv{ih, residual * ih};
   SplitRow(state, m, out, [&](uint32_t& s, int n, double* o) {
     switch (path) {
+#if SAMPLORA_X86_SIMD
       case TSimdPath::Avx512: return avx512::GeometricRow(s, lnQ, inv, n, o);
       case TSimdPath::Avx2: return avx2::GeometricRow(s, lnQ, inv, n, o);
-      default: return sse::GeometricRow(s, lnQ, inv, n, o);
+      case TSimdPath::Sse: return sse::GeometricRow(s, lnQ, inv, n, o);
+#endif
+      default: return portable::GeometricRow(s, lnQ, inv, n, o);
     }
   });
-#endif
 }
 
 namespace {
@@ -506,16 +561,17 @@ void PolarRowWith(TSimdPath path, uint32_t& state, TExtended sigma, double mu, i
       PlainRow(state, m, out, [&](uint32_t& s) { return NormalOf(s, sigma, mu); });
     return;
   }
-#if SAMPLORA_X86_SIMD
   const bool pow2 = sigma == sh && (AsBits(sh) & kMantMask) == 0;
   const TPolarParams pp{sigma, sh, static_cast<double>(sigma - sh), mu, sigma == 1 && mu == 0,
                         pow2, lognormal};
   switch (path) {
+#if SAMPLORA_X86_SIMD
     case TSimdPath::Avx512: return avx512::PolarRow(state, m, out, pp);
     case TSimdPath::Avx2: return avx2::PolarRow(state, m, out, pp);
-    default: return sse::PolarRow(state, m, out, pp);
-  }
+    case TSimdPath::Sse: return sse::PolarRow(state, m, out, pp);
 #endif
+    default: return portable::PolarRow(state, m, out, pp);
+  }
 }
 
 }  // namespace

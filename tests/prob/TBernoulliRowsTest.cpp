@@ -40,13 +40,13 @@ TRows RunPath(TSimdPath path, uint32_t seed, uint64_t threshold, int64_t n, int 
 
 std::vector<TSimdPath> SupportedPaths() {
   std::vector<TSimdPath> paths;
-  for (TSimdPath p : {TSimdPath::Plain, TSimdPath::Sse, TSimdPath::Avx2, TSimdPath::Avx512})
+  for (TSimdPath p : {TSimdPath::Plain, TSimdPath::Portable, TSimdPath::Sse, TSimdPath::Avx2, TSimdPath::Avx512})
     if (SimdPathSupported(p)) paths.push_back(p);
   return paths;
 }
 
 std::string Describe(TSimdPath path, uint32_t seed, uint64_t threshold, int64_t n, int m) {
-  static const char* const kNames[] = {"Plain", "Sse", "Avx2", "Avx512"};
+  static const char* const kNames[] = {"Plain", "Portable", "Sse", "Avx2", "Avx512"};
   return std::string(kNames[static_cast<int>(path)]) + " seed=" + std::to_string(seed) +
          " threshold=" + std::to_string(threshold) + " n=" + std::to_string(n) +
          " m=" + std::to_string(m);

@@ -108,13 +108,13 @@ TOutcome Kernel(TSimdPath path, const TCase& c, uint32_t seed, int m) {
 
 std::vector<TSimdPath> Paths() {
   std::vector<TSimdPath> paths;
-  for (TSimdPath p : {TSimdPath::Plain, TSimdPath::Sse, TSimdPath::Avx2, TSimdPath::Avx512})
+  for (TSimdPath p : {TSimdPath::Plain, TSimdPath::Portable, TSimdPath::Sse, TSimdPath::Avx2, TSimdPath::Avx512})
     if (SimdPathSupported(p)) paths.push_back(p);
   return paths;
 }
 
 const char* PathName(TSimdPath p) {
-  static const char* const names[] = {"Plain", "Sse", "Avx2", "Avx512"};
+  static const char* const names[] = {"Plain", "Portable", "Sse", "Avx2", "Avx512"};
   return names[static_cast<int>(p)];
 }
 
