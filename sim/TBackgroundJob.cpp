@@ -1,7 +1,6 @@
 #include "sim/TBackgroundJob.h"
 
 #include "platform/FpuPrecision.h"
-#include "platform/Threads.h"
 
 TBackgroundJob::~TBackgroundJob() { Cancel(); }
 
@@ -13,7 +12,7 @@ void TBackgroundJob::Start(TSlice slice) {
   error_ = nullptr;
   slice_ = std::move(slice);
   active_ = true;
-  if constexpr (HasThreads) {
+  if (threaded_) {
     thread_ = std::thread([this] {
       SetExtendedPrecision();
       while (!RunSlice()) {
@@ -23,7 +22,7 @@ void TBackgroundJob::Start(TSlice slice) {
 }
 
 void TBackgroundJob::RunAtOnce(const TSlice& slice) {
-  TBackgroundJob inPlace;
+  TBackgroundJob inPlace(false);
   while (!slice(inPlace)) {
   }
 }
@@ -46,7 +45,7 @@ bool TBackgroundJob::RunSlice() {
 }
 
 void TBackgroundJob::Advance(std::chrono::milliseconds budget) {
-  if (HasThreads || !active_ || Finished()) return;
+  if (threaded_ || !active_ || Finished()) return;
   const auto end = std::chrono::steady_clock::now() + budget;
   while (!RunSlice() && std::chrono::steady_clock::now() < end) {
   }
@@ -54,7 +53,7 @@ void TBackgroundJob::Advance(std::chrono::milliseconds budget) {
 
 void TBackgroundJob::Join() {
   if (!active_) return;
-  if constexpr (HasThreads) {
+  if (threaded_) {
     thread_.join();
   } else {
     while (!Finished() && !RunSlice()) {

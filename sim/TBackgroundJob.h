@@ -7,6 +7,8 @@
 #include <functional>
 #include <thread>
 
+#include "platform/Threads.h"
+
 // One piece of long work (drawing many rows, writing a large file), done in
 // slices, with progress the owner polls and a cancel request checked between
 // slices. Where the build has threads (platform/Threads.h) the slices run one
@@ -20,7 +22,9 @@ class TBackgroundJob {
   // Does a bounded part of the work; true once all of it is done.
   using TSlice = std::function<bool(TBackgroundJob&)>;
 
-  TBackgroundJob() = default;
+  // `threaded` false runs the slices only through Advance and Join, as a
+  // build without threads does; tests use it to try that path anywhere.
+  explicit TBackgroundJob(bool threaded = HasThreads) : threaded_(threaded) {}
   // Cancels and waits for unfinished work.
   ~TBackgroundJob();
   TBackgroundJob(const TBackgroundJob&) = delete;
@@ -65,6 +69,7 @@ class TBackgroundJob {
   // Runs one slice, keeping its exception; true when the work is over.
   bool RunSlice();
 
+  const bool threaded_;
   TSlice slice_;
   std::thread thread_;
   bool active_ = false;
