@@ -161,7 +161,10 @@ TSessionReport TSession::Complete(bool wait) {
   if (saveJob_.Active() && (wait || saveJob_.Finished())) {
     saveJob_.Join();
     report.SaveFinished = true;
-    if (!saveError_.empty() && report.Error.empty()) report.Error = SaveErrorText(savePath_, saveError_);
+    if (saveError_.empty())
+      report.SavedPath = savePath_;
+    else if (report.Error.empty())
+      report.Error = SaveErrorText(savePath_, saveError_);
   }
   return report;
 }

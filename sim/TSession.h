@@ -13,6 +13,7 @@
 struct TSessionReport {
   bool StepFinished = false;  // a long step ended: the run shows Wanted() unless Error says why not
   bool SaveFinished = false;
+  std::string SavedPath;  // where a finished save wrote its file; empty when it failed
   std::string Error;  // the message of a failed step or save, empty when all went well
 };
 

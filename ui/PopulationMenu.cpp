@@ -45,8 +45,8 @@ bool TPopulationMenu::IsPopulationFile(const QString& path) {
 }
 
 void TPopulationMenu::OpenClick() {
-  const std::string path = AskOpenFileName("Open Population", PopulationFilter);
-  if (!path.empty()) Open(QString::fromStdString(path));
+  ChooseFileToOpen("Open Population", PopulationFilter,
+                   [this](const std::string& path) { Open(QString::fromStdString(path)); });
 }
 
 void TPopulationMenu::Open(const QString& path) {
