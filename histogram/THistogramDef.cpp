@@ -17,9 +17,9 @@ void THistogram::SetDrawRect(const TRect& rect) {
   const int width = rect.Right - rect.Left;
   const int height = rect.Bottom - rect.Top;
   FrameTop = rect.Top;
-  FrameRight = rect.Right + static_cast<int32_t>(FTrunc(width * 0.001L));
-  FrameBottom = rect.Bottom + static_cast<int32_t>(FTrunc(height * 0.05L));
-  FrameLeft = rect.Left - static_cast<int32_t>(FTrunc(width * 0.05L));
+  FrameRight = rect.Right + static_cast<int32_t>(FTrunc(width * 0.001_ext));
+  FrameBottom = rect.Bottom + static_cast<int32_t>(FTrunc(height * 0.05_ext));
+  FrameLeft = rect.Left - static_cast<int32_t>(FTrunc(width * 0.05_ext));
   ComputeBins();
 }
 
@@ -48,7 +48,7 @@ void THistogram::ComputeBins() {
   Bins[0].LowerEdge = UnderflowEdge;
   Bins[n + 1].LowerEdge = MaxValue;
   Bins[n + 1].X = n * w + PlotRect.Left;
-  const long double step = (static_cast<long double>(MaxValue) - MinValue) / n;
+  const TExtended step = (static_cast<TExtended>(MaxValue) - MinValue) / n;
   for (int i = 1; i <= n; ++i) {
     Bins[i].X = (i - 1) * w + PlotRect.Left;
     Bins[i].LowerEdge = static_cast<double>(step * (i - 1) + MinValue);

@@ -15,7 +15,7 @@ namespace {
 
 // How near a lattice point, in steps, a centre counts as on it: a population
 // mean computed in floating point (n p, say) misses its k / m by far less.
-constexpr long double OnLatticeSteps = 1e-9L;
+constexpr TExtended OnLatticeSteps = 1e-9L;
 
 void Require(bool ok, const char* what) {
   if (!ok) throw std::invalid_argument(what);
@@ -29,19 +29,19 @@ int64_t FloorDiv(int64_t a, int64_t b) {
 int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
 
 // The double nearest h half steps of 1 / perUnit.
-double HalfSteps(int64_t h, int64_t perUnit) { return FStore(FDiv(h, 2.0L * perUnit)); }
+double HalfSteps(int64_t h, int64_t perUnit) { return FStore(FDiv(h, 2.0_ext * perUnit)); }
 
 // The last edge whose double lies at or below x, and the first at or above
 // it; estimate is x in half steps, off by far less than one. Decided on the
 // doubles a histogram gets, so an end on an edge gets no bin beyond it.
-int64_t LastEdgeAtOrBelow(double x, long double estimate, int64_t perUnit) {
+int64_t LastEdgeAtOrBelow(double x, TExtended estimate, int64_t perUnit) {
   int64_t edge = FTrunc(FFloor(estimate));
   if (edge % 2 == 0) --edge;
   while (HalfSteps(edge, perUnit) > x) edge -= 2;
   while (HalfSteps(edge + 2, perUnit) <= x) edge += 2;
   return edge;
 }
-int64_t FirstEdgeAtOrAbove(double x, long double estimate, int64_t perUnit) {
+int64_t FirstEdgeAtOrAbove(double x, TExtended estimate, int64_t perUnit) {
   int64_t edge = -FTrunc(FFloor(-estimate));
   if (edge % 2 == 0) ++edge;
   while (HalfSteps(edge, perUnit) < x) edge += 2;
@@ -65,10 +65,10 @@ TBinLayout LatticeBins(double lo, double hi, int64_t perUnit, double centre, int
   Require(maxBins >= 1, "Lattice bins need at least one bin");
   Require(perUnit >= 1 && perUnit <= MaxLatticeSteps, "Lattice bins need 1 <= perUnit <= MaxLatticeSteps");
   Require(lo <= hi, "Lattice bins need lo <= hi");
-  const long double limit = 2.0L * MaxLatticeSteps;
-  const long double lowEnd = 2.0L * perUnit * lo;
-  const long double highEnd = 2.0L * perUnit * hi;
-  Require(std::fabs(lowEnd) <= limit && std::fabs(highEnd) <= limit,
+  const TExtended limit = 2.0L * MaxLatticeSteps;
+  const TExtended lowEnd = 2.0_ext * perUnit * lo;
+  const TExtended highEnd = 2.0_ext * perUnit * hi;
+  Require(ExtAbs(lowEnd) <= limit && ExtAbs(highEnd) <= limit,
           "Lattice bins need |lo|, |hi| x perUnit within MaxLatticeSteps");
   // A layout covers [lo, hi] when its ends reach these edges.
   const int64_t low = LastEdgeAtOrBelow(lo, lowEnd, perUnit);
@@ -77,10 +77,10 @@ TBinLayout LatticeBins(double lo, double hi, int64_t perUnit, double centre, int
   // The anchor, in steps.
   int64_t anchor = FRound((lowEnd + highEnd) / 4);
   bool centred = false;
-  const long double centreSteps = static_cast<long double>(centre) * perUnit;
-  if (std::fabs(centreSteps) <= limit) {  // false for NaN
+  const TExtended centreSteps = static_cast<TExtended>(centre) * perUnit;
+  if (ExtAbs(centreSteps) <= limit) {  // false for NaN
     const int64_t j = FRound(centreSteps);
-    if (std::fabs(centreSteps - j) <= OnLatticeSteps && lowEnd <= 2 * j && 2 * j <= highEnd) {
+    if (ExtAbs(centreSteps - j) <= OnLatticeSteps && lowEnd <= 2 * j && 2 * j <= highEnd) {
       anchor = j;
       centred = true;
     }

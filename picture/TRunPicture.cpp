@@ -6,7 +6,6 @@
 #include <QPolygonF>
 
 #include <algorithm>
-#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <iterator>
@@ -34,6 +33,7 @@ constexpr int TickLength = 4;         // pixels below the axis; mu's tick is lon
 constexpr int MuTickLength = 8;
 constexpr double Unshown = 1e300;     // a moment this large stands for infinity
 constexpr int SkewnessDecimals = 2;
+constexpr int NumberDigits = 4;     // significant digits of a number shown without fixed decimals
 constexpr int CellPixels = 4;         // columns per step of a smooth theory curve
 // Dashes and gaps of an approximate curve, in line widths; round caps lengthen
 // each dash by one width.
@@ -49,15 +49,8 @@ int ZoomedPixels(double scale) {
 // decimals < 0 or the value is too large for fixed notation.
 std::string Number(double value, int decimals) {
   if (!(std::fabs(value) < Unshown)) return Dash;
-  char buffer[64];
-  std::to_chars_result r;
-  if (decimals >= 0 && std::fabs(value) < 1e15)
-    r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  else
-    r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 4);
-  std::string text(buffer, r.ptr);
-  std::replace(text.begin(), text.end(), '.', DecimalSeparator());
-  return text;
+  if (decimals >= 0 && std::fabs(value) < 1e15) return FormatFixed(value, decimals);
+  return FormatGeneral(value, NumberDigits);
 }
 
 // Between two numbers on one line: a semicolon where the decimal separator

@@ -13,7 +13,7 @@ struct TCpuFeatures {
 const TCpuFeatures& Detected() {
   static const TCpuFeatures features = [] {
     TCpuFeatures f;
-#if defined(__x86_64__) || defined(__i386__)
+#if SAMPLORA_X86_SIMD
     // The compiler's own reading of CPUID, which also checks that the
     // operating system saves the wide registers (XGETBV).
     __builtin_cpu_init();

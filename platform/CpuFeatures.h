@@ -4,6 +4,15 @@
 // path at run time. Detected once, on the first call of any of these, then
 // answered from memory; thread-safe. Off x86 every answer is false.
 
+// 1 where the x86 vector kernels are compiled (x86-64 and 32-bit x86), 0
+// elsewhere: there only the portable paths exist, and nothing asks for more
+// because every answer below is false.
+#if defined(__x86_64__) || defined(__i386__)
+#define SAMPLORA_X86_SIMD 1
+#else
+#define SAMPLORA_X86_SIMD 0
+#endif
+
 // True when POPCNT is available.
 bool HasPopcnt();
 

@@ -1,6 +1,8 @@
 #pragma once
 
-// Natural logarithm and exponential of long double, rounded to nearest on the
+#include "platform/Extended.h"
+
+// Natural logarithm and exponential of TExtended (the x87 format), rounded to nearest on the
 // 64-bit significand, computed from IEEE 754 basic operations only (+, -, *,
 // conversions, comparisons), so that every compiler, runtime and platform
 // gives the same bits. Requires the x87 unit at 64-bit precision (the default
@@ -8,8 +10,8 @@
 
 // ln x rounded to nearest. x = 0 gives -inf, x < 0 or NaN gives NaN, +inf
 // gives +inf. Subnormal x are handled.
-long double ExactLn(long double x);
+TExtended ExactLn(TExtended x);
 
 // e^x rounded to nearest: +inf when the result overflows, a subnormal or 0
 // when it underflows (rounded to nearest on the subnormal grid), NaN for NaN.
-long double ExactExp(long double x);
+TExtended ExactExp(TExtended x);

@@ -7,21 +7,26 @@
 
 namespace {
 
+[[noreturn]] void ThrowNotFinite(TExtended x) {
+  throw EArithError(x != x ? EArithError::TKind::InvalidOp : EArithError::TKind::Overflow);
+}
+
 // Results of finite operands that come out infinite overflowed; NaN ones were
 // invalid. r - r is 0 exactly for finite r, so the common case costs one compare.
-long double Checked(long double r) {
-  if (!(r - r == 0)) ThrowNonFinite(r);
+TExtended Checked(TExtended r) {
+  if (!(r - r == 0)) ThrowNotFinite(r);
   return r;
 }
 
+#if !SAMPLORA_EXTENDED_IS_SOFT
 // 2^63 is exact in long double; the range of int64 is [-2^63, 2^63).
 constexpr long double TwoPow63 = 9223372036854775808.0L;
+#endif
 
 }  // namespace
 
-void ThrowNonFinite(long double x) {
-  throw EArithError(x != x ? EArithError::TKind::InvalidOp : EArithError::TKind::Overflow);
-}
+#if !SAMPLORA_EXTENDED_IS_SOFT
+void ThrowNonFinite(long double x) { ThrowNotFinite(x); }
 
 long double FDiv(long double a, long double b) {
   if (b == 0) {
@@ -31,18 +36,10 @@ long double FDiv(long double a, long double b) {
   return Checked(a / b);
 }
 
-long double FLn(long double x) {
-  if (x == 0) throw EArithError(EArithError::TKind::ZeroDivide);
-  if (!(x > 0)) throw EArithError(EArithError::TKind::InvalidOp);
-  return Checked(ExactLn(x));
-}
-
 long double FSqrt(long double x) {
   if (!(x >= 0)) throw EArithError(EArithError::TKind::InvalidOp);
   return Checked(std::sqrt(x));
 }
-
-long double FExp(long double x) { return Checked(ExactExp(Checked(x))); }
 
 int64_t FTrunc(long double x) {
   const long double t = std::trunc(x);
@@ -57,3 +54,12 @@ int64_t FRound(long double x) {
 }
 
 long double FFloor(long double x) { return std::floor(Checked(x)); }
+#endif
+
+TExtended FLn(TExtended x) {
+  if (x == 0) throw EArithError(EArithError::TKind::ZeroDivide);
+  if (!(x > 0)) throw EArithError(EArithError::TKind::InvalidOp);
+  return Checked(ExactLn(x));
+}
+
+TExtended FExp(TExtended x) { return Checked(ExactExp(Checked(x))); }

@@ -11,8 +11,9 @@
 // thread, keeping the rounding mode and the exception masks. A no-op off x86.
 void SetExtendedPrecision();
 
-// True when the calling thread's x87 unit rounds to 64-bit significands
-// (always true off x86).
+// True when the calling thread's x87 unit rounds to 64-bit significands;
+// always true off x86, where the formulas use the software type
+// (platform/Extended.h), whose precision is fixed.
 bool HasExtendedPrecision();
 
 // In debug builds, aborts unless HasExtendedPrecision(); free otherwise.

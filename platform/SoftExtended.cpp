@@ -4,6 +4,7 @@
 #include <bit>
 #include <utility>
 
+#include "platform/BitCast.h"
 #include "platform/EArithError.h"
 
 namespace {
@@ -293,7 +294,7 @@ u128 MagnitudeKey(TSoftExtended x) {
 }  // namespace
 
 TSoftExtended TSoftExtended::FromDouble(double x, TFlags& flags) {
-  const auto bits = std::bit_cast<uint64_t>(x);
+  const auto bits = BitCast<uint64_t>(x);
   const bool negative = (bits >> 63) != 0;
   const int e = static_cast<int>((bits >> 52) & 0x7FF);
   const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
@@ -319,6 +320,11 @@ TSoftExtended TSoftExtended::FromInt64(int64_t x) {
   return Pack(negative, magnitude, 0, ignored);
 }
 
+TSoftExtended TSoftExtended::FromUint64(uint64_t x) {
+  TFlags ignored;  // exact: nothing to raise
+  return Pack(false, x, 0, ignored);
+}
+
 double TSoftExtended::ToDouble(TFlags& flags) const {
   const TUnpacked u = Unpack(*this);
   const uint64_t sign = u.negative ? uint64_t{1} << 63 : 0;
@@ -326,27 +332,27 @@ double TSoftExtended::ToDouble(TFlags& flags) const {
   switch (u.cls) {
     case TClass::Unsupported:
       flags.invalid = true;
-      return std::bit_cast<double>(uint64_t{0xFFF8000000000000});  // the double real indefinite
+      return BitCast<double>(uint64_t{0xFFF8000000000000});  // the double real indefinite
     case TClass::SignallingNaN:
       flags.invalid = true;
       [[fallthrough]];
     case TClass::QuietNaN:
-      return std::bit_cast<double>(sign | DoubleExponentBits | (((u.mant | QuietBit) >> 11) & FractionMask));
+      return BitCast<double>(sign | DoubleExponentBits | (((u.mant | QuietBit) >> 11) & FractionMask));
     case TClass::Infinite:
-      return std::bit_cast<double>(sign | DoubleExponentBits);
+      return BitCast<double>(sign | DoubleExponentBits);
     case TClass::Zero:
-      return std::bit_cast<double>(sign);
+      return BitCast<double>(sign);
     case TClass::Finite:
       break;
   }
   const TRounded r = RoundToFormat(u.mant, u.unitExp, Double);
-  if (!(r.sig >> 52)) return std::bit_cast<double>(sign | r.sig);  // subnormal or zero
+  if (!(r.sig >> 52)) return BitCast<double>(sign | r.sig);  // subnormal or zero
   const int e = BiasedExponent(r, Double);
   if (e > Double.maxBiasedExp) {
     flags.overflow = true;
-    return std::bit_cast<double>(sign | DoubleExponentBits);
+    return BitCast<double>(sign | DoubleExponentBits);
   }
-  return std::bit_cast<double>(sign | (static_cast<uint64_t>(e) << 52) | (r.sig & FractionMask));
+  return BitCast<double>(sign | (static_cast<uint64_t>(e) << 52) | (r.sig & FractionMask));
 }
 
 double TSoftExtended::ToDouble() const {
@@ -524,7 +530,7 @@ TSoftExtended FSqrt(TSoftExtended x) {
 
 double FStore(TSoftExtended x) {
   const double d = x.ToDouble();
-  if ((std::bit_cast<uint64_t>(d) & DoubleExponentBits) == DoubleExponentBits) {
+  if ((BitCast<uint64_t>(d) & DoubleExponentBits) == DoubleExponentBits) {
     Throw(x.IsNaN() ? EArithError::TKind::InvalidOp : EArithError::TKind::Overflow);
   }
   return d;

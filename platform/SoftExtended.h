@@ -1,6 +1,9 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
+#include <limits>
+#include <type_traits>
 
 // The x87 extended format (sign, 15-bit exponent biased by 16383, 64-bit
 // significand with an explicit integer bit) and its arithmetic at 64-bit
@@ -47,6 +50,32 @@ class TSoftExtended {
     return x;
   }
 
+  // x exactly, as long double holds a double: implicit, so that formulas
+  // mixing the two read as they do with long double.
+  TSoftExtended(double x) : TSoftExtended(FromDouble(x)) {}
+  // x exactly; requires |x| < 2^64.
+  template <std::integral I>
+  TSoftExtended(I x) : TSoftExtended(FromInteger(x)) {}
+  // A long double constant as the x87 holds it: the host's value rounded once
+  // to 64 bits. Compile time only, so that no host long double arithmetic
+  // reaches the data; a constant the host holds exactly half-way between two
+  // 64-bit values (where its own rounding may have decided) does not compile.
+  consteval TSoftExtended(long double x) : TSoftExtended(FromConstant(x)) {}
+
+  // Rounded to the nearest double, as FST.
+  explicit operator double() const { return ToDouble(); }
+  // Cut toward zero, as a C cast; INT64_MIN outside int64.
+  template <std::integral I>
+  explicit operator I() const {
+    TFlags ignored;
+    return static_cast<I>(ToInt64(ignored));
+  }
+
+  TSoftExtended& operator+=(TSoftExtended b) { return *this = *this + b; }
+  TSoftExtended& operator-=(TSoftExtended b) { return *this = *this - b; }
+  TSoftExtended& operator*=(TSoftExtended b) { return *this = *this * b; }
+  TSoftExtended& operator/=(TSoftExtended b) { return *this = *this / b; }
+
   // Sign in bit 15, biased exponent in bits 0..14.
   constexpr uint16_t SignExponent() const { return signExponent_; }
   // The 64-bit significand, integer bit in bit 63.
@@ -57,6 +86,15 @@ class TSoftExtended {
   static TSoftExtended FromDouble(double x);
   // x exactly, as FILD.
   static TSoftExtended FromInt64(int64_t x);
+  static TSoftExtended FromUint64(uint64_t x);
+  template <std::integral I>
+  static TSoftExtended FromInteger(I x) {
+    if constexpr (std::is_signed_v<I>) {
+      return FromInt64(x);
+    } else {
+      return FromUint64(x);
+    }
+  }
 
   // Rounded to the nearest double, ties to even, as FST to a double: subnormal
   // or zero below the double range, infinity and overflow beyond it; a NaN
@@ -113,6 +151,39 @@ class TSoftExtended {
  private:
   static constexpr uint16_t SignMask = 0x8000;
 
+  // The finite long double x rounded once onto the x87 grid (64 bits, or the
+  // subnormal grid), ties to even; the scaling
+  // by powers of two is exact in any binary format.
+  static consteval TSoftExtended FromConstant(long double x) {
+#if __LDBL_MANT_DIG__ == 113  // binary128: no padding, so its bits can be read at compile time
+    __extension__ typedef unsigned __int128 TBits128;
+    const bool negative = (__builtin_bit_cast(TBits128, x) >> 127) != 0;
+#else
+    const bool negative = __builtin_signbit(x) != 0;
+#endif
+    long double a = negative ? -x : x;
+    if (!(a <= std::numeric_limits<long double>::max())) throw "not a finite constant";
+    if (a == 0) return FromBits(negative ? SignMask : 0, 0);
+    int e = 0;  // a * 2^e is the value
+    while (a >= 0x1p80L) a *= 0x1p-16L, e += 16;
+    while (a >= 0x1p64L) a *= 0.5L, ++e;
+    while (a < 0x1p47L) a *= 0x1p16L, e -= 16;
+    while (a < 0x1p63L) a *= 2.0L, --e;
+    int biased = e + 63 + ExponentBias;
+    if (biased <= 0) {  // subnormal: the grid's unit is 2^-16445
+      if (biased < -64) throw "a constant below the subnormal range";
+      for (; biased < 0; ++biased) a *= 0.5L;  // exact: a stays far above the host's own subnormals
+      a *= 0.5L;
+    }
+    uint64_t sig = static_cast<uint64_t>(a);
+    const long double rest = a - static_cast<long double>(sig);
+    if (rest == 0.5L) throw "a constant half-way between two 64-bit values";
+    if (rest > 0.5L && ++sig == 0) sig = uint64_t{1} << 63, ++biased;
+    if (biased == 0 && sig >> 63) biased = 1;  // a subnormal rounded up to the smallest normal
+    if (biased >= 0x7FFF) throw "a constant beyond the range";
+    return FromBits(static_cast<uint16_t>((negative ? SignMask : 0) | biased), sig);
+  }
+
   // In the x87's order in memory: significand, then sign and exponent.
   uint64_t significand_ = 0;
   uint16_t signExponent_ = 0;
@@ -141,3 +212,13 @@ int64_t FRound(TSoftExtended x);
 
 // floor(x), exact. Throws InvalidOp for NaN, Overflow for an infinity.
 TSoftExtended FFloor(TSoftExtended x);
+
+// The limits the formulas ask of their extended type.
+template <>
+struct std::numeric_limits<TSoftExtended> {
+  static constexpr bool is_specialized = true;
+  static constexpr int digits = 64;
+  static constexpr TSoftExtended infinity() { return TSoftExtended::FromBits(0x7FFF, uint64_t{1} << 63); }
+  static constexpr TSoftExtended quiet_NaN() { return TSoftExtended::FromBits(0x7FFF, uint64_t{3} << 62); }
+  static constexpr TSoftExtended max() { return TSoftExtended::FromBits(0x7FFE, ~uint64_t{0}); }
+};

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/FloatChars.h"
+
 namespace {
 
 // Allowed around the numbers StrToFloat and StrToInt read.
@@ -42,7 +44,7 @@ std::optional<TIntegerText> ReadInteger(const std::string& text) {
 }
 
 // A decimal number text checked against the grammar and rewritten for
-// std::from_chars: '.' as separator, no leading '+'.
+// FloatFromChars: '.' as separator, no leading '+'.
 struct TDecimalText {
   std::string text;
   bool negative = false;
@@ -104,11 +106,14 @@ bool ParseDecimal(const std::string& in, char separator, TDecimalText& out) {
 }
 
 // Writes the '.' of locale-free text as `separator`.
-std::string WithSeparator(const char* first, const char* last, char separator) {
-  std::string text(first, last);
+std::string WithSeparator(std::string text, char separator) {
   std::replace(text.begin(), text.end(), '.', separator);
   return text;
 }
+
+// Significant digits of FloatToStr: DBL_DIG, so that a number typed with up
+// to 15 digits comes back as typed.
+constexpr int kFloatToStrDigits = 15;
 
 }  // namespace
 
@@ -120,7 +125,7 @@ double StrToFloat(const std::string& text, char separator) {
   const char* first = decimal.text.data();
   const char* last = first + decimal.text.size();
   double value = 0.0;
-  const auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
+  const auto [end, ec] = FloatFromChars(first, last, value);
   if (ec == std::errc::result_out_of_range) {
     // Too small for a double: underflow passes silently as zero.
     // Too large: not a value the program can hold.
@@ -146,18 +151,12 @@ std::optional<uint64_t> ParseWholeNumber(const std::string& text, uint64_t low, 
 
 std::string FloatToStr(double value) { return FloatToStr(value, DecimalSeparator()); }
 
-std::string FloatToStr(double value, char separator) {
-  char buffer[64];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15).ptr;
-  return WithSeparator(buffer, end, separator);
-}
+std::string FloatToStr(double value, char separator) { return FormatGeneral(value, kFloatToStrDigits, separator); }
 
 std::string FloatToStrShortest(double value) { return FloatToStrShortest(value, DecimalSeparator()); }
 
 std::string FloatToStrShortest(double value, char separator) {
-  char buffer[64];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-  return WithSeparator(buffer, end, separator);
+  return WithSeparator(FloatCharsShortest(value), separator);
 }
 
 std::string IntToStr(int64_t value) {
@@ -168,9 +167,16 @@ std::string IntToStr(int64_t value) {
 
 std::string FormatFloat2(double value) { return FormatFloat2(value, DecimalSeparator()); }
 
-std::string FormatFloat2(double value, char separator) {
-  // Room for the 309 integer digits of the largest double.
-  char buffer[400];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2).ptr;
-  return WithSeparator(buffer, end, separator);
+std::string FormatFloat2(double value, char separator) { return FormatFixed(value, 2, separator); }
+
+std::string FormatFixed(double value, int decimals) { return FormatFixed(value, decimals, DecimalSeparator()); }
+
+std::string FormatFixed(double value, int decimals, char separator) {
+  return WithSeparator(FloatCharsFixed(value, decimals), separator);
+}
+
+std::string FormatGeneral(double value, int digits) { return FormatGeneral(value, digits, DecimalSeparator()); }
+
+std::string FormatGeneral(double value, int digits, char separator) {
+  return WithSeparator(FloatCharsGeneral(value, digits), separator);
 }

@@ -59,3 +59,13 @@ std::string IntToStr(int64_t value);
 // value with exactly two decimals ("%.2f"), e.g. "0.75" or "-2,50".
 std::string FormatFloat2(double value);
 std::string FormatFloat2(double value, char separator);
+
+// value with exactly `decimals` decimals ("%.*f"), decimals >= 0; every
+// integer digit is written, however large the value.
+std::string FormatFixed(double value, int decimals);
+std::string FormatFixed(double value, int decimals, char separator);
+
+// value with `digits` significant digits, digits >= 1, and no trailing zeros
+// ("%.*g"): fixed from 1e-4 to below 10^digits, else with an exponent.
+std::string FormatGeneral(double value, int digits);
+std::string FormatGeneral(double value, int digits, char separator);

@@ -1,7 +1,5 @@
 #include "prob/TBernoulliRows.h"
 
-#include <immintrin.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -10,6 +8,10 @@
 
 #include "platform/CpuFeatures.h"
 #include "platform/Random.h"
+
+#if SAMPLORA_X86_SIMD
+#include <immintrin.h>
+#endif
 
 // How the SIMD paths work
 //
@@ -39,6 +41,7 @@ namespace {
 constexpr uint32_t kMul = RandMultiplier;
 constexpr uint64_t kTwo32 = uint64_t{1} << 32;
 
+#if SAMPLORA_X86_SIMD
 // Draws generated per block before they are counted: 1 KiB of bits.
 constexpr uint64_t kBlock = 8192;
 // Draws per iteration of every 16-bit kernel (the carry table is per stride).
@@ -444,6 +447,7 @@ SR_TARGET_AVX512 uint32_t RowsAvx512(uint32_t seed, uint32_t t, uint64_t total,
                                      int64_t n, double* out) {
   return RunRows<TAvx512Kernels>(seed, t, total, n, out);
 }
+#endif  // SAMPLORA_X86_SIMD
 
 // The reference: one draw at a time.
 uint32_t RowsPlain(uint32_t seed, uint64_t threshold, int64_t n, int m,
@@ -502,6 +506,7 @@ uint32_t CountBelowRowsWith(TSimdPath path, uint32_t seed, uint64_t threshold,
   if (path == TSimdPath::Plain || !SimdPathSupported(path) ||
       __builtin_mul_overflow(static_cast<uint64_t>(n), static_cast<uint64_t>(m), &total))
     return RowsPlain(seed, threshold, n, m, out);
+#if SAMPLORA_X86_SIMD
   if (threshold == 0 || threshold == kTwo32) {
     std::fill(out, out + m, threshold == 0 ? 0.0 : static_cast<double>(n));
     return RandSkip(seed, total);
@@ -517,5 +522,6 @@ uint32_t CountBelowRowsWith(TSimdPath path, uint32_t seed, uint64_t threshold,
     case TSimdPath::Plain:
       break;
   }
+#endif
   return RowsPlain(seed, threshold, n, m, out);
 }

@@ -34,46 +34,46 @@ inline double DrawPositiveU(uint32_t& state) {
 
 // a + (b - a) U. Throws when the result is not a finite double.
 inline double UniformOf(uint32_t& state, double a, double b) {
-  return FStore(a + (static_cast<long double>(b) - a) * DrawU(state));
+  return FStore(a + (static_cast<TExtended>(b) - a) * DrawU(state));
 }
 
 // -scale ln U with scale = 1 / lambda.
-inline double ExponentialOf(uint32_t& state, long double scale) {
+inline double ExponentialOf(uint32_t& state, TExtended scale) {
   return FStore(-scale * FLn(DrawPositiveU(state)));
 }
 
 // floor(ln U / lnQ) with lnQ = ln(1 - p), the failures before the first success.
-inline double GeometricOf(uint32_t& state, long double lnQ) {
-  const long double lnU = FLn(DrawPositiveU(state));
+inline double GeometricOf(uint32_t& state, TExtended lnQ) {
+  const TExtended lnU = FLn(DrawPositiveU(state));
   return FStore(FFloor(FDiv(lnU, lnQ)));
 }
 
 // No variate of StdNormalOf is larger in magnitude: |z| <= sqrt(-2 ln s) for
 // the accepted s, and s >= 2^-62, the smallest sum of squares after zero
 // (which two successive states never give), so |z| <= 9.2712.
-inline constexpr long double LargestStdNormal = 9.28L;
+inline constexpr TExtended LargestStdNormal = 9.28L;
 
 // A standard normal variate by the polar method: 2k + 1 draws for k tries;
 // only one variate of the accepted pair is used.
 inline double StdNormalOf(uint32_t& state) {
   double u1 = 0.0, u2 = 0.0, s = 2.0;
   while (s > 1.0) {
-    u1 = FStore(2.0L * DrawU(state) - 1.0L);
-    u2 = FStore(2.0L * DrawU(state) - 1.0L);
-    s = FStore(static_cast<long double>(u1) * u1 + static_cast<long double>(u2) * u2);
+    u1 = FStore(2.0_ext * DrawU(state) - 1.0_ext);
+    u2 = FStore(2.0_ext * DrawU(state) - 1.0_ext);
+    s = FStore(static_cast<TExtended>(u1) * u1 + static_cast<TExtended>(u2) * u2);
   }
   const double f = FStore(FSqrt(FDiv(-2.0L * FLn(s), s)));
-  return DrawU(state) < 0.5 ? FStore(static_cast<long double>(f) * u1)
-                            : FStore(static_cast<long double>(f) * u2);
+  return DrawU(state) < 0.5 ? FStore(static_cast<TExtended>(f) * u1)
+                            : FStore(static_cast<TExtended>(f) * u2);
 }
 
 // sigma z + mu for a standard normal z: the last step of NormalOf.
-inline double NormalFromStd(long double sigma, double z, double mu) {
+inline double NormalFromStd(TExtended sigma, double z, double mu) {
   return FStore(sigma * z + mu);
 }
 
 // sigma Z + mu with sigma = sqrt(sigma^2).
-inline double NormalOf(uint32_t& state, long double sigma, double mu) {
+inline double NormalOf(uint32_t& state, TExtended sigma, double mu) {
   return NormalFromStd(sigma, StdNormalOf(state), mu);
 }
 
@@ -81,7 +81,7 @@ inline double NormalOf(uint32_t& state, long double sigma, double mu) {
 inline double LognormalFromNormal(double y) { return FStore(FExp(y)); }
 
 // e^(sigma Z + mu), the exponent rounded to double first.
-inline double LognormalOf(uint32_t& state, long double sigma, double mu) {
+inline double LognormalOf(uint32_t& state, TExtended sigma, double mu) {
   return LognormalFromNormal(NormalOf(state, sigma, mu));
 }
 
@@ -97,42 +97,44 @@ inline double DiscreteUniformOf(uint32_t& state, int64_t a, uint64_t count) {
 struct TPoissonSums {
   // F(0) = e^-lambda. Requires 0 < lambda <= MaxPoissonLambda.
   // A mean outside that range would never end the sums: it throws EArithError.
-  explicit TPoissonSums(long double lambda) : Lambda(lambda), Term(Start(lambda)), Sum(Term) {}
+  explicit TPoissonSums(TExtended lambda) : Lambda(lambda), Term(Start(lambda)), Sum(Term) {}
 
   // Moves to k + 1; false when F(k + 1) == F(k) past the mean, which ends
   // the sums at k + 1.
   bool Next() {
-    Term = Term * Lambda / static_cast<long double>(K + 1);
-    const long double next = Sum + Term;
+    Term = Term * Lambda / static_cast<TExtended>(K + 1);
+    const TExtended next = Sum + Term;
     ++K;
     if (next == Sum && K >= Lambda) return false;
     Sum = next;
     return true;
   }
 
-  static long double Start(long double lambda) {
+  static TExtended Start(TExtended lambda) {
     if (!(lambda > 0.0L && lambda <= MaxPoissonLambda)) throw EArithError(EArithError::TKind::InvalidOp);
     return FExp(-lambda);
   }
 
-  long double Lambda;
-  long double Term;
-  long double Sum;
+  TExtended Lambda;
+  TExtended Term;
+  TExtended Sum;
   int64_t K = 0;
 };
 
 // A Poisson variate by inversion: the smallest k with U < F(k), or the last
 // k of the sums when U lies beyond them all.
-inline double PoissonOf(uint32_t& state, long double lambda) {
-  const long double u = DrawU(state);
+inline double PoissonOf(uint32_t& state, TExtended lambda) {
+  const TExtended u = DrawU(state);
   TPoissonSums sums(lambda);
   while (!(u < sums.Sum) && sums.Next()) {
   }
   return static_cast<double>(sums.K);
 }
 
-// Smallest U of DrawPositiveU's draws, as a logarithm's argument.
-inline constexpr long double LnSmallestPositiveU = -33 * 0.693147180559945309417L;  // ln 2^-33
+// ln of the smallest U of DrawPositiveU's draws, ln 2^-33, as the x87 computes
+// it: ln 2 rounded to 64 bits, then the product rounded (a host's wider long
+// double would round only once).
+inline const TExtended LnSmallestPositiveU = -33 * TExtended(0.693147180559945309417L);
 
 // A Gamma(k, 1) variate as dv e^lnScale (lnScale 0 unless k < 1, k != 1/2):
 //  - k = 1/2: z^2 / 2 for a ziggurat normal z (a chi-square with one degree of
@@ -149,13 +151,13 @@ inline constexpr long double LnSmallestPositiveU = -33 * 0.693147180559945309417
 // The loop runs in double arithmetic (exact IEEE rounding everywhere), the
 // logarithms in extended.
 struct TGammaShape {
-  explicit TGammaShape(long double k)
+  explicit TGammaShape(TExtended k)
       : K(k),
         D(FStore((k < 1.0L ? k + 1.0L : k) - 1.0L / 3.0L)),
-        C(FStore(1.0L / FSqrt(9.0L * D))),
+        C(FStore(1.0_ext / FSqrt(9.0_ext * D))),
         Zig(ZigguratTables()) {}
 
-  long double K;  // the shape
+  TExtended K;  // the shape
   double D;       // d = k - 1/3, of k + 1 for k < 1
   double C;       // c = 1 / sqrt(9 d)
   const TZigguratTables& Zig;
@@ -172,10 +174,10 @@ inline double TightSqueeze(const TGammaShape& g, double z, double zz) {
   return 1.0 - g.C * g.C / 12.0 * (zz * zz) / (y < 0.0 ? 1.0 + y : 1.0);
 }
 
-inline void GammaParts(uint32_t& state, const TGammaShape& g, long double& dv, long double& lnScale) {
+inline void GammaParts(uint32_t& state, const TGammaShape& g, TExtended& dv, TExtended& lnScale) {
   lnScale = 0.0L;
   if (g.K == 0.5L) {
-    const long double z = ZigguratNormalOf(state, g.Zig);
+    const TExtended z = ZigguratNormalOf(state, g.Zig);
     dv = z * z / 2.0L;
     return;
   }
@@ -187,7 +189,7 @@ inline void GammaParts(uint32_t& state, const TGammaShape& g, long double& dv, l
     const double u = DrawPositiveU(state);
     const double zz = z * z;
     if (u < TightSqueeze(g, z, zz) || u < 1.0 - 0.0331 * zz * zz ||
-        FLn(u) < 0.5L * zz + g.D * (1.0L - v + FLn(v))) {
+        FLn(u) < 0.5_ext * zz + g.D * (1.0_ext - v + FLn(v))) {
       dv = g.D * v;
       break;
     }
@@ -196,8 +198,8 @@ inline void GammaParts(uint32_t& state, const TGammaShape& g, long double& dv, l
 }
 
 // theta X for X ~ Gamma(k, 1).
-inline double GammaOf(uint32_t& state, const TGammaShape& k, long double theta) {
-  long double dv, lnScale;
+inline double GammaOf(uint32_t& state, const TGammaShape& k, TExtended theta) {
+  TExtended dv, lnScale;
   GammaParts(state, k, dv, lnScale);
   return FStore(lnScale == 0.0L ? theta * dv : theta * dv * FExp(lnScale));
 }
@@ -207,9 +209,9 @@ inline double GammaOf(uint32_t& state, const TGammaShape& k, long double theta) 
 inline void DiscPoint(uint32_t& state, double& u1, double& u2, double& w) {
   double s = 2.0;
   while (s > 1.0) {
-    u1 = FStore(2.0L * DrawU(state) - 1.0L);
-    u2 = FStore(2.0L * DrawU(state) - 1.0L);
-    s = FStore(static_cast<long double>(u1) * u1 + static_cast<long double>(u2) * u2);
+    u1 = FStore(2.0_ext * DrawU(state) - 1.0_ext);
+    u2 = FStore(2.0_ext * DrawU(state) - 1.0_ext);
+    s = FStore(static_cast<TExtended>(u1) * u1 + static_cast<TExtended>(u2) * u2);
   }
   w = s;
 }
@@ -226,15 +228,15 @@ inline double BetaOf(uint32_t& state, const TGammaShape& alpha, const TGammaShap
     // on the angle of (z1, z2), which is uniform: a point of the disc has it too.
     double u1, u2, w;
     DiscPoint(state, u1, u2, w);
-    return FStore(static_cast<long double>(u1) * u1 / w);
+    return FStore(static_cast<TExtended>(u1) * u1 / w);
   }
-  long double dvX, lnX, dvY, lnY;
+  TExtended dvX, lnX, dvY, lnY;
   GammaParts(state, alpha, dvX, lnX);
   GammaParts(state, beta, dvY, lnY);
   if (lnX == 0.0L && lnY == 0.0L) return FStore(dvX / (dvX + dvY));
-  const long double r = (FLn(dvY) + lnY) - (FLn(dvX) + lnX);
+  const TExtended r = (FLn(dvY) + lnY) - (FLn(dvX) + lnX);
   // Beyond this e^r leaves the extended range; the result is 0 or 1 in double anyway.
-  constexpr long double Far = 11000.0L;
+  constexpr TExtended Far = 11000.0L;
   if (r > Far) return 0.0;
   if (r < -Far) return 1.0;
   return FStore(1.0L / (1.0L + FExp(r)));
@@ -242,18 +244,18 @@ inline double BetaOf(uint32_t& state, const TGammaShape& alpha, const TGammaShap
 
 // The most degrees of freedom whose chi-square StudentTOf sums from squared
 // normals; beyond, Marsaglia and Tsang's method is quicker.
-inline constexpr long double MostSummedDegrees = 3.0L;
+inline constexpr TExtended MostSummedDegrees = 3.0L;
 
 // True when StudentTOf sums nu squared normals: a whole nu from 1 to MostSummedDegrees.
-constexpr bool SumsSquaredNormals(long double nu) {
-  return nu >= 1.0L && nu <= MostSummedDegrees && nu == static_cast<long double>(static_cast<int>(nu));
+inline bool SumsSquaredNormals(TExtended nu) {
+  return nu >= 1.0_ext && nu <= MostSummedDegrees && nu == static_cast<TExtended>(static_cast<int>(nu));
 }
 
 // Student's t with nu degrees of freedom: z / sqrt(V / nu) for a ziggurat
 // normal z and then a chi-square V with nu degrees of freedom: for a whole nu
 // up to MostSummedDegrees the sum of nu squared ziggurat normals (in double),
 // otherwise 2 Gamma(nu / 2); `half` is the shape nu / 2.
-inline double StudentTOf(uint32_t& state, long double nu, const TGammaShape& half) {
+inline double StudentTOf(uint32_t& state, TExtended nu, const TGammaShape& half) {
   const double z = ZigguratNormalOf(state, half.Zig);
   if (SumsSquaredNormals(nu)) {
     double squares = 0.0;
@@ -263,31 +265,31 @@ inline double StudentTOf(uint32_t& state, long double nu, const TGammaShape& hal
     }
     return FStore(z / std::sqrt(squares / static_cast<double>(nu)));
   }
-  long double dv, lnScale;
+  TExtended dv, lnScale;
   GammaParts(state, half, dv, lnScale);
   if (lnScale == 0.0L) {
     // In double (exact IEEE rounding everywhere): dv > 0 and nu > 0.
     const double perDegree = 2.0 * static_cast<double>(dv) / static_cast<double>(nu);
     return FStore(z / std::sqrt(perDegree));
   }
-  const long double perDegree = 2.0L * dv / nu;
+  const TExtended perDegree = 2.0L * dv / nu;
   return FStore(z / (FSqrt(perDegree) * FExp(lnScale / 2.0L)));
 }
 
 // x0 + gamma u1 / u2 for a point in the unit disc off the u1 axis: the
 // tangent of a uniform angle, so a Cauchy variate without a tangent.
-inline double CauchyOf(uint32_t& state, double x0, long double gamma) {
+inline double CauchyOf(uint32_t& state, double x0, TExtended gamma) {
   double u1, u2, w;
   do {
     DiscPoint(state, u1, u2, w);
   } while (u2 == 0.0);
-  return FStore(x0 + gamma * (static_cast<long double>(u1) / u2));
+  return FStore(x0 + gamma * (static_cast<TExtended>(u1) / u2));
 }
 
 // With probability w (U < w) the first normal, otherwise the second:
 // sigma z + mu for a ziggurat normal z.
-inline double NormalMixtureOf(uint32_t& state, const TZigguratTables& zig, double w, long double sigma1, double mu1,
-                              long double sigma2, double mu2) {
+inline double NormalMixtureOf(uint32_t& state, const TZigguratTables& zig, double w, TExtended sigma1, double mu1,
+                              TExtended sigma2, double mu2) {
   const bool first = DrawU(state) < w;
   return NormalFromStd(first ? sigma1 : sigma2, ZigguratNormalOf(state, zig), first ? mu1 : mu2);
 }

@@ -1,7 +1,5 @@
 #include "prob/TKindRows.h"
 
-#include <immintrin.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -15,6 +13,10 @@
 #include "platform/Threads.h"
 #include "prob/TKindFormulas.h"
 
+#if SAMPLORA_X86_SIMD
+#include <immintrin.h>
+#endif
+
 // How the fast paths work
 //
 // Every fast path computes a value that is provably the one the scalar formula
@@ -23,10 +25,10 @@
 // final state and the first error are the scalar path's by construction; the
 // flags only have to be sound.
 //
-// The scalar formulas evaluate in long double (64-bit significand) with FLn,
+// The scalar formulas evaluate in extended (64-bit significand) with FLn,
 // FExp, FSqrt, and round to double at the end. We assume FLn and FExp are
 // within 1 ulp of that format of the exact value (relative error <= 2^-63).
-// Then the long double result X of each formula is within 2^-62.4 |v| of the
+// Then the extended result X of each formula is within 2^-62.4 |v| of the
 // exact value v of the formula on the same inputs:
 //   exponential  X = rnd(scale * FLn(U))           2^-63 + 2^-64
 //   geometric    X = rnd(FLn(U) / lnQ)             2^-63 + 2^-64
@@ -82,6 +84,7 @@
 
 namespace {
 
+#if SAMPLORA_X86_SIMD
 constexpr uint32_t kMul = RandMultiplier;
 
 constexpr int64_t kAbsMask = 0x7FFFFFFFFFFFFFFF;
@@ -220,7 +223,7 @@ struct TDD {
 };
 
 struct TPolarParams {
-  long double Sigma;
+  TExtended Sigma;
   double SigmaHi, SigmaLo, Mu;
   bool Identity;   // sigma = 1, mu = 0: y = z
   bool SigmaPow2;  // sigma is a power of two: sigma z is exact
@@ -370,6 +373,7 @@ struct K {
 #else
 #pragma GCC pop_options
 #endif
+#endif  // SAMPLORA_X86_SIMD
 
 // ---- plain path: the scalar formulas with the invariants hoisted ---------------
 
@@ -380,7 +384,8 @@ void PlainRow(uint32_t& state, int m, double* out, F formula) {
 
 // ---- dispatch -----------------------------------------------------------------
 
-// The path actually run for a requested one.
+// The path actually run for a requested one. Off x86 it is always Plain, so
+// the row functions below compile only their plain branch there.
 TSimdPath Effective(TSimdPath path) {
   if (path == TSimdPath::Avx512 && (!SimdPathSupported(path) || !HasFma()))
     path = TSimdPath::Avx2;
@@ -429,11 +434,12 @@ TSimdPath BestKindPath() { return Effective(TSimdPath::Avx512); }
 
 void UniformRowWith(TSimdPath path, uint32_t& state, double a, double b, int m, double* out) {
   path = Effective(path);
-  const double w = static_cast<double>(static_cast<long double>(b) - a);
+  const double w = static_cast<double>(static_cast<TExtended>(b) - a);
   if (path == TSimdPath::Plain || !Moderate(a) || !Moderate(b) || !Moderate(w)) {
     PlainRow(state, m, out, [&](uint32_t& s) { return UniformOf(s, a, b); });
     return;
   }
+#if SAMPLORA_X86_SIMD
   SplitRow(state, m, out, [&](uint32_t& s, int n, double* o) {
     switch (path) {
       case TSimdPath::Avx512: return avx512::UniformRow(s, a, b, n, o);
@@ -441,9 +447,10 @@ void UniformRowWith(TSimdPath path, uint32_t& state, double a, double b, int m, 
       default: return sse::UniformRow(s, a, b, n, o);
     }
   });
+#endif
 }
 
-void ExponentialRowWith(TSimdPath path, uint32_t& state, long double scale, int m,
+void ExponentialRowWith(TSimdPath path, uint32_t& state, TExtended scale, int m,
                         double* out) {
   path = Effective(path);
   const double sh = static_cast<double>(scale);
@@ -452,6 +459,7 @@ void ExponentialRowWith(TSimdPath path, uint32_t& state, long double scale, int 
     PlainRow(state, m, out, [&](uint32_t& s) { return ExponentialOf(s, scale); });
     return;
   }
+#if SAMPLORA_X86_SIMD
   SplitRow(state, m, out, [&](uint32_t& s, int n, double* o) {
     switch (path) {
       case TSimdPath::Avx512: return avx512::ExponentialRow(s, scale, n, o);
@@ -459,9 +467,10 @@ void ExponentialRowWith(TSimdPath path, uint32_t& state, long double scale, int 
       default: return sse::ExponentialRow(s, scale, n, o);
     }
   });
+#endif
 }
 
-void GeometricRowWith(TSimdPath path, uint32_t& state, long double lnQ, int m, double* out) {
+void GeometricRowWith(TSimdPath path, uint32_t& state, TExtended lnQ, int m, double* out) {
   path = Effective(path);
   const double dh = static_cast<double>(lnQ);
   // |ln U| <= 23 (U >= 2^-33): quotients stay below 2^50, where floor is exact.
@@ -469,6 +478,7 @@ void GeometricRowWith(TSimdPath path, uint32_t& state, long double lnQ, int m, d
     PlainRow(state, m, out, [&](uint32_t& s) { return GeometricOf(s, lnQ); });
     return;
   }
+#if SAMPLORA_X86_SIMD
   // 1 / lnQ as a double-double: lnQ = dh + dl exactly; the residual 1 - ih lnQ
   // is tiny, so one correction step gives ~2^-100.
   const double dl = static_cast<double>(lnQ - dh);
@@ -482,11 +492,12 @@ void GeometricRowWith(TSimdPath path, uint32_t& state, long double lnQ, int m, d
       default: return sse::GeometricRow(s, lnQ, inv, n, o);
     }
   });
+#endif
 }
 
 namespace {
 
-void PolarRowWith(TSimdPath path, uint32_t& state, long double sigma, double mu, int m,
+void PolarRowWith(TSimdPath path, uint32_t& state, TExtended sigma, double mu, int m,
                   double* out, bool lognormal) {
   path = Effective(path);
   const double sh = static_cast<double>(sigma);
@@ -497,6 +508,7 @@ void PolarRowWith(TSimdPath path, uint32_t& state, long double sigma, double mu,
       PlainRow(state, m, out, [&](uint32_t& s) { return NormalOf(s, sigma, mu); });
     return;
   }
+#if SAMPLORA_X86_SIMD
   const bool pow2 = sigma == sh && (AsBits(sh) & kMantMask) == 0;
   const TPolarParams pp{sigma, sh, static_cast<double>(sigma - sh), mu, sigma == 1 && mu == 0,
                         pow2, lognormal};
@@ -505,16 +517,17 @@ void PolarRowWith(TSimdPath path, uint32_t& state, long double sigma, double mu,
     case TSimdPath::Avx2: return avx2::PolarRow(state, m, out, pp);
     default: return sse::PolarRow(state, m, out, pp);
   }
+#endif
 }
 
 }  // namespace
 
-void NormalRowWith(TSimdPath path, uint32_t& state, long double sigma, double mu, int m,
+void NormalRowWith(TSimdPath path, uint32_t& state, TExtended sigma, double mu, int m,
                    double* out) {
   PolarRowWith(path, state, sigma, mu, m, out, false);
 }
 
-void LognormalRowWith(TSimdPath path, uint32_t& state, long double sigma, double mu, int m,
+void LognormalRowWith(TSimdPath path, uint32_t& state, TExtended sigma, double mu, int m,
                       double* out) {
   PolarRowWith(path, state, sigma, mu, m, out, true);
 }

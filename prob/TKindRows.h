@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/Extended.h"
 #include "prob/TBernoulliRows.h"
 
 // Row kernels of the continuous kinds. Each fills out[0 .. m-1] with exactly
@@ -23,19 +24,19 @@ inline constexpr int KindRowSplitMin = 1 << 15;
 void UniformRowWith(TSimdPath path, uint32_t& state, double a, double b, int m, double* out);
 
 // -scale ln U; scale = 1 / lambda as the scalar path computes it.
-void ExponentialRowWith(TSimdPath path, uint32_t& state, long double scale, int m,
+void ExponentialRowWith(TSimdPath path, uint32_t& state, TExtended scale, int m,
                         double* out);
 
 // floor(ln U / lnQ); lnQ = ln(1 - p) as the scalar path computes it.
-void GeometricRowWith(TSimdPath path, uint32_t& state, long double lnQ, int m, double* out);
+void GeometricRowWith(TSimdPath path, uint32_t& state, TExtended lnQ, int m, double* out);
 
 // sigma Z + mu with Z from the polar method; sigma = sqrt(sigma^2) as the
 // scalar path computes it.
-void NormalRowWith(TSimdPath path, uint32_t& state, long double sigma, double mu, int m,
+void NormalRowWith(TSimdPath path, uint32_t& state, TExtended sigma, double mu, int m,
                    double* out);
 
 // e^(sigma Z + mu), the exponent rounded to double first.
-void LognormalRowWith(TSimdPath path, uint32_t& state, long double sigma, double mu, int m,
+void LognormalRowWith(TSimdPath path, uint32_t& state, TExtended sigma, double mu, int m,
                       double* out);
 
 // The widest path these kernels can use on this CPU: as BestSimdPath, but the

@@ -1,3 +1,4 @@
+#include "platform/Extended.h"
 #include "prob/TPopulation.h"
 
 #include <algorithm>
@@ -13,11 +14,11 @@ TPopulation::TPopulation(std::vector<double> values) : values_(std::move(values)
   std::sort(sorted_.begin(), sorted_.end());
   // Two passes in the values' order, in extended precision, so that every
   // platform finds the same moments.
-  long double sum = 0.0L;
+  TExtended sum = 0.0L;
   for (double x : values_) sum += x;
-  const long double mean = sum / static_cast<long double>(values_.size());
-  long double squares = 0.0L;
+  const TExtended mean = sum / static_cast<TExtended>(values_.size());
+  TExtended squares = 0.0L;
   for (double x : values_) squares += (x - mean) * (x - mean);
   mean_ = static_cast<double>(mean);
-  variance_ = static_cast<double>(squares / static_cast<long double>(values_.size()));
+  variance_ = static_cast<double>(squares / static_cast<TExtended>(values_.size()));
 }

@@ -20,14 +20,14 @@
 
 namespace {
 
-constexpr long double Percentile99 = 2.3263L;  // of the standard normal
+constexpr TExtended Percentile99 = 2.3263L;  // of the standard normal
 constexpr double Infinite = 1e300;             // stands in for an infinite moment
 constexpr double NoMean = std::numeric_limits<double>::quiet_NaN();
 // tan(0.49 pi): the standard Cauchy's 99th percentile.
-constexpr long double CauchyPercentile99 = 31.820515953773958L;
+constexpr TExtended CauchyPercentile99 = 31.820515953773958L;
 // A discrete kind's range ends a little past its largest value, so that the
 // value falls inside the last bin.
-constexpr long double PastLastValue = 0.01L;
+constexpr TExtended PastLastValue = 0.01L;
 
 
 constexpr TParamSet Slots(int first, int second = 0) {
@@ -47,12 +47,12 @@ uint64_t BernoulliThreshold(double p) {
 // from one C library to another gives the same range everywhere.
 double RoundOutward(double x, bool down) {
   if (x == 0.0 || !std::isfinite(x)) return x;
-  long double scale = 1.0L;
-  const long double size = std::fabs(static_cast<long double>(x));
-  while (size / scale >= 1000.0L) scale *= 10.0L;
-  while (size / scale < 100.0L) scale /= 10.0L;
-  const long double digits = x / scale;
-  return FStore((down ? std::floor(digits) : std::ceil(digits)) * scale);
+  TExtended scale = 1;
+  const TExtended size = ExtAbs(x);
+  while (size / scale >= 1000) scale *= 10;
+  while (size / scale < 100) scale /= 10;
+  const TExtended digits = x / scale;
+  return FStore((down ? ExtFloor(digits) : ExtCeil(digits)) * scale);
 }
 
 // A quantile from Boost.Math, or EArithError when it cannot be computed.
@@ -84,24 +84,24 @@ double PercentileBound(const TDist& dist, bool lower, double supportLow, double 
 
 // The Poisson probabilities one whole number at a time, F(0) .. F(Last - 1);
 // the last whole number a draw can give is the table's size.
-std::vector<long double> PoissonTable(long double lambda) {
+std::vector<TExtended> PoissonTable(TExtended lambda) {
   TPoissonSums sums(lambda);
-  std::vector<long double> table{sums.Sum};
+  std::vector<TExtended> table{sums.Sum};
   while (sums.Next()) table.push_back(sums.Sum);
   return table;
 }
 
 // As m calls of PoissonOf: the smallest k with U < F(k), found by bisection.
-void PoissonRow(uint32_t& state, long double lambda, int m, double* out) {
-  const std::vector<long double> table = PoissonTable(lambda);
+void PoissonRow(uint32_t& state, TExtended lambda, int m, double* out) {
+  const std::vector<TExtended> table = PoissonTable(lambda);
   for (int j = 0; j < m; ++j) {
-    const long double u = DrawU(state);
+    const TExtended u = DrawU(state);
     out[j] = static_cast<double>(std::upper_bound(table.begin(), table.end(), u) - table.begin());
   }
 }
 
 // The last whole number a Poisson draw can give: where its sums end.
-double PoissonLastValue(long double lambda) {
+double PoissonLastValue(TExtended lambda) {
   TPoissonSums sums(lambda);
   while (sums.Next()) {
   }
@@ -109,7 +109,7 @@ double PoissonLastValue(long double lambda) {
 }
 
 // The smallest whole number k with F(k) >= p.
-double PoissonQuantile(long double lambda, long double p) {
+double PoissonQuantile(TExtended lambda, TExtended p) {
   TPoissonSums sums(lambda);
   while (sums.Sum < p && sums.Next()) {
   }
@@ -118,24 +118,24 @@ double PoissonQuantile(long double lambda, long double p) {
 
 // Bounds on the Gamma(k, 1) variates of GammaParts.
 struct TGammaBounds {
-  long double Smallest;
-  long double Largest;
+  TExtended Smallest;
+  TExtended Largest;
 };
-TGammaBounds GammaBounds(long double k) {
+TGammaBounds GammaBounds(TExtended k) {
   if (k == 0.5L) {
     // z^2 / 2 with |z| at least the smallest x of the top layer.
-    const long double z = SmallestZigguratNormal(ZigguratTables());
+    const TExtended z = SmallestZigguratNormal(ZigguratTables());
     return {z * z / 2.0L, LargestZigguratNormal * LargestZigguratNormal / 2.0L};
   }
   const TGammaShape g(k);
-  const long double d = g.D;
-  const long double top = 1.0L + LargestZigguratNormal * g.C;
+  const TExtended d = g.D;
+  const TExtended top = 1.0L + LargestZigguratNormal * g.C;
   // An accepted v has ln U < z^2/2 + d (1 + ln v) for some U >= 2^-33 (the
   // squeeze accepts only |z| < 2.34, where v is larger still), and U^(1/k)
   // of k < 1 is at least 2^(-33/k).
-  const long double lnSmallestV =
+  const TExtended lnSmallestV =
       (LnSmallestPositiveU - LargestZigguratNormal * LargestZigguratNormal / 2.0L - d) / d;
-  long double smallest = d * FExp(lnSmallestV);
+  TExtended smallest = d * FExp(lnSmallestV);
   if (k < 1.0L) smallest *= FExp(LnSmallestPositiveU / k);
   return {smallest, d * top * top * top};
 }
@@ -258,14 +258,14 @@ void TProbDist::SampleRowFrom(uint32_t& state, double* row, int m) const {
       return;
     }
     case dtExponential: {
-      const long double scale = FDiv(1.0L, Params[SlotLambda]);
+      const TExtended scale = FDiv(1.0L, Params[SlotLambda]);
       ExponentialRowWith(path, state, scale, m, row);
       return;
     }
     case dtGeometric: {
-      long double lnQ;
+      TExtended lnQ;
       try {
-        lnQ = FLn(1.0L - Params[SlotP]);
+        lnQ = FLn(1.0_ext - Params[SlotP]);
       } catch (const EArithError&) {
         DrawPositiveU(state);  // the scalar path fails after its first draw
         throw;
@@ -302,7 +302,7 @@ void TProbDist::SampleRowFrom(uint32_t& state, double* row, int m) const {
       return;
     }
     case dtStudentT: {
-      const TGammaShape half(Params[SlotNu] / 2.0L);
+      const TGammaShape half(Params[SlotNu] / 2.0_ext);
       for (int j = 0; j < m; ++j) row[j] = StudentTOf(state, Params[SlotNu], half);
       return;
     }
@@ -310,7 +310,7 @@ void TProbDist::SampleRowFrom(uint32_t& state, double* row, int m) const {
       for (int j = 0; j < m; ++j) row[j] = CauchyOf(state, Params[SlotX0], Params[SlotCauchyGamma]);
       return;
     case dtNormalMixture: {
-      const long double sigma1 = FSqrt(Params[SlotSigma1Sq]), sigma2 = FSqrt(Params[SlotSigma2Sq]);
+      const TExtended sigma1 = FSqrt(Params[SlotSigma1Sq]), sigma2 = FSqrt(Params[SlotSigma2Sq]);
       const TZigguratTables& zig = ZigguratTables();
       for (int j = 0; j < m; ++j)
         row[j] = NormalMixtureOf(state, zig, Params[SlotMixW], sigma1, Params[SlotMu1], sigma2, Params[SlotMu2]);
@@ -332,14 +332,14 @@ double TProbDist::SampleBinomial(int64_t n, double p) {
 }
 
 double TProbDist::SampleExponential(double lambda) {
-  const long double scale = FDiv(1.0L, lambda);
+  const TExtended scale = FDiv(1.0L, lambda);
   return ExponentialOf(RandSeed, scale);
 }
 
 double TProbDist::SampleGeometric(double p) {
   // The draw comes before ln(1 - p), which fails for p >= 1.
-  const long double lnU = FLn(DrawPositiveU(RandSeed));
-  return FStore(FFloor(FDiv(lnU, FLn(1.0L - p))));
+  const TExtended lnU = FLn(DrawPositiveU(RandSeed));
+  return FStore(FFloor(FDiv(lnU, FLn(1.0_ext - p))));
 }
 
 double TProbDist::SampleLognormal(double mu, double sigmaSq) {
@@ -347,7 +347,7 @@ double TProbDist::SampleLognormal(double mu, double sigmaSq) {
 }
 
 double TProbDist::SampleNormal(double mu, double sigmaSq) {
-  const long double sigma = FSqrt(sigmaSq);
+  const TExtended sigma = FSqrt(sigmaSq);
   return NormalOf(RandSeed, sigma, mu);
 }
 
@@ -358,22 +358,22 @@ double TProbDist::GetBound(bool lower) const {
     case dtBernoulli:
       return lower ? 0.0 : 1.01;
     case dtBinomial:
-      return lower ? 0.0 : FStore(Params[SlotN] + 0.01L);
+      return lower ? 0.0 : FStore(Params[SlotN] + 0.01_ext);
     case dtExponential:
       return lower ? 0.0 : FStore(FDiv(-FLn(0.01L), Params[SlotLambda]));
     case dtGeometric:
-      return lower ? 0.0 : FStore(FDiv(FLn(0.01L), FLn(1.0L - Params[SlotP])));
+      return lower ? 0.0 : FStore(FDiv(FLn(0.01_ext), FLn(1.0_ext - Params[SlotP])));
     case dtLognormal:
       return lower ? 0.0
                    : FStore(FExp(Percentile99 * FSqrt(Params[SlotSigmaSq]) + Params[SlotMu]));
     case dtNormal: {
-      const long double spread = Percentile99 * FSqrt(Params[SlotSigmaSq]);
+      const TExtended spread = Percentile99 * FSqrt(Params[SlotSigmaSq]);
       return FStore(lower ? Params[SlotMu] - spread : Params[SlotMu] + spread);
     }
     case dtUniform:
       return lower ? Params[SlotA] : Params[SlotB];
     case dtPoisson: {
-      const long double lambda = Params[SlotPoissonLambda];
+      const TExtended lambda = Params[SlotPoissonLambda];
       const double lo = PoissonQuantile(lambda, 0.01L), hi = PoissonQuantile(lambda, 0.99L);
       if (!lower) return FStore(hi + PastLastValue);
       return lo < (hi - lo) / 10 ? 0.0 : lo;
@@ -391,19 +391,19 @@ double TProbDist::GetBound(bool lower) const {
       return lower ? -spread : spread;
     }
     case dtCauchy: {
-      const long double spread = CauchyPercentile99 * Params[SlotCauchyGamma];
+      const TExtended spread = CauchyPercentile99 * Params[SlotCauchyGamma];
       return FStore(lower ? Params[SlotX0] - spread : Params[SlotX0] + spread);
     }
     case dtNormalMixture: {
       // Each hump's central 98 %: together they hold at least 98 % of the mixture.
-      const long double spread1 = Percentile99 * FSqrt(Params[SlotSigma1Sq]);
-      const long double spread2 = Percentile99 * FSqrt(Params[SlotSigma2Sq]);
+      const TExtended spread1 = Percentile99 * FSqrt(Params[SlotSigma1Sq]);
+      const TExtended spread2 = Percentile99 * FSqrt(Params[SlotSigma2Sq]);
       if (lower) return FStore(std::min(Params[SlotMu1] - spread1, Params[SlotMu2] - spread2));
       return FStore(std::max(Params[SlotMu1] + spread1, Params[SlotMu2] + spread2));
     }
     case dtData: {
       if (!Population) throw EArithError(EArithError::TKind::InvalidOp);
-      const long double lo = Population->Min(), hi = Population->Max();
+      const TExtended lo = Population->Min(), hi = Population->Max();
       // Past the largest value, so that it falls inside the last bin; one
       // value alone gets a range of width 1 around it.
       if (lo == hi) return FStore(lower ? lo - 0.5L : hi + 0.5L);
@@ -414,37 +414,37 @@ double TProbDist::GetBound(bool lower) const {
 }
 
 double TProbDist::Mean() const {
-  const long double p = Params[SlotP];
+  const TExtended p = Params[SlotP];
   switch (DistType) {
     case dtBernoulli:
       return Params[SlotP];
     case dtBinomial:
-      return FStore(static_cast<long double>(Params[SlotN]) * p);
+      return FStore(static_cast<TExtended>(Params[SlotN]) * p);
     case dtExponential:
       return FStore(FDiv(1.0L, Params[SlotLambda]));
     case dtGeometric:
       // Failures before the first success, the count the sampler draws.
       return p > 0 ? FStore(FDiv(1.0L - p, p)) : Infinite;
     case dtLognormal:
-      return FStore(FExp(Params[SlotMu] + Params[SlotSigmaSq] / 2.0L));
+      return FStore(FExp(Params[SlotMu] + Params[SlotSigmaSq] / 2.0_ext));
     case dtNormal:
       return Params[SlotMu];
     case dtUniform:
-      return FStore((static_cast<long double>(Params[SlotA]) + Params[SlotB]) / 2.0L);
+      return FStore((static_cast<TExtended>(Params[SlotA]) + Params[SlotB]) / 2.0L);
     case dtPoisson:
       return Params[SlotPoissonLambda];
     case dtDiscreteUniform:
-      return FStore((static_cast<long double>(Params[SlotDieA]) + Params[SlotDieB]) / 2.0L);
+      return FStore((static_cast<TExtended>(Params[SlotDieA]) + Params[SlotDieB]) / 2.0L);
     case dtGamma:
-      return FStore(static_cast<long double>(Params[SlotGammaK]) * Params[SlotGammaTheta]);
+      return FStore(static_cast<TExtended>(Params[SlotGammaK]) * Params[SlotGammaTheta]);
     case dtBeta:
-      return FStore(FDiv(Params[SlotAlpha], static_cast<long double>(Params[SlotAlpha]) + Params[SlotBeta]));
+      return FStore(FDiv(Params[SlotAlpha], static_cast<TExtended>(Params[SlotAlpha]) + Params[SlotBeta]));
     case dtStudentT:
       return HasMean() ? 0.0 : NoMean;
     case dtCauchy:
       return NoMean;
     case dtNormalMixture: {
-      const long double w = Params[SlotMixW];
+      const TExtended w = Params[SlotMixW];
       return FStore(w * Params[SlotMu1] + (1.0L - w) * Params[SlotMu2]);
     }
     case dtData:
@@ -454,50 +454,50 @@ double TProbDist::Mean() const {
 }
 
 double TProbDist::Variance() const {
-  const long double p = Params[SlotP];
+  const TExtended p = Params[SlotP];
   switch (DistType) {
     case dtBernoulli:
       return FStore(p * (1.0L - p));
     case dtBinomial:
       return FStore(Params[SlotN] * p * (1.0L - p));
     case dtExponential: {
-      const long double scale = FDiv(1.0L, Params[SlotLambda]);
+      const TExtended scale = FDiv(1.0L, Params[SlotLambda]);
       return FStore(scale * scale);
     }
     case dtGeometric:
       return p > 0 ? FStore(FDiv(1.0L - p, p * p)) : Infinite;
     case dtLognormal: {
-      const long double sigmaSq = Params[SlotSigmaSq];
-      return FStore(FExp(2.0L * Params[SlotMu] + sigmaSq) * (FExp(sigmaSq) - 1.0L));
+      const TExtended sigmaSq = Params[SlotSigmaSq];
+      return FStore(FExp(2.0_ext * Params[SlotMu] + sigmaSq) * (FExp(sigmaSq) - 1.0_ext));
     }
     case dtNormal:
       return Params[SlotSigmaSq];
     case dtUniform: {
-      const long double width = static_cast<long double>(Params[SlotB]) - Params[SlotA];
+      const TExtended width = static_cast<TExtended>(Params[SlotB]) - Params[SlotA];
       return FStore(width * width / 12.0L);
     }
     case dtPoisson:
       return Params[SlotPoissonLambda];
     case dtDiscreteUniform: {
-      const long double count = static_cast<long double>(Params[SlotDieB]) - Params[SlotDieA] + 1.0L;
+      const TExtended count = static_cast<TExtended>(Params[SlotDieB]) - Params[SlotDieA] + 1.0L;
       return FStore((count * count - 1.0L) / 12.0L);
     }
     case dtGamma:
-      return FStore(static_cast<long double>(Params[SlotGammaK]) * Params[SlotGammaTheta] * Params[SlotGammaTheta]);
+      return FStore(static_cast<TExtended>(Params[SlotGammaK]) * Params[SlotGammaTheta] * Params[SlotGammaTheta]);
     case dtBeta: {
-      const long double a = Params[SlotAlpha], b = Params[SlotBeta];
+      const TExtended a = Params[SlotAlpha], b = Params[SlotBeta];
       return FStore(FDiv(a * b, (a + b) * (a + b) * (a + b + 1.0L)));
     }
     case dtStudentT: {
-      const long double nu = Params[SlotNu];
+      const TExtended nu = Params[SlotNu];
       return nu > 2 ? FStore(FDiv(nu, nu - 2.0L)) : Infinite;
     }
     case dtCauchy:
       return Infinite;
     case dtNormalMixture: {
-      const long double w = Params[SlotMixW], mu1 = Params[SlotMu1], mu2 = Params[SlotMu2];
-      const long double mean = w * mu1 + (1.0L - w) * mu2;
-      const long double d1 = mu1 - mean, d2 = mu2 - mean;
+      const TExtended w = Params[SlotMixW], mu1 = Params[SlotMu1], mu2 = Params[SlotMu2];
+      const TExtended mean = w * mu1 + (1.0L - w) * mu2;
+      const TExtended d1 = mu1 - mean, d2 = mu2 - mean;
       return FStore(w * (Params[SlotSigma1Sq] + d1 * d1) + (1.0L - w) * (Params[SlotSigma2Sq] + d2 * d2));
     }
     case dtData:
@@ -526,7 +526,7 @@ int TProbDist::FiniteMoments() const {
 double TProbDist::LargestMagnitude() const {
   // ln U >= ln SmallestPositiveU for the kinds that take a logarithm of a draw;
   // they compute the bound as they compute that draw's value.
-  const long double lnSmallestU = FLn(SmallestPositiveU);
+  const TExtended lnSmallestU = FLn(SmallestPositiveU);
   switch (DistType) {
     case dtBernoulli:
       return 1.0;
@@ -534,13 +534,13 @@ double TProbDist::LargestMagnitude() const {
       return static_cast<double>(std::max<int64_t>(FRound(Params[SlotN]), 0));
     case dtExponential:
       // As ExponentialOf computes it, so that the smallest draw gives the bound.
-      return FStore(std::fabs(-FDiv(1.0L, Params[SlotLambda]) * lnSmallestU));
+      return FStore(ExtAbs(-FDiv(1.0L, Params[SlotLambda]) * lnSmallestU));
     case dtGeometric:
-      return FStore(std::fabs(FFloor(FDiv(lnSmallestU, FLn(1.0L - Params[SlotP])))));
+      return FStore(ExtAbs(FFloor(FDiv(lnSmallestU, FLn(1.0_ext - Params[SlotP])))));
     case dtLognormal:
       return FStore(FExp(Params[SlotMu] + LargestStdNormal * FSqrt(Params[SlotSigmaSq])));
     case dtNormal:
-      return FStore(std::fabs(static_cast<long double>(Params[SlotMu])) +
+      return FStore(ExtAbs(Params[SlotMu]) +
                     LargestStdNormal * FSqrt(Params[SlotSigmaSq]));
     case dtUniform:
       return std::max(std::fabs(Params[SlotA]), std::fabs(Params[SlotB]));
@@ -554,11 +554,11 @@ double TProbDist::LargestMagnitude() const {
       return 1.0;
     case dtStudentT: {
       // |t| = |z| / sqrt(V / nu), largest for the smallest V.
-      const long double nu = Params[SlotNu];
-      long double smallestPerDegree;
+      const TExtended nu = Params[SlotNu];
+      TExtended smallestPerDegree;
       if (SumsSquaredNormals(nu)) {
         // A sum of squares is at least one square of the smallest |x| the ziggurat gives.
-        const long double x = SmallestZigguratNormal(ZigguratTables());
+        const TExtended x = SmallestZigguratNormal(ZigguratTables());
         smallestPerDegree = x * x / nu;
       } else {
         smallestPerDegree = 2.0L * GammaBounds(nu / 2.0L).Smallest / nu;
@@ -567,11 +567,11 @@ double TProbDist::LargestMagnitude() const {
     }
     case dtCauchy:
       // |u2| >= 2^-31 and |u1| <= 1.
-      return FStore(std::fabs(static_cast<long double>(Params[SlotX0])) + Params[SlotCauchyGamma] * 0x1p31L);
+      return FStore(ExtAbs(Params[SlotX0]) + Params[SlotCauchyGamma] * 0x1p31_ext);
     case dtNormalMixture:
       return FStore(std::max(
-          std::fabs(static_cast<long double>(Params[SlotMu1])) + LargestZigguratNormal * FSqrt(Params[SlotSigma1Sq]),
-          std::fabs(static_cast<long double>(Params[SlotMu2])) + LargestZigguratNormal * FSqrt(Params[SlotSigma2Sq])));
+          ExtAbs(Params[SlotMu1]) + LargestZigguratNormal * FSqrt(Params[SlotSigma1Sq]),
+          ExtAbs(Params[SlotMu2]) + LargestZigguratNormal * FSqrt(Params[SlotSigma2Sq])));
     case dtData:
       if (!Population) throw EArithError(EArithError::TKind::InvalidOp);
       return std::max(std::fabs(Population->Min()), std::fabs(Population->Max()));

@@ -3,21 +3,22 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/Extended.h"
 #include "platform/CpuFeatures.h"
 
-#if defined(__x86_64__)
+#if SAMPLORA_X86_SIMD
 #include <immintrin.h>
 #endif
 
 // Each step adds two doubles: v = s + x exactly equals h + e, h = the sum
-// rounded once to double and e its rounding error (TwoSum). The long double
+// rounded once to double and e its rounding error (TwoSum). The extended
 // step rounds v to 64 bits (unit q = ulp(h) 2^-11, within h's binade) and then
 // to double. That gives h unless v rounded to 64 bits lands on the midpoint
 // between h and its neighbour, which needs |e| >= ulp(h)/2 - q/2; and when v
 // itself is that midpoint (|e| = ulp(h)/2, common when the sum loses one bit of
 // x) both round it to the even side. Steps with any other such error, with h a
 // power of two (the binade below has half the ulp), or with h zero, tiny, huge
-// or not finite are left to the long double step. The serial chain is then one
+// or not finite are left to the extended step. The serial chain is then one
 // double addition per value; the test runs beside it.
 
 namespace {
@@ -43,10 +44,10 @@ double FromBits(uint64_t b) {
 // Out of line, so the common step stays a branch around it and the chain is
 // only the double addition.
 [[gnu::noinline, gnu::cold]] double LongDoubleStep(double s, double x) {
-  return static_cast<double>(static_cast<long double>(s) + x);
+  return static_cast<double>(static_cast<TExtended>(s) + x);
 }
 
-#if defined(__x86_64__)
+#if SAMPLORA_X86_SIMD
 #ifdef __clang__
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
 #else
@@ -55,7 +56,7 @@ double FromBits(uint64_t b) {
 #endif
 
 // One step of ColumnSum on four sums at once: s = s + x per lane. A lane whose
-// step is doubtful takes the long double step alone, from the same operands.
+// step is doubtful takes the extended step alone, from the same operands.
 [[gnu::always_inline]] inline void Step4(__m256d& s, __m256d x) {
   const __m256i absMask = _mm256_set1_epi64x(int64_t(kAbsMask));
   const __m256i expMask = _mm256_set1_epi64x(int64_t(kExpMask));
@@ -141,7 +142,7 @@ double ColumnSum(const double* values, int m) {
 
 void ColumnSums(const double* rows, int count, int m, double* sums) {
   int r = 0;
-#if defined(__x86_64__)
+#if SAMPLORA_X86_SIMD
   if (HasAvx2())
     for (; r + 4 <= count; r += 4) ColumnSum4Avx2(rows + size_t(r) * m, m, sums + r);
 #endif

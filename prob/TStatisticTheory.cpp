@@ -64,7 +64,7 @@ constexpr size_t MaxLevels = 15, OuterLevels = 8;
 constexpr double InnerReach = 4.0;
 constexpr int InnerPanels = 2;
 // The plotting range: mean +- this many sd, or these percentiles.
-constexpr long double SpreadsShown = 3.0L;
+constexpr TExtended SpreadsShown = 3.0L;
 constexpr double LowPercentile = 0.01, HighPercentile = 0.99;
 
 // A probability from Boost or a sum: NaN counts as nothing.
@@ -890,11 +890,11 @@ double TStatisticTheory::Percentile(double p) const {
 TStatisticRange TStatisticTheory::PlotRange() const {
   if (statistic_ == TStatistic::Mean || statistic_ == TStatistic::Sum) {
     // Exactly the run's range of the means, so that today's picture stays.
-    const long double factor = statistic_ == TStatistic::Sum ? m_ : 1;
+    const TExtended factor = statistic_ == TStatistic::Sum ? m_ : 1;
     if (!dist_.HasFiniteVariance())
       return {FStore(factor * dist_.GetBound(true)), FStore(factor * dist_.GetBound(false))};
     const auto rangeEnd = [&](int sign) {
-      const long double standardError = FSqrt(FDiv(dist_.Variance(), m_));
+      const TExtended standardError = FSqrt(FDiv(dist_.Variance(), m_));
       return FStore(factor * (dist_.Mean() + sign * 3 * standardError));
     };
     const double lower = rangeEnd(-1);
@@ -910,10 +910,10 @@ TStatisticRange TStatisticTheory::PlotRange() const {
     ceiling = law_->SupportUpper;
   }
   if (statistic_ == TStatistic::Range && law_ && std::isfinite(law_->SupportUpper))
-    ceiling = FStore(static_cast<long double>(law_->SupportUpper) - law_->SupportLower);
+    ceiling = FStore(static_cast<TExtended>(law_->SupportUpper) - law_->SupportLower);
   // A discrete statistic may sit on its greatest value: the range reaches
   // half a step past it, as the discrete kinds' own ranges end past theirs.
-  if (law_ && law_->Stepped && std::isfinite(ceiling)) ceiling = FStore(ceiling + law_->Step / 2.0L);
+  if (law_ && law_->Stepped && std::isfinite(ceiling)) ceiling = FStore(ceiling + law_->Step / 2.0_ext);
   TStatisticRange range;
   if (std::isfinite(mean_) && std::isfinite(sd_)) {
     range = {FStore(mean_ - SpreadsShown * sd_), FStore(mean_ + SpreadsShown * sd_)};
@@ -930,7 +930,7 @@ TStatisticRange TStatisticTheory::PlotRange() const {
   if (!(range.Upper > range.Lower) && step == 0.0) step = 1.0;
   if (range.Upper - range.Lower < step) {
     const double centre = std::isfinite(mean_) ? mean_ : range.Lower / 2 + range.Upper / 2;
-    range = {FStore(centre - step / 2.0L), FStore(centre + step / 2.0L)};
+    range = {FStore(centre - step / 2.0_ext), FStore(centre + step / 2.0_ext)};
   }
   range.Lower = std::max(range.Lower, floor);
   if (ceiling > range.Lower) range.Upper = std::min(range.Upper, ceiling);
@@ -939,8 +939,8 @@ TStatisticRange TStatisticTheory::PlotRange() const {
 
 TStatisticRange TStatisticTheory::UnknownRange() const {
   if (statistic_ == TStatistic::Z || statistic_ == TStatistic::T) return {-3.0, 3.0};
-  const long double lower = dist_.GetBound(true), upper = dist_.GetBound(false);
-  const long double halfWidth = (upper - lower) / 2;
+  const TExtended lower = dist_.GetBound(true), upper = dist_.GetBound(false);
+  const TExtended halfWidth = (upper - lower) / 2;
   switch (statistic_) {
     case TStatistic::Sd:
       return {0.0, FStore(halfWidth)};

@@ -6,10 +6,10 @@ namespace {
 
 // Marsaglia and Tsang's constants for 128 layers: where the tail starts and
 // each layer's area.
-constexpr long double TailStart = 3.442619855899L;
-constexpr long double LayerArea = 9.91256303526217e-3L;
+constexpr TExtended TailStart = 3.442619855899L;
+constexpr TExtended LayerArea = 9.91256303526217e-3L;
 
-long double HalfDensity(long double x) { return FExp(-0.5L * x * x); }
+TExtended HalfDensity(TExtended x) { return FExp(-0.5L * x * x); }
 
 TZigguratTables BuildTables() {
   TZigguratTables t{};
@@ -32,9 +32,9 @@ const TZigguratTables& ZigguratTables() {
   return tables;
 }
 
-bool ZigguratEdge(uint32_t& state, const TZigguratTables& t, int layer, long double x, long double& z) {
+bool ZigguratEdge(uint32_t& state, const TZigguratTables& t, int layer, TExtended x, TExtended& z) {
   if (layer == 0) {
-    long double tail, y;
+    TExtended tail, y;
     do {
       tail = -FLn(DrawPositiveU(state)) / TailStart;
       y = -FLn(DrawPositiveU(state));
@@ -42,7 +42,7 @@ bool ZigguratEdge(uint32_t& state, const TZigguratTables& t, int layer, long dou
     z = TailStart + tail;
     return true;
   }
-  const long double height = t.F[layer] + DrawU(state) * (t.F[layer + 1] - t.F[layer]);
+  const TExtended height = t.F[layer] + DrawU(state) * (t.F[layer + 1] - t.F[layer]);
   if (!(height < HalfDensity(x))) return false;
   z = x;
   return true;

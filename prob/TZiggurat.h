@@ -24,8 +24,8 @@
 inline constexpr int ZigguratLayers = 128;
 
 struct TZigguratTables {
-  long double X[ZigguratLayers + 1];
-  long double F[ZigguratLayers + 1];
+  TExtended X[ZigguratLayers + 1];
+  TExtended F[ZigguratLayers + 1];
   double XDouble[ZigguratLayers + 1];  // X rounded to double, for the fast path
 };
 
@@ -34,14 +34,14 @@ const TZigguratTables& ZigguratTables();
 
 // No variate of ZigguratNormalOf is larger in magnitude: the tail gives at
 // most r - ln(2^-33) / r < 10.1.
-inline constexpr long double LargestZigguratNormal = 10.1L;
+inline constexpr TExtended LargestZigguratNormal = 10.1L;
 
 // The smallest |x| the rectangles give: the top layer's X times half a step.
-inline long double SmallestZigguratNormal(const TZigguratTables& t) { return t.X[ZigguratLayers - 1] * 0x1p-33L; }
+inline TExtended SmallestZigguratNormal(const TZigguratTables& t) { return t.X[ZigguratLayers - 1] * 0x1p-33L; }
 
 // The slow part of a try that fell outside the rectangles: true with the
 // value in `z` when the try is accepted.
-bool ZigguratEdge(uint32_t& state, const TZigguratTables& t, int layer, long double x, long double& z);
+bool ZigguratEdge(uint32_t& state, const TZigguratTables& t, int layer, TExtended x, TExtended& z);
 
 // A standard normal variate, as described above; `t` is ZigguratTables(),
 // fetched once by the caller. The rectangles' test is done in double
@@ -58,7 +58,7 @@ inline double ZigguratNormalOf(uint32_t& state, const TZigguratTables& t) {
     double x = t.XDouble[layer] * ((static_cast<double>(s) + 0.5) * 0x1p-32);
     if (!(x < t.XDouble[layer + 1])) {
       state = s;
-      long double edge;
+      TExtended edge;
       const bool accepted = ZigguratEdge(state, t, layer, x, edge);
       s = state;
       if (!accepted) continue;

@@ -12,4 +12,6 @@ samplora_install() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-SAMPLORA_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core libboost-math-dev)
+# Header-only libraries of the core; cross builds take them from the build machine.
+SAMPLORA_HEADER_PACKAGES=(libboost-math-dev libfast-float-dev libfmt-dev)
+SAMPLORA_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core "${SAMPLORA_HEADER_PACKAGES[@]}")

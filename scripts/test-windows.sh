@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
-samplora_install cmake ninja-build g++-mingw-w64-x86-64-posix wine64 googletest
+samplora_install cmake ninja-build g++-mingw-w64-x86-64-posix wine64 googletest "${SAMPLORA_HEADER_PACKAGES[@]}"
 
 build=${1:-build-windows}
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \

@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 . scripts/deps.sh
-samplora_install cmake ninja-build g++-mingw-w64-x86-64-posix wine64 googletest dpkg-dev \
+samplora_install cmake ninja-build g++-mingw-w64-x86-64-posix wine64 googletest "${SAMPLORA_HEADER_PACKAGES[@]}" dpkg-dev \
   qt6-base-dev qt6-base-dev-tools libz-mingw-w64-dev fonts-dejavu-core zip \
   xvfb xdotool imagemagick x11-utils xclip
 

@@ -39,7 +39,7 @@ int64_t LatticePerUnit(TStatistic s, int m) {
 // least `least`.
 double LeastOnLattice(TStatistic s, int m, double least) {
   if (s == TStatistic::Range) return 0.0;
-  if (s == TStatistic::Sum) return static_cast<double>(FStore(static_cast<long double>(least) * m));
+  if (s == TStatistic::Sum) return static_cast<double>(FStore(static_cast<TExtended>(least) * m));
   return least;
 }
 
@@ -136,7 +136,7 @@ void TRun::Lay(int tallied) {
   standardError_ = standardError;
   // Deviations are summed from theory's mean where it is known, so that large
   // means lose no precision; without it, from the middle of the range.
-  const auto centreOf = [&](const TStatisticTheory& t) -> long double {
+  const auto centreOf = [&](const TStatisticTheory& t) -> TExtended {
     if (statistic == TStatistic::Mean && std::isfinite(mu_)) return mu_;
     if (std::isfinite(t.Mean())) return t.Mean();
     return layout.Statistic.Lower / 2 + layout.Statistic.Upper / 2;
@@ -226,7 +226,7 @@ TRunRanges TRun::Ranges(const TProbDist& dist, int observations) {
   ranges.Upper = dist.GetBound(false);
   // The variance is asked before the mean, for either end of the range.
   const auto rangeEnd = [&](int sign) {
-    const long double standardError = FSqrt(FDiv(dist.Variance(), observations));
+    const TExtended standardError = FSqrt(FDiv(dist.Variance(), observations));
     return FStore(dist.Mean() + sign * 3 * standardError);
   };
   // Without a finite sigma the means spread as the values do (or more).
@@ -244,8 +244,8 @@ bool TRun::RowSumsFit(const TProbDist& dist, int observations) {
   // Every partial sum of m values within the bound stays within m times it,
   // give or take its m - 1 roundings of less than 2^-52 each (to 64 bits, then
   // to double); the room covers them with a margin.
-  const long double roundingRoom = 1.0L + (observations - 1) * 0x1p-51L;
-  const long double largestSum = static_cast<long double>(dist.LargestMagnitude()) * observations * roundingRoom;
+  const TExtended roundingRoom = 1.0_ext + (observations - 1) * 0x1p-51_ext;
+  const TExtended largestSum = static_cast<TExtended>(dist.LargestMagnitude()) * observations * roundingRoom;
   return largestSum <= std::numeric_limits<double>::max();
 }
 
@@ -307,16 +307,16 @@ void TRun::TallyRow(int k, const double* values, double sum) {
     rowCompare_[k] = compared;
     Accumulate(compareMoments_[k], compareMoments_[k - 1], compared, compareCenter_);
   }
-  const long double fromMu = static_cast<long double>(statistic) - mu_;
-  within1_[k] = within1_[k - 1] + (std::fabs(fromMu) <= standardError_);
-  within2_[k] = within2_[k - 1] + (std::fabs(fromMu) <= 2.0L * standardError_);
+  const TExtended fromMu = static_cast<TExtended>(statistic) - mu_;
+  within1_[k] = within1_[k - 1] + (ExtAbs(fromMu) <= standardError_);
+  within2_[k] = within2_[k - 1] + (ExtAbs(fromMu) <= 2.0_ext * standardError_);
   tallied_ = k;
 }
 
-void TRun::Accumulate(TMoments& to, const TMoments& from, double value, long double centre) {
+void TRun::Accumulate(TMoments& to, const TMoments& from, double value, TExtended centre) {
   to = from;
   if (!std::isfinite(value)) return;
-  const long double dev = static_cast<long double>(value) - centre;
+  const TExtended dev = static_cast<TExtended>(value) - centre;
   to.Dev += dev;
   to.DevSq += dev * dev;
   to.DevCube += dev * dev * dev;
@@ -391,18 +391,18 @@ TRunStats TRun::Stats() const {
   return s;
 }
 
-TStatisticSummary TRun::Summarize(const TMoments& moments, long double centre, const TStatisticTheory* theory) {
+TStatisticSummary TRun::Summarize(const TMoments& moments, TExtended centre, const TStatisticTheory* theory) {
   TStatisticSummary s;
   const int n = moments.Finite;
-  const long double sum = moments.Dev;
+  const TExtended sum = moments.Dev;
   s.Mean = n < 1 ? NaN : static_cast<double>(centre + sum / n);
-  s.Sd = n < 2 ? NaN : static_cast<double>(std::sqrt(std::max(0.0L, (moments.DevSq - sum * sum / n) / (n - 1))));
+  s.Sd = n < 2 ? NaN : static_cast<double>(ExtSqrt(std::max(TExtended(0), (moments.DevSq - sum * sum / n) / (n - 1))));
   // The sample skewness m3 / m2^1.5 from the central moments about the mean.
   if (n >= 3) {
-    const long double mean = sum / n;
-    const long double m2 = moments.DevSq / n - mean * mean;
-    const long double m3 = moments.DevCube / n - 3 * mean * moments.DevSq / n + 2 * mean * mean * mean;
-    s.Skewness = m2 > 0 ? static_cast<double>(m3 / (m2 * std::sqrt(m2))) : NaN;
+    const TExtended mean = sum / n;
+    const TExtended m2 = moments.DevSq / n - mean * mean;
+    const TExtended m3 = moments.DevCube / n - 3 * mean * moments.DevSq / n + 2 * mean * mean * mean;
+    s.Skewness = m2 > 0 ? static_cast<double>(m3 / (m2 * ExtSqrt(m2))) : NaN;
   } else {
     s.Skewness = NaN;
   }

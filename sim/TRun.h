@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "histogram/THistogramDef.h"
+#include "platform/Extended.h"
 #include "histogram/WholeNumberBins.h"
 #include "prob/TProbDistDef.h"
 #include "prob/TStatisticKind.h"
@@ -211,13 +212,13 @@ class TRun {
   void Lay(int tallied);
   // The running moments of one statistic's values over rows 1 .. k.
   struct TMoments {
-    long double Dev = 0.0L;  // sums of deviations from the centre, their squares and cubes
-    long double DevSq = 0.0L;
-    long double DevCube = 0.0L;
+    TExtended Dev = 0.0L;  // sums of deviations from the centre, their squares and cubes
+    TExtended DevSq = 0.0L;
+    TExtended DevCube = 0.0L;
     int32_t Finite = 0;  // rows whose value is finite
   };
-  static void Accumulate(TMoments& to, const TMoments& from, double value, long double centre);
-  static TStatisticSummary Summarize(const TMoments& moments, long double centre, const TStatisticTheory* theory);
+  static void Accumulate(TMoments& to, const TMoments& from, double value, TExtended centre);
+  static TStatisticSummary Summarize(const TMoments& moments, TExtended centre, const TStatisticTheory* theory);
   const uint16_t* Tally(int k) const { return &rowTally_[size_t(k) * tallyWidth_]; }
 
   TProbDist dist_;
@@ -237,7 +238,7 @@ class TRun {
   int meanBins_ = 0;
   TRunShape shape_;
   double sigma_ = 0.0;          // the population's sd, for z and t
-  long double compareCenter_ = 0.0L;
+  TExtended compareCenter_ = 0.0L;
   std::shared_ptr<const TStatisticTheory> theory_;
   std::shared_ptr<const TStatisticTheory> compareTheory_;
 

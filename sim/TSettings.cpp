@@ -219,7 +219,7 @@ std::optional<TSettingProblem> ShapeProblem(const TRunSettings& settings) {
   return TSettingProblem{TSettingField::Observations, 0, problem, ErrorCaption};
 }
 
-bool IsWholeNumber(double x) { return static_cast<long double>(FTrunc(x)) == x; }
+bool IsWholeNumber(double x) { return static_cast<TExtended>(FTrunc(x)) == x; }
 
 TSettingsCheck CheckSettings(const TSettingsText& text, char separator) {
   TSettingsCheck check;

@@ -17,11 +17,11 @@ double MeanOf(double sum, int m) {
   return static_cast<double>(FDiv(sum, m));
 }
 
-// The sum of squared deviations from `mean` divided by m - 1, in long double.
-long double SampleVariance(const double* values, int m, double mean) {
-  long double squares = 0.0L;
+// The sum of squared deviations from `mean` divided by m - 1, in extended.
+TExtended SampleVariance(const double* values, int m, double mean) {
+  TExtended squares = 0.0L;
   for (int j = 0; j < m; ++j) {
-    const long double deviation = static_cast<long double>(values[j]) - mean;
+    const TExtended deviation = static_cast<TExtended>(values[j]) - mean;
     squares += deviation * deviation;
   }
   return FDiv(squares, m - 1);
@@ -35,7 +35,7 @@ double Median(const double* values, int m, std::vector<double>& scratch) {
   // Everything before the upper middle value is at most it; the lower middle
   // value is the largest of them.
   const double lower = *std::max_element(scratch.begin(), upper);
-  return FStore((static_cast<long double>(lower) + *upper) / 2.0L);
+  return FStore((static_cast<TExtended>(lower) + *upper) / 2.0L);
 }
 
 // The kind's name as its list entry starts, without the parameters: "Cauchy".
@@ -100,16 +100,16 @@ double RowStatistic(TStatistic s, const double* values, int m, double sum, doubl
       return *std::max_element(values, values + m);
     case TStatistic::Range: {
       const auto [lo, hi] = std::minmax_element(values, values + m);
-      return FStore(static_cast<long double>(*hi) - *lo);
+      return FStore(static_cast<TExtended>(*hi) - *lo);
     }
     case TStatistic::Z: {
-      const long double standardError = FDiv(sigma, FSqrt(m));
-      return FStore(FDiv(static_cast<long double>(MeanOf(sum, m)) - mu, standardError));
+      const TExtended standardError = FDiv(sigma, FSqrt(m));
+      return FStore(FDiv(static_cast<TExtended>(MeanOf(sum, m)) - mu, standardError));
     }
     case TStatistic::T: {
       const double mean = MeanOf(sum, m);
       const double sd = FStore(FSqrt(SampleVariance(values, m, mean)));
-      const long double deviation = static_cast<long double>(mean) - mu;
+      const TExtended deviation = static_cast<TExtended>(mean) - mu;
       if (sd == 0.0) {
         if (deviation == 0) return std::numeric_limits<double>::quiet_NaN();
         return deviation > 0 ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();

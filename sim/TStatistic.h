@@ -53,13 +53,13 @@ std::optional<TStatistic> StatisticNamed(std::string_view key);
 //   Mean      FDiv(sum, m) rounded to double, as the run has always computed it
 //   Sum       sum
 //   Median    the middle of the values sorted (a copy in scratch); for even m
-//             the two middle values a <= b as ((long double)a + b) / 2, rounded
-//   Variance  the squared deviations (long double)values[j] - mean summed in
-//             long double in row order, divided by m - 1, rounded
-//   Sd        the square root of that quotient in long double, rounded
+//             the two middle values a <= b as ((extended)a + b) / 2, rounded
+//   Variance  the squared deviations (extended)values[j] - mean summed in
+//             extended in row order, divided by m - 1, rounded
+//   Sd        the square root of that quotient in extended, rounded
 //   Min, Max  the least and the greatest value
-//   Range     (long double)Max - Min, rounded
-//   Z         ((long double)mean - mu) / (sigma / sqrt(m)) in long double, rounded
+//   Range     (extended)Max - Min, rounded
+//   Z         ((extended)mean - mu) / (sigma / sqrt(m)) in extended, rounded
 //   T         as Z with Sd's result in place of sigma. A row whose Sd is 0 has
 //             no t: it gives +inf or -inf by the sign of mean - mu (the limit as
 //             the spread shrinks), NaN when mean == mu, and a quotient beyond

@@ -28,8 +28,8 @@ THistogram Laid(const TBinLayout& layout) {
 double LatticePoint(int64_t j, int64_t perUnit) { return static_cast<double>(FDiv(j, perUnit)); }
 
 // The x-mean range of a run: mu -/+ 3 standard errors, rounded as the run rounds it.
-std::pair<double, double> MeanRange(double mu, long double variance, int m) {
-  const long double se = FSqrt(FDiv(variance, m));
+std::pair<double, double> MeanRange(double mu, TExtended variance, int m) {
+  const TExtended se = FSqrt(FDiv(variance, m));
   return {FStore(mu - 3 * se), FStore(mu + 3 * se)};
 }
 
@@ -176,17 +176,17 @@ void ExpectLatticeLayout(const TLatticeCase& c, int maxBins) {
   if (layout.Bins > 1) {
     EXPECT_LT(layout.Upper - width, c.hi);
   }
-  const int64_t k = FRound(width * d);
+  const int64_t k = FRound(TExtended(width) * c.perUnit);
   ASSERT_GE(k, 1);
 
   const THistogram h = Laid(layout);
   const auto edges = h.LowerEdges();
   int64_t previous = 0;
   for (size_t i = 0; i < edges.size(); ++i) {
-    const long double edgeSteps = edges[i] * d;
-    EXPECT_NEAR(edgeSteps - std::floor(edgeSteps), 0.5L, 0.05L) << "edge " << i;
+    const TExtended edgeSteps = TExtended(edges[i]) * c.perUnit;
+    EXPECT_NEAR(static_cast<double>(edgeSteps - ExtFloor(edgeSteps)), 0.5, 0.05) << "edge " << i;
     // The lattice points either side of the edge fall either side of it.
-    const int64_t firstAbove = FRound(edgeSteps + 0.5L);
+    const int64_t firstAbove = FRound(edgeSteps + 0.5_ext);
     EXPECT_EQ(h.BinOf(LatticePoint(firstAbove, c.perUnit)), static_cast<int>(i) + 1) << "edge " << i;
     EXPECT_EQ(h.BinOf(LatticePoint(firstAbove - 1, c.perUnit)), static_cast<int>(i)) << "edge " << i;
     if (i > 0) {

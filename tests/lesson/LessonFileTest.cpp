@@ -6,10 +6,10 @@
 
 #include <set>
 
-#include <bit>
 #include <fstream>
 #include <string>
 
+#include "platform/BitCast.h"
 #include "prob/TPopulation.h"
 #include "sim/TRunExport.h"
 #include "sim/TRunLimits.h"
@@ -24,7 +24,7 @@ void ExpectSameLesson(const TLesson& got, const TLesson& want) {
   const TRunSettings& w = want.Settings;
   EXPECT_EQ(g.Kind, w.Kind);
   for (int slot : ParamSlots)
-    EXPECT_EQ(std::bit_cast<uint64_t>(g.Params[slot]), std::bit_cast<uint64_t>(w.Params[slot]))
+    EXPECT_EQ(BitCast<uint64_t>(g.Params[slot]), BitCast<uint64_t>(w.Params[slot]))
         << ParamKey(slot) << ": " << g.Params[slot] << " vs " << w.Params[slot];
   EXPECT_EQ(g.Observations, w.Observations);
   EXPECT_EQ(g.Bins, w.Bins);
@@ -37,7 +37,7 @@ void ExpectSameLesson(const TLesson& got, const TLesson& want) {
     const std::vector<double>& wv = w.Population->Values();
     ASSERT_EQ(gv.size(), wv.size());
     for (size_t i = 0; i < wv.size(); ++i)
-      ASSERT_EQ(std::bit_cast<uint64_t>(gv[i]), std::bit_cast<uint64_t>(wv[i])) << "value " << i;
+      ASSERT_EQ(BitCast<uint64_t>(gv[i]), BitCast<uint64_t>(wv[i])) << "value " << i;
   }
   EXPECT_EQ(got.Iteration, want.Iteration);
   EXPECT_EQ(got.Speed, want.Speed);

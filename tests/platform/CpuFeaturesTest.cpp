@@ -28,4 +28,11 @@ TEST(CpuFeaturesTest, AgreesWithTheFlagsLinuxReports) {
   EXPECT_EQ(HasAvx512(), has("avx512f") && has("avx512bw") && has("avx512vl"));
 }
 
+#if !SAMPLORA_X86_SIMD
+// No vector kernel is compiled here, so no answer may send a caller to one.
+TEST(CpuFeaturesTest, OffX86NothingIsAvailable) {
+  EXPECT_FALSE(HasPopcnt() || HasSse41() || HasAvx2() || HasFma() || HasAvx512());
+}
+#endif
+
 }  // namespace

@@ -15,8 +15,9 @@ extern "C" {
 
 namespace {
 
-constexpr long double kInf = std::numeric_limits<long double>::infinity();
+constexpr TExtended kInf = std::numeric_limits<TExtended>::infinity();
 
+#if !SAMPLORA_EXTENDED_IS_SOFT
 long double Ulp(long double x) {
   int e;
   std::frexp(x, &e);
@@ -29,11 +30,14 @@ long double RandomLd(std::mt19937_64& gen, int lo, int hi) {
   const int e = lo + static_cast<int>(gen() % static_cast<uint64_t>(hi - lo));
   return std::ldexp(static_cast<long double>(mant), e - 63);
 }
+#endif
+
+bool IsNaN(TExtended x) { return x != x; }
 
 struct TCase {
   const char* name;
-  long double x;
-  long double expected;
+  TExtended x;
+  TExtended expected;
 };
 
 // Expected values come from 400-bit evaluations; most lie within 2^-120 of a
@@ -46,7 +50,7 @@ TEST(ExactMathTest, LnOfEdgeArgumentsIsCorrectlyRounded) {
       {"1.5", 1.5L, 0x67cc8fb2fe612fcbp-64L},
       {"smallest subnormal", 0x1p-16445L, -0x2c86ce2daa80dcdbp-48L},
       {"smallest normal", 0x1p-16382L, -0xb16c8c671210eb3p-46L},
-      {"largest finite", std::numeric_limits<long double>::max(), 0x2c5c85fdf473de6bp-48L},
+      {"largest finite", std::numeric_limits<TExtended>::max(), 0x2c5c85fdf473de6bp-48L},
       {"1 - 2^-63: past a midpoint by 2^-190/3", 0xf.ffffffffffffffep-4L, -0x8000000000000001p-126L},
       {"1 + 3*2^-62", 0x8.000000000000003p-3L, 0x5fffffffffffffffp-124L},
       {"1 + 2^-63", 0x8.000000000000001p-3L, 0xffffffffffffffffp-127L},
@@ -56,8 +60,8 @@ TEST(ExactMathTest, LnOfEdgeArgumentsIsCorrectlyRounded) {
       {"0", 0.0L, -kInf},
   };
   for (const auto& c : cases) EXPECT_EQ(ExactLn(c.x), c.expected) << c.name;
-  EXPECT_TRUE(std::isnan(ExactLn(-1.0L)));
-  EXPECT_TRUE(std::isnan(ExactLn(std::numeric_limits<long double>::quiet_NaN())));
+  EXPECT_TRUE(IsNaN(ExactLn(-1.0_ext)));
+  EXPECT_TRUE(IsNaN(ExactLn(std::numeric_limits<TExtended>::quiet_NaN())));
 }
 
 TEST(ExactMathTest, ExpOfEdgeArgumentsIsCorrectlyRounded) {
@@ -80,10 +84,10 @@ TEST(ExactMathTest, ExpOfEdgeArgumentsIsCorrectlyRounded) {
       {"-inf", -kInf, 0.0L},
   };
   for (const auto& c : cases) EXPECT_EQ(ExactExp(c.x), c.expected) << c.name;
-  EXPECT_TRUE(std::isnan(ExactExp(std::numeric_limits<long double>::quiet_NaN())));
+  EXPECT_TRUE(IsNaN(ExactExp(std::numeric_limits<TExtended>::quiet_NaN())));
 }
 
-#ifdef SAMPLORA_HAVE_QUADMATH
+#if defined(SAMPLORA_HAVE_QUADMATH) && !SAMPLORA_EXTENDED_IS_SOFT
 
 // The quad-precision value rounded to 64 bits, when it decides the rounding:
 // a 113-bit result farther than 2^-100 (relative) from a midpoint of the
@@ -126,7 +130,7 @@ TEST(ExactMathTest, AgreesWithQuadPrecisionOnRandomAndSamplerArguments) {
 
 #endif
 
-#ifdef __GLIBC__
+#if defined(__GLIBC__) && !SAMPLORA_EXTENDED_IS_SOFT
 
 // glibc's x87 logl and expl are faithful, not always correctly rounded: they
 // may differ by one unit in the last place, never more.

@@ -49,7 +49,7 @@ TEST(FloatMathTest, UnderflowAndInexactPassSilently) {
 
 TEST(FloatMathTest, RoundGoesHalfToEvenAndTruncCutsTowardZero) {
   const struct {
-    long double x;
+    TExtended x;
     int64_t round;
     int64_t trunc;
   } cases[] = {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/BitCast.h"
 #include "platform/EArithError.h"
 #include "platform/FpuPrecision.h"
 #include "platform/SoftExtended.h"
@@ -37,6 +37,17 @@ constexpr TSoft CompileTimeOne = TSoft::FromBits(0x3FFF, IntegerBit);
 static_assert((-CompileTimeOne).SignExponent() == 0xBFFF && (-CompileTimeOne).Significand() == IntegerBit);
 
 TSoft Bits(uint16_t signExponent, uint64_t significand) { return TSoft::FromBits(signExponent, significand); }
+
+// Constants convert at compile time to the x87's value of the literal, whatever
+// the host's long double: decimal ones rounded once to 64 bits, subnormals exact.
+constexpr bool HasBits(TSoft x, uint16_t signExponent, uint64_t significand) {
+  return x.SignExponent() == signExponent && x.Significand() == significand;
+}
+static_assert(HasBits(TSoft(0.1L), 0x3FFB, 0xCCCCCCCCCCCCCCCD));
+static_assert(HasBits(TSoft(-2.3263L), 0xC000, 0x94E219652BD3C361));
+static_assert(HasBits(TSoft(0x1p-16445L), 0, 1));
+static_assert(HasBits(TSoft(0x8000000000000001p-63L), 0x3FFF, 0x8000000000000001));
+static_assert(HasBits(TSoft(-0.0L), 0x8000, 0));
 
 // Every operation the type offers, each with operands and result as bit
 // patterns so one comparison covers them all: conversions from double or
@@ -103,14 +114,14 @@ TResult Soft(TOp op, TSoft a, TSoft b) {
       return extended(a.RoundEven(f));
     case TOp::ToDouble: {
       const double d = a.ToDouble(f);
-      return {0, std::bit_cast<uint64_t>(d), FlagBits(f)};
+      return {0, BitCast<uint64_t>(d), FlagBits(f)};
     }
     case TOp::ToInt64: {
       const int64_t i = a.ToInt64(f);
       return {0, static_cast<uint64_t>(i), FlagBits(f)};
     }
     case TOp::FromDouble:
-      return extended(TSoft::FromDouble(std::bit_cast<double>(a.Significand()), f));
+      return extended(TSoft::FromDouble(BitCast<double>(a.Significand()), f));
     case TOp::FromInt64:
       return extended(TSoft::FromInt64(static_cast<int64_t>(a.Significand())));
     case TOp::Compare:
@@ -286,7 +297,7 @@ TResult X87(TOp op, TSoft a, TSoft b) {
     case TOp::ToDouble: {
       volatile double d = va;
       const int flags = X87Flags();
-      return {0, std::bit_cast<uint64_t>(static_cast<double>(d)), flags};
+      return {0, BitCast<uint64_t>(static_cast<double>(d)), flags};
     }
     case TOp::ToInt64: {
       volatile int64_t i = X87ToInt64(va);
@@ -294,7 +305,7 @@ TResult X87(TOp op, TSoft a, TSoft b) {
       return {0, static_cast<uint64_t>(static_cast<int64_t>(i)), flags};
     }
     case TOp::FromDouble: {
-      volatile double d = std::bit_cast<double>(a.Significand());
+      volatile double d = BitCast<double>(a.Significand());
       volatile long double r = d;
       return X87Extended(r);
     }
@@ -322,7 +333,7 @@ TResult X87(TOp, TSoft, TSoft) { return {}; }
 #endif  // SAMPLORA_HAVE_X87
 
 bool IsNaNResult(TOp op, const TResult& r) {
-  if (op == TOp::ToDouble) return std::isnan(std::bit_cast<double>(r.significand));
+  if (op == TOp::ToDouble) return std::isnan(BitCast<double>(r.significand));
   return (r.signExponent & 0x7FFF) == 0x7FFF && (r.significand << 1) != 0;
 }
 
@@ -358,6 +369,20 @@ class TDifferential {
   long count_ = 0;
   int failures_ = 0;
 };
+
+TEST(SoftExtendedTest, ImplicitConversionsAreExact) {
+  std::mt19937_64 gen(2027);
+  for (int i = 0; i < 100000; ++i) {
+    const double d = BitCast<double>(gen());
+    const TSoft viaConversion = d, viaFromDouble = TSoft::FromDouble(d);
+    ASSERT_TRUE(HasBits(viaConversion, viaFromDouble.SignExponent(), viaFromDouble.Significand())) << d;
+  }
+  EXPECT_TRUE(HasBits(TSoft(UINT64_MAX), 0x403E, UINT64_MAX));
+  EXPECT_TRUE(HasBits(TSoft(INT64_MIN), 0xC03E, IntegerBit));
+  EXPECT_TRUE(HasBits(TSoft(-3), 0xC000, 0xC000000000000000));
+  EXPECT_EQ(static_cast<int>(TSoft(-2.75)), -2);
+  EXPECT_EQ(static_cast<double>(TSoft(0.1L)), 0.1);
+}
 
 TEST(SoftExtendedTest, KnownValuesComeOutAsOnTheX87) {
   for (const TKnown& c : KnownValues()) {
@@ -662,7 +687,7 @@ TOutcome Outcome(F f) {
 }
 
 TOutcome Value(TSoft x) { return {false, EArithError::TKind::InvalidOp, x.Significand(), x.SignExponent()}; }
-TOutcome Value(double d) { return {false, EArithError::TKind::InvalidOp, std::bit_cast<uint64_t>(d), 0}; }
+TOutcome Value(double d) { return {false, EArithError::TKind::InvalidOp, BitCast<uint64_t>(d), 0}; }
 TOutcome Value(int64_t i) { return {false, EArithError::TKind::InvalidOp, static_cast<uint64_t>(i), 0}; }
 
 enum class TChecked { Div, Sqrt, Store, Trunc, Round, Floor };
@@ -724,7 +749,7 @@ TEST(SoftExtendedTest, CheckedFunctionsFailAsFloatMathsDo) {
   EXPECT_EQ(SoftChecked(TChecked::Store, Bits(0x3BCB, IntegerBit), Zero), Value(0.0));  // underflow passes
   EXPECT_EQ(SoftChecked(TChecked::Trunc, -Bits(0x403E, IntegerBit), Zero), Value(INT64_MIN));
 
-#ifdef SAMPLORA_HAVE_X87
+#if defined(SAMPLORA_HAVE_X87) && !SAMPLORA_EXTENDED_IS_SOFT
   // The same outcome as FloatMath's functions on long double, operand for operand.
   const auto floatMath = [](TChecked f, TSoft a, TSoft b) {
     return Outcome([&]() {

@@ -2,16 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cfloat>
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "platform/BitCast.h"
+
 namespace {
 
 // Bit patterns, so that -0 differs from 0.
-uint64_t Bits(double x) { return std::bit_cast<uint64_t>(x); }
+uint64_t Bits(double x) { return BitCast<uint64_t>(x); }
 
 TEST(TextConvTest, FloatTextsThatParse) {
   const struct {
@@ -106,6 +107,12 @@ TEST(TextConvTest, WritingNumbers) {
   EXPECT_EQ(FormatFloat2(1.01), "1.01");
   EXPECT_EQ(FormatFloat2(0.5 - 3 * 0.0912870929175277), "0.23");
   EXPECT_EQ(FormatFloat2(1e300).size(), 301u + 3u);
+  EXPECT_EQ(FormatFixed(2.25, 1, ','), "2,2");  // the binary value is halfway: to even
+  EXPECT_EQ(FormatFixed(-0.4, 0, ','), "-0");
+  EXPECT_EQ(FormatFixed(1e15, 3), "1000000000000000.000");
+  EXPECT_EQ(FormatGeneral(0.000123456, 4, ','), "0,0001235");
+  EXPECT_EQ(FormatGeneral(12345.0, 4), "1.234e+04");  // 12345 is halfway: to even
+  EXPECT_EQ(FormatGeneral(1e-5, 4), "1e-05");
 }
 
 TEST(TextConvTest, ShortestTextReadsBackExactly) {

@@ -86,7 +86,7 @@ TOutcome Kernel(TSimdPath path, const TCase& c, uint32_t seed, int m) {
         ExponentialRowWith(path, r.State, FDiv(1.0L, c.P1), m, out.data());
         break;
       case dtGeometric:
-        GeometricRowWith(path, r.State, FLn(1.0L - c.P1), m, out.data());
+        GeometricRowWith(path, r.State, FLn(1.0_ext - c.P1), m, out.data());
         break;
       case dtNormal:
         NormalRowWith(path, r.State, FSqrt(c.P2), c.P1, m, out.data());

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/BitCast.h"
 #include "platform/FloatMath.h"
 #include "platform/Random.h"
 #include "prob/TPopulation.h"
@@ -88,7 +88,7 @@ TEST(StatisticTest, EachStatisticOfDrawnRowsMatchesDirectComputation) {
             {TStatistic::Sd, e.Sd},     {TStatistic::Variance, e.Variance}, {TStatistic::Min, e.Min},
             {TStatistic::Max, e.Max},   {TStatistic::Range, e.Range},       {TStatistic::Z, e.Z}};
         for (const auto& [s, value] : expected) {
-          ASSERT_EQ(std::bit_cast<uint64_t>(Statistic(s, values, mu, sigma)), std::bit_cast<uint64_t>(value))
+          ASSERT_EQ(BitCast<uint64_t>(Statistic(s, values, mu, sigma)), BitCast<uint64_t>(value))
               << kind.Name << " m " << m << " " << StatisticKeys[StatisticIndex(s)];
         }
         // A discrete row can have no spread; those are checked below.
@@ -162,9 +162,9 @@ TEST(StatisticTest, TheoryRangeOfTheMeanIsTheRunsRange) {
     for (int m : {1, 7, 1000}) {
       const TRunRanges run = TRun::Ranges(dist, m);
       const TStatisticRange theory = TStatisticTheory(dist, TStatistic::Mean, m).PlotRange();
-      EXPECT_EQ(std::bit_cast<uint64_t>(theory.Lower), std::bit_cast<uint64_t>(run.MeanLower))
+      EXPECT_EQ(BitCast<uint64_t>(theory.Lower), BitCast<uint64_t>(run.MeanLower))
           << DistNames[dist.DistType] << " m " << m;
-      EXPECT_EQ(std::bit_cast<uint64_t>(theory.Upper), std::bit_cast<uint64_t>(run.MeanUpper))
+      EXPECT_EQ(BitCast<uint64_t>(theory.Upper), BitCast<uint64_t>(run.MeanUpper))
           << DistNames[dist.DistType] << " m " << m;
     }
   }
