@@ -60,7 +60,7 @@ void THistogramPainter::Draw() const {
   for (int i = 1; i <= n; ++i) {
     // An empty histogram has no fullest bin: every bar stays on the axis.
     const int64_t height =
-        maxCount == 0 ? 0 : FRound(static_cast<long double>(bins[i].Count) / maxCount * drawable);
+        maxCount == 0 ? 0 : FRound(static_cast<TExtended>(bins[i].Count) / maxCount * drawable);
     canvas.Rectangle(bins[i].X, plot.Bottom + 1, bins[i + 1].X + 1,
                      plot.Bottom - static_cast<int>(height));
   }

@@ -59,8 +59,9 @@ void CopyImage(const QImage& image, std::function<void(const std::string& reason
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
   image.save(&buffer, "PNG");
-  const val bytes = val::global("Uint8Array").new_(val(emscripten::typed_memory_view(png.size(),
-                                                        reinterpret_cast<const unsigned char*>(png.constData())))));
+  // A copy: a view into the program's memory would not survive its growth.
+  const auto* data = reinterpret_cast<const unsigned char*>(png.constData());
+  const val bytes = val::global("Uint8Array").new_(val(emscripten::typed_memory_view(size_t(png.size()), data)));
   val parts = val::array();
   parts.call<void>("push", bytes);
   val type = val::object();
