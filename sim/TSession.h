@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Threads.h"
 #include "sim/TBackgroundJob.h"
 #include "sim/TRun.h"
 #include "sim/TSettings.h"
@@ -68,8 +69,10 @@ class TSession {
   // Unchanged when k is already shown or there is no run.
   TStep GoTo(int k);
 
-  // Random draws beyond which a step or save runs in the background.
-  static constexpr double LongStepDraws = 1e7;
+  // Random draws beyond which a step or save runs in the background: a tenth
+  // of a second or so. A page without threads draws a hundred times slower
+  // (its x87 arithmetic is software) and would not answer meanwhile.
+  static constexpr double LongStepDraws = HasThreads ? 1e7 : 1e5;
   // Without threads, how long one Poll works on each job: the window polls
   // every 50 ms, so it stays responsive.
   static constexpr std::chrono::milliseconds SliceTime{35};

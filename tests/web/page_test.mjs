@@ -35,14 +35,33 @@ if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
 const browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", headless: true, userDataDir: profile,
   args, defaultViewport: { width: 1280, height: 800 } });
 
-// Opens the page at `query`; resolves once the program's start (main, with the
-// run a lesson asks for) is over, with the page's timings.
+// The main thread's busy time so far, in milliseconds.
+async function busyMs(session) {
+  const { metrics } = await session.send("Performance.getMetrics");
+  return 1000 * metrics.find((m) => m.name === "TaskDuration").value;
+}
+
+// Waits until the page has been idle for a second: its work (the start, a
+// long step in slices) is over.
+async function settle(session) {
+  for (let before = await busyMs(session); ;) {
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    const now = await busyMs(session);
+    if (now - before < 30) return;
+    before = now;
+  }
+}
+
+// Opens the page at `query` and waits for the program's start (main, which
+// starts the run a lesson asks for) to end. firstWindowMs: from navigation to
+// that end, when the window is first drawn.
 async function open(query) {
   const page = await browser.newPage();
   const messages = [];
   page.on("console", (message) => messages.push(message.text()));
+  const session = await page.createCDPSession();
+  await session.send("Performance.enable");
   await page.evaluateOnNewDocument(() => {
-    // The long tasks: the program's start is the longest.
     window.samploraLongTasks = [];
     new PerformanceObserver((list) => {
       for (const entry of list.getEntries()) window.samploraLongTasks.push([entry.startTime, entry.duration]);
@@ -58,14 +77,17 @@ async function open(query) {
     "clipboard-sanitized-write"]);
   await page.goto(`${url}?${query}`, { waitUntil: "load" });
   await page.waitForFunction(() => window.samploraShown !== undefined, { timeout: 120000 });
-  // Started once no long task has come for a second.
-  await page.waitForFunction(() => {
-    const last = window.samploraLongTasks.at(-1);
-    return last && performance.now() - (last[0] + last[1]) > 1000;
-  }, { timeout: 120000, polling: 200 });
-  const tasks = await page.evaluate(() => window.samploraLongTasks);
-  const main = tasks.reduce((a, b) => (b[1] > a[1] ? b : a));
-  return { page, messages, mainMs: main[1], firstWindowMs: main[0] + main[1] };
+  // main is the one task of over half a second.
+  await page.waitForFunction(() => window.samploraLongTasks.some(([, duration]) => duration > 100),
+    { timeout: 120000, polling: 100 });
+  const main = await page.evaluate(() => window.samploraLongTasks.reduce((a, b) => (b[1] > a[1] ? b : a)));
+  return { page, session, messages, mainEnd: main[0] + main[1], firstWindowMs: main[0] + main[1] };
+}
+
+// The longest task after `since` (ms on the page's clock), in milliseconds.
+async function longestTaskSince(page, since) {
+  return page.evaluate((t) => Math.max(0, ...window.samploraLongTasks.filter(([start]) => start > t)
+    .map(([, duration]) => duration)), since);
 }
 
 // How many pixels of each bar colour a screenshot holds.
@@ -92,6 +114,8 @@ async function countColours(page, png) {
 try {
   // A lesson from the link: the picture and its data.
   const lesson = await open(lessonQuery);
+  console.log(`figure: time to the first window, first load ${lesson.firstWindowMs.toFixed(0)} ms`);
+  await settle(lesson.session);
   const shot = path.join(shots, "page-lesson.png");
   const png = await lesson.page.screenshot({ path: shot });
   const counts = await countColours(lesson.page, png);
@@ -114,29 +138,47 @@ try {
 
   // A bad value: the command line's message, in a box.
   const bad = await open(badQuery);
+  await settle(bad.session);
   await bad.page.screenshot({ path: path.join(shots, "page-bad-value.png") });
   const expected = fs.readFileSync(badMessageFile, "utf8").trim();
   check(bad.messages.some((m) => m.includes(`Message: ${expected}`)), `a bad value shows "${expected}"`);
   await bad.page.close();
 
-  // The figures: the start alone, and the start with a 500 x 1000 normal run
-  // to its last sample; the difference is the run.
+  // A long step runs in slices: the page answers meanwhile, shows its
+  // progress, and Escape (Cancel) stops it.
+  const long = await open("distribution=normal&observations=1000&samples=5000&seed=1");
+  await new Promise((resolve) => setTimeout(resolve, 1500));
+  await long.page.screenshot({ path: path.join(shots, "page-long-step.png") });
+  const longest = await longestTaskSince(long.page, long.mainEnd);
+  check(longest < 150, `the page answers while samples are drawn (its longest task ${longest.toFixed(0)} ms)`);
+  const beforeCancel = await busyMs(long.session);
+  await long.page.keyboard.press("Escape");
+  await settle(long.session);
+  const afterCancel = (await busyMs(long.session)) - beforeCancel;
+  check(afterCancel < 1500, `Escape stops the drawing (${afterCancel.toFixed(0)} ms of work after it, of some 10 s)`);
+  await long.page.screenshot({ path: path.join(shots, "page-cancelled.png") });
+  await long.page.close();
+
+  // The figures: the start alone, and with a 500 x 1000 normal run to its
+  // last sample; the difference in the main thread's work is the run.
   const run = "distribution=normal&observations=1000&samples=500&seed=1";
   const times = { start: [], run: [], first: [] };
   for (let i = 0; i < 3; i++) {
     const bare = await open(`${run}&iteration=1`);
-    times.start.push(bare.mainMs);
+    await settle(bare.session);
+    times.start.push(await busyMs(bare.session));
+    times.first.push(bare.firstWindowMs);
     await bare.page.close();
     const full = await open(run);
-    times.run.push(full.mainMs);
-    times.first.push(full.firstWindowMs);
+    await settle(full.session);
+    times.run.push(await busyMs(full.session));
     if (i === 0) await full.page.screenshot({ path: path.join(shots, "page-normal-run.png") });
     await full.page.close();
   }
   const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
-  console.log(`figure: time to the first window ${median(times.first).toFixed(0)} ms (load, compile, start and run)`);
-  console.log(`figure: program start ${median(times.start).toFixed(0)} ms; with the 500 x 1000 normal run ` +
-    `${median(times.run).toFixed(0)} ms; the run ${(median(times.run) - median(times.start)).toFixed(0)} ms`);
+  console.log(`figure: time to the first window, loaded again ${median(times.first).toFixed(0)} ms ` +
+    "(download from this machine, compile, start)");
+  console.log(`figure: a 500 x 1000 normal run ${(median(times.run) - median(times.start)).toFixed(0)} ms of work`);
 } catch (error) {
   failures.push(String(error && error.stack || error));
   console.log(`FAIL ${error}`);
