@@ -159,6 +159,22 @@ try {
   await long.page.screenshot({ path: path.join(shots, "page-cancelled.png") });
   await long.page.close();
 
+  // The loading screen counts the download (here slowed to 4 MB/s).
+  const slow = await browser.newPage();
+  await slow.setCacheEnabled(false);  // the program was downloaded before
+  const network = await slow.createCDPSession();
+  await network.send("Network.enable");
+  await network.send("Network.emulateNetworkConditions", { offline: false, latency: 20,
+    downloadThroughput: 4 * 1048576, uploadThroughput: 1048576 });
+  await slow.goto(url, { waitUntil: "load" });
+  await slow.waitForFunction(() => document.getElementById("bar").value > 0.2, { timeout: 20000 }).catch(() => {});
+  const loading = await slow.evaluate(() => [document.getElementById("status").textContent,
+    document.getElementById("bar").value]);
+  await slow.screenshot({ path: path.join(shots, "page-loading.png") });
+  check(/Downloading the program: [0-9.]+ of [0-9.]+ MB/.test(loading[0]) && loading[1] > 0 && loading[1] < 1,
+    `the loading screen counts the download ("${loading[0]}", bar at ${Number(loading[1]).toFixed(2)})`);
+  await slow.close();
+
   // The figures: the start alone, and with a 500 x 1000 normal run to its
   // last sample; the difference in the main thread's work is the run.
   const run = "distribution=normal&observations=1000&samples=500&seed=1";
@@ -179,6 +195,23 @@ try {
   console.log(`figure: time to the first window, loaded again ${median(times.first).toFixed(0)} ms ` +
     "(download from this machine, compile, start)");
   console.log(`figure: a 500 x 1000 normal run ${(median(times.run) - median(times.start)).toFixed(0)} ms of work`);
+
+  // A browser without WebGL gets a plain message, and no download.
+  const plainProfile = fs.mkdtempSync(path.join(os.tmpdir(), "samplora-chromium-"));
+  const plain = await puppeteer.launch({ executablePath: "/usr/bin/chromium", headless: true,
+    userDataDir: plainProfile, args: [...args, "--disable-3d-apis", "--disable-webgl"],
+    defaultViewport: { width: 1280, height: 800 } });
+  try {
+    const page = await plain.newPage();
+    await page.goto(url, { waitUntil: "load" });
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    const text = await page.evaluate(() => document.getElementById("status").textContent);
+    await page.screenshot({ path: path.join(shots, "page-no-webgl.png") });
+    check(text.includes("cannot run the program: it has no WebGL"), `without WebGL the page says "${text}"`);
+  } finally {
+    await plain.close();
+    fs.rmSync(plainProfile, { recursive: true, force: true });
+  }
 } catch (error) {
   failures.push(String(error && error.stack || error));
   console.log(`FAIL ${error}`);
