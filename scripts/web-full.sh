@@ -102,16 +102,20 @@ native=$root/build
 cmake --build "$native" --target Samplora
 desktop=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=C "$native/Samplora")
 # A lesson and a bad value, each given once as options; the page gets them
-# as the query of its address.
+# as the query of its address. A second lesson goes to the page as a file.
 lesson=(--distribution exponential --param lambda=1 --seed 12345 --observations 30)
 bad=(--distribution exponential --observations 0)
+other=(--distribution gamma --param k=0.5 --param theta=2 --observations 5 --seed 99 --samples 40)
 query() {
   local items=()
   while [ $# -gt 0 ]; do items+=("${1#--}=$2"); shift 2; done
   (IFS='&'; echo "${items[*]}")
 }
-"${desktop[@]}" "${lesson[@]}" --export-data - >"$build/desktop-data.tsv"
-"${desktop[@]}" "${bad[@]}" 2>"$build/desktop-bad.txt" && { echo "the bad options were taken" >&2; exit 1; }
+answers=$build/desktop
+rm -rf "$answers" && mkdir -p "$answers"
+"${desktop[@]}" "${lesson[@]}" --export-data - >"$answers/lesson.tsv"
+"${desktop[@]}" "${bad[@]}" 2>"$answers/bad.txt" && { echo "the bad options were taken" >&2; exit 1; }
+"${desktop[@]}" "${other[@]}" --save-lesson "$answers/other.samplora" --export-data "$answers/other.tsv"
 (cd tests/web && npm ci --no-audit --no-fund --silent)
 python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site" >"$build/serve.log" 2>&1 &
 server=$!
@@ -119,6 +123,5 @@ trap 'kill "$server" 2>/dev/null' EXIT
 for _ in $(seq 50); do python3 -c "import socket; socket.create_connection(('127.0.0.1', $port))" 2>/dev/null && break; sleep 0.1; done
 # puppeteer wants node's own fetch back.
 env -u NODE_OPTIONS -u NODE_PATH node tests/web/page_test.mjs "http://127.0.0.1:$port/index.html" \
-  "$(query "${lesson[@]}")" "$build/desktop-data.tsv" "$(query "${bad[@]}")" "$build/desktop-bad.txt" \
-  "$root/picture/Palette.h" "$build"
+  "$(query "${lesson[@]}")" "$(query "${bad[@]}")" "$answers" "$root/picture/Palette.h" "$build"
 echo "Screenshots: $build/page-*.png"

@@ -3,15 +3,17 @@
 // colours, Copy Data gives the desktop's text of the same lesson, a bad value
 // gets the command line's message in a box, and the page's figures (time to
 // the first window, a 500 x 1000 normal run) are printed.
-// Usage: node page_test.mjs URL LESSON_QUERY DESKTOP_DATA BAD_QUERY BAD_MESSAGE PALETTE_H SHOTS_DIR
-// (DESKTOP_DATA: the command line's --export-data of the lesson; BAD_MESSAGE:
-// its line on standard error for the bad query's options.)
+// Usage: node page_test.mjs URL LESSON_QUERY BAD_QUERY DESKTOP PALETTE_H SHOTS_DIR
+// DESKTOP holds the command line's answers: lesson.tsv (--export-data of the
+// lesson query's options), bad.txt (its line on standard error for the bad
+// query's), other.samplora and other.tsv (a lesson file and its data).
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import puppeteer from "puppeteer-core";
 
-const [url, lessonQuery, desktopDataFile, badQuery, badMessageFile, paletteFile, shots] = process.argv.slice(2);
+const [url, lessonQuery, badQuery, desktopDir, paletteFile, shots] = process.argv.slice(2);
+const desktopFile = (name) => path.join(desktopDir, name);
 const failures = [];
 let passed = 0;
 function check(ok, what) {
@@ -90,6 +92,32 @@ async function longestTaskSince(page, since) {
     .map(([, duration]) => duration)), since);
 }
 
+// Presses `key` with `modifiers` held.
+async function keys(page, modifiers, key) {
+  for (const modifier of modifiers) await page.keyboard.down(modifier);
+  await page.keyboard.press(key);
+  for (const modifier of [...modifiers].reverse()) await page.keyboard.up(modifier);
+}
+
+// Edit > Copy Data by its shortcut; what the page put on the clipboard.
+async function copyData(page) {
+  await page.evaluate(() => { window.samploraCopied = undefined; });
+  await keys(page, ["Control", "Shift"], "KeyD");
+  await page.waitForFunction(() => window.samploraCopied !== undefined, { timeout: 10000 }).catch(() => {});
+  return page.evaluate(() => window.samploraCopied);
+}
+
+// The file `name` once downloaded into `folder` (as text, or bytes with
+// encoding null); undefined after ten seconds without it.
+async function downloaded(folder, name, encoding = "utf8") {
+  const file = path.join(folder, name);
+  for (let i = 0; i < 100; i++) {
+    if (fs.existsSync(file)) return fs.readFileSync(file, encoding);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  return undefined;
+}
+
 // How many pixels of each bar colour a screenshot holds.
 async function countColours(page, png) {
   return page.evaluate(async (data, colours) => {
@@ -123,24 +151,41 @@ try {
     check(count > 500, `the picture has ${name} bars (${count} pixels of #${bars[name].toString(16).padStart(6, "0")})`);
 
   await lesson.page.mouse.click(900, 400);  // the picture: the window takes the keys
-  await lesson.page.keyboard.down("Control");
-  await lesson.page.keyboard.down("Shift");
-  await lesson.page.keyboard.press("KeyD");
-  await lesson.page.keyboard.up("Shift");
-  await lesson.page.keyboard.up("Control");
-  await lesson.page.waitForFunction(() => window.samploraCopied !== undefined, { timeout: 10000 }).catch(() => {});
-  const copied = await lesson.page.evaluate(() => window.samploraCopied);
-  const desktop = fs.readFileSync(desktopDataFile, "utf8");
+  const desktop = fs.readFileSync(desktopFile("lesson.tsv"), "utf8");
+  const copied = await copyData(lesson.page);
   check(copied === desktop, `Copy Data is the desktop's text of the lesson (${(copied || "").length} of ${desktop.length} characters)`);
   const readBack = await lesson.page.evaluate(() => navigator.clipboard.readText().catch((e) => `refused: ${e}`));
   check(readBack === desktop, "the browser's clipboard holds that text");
+
+  // Saves go to the user's downloads.
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), "samplora-downloads-"));
+  const browserSession = await browser.target().createCDPSession();
+  await browserSession.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+  await keys(lesson.page, ["Control", "Shift"], "KeyS");
+  const saved = await downloaded(downloads, "samplora-data.tsv");
+  check(saved === desktop, `Save Data downloads the same text (${(saved || "").length} characters)`);
+  await keys(lesson.page, ["Control"], "KeyS");
+  const picture = await downloaded(downloads, "samplora.png", null);
+  check(picture && picture.length > 10000 && picture.subarray(1, 4).toString() === "PNG",
+    `Save Picture downloads a PNG (${picture ? picture.length : 0} bytes)`);
+
+  // A lesson from the user's files.
+  const [chooser] = await Promise.all([lesson.page.waitForFileChooser({ timeout: 10000 }),
+    keys(lesson.page, ["Control"], "KeyO")]);
+  await chooser.accept([desktopFile("other.samplora")]);
+  await settle(lesson.session);
+  await lesson.page.screenshot({ path: path.join(shots, "page-opened-lesson.png") });
+  const other = fs.readFileSync(desktopFile("other.tsv"), "utf8");
+  const otherCopied = await copyData(lesson.page);
+  check(otherCopied === other, `Open Lesson reads the user's file: its Copy Data is the desktop's (${(otherCopied || "").length} characters)`);
+  fs.rmSync(downloads, { recursive: true, force: true });
   await lesson.page.close();
 
   // A bad value: the command line's message, in a box.
   const bad = await open(badQuery);
   await settle(bad.session);
   await bad.page.screenshot({ path: path.join(shots, "page-bad-value.png") });
-  const expected = fs.readFileSync(badMessageFile, "utf8").trim();
+  const expected = fs.readFileSync(desktopFile("bad.txt"), "utf8").trim();
   check(bad.messages.some((m) => m.includes(`Message: ${expected}`)), `a bad value shows "${expected}"`);
   await bad.page.close();
 
