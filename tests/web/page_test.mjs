@@ -57,8 +57,9 @@ async function settle(session) {
 // Opens the page at `query` and waits for the program's start (main, which
 // starts the run a lesson asks for) to end. firstWindowMs: from navigation to
 // that end, when the window is first drawn.
-async function open(query) {
+async function open(query, beforeStart = () => {}) {
   const page = await browser.newPage();
+  await page.evaluateOnNewDocument(beforeStart);
   const messages = [];
   page.on("console", (message) => messages.push(message.text()));
   const session = await page.createCDPSession();
@@ -179,7 +180,44 @@ try {
   const otherCopied = await copyData(lesson.page);
   check(otherCopied === other, `Open Lesson reads the user's file: its Copy Data is the desktop's (${(otherCopied || "").length} characters)`);
   fs.rmSync(downloads, { recursive: true, force: true });
+
+  // Paste Population reads the browser's clipboard: a column from a spreadsheet.
+  await lesson.page.evaluate(() => navigator.clipboard.writeText("height\n172.5\n168\n181.25\n"));
+  await lesson.page.mouse.click(54, 8);  // Edit
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  await lesson.page.mouse.click(133, 87);  // Paste Population
+  await settle(lesson.session);
+  const fromData = (await copyData(lesson.page)) || "";
+  const values = new Set(fromData.split("\n").slice(fromData.split("\n").findIndex((l) => l.startsWith("iteration")) + 1)
+    .filter((line) => line).flatMap((line) => line.split("\t").slice(2)));
+  check(fromData.startsWith("distribution\tFrom Data\n") && [...values].sort().join(" ") === "168 172.5 181.25",
+    `Paste Population takes the clipboard's column (drawn: ${[...values].sort().join(" ")})`);
+  await lesson.page.screenshot({ path: path.join(shots, "page-pasted-population.png") });
+
+  // Copy Picture: Chromium takes a PNG.
+  await keys(lesson.page, ["Control", "Shift"], "KeyC");
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  const types = await lesson.page.evaluate(() => navigator.clipboard.read()
+    .then((items) => items.flatMap((item) => item.types)).catch((e) => [`refused: ${e}`]));
+  check(types.includes("image/png"), `Copy Picture puts a PNG on the clipboard (${types.join(", ")})`);
   await lesson.page.close();
+
+  // A browser that refuses pictures on the clipboard: the message says so,
+  // and so does the menu entry from then on.
+  const refusing = await open(lessonQuery, () => {
+    navigator.clipboard.write = () => Promise.reject(new DOMException("Write permission denied.", "NotAllowedError"));
+  });
+  await settle(refusing.session);
+  await refusing.page.mouse.click(900, 400);
+  await keys(refusing.page, ["Control", "Shift"], "KeyC");
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  check(refusing.messages.some((m) => m.includes("Message: The browser did not copy the picture (NotAllowedError")),
+    "a refused Copy Picture says why");
+  await refusing.page.keyboard.press("Enter");  // closes the box
+  await refusing.page.mouse.click(54, 8);  // the Edit menu
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  await refusing.page.screenshot({ path: path.join(shots, "page-copy-picture-refused.png") });
+  await refusing.page.close();
 
   // A bad value: the command line's message, in a box.
   const bad = await open(badQuery);

@@ -30,9 +30,33 @@ void ImageRefused(val error) {
 
 val Clipboard() { return val::global("navigator")["clipboard"]; }
 
+struct TPasteHandlers {
+  std::function<void(const QString&)> Pasted;
+  std::function<void(const std::string&)> Refused;
+};
+
+TPasteHandlers& PasteHandlers() {
+  static TPasteHandlers handlers;
+  return handlers;
+}
+
+void TextPasted(std::string text) {
+  if (PasteHandlers().Pasted) PasteHandlers().Pasted(QString::fromStdString(text));
+}
+
+void PasteRefused(val error) {
+  const std::string reason = error.isUndefined() || error.isNull() ? std::string("refused")
+                                                                   : error.call<std::string>("toString");
+  if (PasteHandlers().Refused) PasteHandlers().Refused(reason);
+}
+
 }  // namespace
 
-EMSCRIPTEN_BINDINGS(samplora_clipboard) { emscripten::function("samploraImageRefused", &ImageRefused); }
+EMSCRIPTEN_BINDINGS(samplora_clipboard) {
+  emscripten::function("samploraImageRefused", &ImageRefused);
+  emscripten::function("samploraTextPasted", &TextPasted);
+  emscripten::function("samploraPasteRefused", &PasteRefused);
+}
 
 // Written straight to the page's clipboard: Qt 6.4's own path would make a
 // ClipboardItem even for text, which not every browser has.
@@ -73,9 +97,27 @@ void CopyImage(const QImage& image, std::function<void(const std::string& reason
   Clipboard().call<val>("write", items).call<val>("catch", val::module_property("samploraImageRefused"));
 }
 
+void PasteText(std::function<void(const QString& text)> pasted,
+               std::function<void(const std::string& reason)> refused) {
+  PasteHandlers() = {std::move(pasted), std::move(refused)};
+  const val clipboard = Clipboard();
+  if (clipboard.isUndefined() || clipboard["readText"].isUndefined()) {
+    PasteRefused(val("this browser does not let a page read the clipboard"));
+    return;
+  }
+  clipboard.call<val>("readText")
+      .call<val>("then", val::module_property("samploraTextPasted"), val::module_property("samploraPasteRefused"));
+}
+
 #else
 
 void CopyText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+
+void PasteText(std::function<void(const QString& text)> pasted,
+               std::function<void(const std::string& reason)> refused) {
+  (void)refused;  // the system's clipboard always answers
+  pasted(QGuiApplication::clipboard()->text());
+}
 
 bool CanCopyImage() { return true; }
 

@@ -19,3 +19,9 @@ bool CanCopyImage();
 // browser may still refuse (no permission, a type it does not take): then
 // `refused` is called later with its reason.
 void CopyImage(const QImage& image, std::function<void(const std::string& reason)> refused);
+
+// Hands the clipboard's text to `pasted`: the system's at once, or in the
+// browser the user's, once the browser gives it (it may ask the user first);
+// a refusal calls `refused` with the browser's reason instead.
+void PasteText(std::function<void(const QString& text)> pasted,
+               std::function<void(const std::string& reason)> refused);
