@@ -120,7 +120,10 @@ rm -rf "$answers" && mkdir -p "$answers"
 python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site" >"$build/serve.log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null' EXIT
-for _ in $(seq 50); do python3 -c "import socket; socket.create_connection(('127.0.0.1', $port))" 2>/dev/null && break; sleep 0.1; done
+for _ in $(seq 50); do
+  python3 -c "import socket; socket.create_connection(('127.0.0.1', $port))" 2>/dev/null && break
+  sleep 0.1
+done
 # puppeteer wants node's own fetch back.
 env -u NODE_OPTIONS -u NODE_PATH node tests/web/page_test.mjs "http://127.0.0.1:$port/index.html" \
   "$(query "${lesson[@]}")" "$(query "${bad[@]}")" "$answers" "$root/picture/Palette.h" "$build"

@@ -26,7 +26,8 @@ void WriteRunDataHead(std::ostream& out, const TRun& run, const std::string& dis
   const TProbDist& dist = run.Dist();
   out << "distribution\t" << distribution << '\n';
   for (int slot : ParamSlots)
-    if (UsesSlot(dist.ParamSet, slot)) out << ParamKey(slot) << '\t' << NumberText(dist.Params[slot], separator) << '\n';
+    if (UsesSlot(dist.ParamSet, slot))
+      out << ParamKey(slot) << '\t' << NumberText(dist.Params[slot], separator) << '\n';
   out << "seed\t" << run.Seed() << '\n';
   out << "observations\t" << run.Observations() << '\n';
   if (!withValues) out << "note\tThe observations are left out: with them the text would be too large.\n";

@@ -37,7 +37,8 @@ TLessonMenu::TLessonMenu(QMenu* file, QAction* before, TPreferences& prefs,
 }
 
 void TLessonMenu::OpenClick() {
-  ChooseFileToOpen("Open Lesson", LessonFilter, [this](const std::string& path) { Open(QString::fromStdString(path)); });
+  ChooseFileToOpen("Open Lesson", LessonFilter,
+                   [this](const std::string& path) { Open(QString::fromStdString(path)); });
 }
 
 void TLessonMenu::Open(const QString& path) {

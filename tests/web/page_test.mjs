@@ -28,7 +28,8 @@ function paletteColour(name) {
   if (!match) throw new Error(`${name} not in ${paletteFile}`);
   return parseInt(match[1], 16);
 }
-const bars = { yellow: paletteColour("ColorYellow"), green: paletteColour("ColorGreen"), blue: paletteColour("ColorBlue") };
+const bars = { yellow: paletteColour("ColorYellow"), green: paletteColour("ColorGreen"),
+  blue: paletteColour("ColorBlue") };
 
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), "samplora-chromium-"));
 const args = ["--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync",
@@ -149,12 +150,14 @@ try {
   const png = await lesson.page.screenshot({ path: shot });
   const counts = await countColours(lesson.page, png);
   for (const [name, count] of Object.entries(counts))
-    check(count > 500, `the picture has ${name} bars (${count} pixels of #${bars[name].toString(16).padStart(6, "0")})`);
+    check(count > 500, `the picture has ${name} bars ` +
+      `(${count} pixels of #${bars[name].toString(16).padStart(6, "0")})`);
 
   await lesson.page.mouse.click(900, 400);  // the picture: the window takes the keys
   const desktop = fs.readFileSync(desktopFile("lesson.tsv"), "utf8");
   const copied = await copyData(lesson.page);
-  check(copied === desktop, `Copy Data is the desktop's text of the lesson (${(copied || "").length} of ${desktop.length} characters)`);
+  check(copied === desktop,
+    `Copy Data is the desktop's text of the lesson (${(copied || "").length} of ${desktop.length} characters)`);
   const readBack = await lesson.page.evaluate(() => navigator.clipboard.readText().catch((e) => `refused: ${e}`));
   check(readBack === desktop, "the browser's clipboard holds that text");
 
@@ -178,7 +181,8 @@ try {
   await lesson.page.screenshot({ path: path.join(shots, "page-opened-lesson.png") });
   const other = fs.readFileSync(desktopFile("other.tsv"), "utf8");
   const otherCopied = await copyData(lesson.page);
-  check(otherCopied === other, `Open Lesson reads the user's file: its Copy Data is the desktop's (${(otherCopied || "").length} characters)`);
+  check(otherCopied === other,
+    `Open Lesson reads the user's file: its Copy Data is the desktop's (${(otherCopied || "").length} characters)`);
   fs.rmSync(downloads, { recursive: true, force: true });
 
   // Paste Population reads the browser's clipboard: a column from a spreadsheet.
@@ -188,7 +192,8 @@ try {
   await lesson.page.mouse.click(133, 87);  // Paste Population
   await settle(lesson.session);
   const fromData = (await copyData(lesson.page)) || "";
-  const values = new Set(fromData.split("\n").slice(fromData.split("\n").findIndex((l) => l.startsWith("iteration")) + 1)
+  const lines = fromData.split("\n");
+  const values = new Set(lines.slice(lines.findIndex((l) => l.startsWith("iteration")) + 1)
     .filter((line) => line).flatMap((line) => line.split("\t").slice(2)));
   check(fromData.startsWith("distribution\tFrom Data\n") && [...values].sort().join(" ") === "168 172.5 181.25",
     `Paste Population takes the clipboard's column (drawn: ${[...values].sort().join(" ")})`);
