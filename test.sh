@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: once optimised (with the end-to-end
-# test of the real window under Xvfb), once with AddressSanitizer and
+# test of the real window under Xvfb), the core for Windows under wine and for
+# WebAssembly under node, once with AddressSanitizer and
 # UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -13,6 +14,7 @@ cmake --build build
 (cd build && ctest --output-on-failure)
 scripts/test-package.sh build
 scripts/test-windows.sh
+scripts/test-wasm.sh
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSAMPLORA_SANITIZE=ON -DSAMPLORA_BENCH=OFF
 cmake --build build-sanitize

@@ -36,10 +36,10 @@ void SampleRows(TSimdPath path, const TKindSetup& k, uint32_t& state, double* ou
   for (int r = 0; r < rows; ++r, out += Columns) {
     switch (k.Kind) {
       case dtExponential:
-        ExponentialRowWith(path, state, FDiv(1.0L, k.P1), Columns, out);
+        ExponentialRowWith(path, state, FDiv(1.0_ext, k.P1), Columns, out);
         break;
       case dtGeometric:
-        GeometricRowWith(path, state, FLn(1.0L - k.P1), Columns, out);
+        GeometricRowWith(path, state, FLn(1.0_ext - k.P1), Columns, out);
         break;
       case dtLognormal:
         LognormalRowWith(path, state, FSqrt(k.P2), k.P1, Columns, out);
@@ -85,7 +85,7 @@ void BM_SampleKind(benchmark::State& state, const TKindSetup& k, int path, bool 
 void BM_RowSum(benchmark::State& state) {
   std::vector<double> rows(size_t{Rows} * Columns);
   uint32_t seed = 1;
-  NormalRowWith(BestKindPath(), seed, 2.0L, 10.0, Rows * Columns, rows.data());
+  NormalRowWith(BestKindPath(), seed, 2.0_ext, 10.0, Rows * Columns, rows.data());
   const bool chain = state.range(0) == 0;
   std::vector<double> sums(Rows);
   for (auto _ : state) {
@@ -99,7 +99,7 @@ void BM_RowSum(benchmark::State& state) {
       const double* row = &rows[size_t(r) * Columns];
       double sum = 0.0;
       if (chain) {
-        for (int j = 0; j < Columns; ++j) sum = static_cast<double>(static_cast<long double>(sum) + row[j]);
+        for (int j = 0; j < Columns; ++j) sum = static_cast<double>(static_cast<TExtended>(sum) + row[j]);
       } else {
         sum = ColumnSum(row, Columns);
       }

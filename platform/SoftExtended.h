@@ -155,12 +155,7 @@ class TSoftExtended {
   // subnormal grid), ties to even; the scaling
   // by powers of two is exact in any binary format.
   static consteval TSoftExtended FromConstant(long double x) {
-#if __LDBL_MANT_DIG__ == 113  // binary128: no padding, so its bits can be read at compile time
-    __extension__ typedef unsigned __int128 TBits128;
-    const bool negative = (__builtin_bit_cast(TBits128, x) >> 127) != 0;
-#else
-    const bool negative = __builtin_signbit(x) != 0;
-#endif
+    const bool negative = __builtin_copysignl(1.0L, x) < 0;  // -0.0L included
     long double a = negative ? -x : x;
     if (!(a <= std::numeric_limits<long double>::max())) throw "not a finite constant";
     if (a == 0) return FromBits(negative ? SignMask : 0, 0);

@@ -10,3 +10,9 @@ using TBoostQuiet = boost::math::policies::policy<
     boost::math::policies::overflow_error<boost::math::policies::ignore_error>,
     boost::math::policies::evaluation_error<boost::math::policies::ignore_error>,
     boost::math::policies::pole_error<boost::math::policies::ignore_error>>;
+
+// Boost.Math evaluating double arguments in double throughout. Its default
+// promotes them to long double, whose width differs between platforms (64 bits
+// on x86, 113 on wasm): the quantiles that decide a kind's plotted range, and
+// whether a setting fits at all, would differ with it.
+using TBoostInDouble = boost::math::policies::policy<boost::math::policies::promote_double<false>>;

@@ -1,12 +1,13 @@
-#include "platform/Extended.h"
 #include "prob/TPopulation.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/Extended.h"
+
 TPopulation::TPopulation(std::vector<double> values) : values_(std::move(values)) {
-  if (values_.empty() || values_.size() > (uint64_t{1} << 32))
+  if (values_.empty() || static_cast<uint64_t>(values_.size()) > (uint64_t{1} << 32))
     throw std::invalid_argument("A population needs between 1 and 2^32 values");
   for (double x : values_)
     if (!std::isfinite(x)) throw std::invalid_argument("A population's values must be finite");

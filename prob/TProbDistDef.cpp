@@ -9,6 +9,8 @@
 #include <boost/math/distributions/gamma.hpp>
 #include <boost/math/distributions/students_t.hpp>
 
+#include "prob/BoostQuiet.h"
+
 #include "platform/FloatMath.h"
 #include "platform/FpuPrecision.h"
 #include "platform/Random.h"
@@ -381,13 +383,21 @@ double TProbDist::GetBound(bool lower) const {
     case dtDiscreteUniform:
       return lower ? Params[SlotDieA] : FStore(Params[SlotDieB] + PastLastValue);
     case dtGamma:
-      return PercentileBound(boost::math::gamma_distribution<double>(Params[SlotGammaK], Params[SlotGammaTheta]),
-                             lower, 0.0, Infinite);
+      return PercentileBound(
+          boost::math::gamma_distribution<double, TBoostInDouble>(Params[SlotGammaK], Params[SlotGammaTheta]), lower, 0.0,
+          Infinite);
     case dtBeta:
-      return PercentileBound(boost::math::beta_distribution<double>(Params[SlotAlpha], Params[SlotBeta]), lower,
-                             0.0, 1.0);
+      // Shapes so extreme that the percentiles cannot be computed still have
+      // every value in [0, 1]: the whole support is plotted.
+      try {
+        return PercentileBound(boost::math::beta_distribution<double, TBoostInDouble>(Params[SlotAlpha], Params[SlotBeta]),
+                               lower, 0.0, 1.0);
+      } catch (const EArithError&) {
+        return lower ? 0.0 : 1.0;
+      }
     case dtStudentT: {
-      const double spread = RoundOutward(QuantileOf(boost::math::students_t_distribution<double>(Params[SlotNu]), 0.99), false);
+      const double spread = RoundOutward(
+          QuantileOf(boost::math::students_t_distribution<double, TBoostInDouble>(Params[SlotNu]), 0.99), false);
       return lower ? -spread : spread;
     }
     case dtCauchy: {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/Extended.h"
 #include "platform/CpuFeatures.h"
+#include "platform/Extended.h"
 
 #if SAMPLORA_X86_SIMD
 #include <immintrin.h>

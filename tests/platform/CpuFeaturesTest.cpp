@@ -11,6 +11,9 @@ namespace {
 // The kernel's own reading of the processor: its "flags" line lists a feature
 // only when the kernel also lets programs use it.
 TEST(CpuFeaturesTest, AgreesWithTheFlagsLinuxReports) {
+  // Under node on an x86 host the machine's file is readable, but the vector
+  // kernels are not compiled: the other test below covers that case.
+  if (!SAMPLORA_X86_SIMD) GTEST_SKIP() << "no vector kernels in this build";
   std::ifstream cpuinfo("/proc/cpuinfo");
   std::string line;
   while (std::getline(cpuinfo, line) && line.rfind("flags", 0) != 0) {

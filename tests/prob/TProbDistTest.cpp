@@ -235,8 +235,8 @@ TEST(TProbDistTest, StateZeroStandsForHalfAStepInLogarithms) {
     std::initializer_list<std::pair<int, double>> params;
     double expected;
   } cases[] = {
-      {dtExponential, {{9, 1.0}}, static_cast<double>(33 * std::log(2.0L))},
-      {dtExponential, {{9, 4.0}}, static_cast<double>(33 * std::log(2.0L) / 4)},
+      {dtExponential, {{9, 1.0}}, static_cast<double>(-FLn(0x1p-33_ext))},
+      {dtExponential, {{9, 4.0}}, static_cast<double>(-FLn(0x1p-33_ext) / 4)},
       {dtGeometric, {{8, 0.5}}, 33.0},
   };
   for (const auto& c : cases) {

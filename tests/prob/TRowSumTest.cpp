@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/Extended.h"
+
 namespace {
 
-// The definition: partial sums in long double, each stored as a double.
+// The definition: partial sums in extended precision, each stored as a double.
 double Reference(const std::vector<double>& v) {
   double sum = 0.0;
-  for (double x : v) sum = static_cast<double>(static_cast<long double>(sum) + x);
+  for (double x : v) sum = static_cast<double>(static_cast<TExtended>(sum) + x);
   return sum;
 }
 
@@ -33,7 +35,7 @@ std::vector<double> Values(int m, double scale, double shift, uint64_t seed) {
 // Sums whose 64-bit rounding lands on a midpoint between doubles are the
 // ones a single rounding gets wrong: large running sums with full-precision
 // small terms hit them about once in 8000 steps.
-TEST(ColumnSumTest, MatchesLongDoubleChainBitForBit) {
+TEST(ColumnSumTest, MatchesExtendedChainBitForBit) {
   const struct {
     const char* name;
     std::vector<double> values;
@@ -59,7 +61,7 @@ TEST(ColumnSumTest, MatchesLongDoubleChainBitForBit) {
     if (c.values.size() > 1000) {
       double chain = 0.0;
       for (size_t j = 0; j < c.values.size(); ++j) {
-        chain = static_cast<double>(static_cast<long double>(chain) + c.values[j]);
+        chain = static_cast<double>(static_cast<TExtended>(chain) + c.values[j]);
         if (j % 9973 != 0) continue;
         ASSERT_TRUE(SameBits(ColumnSum(c.values.data(), static_cast<int>(j + 1)), chain))
             << c.name << " j=" << j;

@@ -139,7 +139,7 @@ TEST(SettingsTest, TheFirstFailureIsReportedWordForWordWithItsField) {
       {dtBeta, {{"alpha", "0"}}, "alpha must be greater than 0.", "Parameter Error", P, SlotAlpha},
       {dtBeta, {{"beta", "-0.5"}}, "beta must be greater than 0.", "Parameter Error", P, SlotBeta},
       {dtStudentT, {{"nu", "0"}}, "nu must be greater than 0.", "Parameter Error", P, SlotNu},
-      {dtStudentT, {{"nu", "0.01"}}, "\u03BD is too small: the sum of a sample would overflow.", "Parameter Error", P,
+      {dtStudentT, {{"nu", "0.01"}}, "\u03BD is too small: the values would not fit the plot.", "Parameter Error", P,
        SlotNu},
       {dtStudentT, {{"nu", "1"}}, "", "", TSettingField::None, 0},
       {dtCauchy, {{"gamma", "0"}}, "gamma must be greater than 0.", "Parameter Error", P, SlotCauchyGamma},

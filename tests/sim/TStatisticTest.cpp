@@ -39,18 +39,18 @@ TExpected Expected(const std::vector<double>& row, double mu, double sigma) {
   std::vector<double> sorted = row;
   std::sort(sorted.begin(), sorted.end());
   e.Median = m % 2 == 1 ? sorted[m / 2]
-                        : static_cast<double>((static_cast<long double>(sorted[m / 2 - 1]) + sorted[m / 2]) / 2);
+                        : static_cast<double>((static_cast<TExtended>(sorted[m / 2 - 1]) + sorted[m / 2]) / 2);
   e.Min = sorted.front();
   e.Max = sorted.back();
-  e.Range = static_cast<double>(static_cast<long double>(e.Max) - e.Min);
-  const long double root = std::sqrt(static_cast<long double>(m));
-  e.Z = static_cast<double>((static_cast<long double>(e.Mean) - mu) / (sigma / root));
+  e.Range = static_cast<double>(static_cast<TExtended>(e.Max) - e.Min);
+  const TExtended root = ExtSqrt(m);
+  e.Z = static_cast<double>((static_cast<TExtended>(e.Mean) - mu) / (sigma / root));
   if (m >= 2) {
-    long double squares = 0;
-    for (double x : row) squares += (static_cast<long double>(x) - e.Mean) * (static_cast<long double>(x) - e.Mean);
+    TExtended squares = 0;
+    for (double x : row) squares += (static_cast<TExtended>(x) - e.Mean) * (static_cast<TExtended>(x) - e.Mean);
     e.Variance = static_cast<double>(squares / (m - 1));
-    e.Sd = static_cast<double>(std::sqrt(squares / (m - 1)));
-    e.T = static_cast<double>((static_cast<long double>(e.Mean) - mu) / (e.Sd / root));
+    e.Sd = static_cast<double>(ExtSqrt(squares / (m - 1)));
+    e.T = static_cast<double>((static_cast<TExtended>(e.Mean) - mu) / (e.Sd / root));
   }
   return e;
 }
