@@ -238,7 +238,9 @@ try {
   await new Promise((resolve) => setTimeout(resolve, 1500));
   await long.page.screenshot({ path: path.join(shots, "page-long-step.png") });
   const longest = await longestTaskSince(long.page, long.mainEnd);
-  check(longest < 150, `the page answers while samples are drawn (its longest task ${longest.toFixed(0)} ms)`);
+  // A slice is 35 ms, a repaint in software WebGL adds some; unsliced, the
+  // drawing would hold the page for seconds.
+  check(longest < 250, `the page answers while samples are drawn (its longest task ${longest.toFixed(0)} ms)`);
   const beforeCancel = await busyMs(long.session);
   await long.page.keyboard.press("Escape");
   await settle(long.session);
