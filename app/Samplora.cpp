@@ -2,6 +2,7 @@
 #include <QFileInfo>
 
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,38 @@
 #include "ui/AboutF.h"
 #include "ui/HeadlessPicture.h"
 #include "ui/MainF.h"
+#include "ui/widgets/MessageBox.h"
+
+#ifdef Q_OS_WASM
+#include <emscripten/val.h>
+
+namespace {
+
+// The query of the page's address, without its '?'.
+std::string AddressQuery() {
+  const std::string search = emscripten::val::global("location")["search"].as<std::string>();
+  return search.empty() ? search : search.substr(1);
+}
+
+// What the command line would print for `line` (help, version, a problem),
+// for a box: the page has no terminal.
+std::string AnswerText(const TCommandLine& line) {
+  std::ostringstream out, err;
+  RunCommandLine(line, nullptr, out, err);
+  std::string text = err.str().empty() ? out.str() : err.str();
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+}  // namespace
+#endif
 
 int main(int argc, char** argv) {
   SetExtendedPrecision();
+#ifdef Q_OS_WASM
+  // A page's options come from its address, under the command line's rules.
+  const TCommandLine line = ParseAddressQuery(AddressQuery());
+#else
   const TCommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (line.Action == TCommandAction::Export) {
     // Before the application object: it picks the platform and the scale.
@@ -23,6 +53,7 @@ int main(int argc, char** argv) {
     return RunCommandLine(line, DrawRunPng, std::cout, std::cerr);
   }
   if (line.Action != TCommandAction::Window) return RunCommandLine(line, nullptr, std::cout, std::cerr);
+#endif
 
   QApplication app(argc, argv);
   QCoreApplication::setOrganizationName(QStringLiteral("Samplora"));
@@ -34,12 +65,20 @@ int main(int argc, char** argv) {
   // Parented to the main window: closing that window still ends the program,
   // and the dialog lives exactly as long.
   AboutForm = new TAboutForm(MainForm);
+#ifdef Q_OS_WASM
+  // The page is the window; its dialogs open over it.
+  MainForm->showFullScreen();
+  if (line.Action != TCommandAction::Window) ShowMessage(AnswerText(line), AppTitle);
+#else
   MainForm->PlaceOnScreen();
   MainForm->show();
+#endif
   if (line.StartRun)
     MainForm->OpenLesson(line.Lesson, line.LessonPath.empty()
                                           ? QStringLiteral("command line")
                                           : QFileInfo(QString::fromStdString(line.LessonPath)).fileName());
+  // In the browser exec does not return: the page's event loop goes on, and
+  // main's objects live on with it.
   const int result = app.exec();
   delete MainForm;
   return result;

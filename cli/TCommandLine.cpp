@@ -82,6 +82,8 @@ constexpr const char* RunOptions[] = {"--distribution", "--param",     "--popula
                                       "--same-axis"};
 // The options that take no value and turn a choice on.
 constexpr const char* FlagOptions[] = {"--whole-number-bins", "--same-axis"};
+// The options that name a file to read or write.
+constexpr const char* FileOptions[] = {"--population", "--export-data", "--export-picture", "--save-lesson"};
 
 class TParser {
  public:
@@ -346,3 +348,52 @@ class TParser {
 }  // namespace
 
 TCommandLine ParseCommandLine(const std::vector<std::string>& args) { return TParser(args).Parse(); }
+
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A part of a query as typed in a form: '+' a space, %XX the byte XX; a '%'
+// without two hex digits stays as it is.
+std::string DecodeQueryPart(const std::string& part) {
+  std::string text;
+  for (size_t i = 0; i < part.size(); ++i) {
+    if (part[i] == '+') {
+      text += ' ';
+    } else if (part[i] == '%' && i + 2 < part.size() && HexDigit(part[i + 1]) >= 0 && HexDigit(part[i + 2]) >= 0) {
+      text += static_cast<char>(HexDigit(part[i + 1]) * 16 + HexDigit(part[i + 2]));
+      i += 2;
+    } else {
+      text += part[i];
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+TCommandLine ParseAddressQuery(const std::string& query) {
+  std::vector<std::string> args;
+  for (size_t start = 0; start <= query.size();) {
+    size_t end = query.find('&', start);
+    if (end == std::string::npos) end = query.size();
+    const std::string item = query.substr(start, end - start);
+    start = end + 1;
+    if (item.empty()) continue;
+    const size_t equals = item.find('=');
+    const std::string name = "--" + DecodeQueryPart(item.substr(0, equals));
+    if (std::find(std::begin(FileOptions), std::end(FileOptions), name) != std::end(FileOptions)) {
+      TCommandLine refused;
+      refused.Action = TCommandAction::Fail;
+      refused.Problem = name + ": a link cannot name a file; the page's File menu opens and saves them.";
+      return refused;
+    }
+    args.push_back(equals == std::string::npos ? name : name + "=" + DecodeQueryPart(item.substr(equals + 1)));
+  }
+  return ParseCommandLine(args);
+}

@@ -62,5 +62,13 @@ struct TCommandLine {
 // --distribution names another kind, which is refused.
 TCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
+// Reads the query of a page's address, without its '?' (as in
+// "distribution=exponential&param=lambda=1&whole-number-bins"), as the
+// options it names, under the command line's names and rules: each
+// KEY=VALUE is --KEY=VALUE, a KEY alone is --KEY, with %XX and '+' decoded.
+// The options that name a file (--population, the exports, --save-lesson) are
+// refused: a link can neither read nor write one.
+TCommandLine ParseAddressQuery(const std::string& query);
+
 // What --help prints.
 extern const char* const UsageText;

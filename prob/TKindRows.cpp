@@ -10,6 +10,7 @@
 #include "platform/FloatMath.h"
 #include "platform/FpuPrecision.h"
 #include "platform/Random.h"
+#include "platform/Threads.h"
 #include "prob/TKindFormulas.h"
 
 #if SAMPLORA_X86_SIMD
@@ -447,10 +448,11 @@ TSimdPath Effective(TSimdPath path) {
 }
 
 // Runs run(state, count, out) over the row, long rows in two halves on two
-// threads. The first half's error wins; otherwise the second's.
+// threads where the build has threads. The first half's error wins; otherwise
+// the second's.
 template <class F>
 void SplitRow(uint32_t& state, int m, double* out, F run) {
-  if (m < KindRowSplitMin) {
+  if (m < KindRowSplitMin || !HasThreads) {
     run(state, m, out);
     return;
   }

@@ -1,37 +1,59 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <thread>
 
-// One piece of long work on a thread of its own (drawing many rows, writing a
-// large file), with progress the owner polls and a cancel request the work
-// checks. The thread samples at 64-bit x87 precision like the main thread.
-// The owner's thread starts, polls, cancels and joins; only the work reports.
+#include "platform/Threads.h"
+
+// One piece of long work (drawing many rows, writing a large file), done in
+// slices, with progress the owner polls and a cancel request checked between
+// slices. Where the build has threads (platform/Threads.h) the slices run one
+// after another on a thread of their own, which samples at 64-bit x87
+// precision like the main thread; without threads the owner runs them from
+// its event loop through Advance, a few milliseconds at a time.
+// The owner's thread starts, advances, polls, cancels and joins; only the work
+// reports.
 class TBackgroundJob {
  public:
-  TBackgroundJob() = default;
+  // Does a bounded part of the work; true once all of it is done.
+  using TSlice = std::function<bool(TBackgroundJob&)>;
+
+  // `threaded` false runs the slices only through Advance and Join, as a
+  // build without threads does; tests use it to try that path anywhere.
+  explicit TBackgroundJob(bool threaded = HasThreads) : threaded_(threaded) {}
   // Cancels and waits for unfinished work.
   ~TBackgroundJob();
   TBackgroundJob(const TBackgroundJob&) = delete;
   TBackgroundJob& operator=(const TBackgroundJob&) = delete;
 
-  // Runs work(*this) on a new thread. Requires !Active(). An exception of the
-  // work is kept for Error().
-  void Start(std::function<void(TBackgroundJob&)> work);
+  // Starts calling slice(*this) until it returns true, it throws or a cancel
+  // is requested. Requires !Active(). An exception of the work is kept for
+  // Error(). The slice is let go (with what it holds) before Join returns.
+  void Start(TSlice slice);
+
+  // Runs it once, slice after slice, in the calling thread; an exception
+  // propagates. For work too small to be worth a thread.
+  static void RunAtOnce(const TSlice& slice);
 
   // True from Start until Join returns (also while finished but not joined).
-  bool Active() const { return thread_.joinable(); }
+  bool Active() const { return active_; }
   // True once the work has returned or thrown.
   bool Finished() const { return finished_.load(std::memory_order_acquire); }
 
-  // Asks the work to stop; it notices at its next CancelRequested().
+  // Without threads: runs slices for about `budget` (at least one), unless
+  // finished or cancelled. With threads the work goes on by itself: nothing.
+  void Advance(std::chrono::milliseconds budget);
+
+  // Asks the work to stop; it stops before its next slice.
   void RequestCancel() { cancel_.store(true); }
   bool CancelRequested() const { return cancel_.load(); }
 
-  // Waits for the work to end; afterwards Error() holds its exception, if any.
+  // Waits for the work to end (without threads: runs its remaining slices,
+  // none after a cancel); afterwards Error() holds its exception, if any.
   void Join();
   // RequestCancel, then Join.
   void Cancel();
@@ -44,7 +66,13 @@ class TBackgroundJob {
   double Progress() const;
 
  private:
+  // Runs one slice, keeping its exception; true when the work is over.
+  bool RunSlice();
+
+  const bool threaded_;
+  TSlice slice_;
   std::thread thread_;
+  bool active_ = false;
   std::atomic<bool> finished_ = false;
   std::atomic<bool> cancel_ = false;
   std::atomic<int64_t> done_ = 0;

@@ -33,6 +33,14 @@ bool WriteRunData(std::ostream& out, const TRun& run, const std::string& distrib
                   int lastIteration, bool withValues = true,
                   const std::function<bool(int)>& progress = {});
 
+// The text above in two parts, for writing it a piece at a time: the lines
+// up to the column names, then the lines of iterations first .. last (with
+// `progress` as above). WriteRunData is the head and rows 1 .. lastIteration.
+void WriteRunDataHead(std::ostream& out, const TRun& run, const std::string& distribution, char separator,
+                      bool withValues);
+bool WriteRunDataRows(std::ostream& out, const TRun& run, char separator, int first, int last, bool withValues,
+                      const std::function<bool(int)>& progress = {});
+
 // The length in bytes of that text with values, estimated from above, so a
 // caller can decide before writing whether it fits the clipboard.
 size_t RunDataSizeBound(const TRun& run, int lastIteration);

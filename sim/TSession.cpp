@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <sstream>
 
 #include "platform/AtomicFile.h"
@@ -103,13 +104,13 @@ TSession::TStep TSession::GoTo(int k) {
 void TSession::StartLongStep(int k) {
   stepTarget_ = k;
   stepState_ = state_;
-  stepJob_.Start([this](TBackgroundJob& job) {
-    const int first = run_.Generated();
-    for (int g = first; g < stepTarget_ && !job.CancelRequested(); g = run_.Generated()) {
-      const int target = stepTarget_;  // GoTo may move it meanwhile
-      run_.DrawRowsUpTo(std::min(g + TRun::RowBatch, target), stepState_);
-      job.SetProgress(run_.Generated() - first, target - first);
-    }
+  const int first = run_.Generated();
+  stepJob_.Start([this, first](TBackgroundJob& job) {
+    if (run_.Generated() >= stepTarget_) return true;
+    const int target = stepTarget_;  // GoTo may move it meanwhile
+    run_.DrawRowsUpTo(std::min(run_.Generated() + TRun::RowBatch, target), stepState_);
+    job.SetProgress(run_.Generated() - first, target - first);
+    return run_.Generated() >= stepTarget_;
   });
 }
 
@@ -136,7 +137,11 @@ void TSession::ShowWanted(TSessionReport& report) {
   wanted_ = run_.CurrentIter();
 }
 
-TSessionReport TSession::Poll() { return Complete(false); }
+TSessionReport TSession::Poll() {
+  stepJob_.Advance(SliceTime);
+  saveJob_.Advance(SliceTime);
+  return Complete(false);
+}
 
 TSessionReport TSession::Finish() { return Complete(true); }
 
@@ -156,7 +161,10 @@ TSessionReport TSession::Complete(bool wait) {
   if (saveJob_.Active() && (wait || saveJob_.Finished())) {
     saveJob_.Join();
     report.SaveFinished = true;
-    if (!saveError_.empty() && report.Error.empty()) report.Error = SaveErrorText(savePath_, saveError_);
+    if (saveError_.empty())
+      report.SavedPath = savePath_;
+    else if (report.Error.empty())
+      report.Error = SaveErrorText(savePath_, saveError_);
   }
   return report;
 }
@@ -185,31 +193,38 @@ std::string TSession::Save(const std::string& path, char separator) {
   const int last = run_.CurrentIter();
   savePath_ = path;
   saveError_.clear();
-  // The rows are drawn again from their start states and written in pieces.
-  auto work = [this, path, last, separator](TBackgroundJob& job) {
-    TAtomicFile file(path);
-    std::ostringstream piece;
-    bool written = file.Open();
-    const auto flush = [&] {
-      const std::string text = piece.str();
-      piece.str({});
-      written = written && file.Write(text);
-      return written;
-    };
-    const bool complete =
-        written && WriteRunData(piece, run_, DistListTexts[run_.Dist().DistType], separator, last, true, [&](int k) {
-          job.SetProgress(k, last);
-          return (piece.tellp() < SavePieceBytes || flush()) && !job.CancelRequested();
-        });
-    if (written && complete && flush() && file.Commit()) return;
-    if (!job.CancelRequested()) saveError_ = file.Error();
-    file.Discard();
+  // The rows are drawn again from their start states and written in pieces,
+  // one piece a slice; the file goes (unfinished, discarded) with the slice.
+  auto file = std::make_shared<TAtomicFile>(path);
+  auto piece = std::make_shared<std::ostringstream>();
+  auto next = std::make_shared<int>(0);  // the next row to write; 0: the head first
+  auto slice = [this, file, piece, next, last, separator](TBackgroundJob& job) {
+    if (*next == 0) {
+      if (!file->Open()) return Failed(*file, job);
+      WriteRunDataHead(*piece, run_, DistListTexts[run_.Dist().DistType], separator, true);
+      *next = 1;
+    }
+    WriteRunDataRows(*piece, run_, separator, *next, last, true, [&](int k) {
+      *next = k + 1;
+      return piece->tellp() < SavePieceBytes;
+    });
+    job.SetProgress(*next - 1, last);
+    const std::string text = piece->str();
+    piece->str({});
+    if (!file->Write(text)) return Failed(*file, job);
+    if (*next <= last) return false;
+    return file->Commit() || Failed(*file, job);
   };
   if (double(last) * run_.Observations() <= LongStepDraws) {
-    TBackgroundJob inPlace;
-    work(inPlace);
+    TBackgroundJob::RunAtOnce(slice);
     return saveError_.empty() ? std::string() : SaveErrorText(path, saveError_);
   }
-  saveJob_.Start(work);
+  saveJob_.Start(slice);
   return {};
+}
+
+bool TSession::Failed(TAtomicFile& file, const TBackgroundJob& job) {
+  if (!job.CancelRequested()) saveError_ = file.Error();
+  file.Discard();
+  return true;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <string>
 
+#include "platform/Threads.h"
 #include "sim/TBackgroundJob.h"
 #include "sim/TRun.h"
 #include "sim/TSettings.h"
@@ -12,15 +14,19 @@
 struct TSessionReport {
   bool StepFinished = false;  // a long step ended: the run shows Wanted() unless Error says why not
   bool SaveFinished = false;
+  std::string SavedPath;  // where a finished save wrote its file; empty when it failed
   std::string Error;  // the message of a failed step or save, empty when all went well
 };
 
 // The demonstration without a window: the settings in force, the run, the
 // random stream that every Reset continues, and the two pieces of long work
-// (drawing many rows, writing a large data file) on threads of their own.
+// (drawing many rows, writing a large data file) in the background
+// (TBackgroundJob: on threads of their own where the build has threads).
 // The owner's thread calls every method; while Busy() it polls Poll() to
 // finish what has ended. The run may be read (drawn) while a long step runs:
 // only rows beyond the one shown are being drawn.
+class TAtomicFile;
+
 class TSession {
  public:
   // A session without a run whose stream starts at `state`.
@@ -63,14 +69,20 @@ class TSession {
   // Unchanged when k is already shown or there is no run.
   TStep GoTo(int k);
 
-  // Random draws beyond which a step or save runs in the background.
-  static constexpr double LongStepDraws = 1e7;
+  // Random draws beyond which a step or save runs in the background: a tenth
+  // of a second or so. A page without threads draws a hundred times slower
+  // (its x87 arithmetic is software) and would not answer meanwhile.
+  static constexpr double LongStepDraws = HasThreads ? 1e7 : 1e5;
+  // Without threads, how long one Poll works on each job: the window polls
+  // every 50 ms, so it stays responsive.
+  static constexpr std::chrono::milliseconds SliceTime{35};
 
   bool Stepping() const { return stepJob_.Active(); }
   bool Saving() const { return saveJob_.Active(); }
   bool Busy() const { return Stepping() || Saving(); }
   // The share done of the running work, 0 .. 1 (0 when idle).
   double Progress() const;
+  // Without threads, first works on the running jobs for up to SliceTime each.
   // Finishes what has ended: a finished step counts its rows in and shows
   // Wanted(); a finished save reports its failure. Work still running is left
   // alone.
@@ -101,6 +113,9 @@ class TSession {
   // Shows Wanted() once its rows are drawn; reports a failure in `report`.
   void ShowWanted(TSessionReport& report);
   double DrawsToReach(int k) const;
+  // Ends a save that failed or was cancelled: keeps the failure's reason
+  // unless cancelled, drops the file. True, as the slice that ends the work.
+  bool Failed(TAtomicFile& file, const TBackgroundJob& job);
 
   TRunSettings settings_;
   TRun run_;

@@ -31,12 +31,14 @@ TLessonMenu::TLessonMenu(QMenu* file, QAction* before, TPreferences& prefs,
   file->insertSeparator(before);
   connect(OpenAction, &QAction::triggered, this, &TLessonMenu::OpenClick);
   connect(SaveAction, &QAction::triggered, this, &TLessonMenu::Save);
+  // A page's files are gone when it closes: nothing to reopen later.
+  RecentMenu->menuAction()->setVisible(FilesPersist);
   ShowRecent();
 }
 
 void TLessonMenu::OpenClick() {
-  const std::string path = AskOpenFileName("Open Lesson", LessonFilter);
-  if (!path.empty()) Open(QString::fromStdString(path));
+  ChooseFileToOpen("Open Lesson", LessonFilter,
+                   [this](const std::string& path) { Open(QString::fromStdString(path)); });
 }
 
 void TLessonMenu::Open(const QString& path) {
@@ -45,8 +47,10 @@ void TLessonMenu::Open(const QString& path) {
     ShowMessage(read.Problem, AppTitle);
     return;
   }
-  prefs_.RememberLesson(QDir::cleanPath(path));
-  ShowRecent();
+  if (FilesPersist) {
+    prefs_.RememberLesson(QDir::cleanPath(path));
+    ShowRecent();
+  }
   opened_(read.Lesson, path);
 }
 
@@ -59,8 +63,11 @@ void TLessonMenu::Save() {
     ShowMessage(error, AppTitle);
     return;
   }
-  prefs_.RememberLesson(QDir::cleanPath(QString::fromStdString(path)));
-  ShowRecent();
+  DeliverSavedFile(path);
+  if (FilesPersist) {
+    prefs_.RememberLesson(QDir::cleanPath(QString::fromStdString(path)));
+    ShowRecent();
+  }
 }
 
 void TLessonMenu::ShowRecent() {

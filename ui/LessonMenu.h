@@ -12,7 +12,8 @@ class QMenu;
 struct TPreferences;
 
 // The lesson entries of the File menu: Open Lesson..., Save Lesson... and
-// Recent Lessons (the last eight, kept in the preferences). A lesson that
+// Recent Lessons (the last eight, kept in the preferences; not in the browser,
+// whose files do not stay). A lesson that
 // cannot be opened or saved is reported in a message box naming the file;
 // nothing else changes then.
 class TLessonMenu : public QObject {

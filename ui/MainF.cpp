@@ -23,6 +23,7 @@
 #include "platform/EArithError.h"
 #include "platform/Random.h"
 #include "platform/TextConv.h"
+#include "sim/TRunExport.h"
 #include "lesson/LessonFile.h"
 #include "ui/AboutF.h"
 #include "ui/HowToF.h"
@@ -37,6 +38,7 @@
 #include "ui/ShapeMenu.h"
 #include "ui/WholeNumberF.h"
 #include "ui/WindowPlacement.h"
+#include "ui/widgets/Clipboard.h"
 #include "ui/widgets/FileDialog.h"
 #include "ui/widgets/MessageBox.h"
 #include "ui/widgets/TPanel.h"
@@ -152,6 +154,7 @@ TMainForm::TMainForm(QWidget* parent)
   connect(Bar->IterationSlider, &QSlider::sliderReleased, this, [this] {
     if (std::exchange(resumePlay_, false)) PlayPauseClick();
   });
+  if (!CanCopyImage()) RefuseCopyPicture();
   ShowRunControls(false);
   setMinimumSize(MinimumWidth, std::max(MinimumHeight, minimumSizeHint().height()));
   move(StartLeft, StartTop);
@@ -342,6 +345,7 @@ void TMainForm::ShowRunControls(bool ready) {
   for (QAction* action : {Actions.PlayPause, Actions.CopyData, Actions.SaveData, Actions.CopyPicture,
                           Actions.SavePicture, Lessons->SaveAction})
     action->setEnabled(ready);
+  if (copyPictureRefused_) Actions.CopyPicture->setEnabled(false);
 }
 
 void TMainForm::OnIterationChosen(int k) {
@@ -438,6 +442,7 @@ void TMainForm::ShowReport(const TSessionReport& report) {
     ShowRunAtWanted();
     RedrawStep();
   }
+  if (!report.SavedPath.empty()) DeliverSavedFile(report.SavedPath);
   if (!report.Error.empty()) {
     StopPlay();
     ShowMessage(report.Error, AppTitle);
@@ -453,23 +458,43 @@ void TMainForm::CancelClick() {
 
 void TMainForm::CopyDataClick() {
   if (!session_.Ready()) return;
-  QGuiApplication::clipboard()->setText(
-      QString::fromStdString(session_.DataText(DecimalSeparator(), MaxClipboardDataBytes)));
+  CopyText(QString::fromStdString(session_.DataText(DecimalSeparator(), MaxClipboardDataBytes)));
 }
 
 void TMainForm::SaveDataClick() {
   if (!session_.Ready() || session_.Saving()) return;
+  if (const size_t bound = RunDataSizeBound(session_.Run(), session_.Run().CurrentIter());
+      !FilesPersist && bound > MaxPageFileBytes) {
+    ShowMessage("In the browser Save Data writes at most " + std::to_string(MaxPageFileBytes >> 20) +
+                    " MB; the data up to this sample may take " + std::to_string((bound >> 20) + 1) +
+                    " MB. Save from an earlier sample, or Copy Data for the means alone.",
+                AppTitle);
+    return;
+  }
   const std::string path = AskSaveFileName("Save Data", "samplora-data.tsv", "Tab-separated text (*.tsv *.txt)");
   if (path.empty()) return;
   if (const std::string error = session_.Save(path, DecimalSeparator()); !error.empty())
     ShowMessage(error, AppTitle);
   else if (session_.Saving())
     ShowProgress();
+  else
+    DeliverSavedFile(path);
 }
 
 void TMainForm::CopyPictureClick() {
   if (!session_.Ready()) return;
-  QGuiApplication::clipboard()->setImage(View->ExportPicture());
+  CopyImage(View->ExportPicture(), [this](const std::string& reason) {
+    RefuseCopyPicture();
+    ShowMessage("The browser did not copy the picture (" + reason +
+                    "). Save Picture puts it among your downloads instead.",
+                AppTitle);
+  });
+}
+
+void TMainForm::RefuseCopyPicture() {
+  copyPictureRefused_ = true;
+  Actions.CopyPicture->setText(QStringLiteral("Copy Picture (the browser refuses: use Save Picture)"));
+  Actions.CopyPicture->setEnabled(false);
 }
 
 void TMainForm::SavePictureClick() {
@@ -482,7 +507,10 @@ void TMainForm::SavePictureClick() {
   const std::string error = View->ExportPicture().save(&buffer, "PNG")
                                 ? WriteFileAtomically(path, std::string_view(png.constData(), size_t(png.size())))
                                 : std::string("The picture could not be encoded as PNG.");
-  if (!error.empty()) ShowMessage(SaveErrorText(path, error), AppTitle);
+  if (!error.empty())
+    ShowMessage(SaveErrorText(path, error), AppTitle);
+  else
+    DeliverSavedFile(path);
 }
 
 void TMainForm::HowToUseClick() {

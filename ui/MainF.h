@@ -138,6 +138,8 @@ class TMainForm : public QWidget {
   void CopyDataClick();
   void SaveDataClick();
   void CopyPictureClick();
+  // The browser will not copy pictures: the menu entry says so, and stays off.
+  void RefuseCopyPicture();
   void SavePictureClick();
   void HowToUseClick();
   void AboutClick();
@@ -149,6 +151,7 @@ class TMainForm : public QWidget {
   QTimer* progressTimer_ = nullptr;
   TPreferences prefs_ = LoadPreferences();
   bool closed_ = false;
+  bool copyPictureRefused_ = false;
   bool resumePlay_ = false;  // Play paused while the user holds the slider
 };
 

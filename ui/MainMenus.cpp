@@ -32,6 +32,9 @@ TMainActions BuildMainMenus(QMenuBar* bar) {
   a.SavePicture = Entry(file, QStringLiteral("Save &Picture..."), {QKeySequence(Qt::CTRL | Qt::Key_S)});
   file->addSeparator();
   a.Exit = Entry(file, QStringLiteral("E&xit"));
+#ifdef Q_OS_WASM
+  a.Exit->setVisible(false);  // a page ends with its tab
+#endif
 
   QMenu* edit = a.Edit = bar->addMenu(QStringLiteral("&Edit"));
   a.CopyData = Entry(edit, QStringLiteral("Copy &Data"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)});

@@ -1,9 +1,7 @@
 #include "ui/PopulationMenu.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QMenu>
 
 #include <exception>
@@ -13,6 +11,7 @@
 #include "platform/TextConv.h"
 #include "prob/TPopulation.h"
 #include "sim/PopulationText.h"
+#include "ui/widgets/Clipboard.h"
 #include "ui/widgets/FileDialog.h"
 #include "ui/widgets/MessageBox.h"
 
@@ -45,8 +44,8 @@ bool TPopulationMenu::IsPopulationFile(const QString& path) {
 }
 
 void TPopulationMenu::OpenClick() {
-  const std::string path = AskOpenFileName("Open Population", PopulationFilter);
-  if (!path.empty()) Open(QString::fromStdString(path));
+  ChooseFileToOpen("Open Population", PopulationFilter,
+                   [this](const std::string& path) { Open(QString::fromStdString(path)); });
 }
 
 void TPopulationMenu::Open(const QString& path) {
@@ -59,13 +58,19 @@ void TPopulationMenu::Open(const QString& path) {
 }
 
 void TPopulationMenu::Paste() {
-  const QString text = QGuiApplication::clipboard()->text();
-  TPopulationRead read = ReadPopulationText(text.toStdString(), DecimalSeparator());
-  if (!read.Ok()) {
-    ShowMessage("Could not paste the population: " + read.Problem, AppTitle);
-    return;
-  }
-  HandOn(std::move(read.Values), QString::fromLatin1(PastedSource));
+  PasteText(
+      [this](const QString& text) {
+        TPopulationRead read = ReadPopulationText(text.toStdString(), DecimalSeparator());
+        if (!read.Ok()) {
+          ShowMessage("Could not paste the population: " + read.Problem, AppTitle);
+          return;
+        }
+        HandOn(std::move(read.Values), QString::fromLatin1(PastedSource));
+      },
+      [](const std::string& reason) {
+        ShowMessage("Could not paste the population: the browser did not give the clipboard (" + reason + ").",
+                    AppTitle);
+      });
 }
 
 void TPopulationMenu::HandOn(std::vector<double> values, const QString& source) {

@@ -368,3 +368,50 @@ TEST(CommandLineTest, AWriteThatFailsLateLeavesNoOutputAtAll) {
 }
 
 }  // namespace
+
+// A page's address reads as the command line: the same names, values and
+// messages; only files are out of a link's reach.
+TEST(CommandLineTest, AnAddressQueryReadsAsTheOptionsItNames) {
+  const TCommandLine link =
+      ParseAddressQuery("distribution=exponential&param=lambda=2.5&seed=12345&observations=30&&same-axis");
+  ASSERT_EQ(link.Action, TCommandAction::Window) << link.Problem;
+  EXPECT_TRUE(link.StartRun);
+  EXPECT_EQ(link.Lesson.Settings.Kind, dtExponential);
+  EXPECT_EQ(link.Lesson.Settings.Params[SlotLambda], 2.5);
+  EXPECT_EQ(link.Lesson.Settings.Seed, 12345u);
+  EXPECT_EQ(link.Lesson.Settings.Observations, 30);
+  EXPECT_TRUE(link.Lesson.Settings.Shape.SameAxis);
+
+  // Escapes as a browser writes them: %5E for '^' (and '+' for a space, below).
+  const TCommandLine escaped = ParseAddressQuery("distribution=Normal-Mixture&param=sigma1%5E2=4");
+  ASSERT_EQ(escaped.Action, TCommandAction::Window) << escaped.Problem;
+  EXPECT_EQ(escaped.Lesson.Settings.Kind, dtNormalMixture);
+  EXPECT_EQ(escaped.Lesson.Settings.Params[SlotSigma1Sq], 4);
+
+  const TCommandLine empty = ParseAddressQuery("");
+  EXPECT_EQ(empty.Action, TCommandAction::Window);
+  EXPECT_FALSE(empty.StartRun);
+
+  // A bad value gets the command line's own message.
+  const struct {
+    const char* query;
+    std::vector<std::string> args;
+  } same[] = {
+      {"observations=0", {"--observations", "0"}},
+      {"param=lambda=-1&distribution=exponential", {"--param", "lambda=-1", "--distribution", "exponential"}},
+      {"colour=red", {"--colour=red"}},
+      {"same-axis=1", {"--same-axis=1"}},
+      {"seed=", {"--seed="}},
+      {"seed=1+2%", {"--seed=1 2%"}},
+  };
+  for (const auto& c : same) {
+    const TCommandLine page = ParseAddressQuery(c.query);
+    EXPECT_EQ(page.Action, TCommandAction::Fail) << c.query;
+    EXPECT_EQ(page.Problem, ParseCommandLine(c.args).Problem) << c.query;
+  }
+  for (const char* file : {"population=heights.csv", "seed=1&export-data=-", "save-lesson=a.samplora"}) {
+    const TCommandLine page = ParseAddressQuery(file);
+    EXPECT_EQ(page.Action, TCommandAction::Fail) << file;
+    EXPECT_NE(page.Problem.find("a link cannot name a file"), std::string::npos) << page.Problem;
+  }
+}

@@ -1,16 +1,45 @@
 #include "ui/widgets/FileDialog.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include <utility>
 
+#ifdef Q_OS_WASM
+const bool FilesPersist = false;
+#else
+const bool FilesPersist = true;
+#endif
+
 namespace {
 
+#ifdef Q_OS_WASM
+// The page's files live in memory, in a folder that is the working folder,
+// so that messages name a file as the user knows it: by its name alone.
+void EnterPageFolder() {
+  static const bool entered = [] {
+    const QString folder = QStringLiteral("/samplora");
+    QDir().mkpath(folder);
+    return QDir::setCurrent(folder);
+  }();
+  (void)entered;
+}
+#endif
+
 std::string RealDialog(const std::string& caption, const std::string& suggested, const std::string& filter) {
+#ifdef Q_OS_WASM
+  // The browser asks where to keep the file, if at all, when it arrives.
+  (void)caption, (void)filter;
+  EnterPageFolder();
+  return QFileInfo(QString::fromStdString(suggested)).fileName().toStdString();
+#else
   return QFileDialog::getSaveFileName(QApplication::activeWindow(), QString::fromStdString(caption),
                                       QString::fromStdString(suggested), QString::fromStdString(filter))
       .toStdString();
+#endif
 }
 
 TSaveFileNameHandler& Handler() {
@@ -28,6 +57,40 @@ TSaveFileNameHandler SetSaveFileNameHandler(TSaveFileNameHandler handler) {
   TSaveFileNameHandler previous = std::move(Handler());
   Handler() = handler ? std::move(handler) : TSaveFileNameHandler(RealDialog);
   return previous;
+}
+
+void DeliverSavedFile(const std::string& path) {
+#ifdef Q_OS_WASM
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly)) return;
+  const QByteArray bytes = file.readAll();
+  file.close();
+  file.remove();
+  QFileDialog::saveFileContent(bytes, QFileInfo(file).fileName());
+#else
+  (void)path;
+#endif
+}
+
+void ChooseFileToOpen(const std::string& caption, const std::string& filter,
+                      std::function<void(const std::string& path)> chosen) {
+#ifdef Q_OS_WASM
+  (void)caption;
+  EnterPageFolder();
+  QFileDialog::getOpenFileContent(QString::fromStdString(filter),
+                                  [chosen = std::move(chosen)](const QString& name, const QByteArray& bytes) {
+                                    if (name.isEmpty()) return;  // cancelled
+                                    const QString copy = QFileInfo(name).fileName();
+                                    QFile file(copy);
+                                    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(bytes);
+                                    file.close();
+                                    chosen(copy.toStdString());
+                                    QFile::remove(copy);
+                                  });
+#else
+  const std::string path = AskOpenFileName(caption, filter);
+  if (!path.empty()) chosen(path);
+#endif
 }
 
 namespace {
