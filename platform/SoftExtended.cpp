@@ -468,26 +468,15 @@ bool TSoftExtended::LessGeneral(TSoftExtended a, TSoftExtended b) {
 
 uint64_t TSoftExtended::RootStart(uint64_t t) { return RootStarts[(t >> 56) - 64]; }
 
-TSoftExtended FDiv(TSoftExtended a, TSoftExtended b) {
-  if (b == TSoftExtended()) {
-    Throw(a == TSoftExtended() || a.IsNaN() ? EArithError::TKind::InvalidOp : EArithError::TKind::ZeroDivide);
-  }
-  return Checked(a / b);
+void SoftExtendedFailure::NotFinite(TSoftExtended r) {
+  Throw(r.IsNaN() ? EArithError::TKind::InvalidOp : EArithError::TKind::Overflow);
 }
 
-TSoftExtended FSqrt(TSoftExtended x) {
-  if (!(x >= TSoftExtended())) Throw(EArithError::TKind::InvalidOp);
-  TSoftExtended::TFlags ignored;
-  return Checked(TSoftExtended::Sqrt(x, ignored));
+void SoftExtendedFailure::DivisionByZero(TSoftExtended a) {
+  Throw(a == TSoftExtended() || a.IsNaN() ? EArithError::TKind::InvalidOp : EArithError::TKind::ZeroDivide);
 }
 
-double FStore(TSoftExtended x) {
-  const double d = x.ToDouble();
-  if ((BitCast<uint64_t>(d) & DoubleExponentBits) == DoubleExponentBits) {
-    Throw(x.IsNaN() ? EArithError::TKind::InvalidOp : EArithError::TKind::Overflow);
-  }
-  return d;
-}
+void SoftExtendedFailure::InvalidOperand() { Throw(EArithError::TKind::InvalidOp); }
 
 int64_t FTrunc(TSoftExtended x) {
   TSoftExtended::TFlags flags;

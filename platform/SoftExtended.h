@@ -302,7 +302,7 @@ class TSoftExtended {
   }
 
   // a + b with b's sign taken from bSignExponent (flipped for a - b).
-  static bool FastAdd(TSoftExtended a, uint16_t bSignExponent, TSoftExtended b, TSoftExtended& result) {
+  [[gnu::always_inline]] static bool FastAdd(TSoftExtended a, uint16_t bSignExponent, TSoftExtended b, TSoftExtended& result) {
     if (!a.IsNormalOrZero() || !b.IsNormalOrZero()) return false;
     bool an = a.SignBit(), bn = (bSignExponent & SignMask) != 0;
     unsigned ea = a.Exponent(), eb = b.Exponent();
@@ -374,7 +374,7 @@ class TSoftExtended {
     return true;
   }
 
-  static bool FastMul(TSoftExtended a, TSoftExtended b, TSoftExtended& result) {
+  [[gnu::always_inline]] static bool FastMul(TSoftExtended a, TSoftExtended b, TSoftExtended& result) {
     const bool negative = a.SignBit() != b.SignBit();
     if (!a.IsNormal() || !b.IsNormal()) {
       if ((a.IsZero() && b.IsNormalOrZero()) || (b.IsZero() && a.IsNormal())) {
@@ -401,7 +401,7 @@ class TSoftExtended {
     return true;
   }
 
-  static bool FastDiv(TSoftExtended a, TSoftExtended b, TSoftExtended& result) {
+  [[gnu::always_inline]] static bool FastDiv(TSoftExtended a, TSoftExtended b, TSoftExtended& result) {
     if (!b.IsNormal()) return false;
     const bool negative = a.SignBit() != b.SignBit();
     if (!a.IsNormal()) {
@@ -437,7 +437,7 @@ class TSoftExtended {
   // falls below floor(sqrt(n)) and leaves it at most two units too large,
   // taken off by exact squares. The remainder decides the rounding (a
   // 65-bit root is never a midpoint, and never carries out of 64 bits).
-  static bool FastSqrt(TSoftExtended x, TSoftExtended& result) {
+  [[gnu::always_inline]] static bool FastSqrt(TSoftExtended x, TSoftExtended& result) {
     if (!x.IsNormal() || x.SignBit()) {
       if (!x.IsZero()) return false;
       result = x;  // sqrt(+-0) = +-0
@@ -478,7 +478,7 @@ class TSoftExtended {
   // factor 1 + 2^-7: ceil(sqrt((i + 1) * 2^56)) for t's top byte i.
   static uint64_t RootStart(uint64_t t);
 
-  static bool FastFromDouble(double x, TSoftExtended& result) {
+  [[gnu::always_inline]] static bool FastFromDouble(double x, TSoftExtended& result) {
     const uint64_t bits = __builtin_bit_cast(uint64_t, x);
     const unsigned e = static_cast<unsigned>(bits >> 52) & 0x7FF;
     const bool negative = (bits >> 63) != 0;
@@ -494,7 +494,7 @@ class TSoftExtended {
   }
 
   // A normal x whose double is normal: 11 bits rounded off, ties to even.
-  bool FastToDouble(double& result) const {
+  [[gnu::always_inline]] bool FastToDouble(double& result) const {
     if (!IsNormal()) {
       if (!IsZero()) return false;
       result = __builtin_bit_cast(double, SignBit() ? uint64_t{1} << 63 : uint64_t{0});
@@ -554,16 +554,41 @@ class TSoftExtended {
 // Checked arithmetic on the software type, failing as FloatMath.h's does on
 // long double (the same conditions, the same kinds of EArithError).
 
+// Inline, so that the fast paths reach into them; the throwing is out of line.
+namespace SoftExtendedFailure {
+// InvalidOp for a NaN, Overflow for an infinity.
+[[noreturn]] void NotFinite(TSoftExtended r);
+// InvalidOp for 0 / 0 or NaN / 0, ZeroDivide for any other a / 0.
+[[noreturn]] void DivisionByZero(TSoftExtended a);
+[[noreturn]] void InvalidOperand();
+}  // namespace SoftExtendedFailure
+
 // a / b. Throws ZeroDivide for x / 0 with x != 0 and not NaN, InvalidOp for
 // 0 / 0 or NaN / 0, InvalidOp for a NaN quotient, Overflow for an infinite one.
-TSoftExtended FDiv(TSoftExtended a, TSoftExtended b);
+inline TSoftExtended FDiv(TSoftExtended a, TSoftExtended b) {
+  if (b == TSoftExtended()) SoftExtendedFailure::DivisionByZero(a);
+  const TSoftExtended r = a / b;
+  if (!r.IsFinite()) SoftExtendedFailure::NotFinite(r);
+  return r;
+}
 
 // Square root. Throws InvalidOp below 0 or for NaN, Overflow for +inf.
-TSoftExtended FSqrt(TSoftExtended x);
+inline TSoftExtended FSqrt(TSoftExtended x) {
+  if (!(x >= TSoftExtended())) SoftExtendedFailure::InvalidOperand();
+  TSoftExtended::TFlags ignored;
+  const TSoftExtended r = TSoftExtended::Sqrt(x, ignored);
+  if (!r.IsFinite()) SoftExtendedFailure::NotFinite(r);
+  return r;
+}
 
 // x rounded to double. Throws Overflow when x lies beyond the double range,
 // InvalidOp when x is NaN.
-double FStore(TSoftExtended x);
+inline double FStore(TSoftExtended x) {
+  const double d = x.ToDouble();
+  constexpr uint64_t ExponentBits = uint64_t{0x7FF} << 52;
+  if ((__builtin_bit_cast(uint64_t, d) & ExponentBits) == ExponentBits) SoftExtendedFailure::NotFinite(x);
+  return d;
+}
 
 // x cut toward zero into a 64-bit integer. Throws InvalidOp outside the range.
 int64_t FTrunc(TSoftExtended x);
