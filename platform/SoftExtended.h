@@ -127,19 +127,19 @@ class TSoftExtended {
   int64_t ToInt64(TFlags& flags) const;
 
   // a + b, a - b, a * b, a / b rounded to nearest even.
-  static TSoftExtended Add(TSoftExtended a, TSoftExtended b, TFlags& flags) {
+  [[gnu::always_inline]] static TSoftExtended Add(TSoftExtended a, TSoftExtended b, TFlags& flags) {
     TSoftExtended r;
     return FastAdd(a, b.signExponent_, b, r) ? r : AddGeneral(a, b, flags);
   }
-  static TSoftExtended Sub(TSoftExtended a, TSoftExtended b, TFlags& flags) {
+  [[gnu::always_inline]] static TSoftExtended Sub(TSoftExtended a, TSoftExtended b, TFlags& flags) {
     TSoftExtended r;
     return FastAdd(a, static_cast<uint16_t>(b.signExponent_ ^ SignMask), b, r) ? r : SubGeneral(a, b, flags);
   }
-  static TSoftExtended Mul(TSoftExtended a, TSoftExtended b, TFlags& flags) {
+  [[gnu::always_inline]] static TSoftExtended Mul(TSoftExtended a, TSoftExtended b, TFlags& flags) {
     TSoftExtended r;
     return FastMul(a, b, r) ? r : MulGeneral(a, b, flags);
   }
-  static TSoftExtended Div(TSoftExtended a, TSoftExtended b, TFlags& flags) {
+  [[gnu::always_inline]] static TSoftExtended Div(TSoftExtended a, TSoftExtended b, TFlags& flags) {
     TSoftExtended r;
     return FastDiv(a, b, r) ? r : DivGeneral(a, b, flags);
   }
@@ -174,19 +174,19 @@ class TSoftExtended {
   }
 
   // The four operations without flags, as masked x87 arithmetic.
-  friend TSoftExtended operator+(TSoftExtended a, TSoftExtended b) {
+  [[gnu::always_inline]] friend TSoftExtended operator+(TSoftExtended a, TSoftExtended b) {
     TFlags ignored;
     return Add(a, b, ignored);
   }
-  friend TSoftExtended operator-(TSoftExtended a, TSoftExtended b) {
+  [[gnu::always_inline]] friend TSoftExtended operator-(TSoftExtended a, TSoftExtended b) {
     TFlags ignored;
     return Sub(a, b, ignored);
   }
-  friend TSoftExtended operator*(TSoftExtended a, TSoftExtended b) {
+  [[gnu::always_inline]] friend TSoftExtended operator*(TSoftExtended a, TSoftExtended b) {
     TFlags ignored;
     return Mul(a, b, ignored);
   }
-  friend TSoftExtended operator/(TSoftExtended a, TSoftExtended b) {
+  [[gnu::always_inline]] friend TSoftExtended operator/(TSoftExtended a, TSoftExtended b) {
     TFlags ignored;
     return Div(a, b, ignored);
   }
