@@ -67,6 +67,35 @@ void BM_Unary(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(v.size()));
 }
 
+// Conversions both ways and a comparison, as formulas mix doubles in.
+template <class T>
+void BM_ToDouble(benchmark::State& state) {
+  const std::vector<T>& v = Values<T>();
+  for (auto _ : state) {
+    for (const T& x : v) benchmark::DoNotOptimize(static_cast<double>(x));
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(v.size()));
+}
+
+template <class T>
+void BM_FromDouble(benchmark::State& state) {
+  std::vector<double> d;
+  for (const TSoftExtended& x : Values<TSoftExtended>()) d.push_back(static_cast<double>(x));
+  for (auto _ : state) {
+    for (double x : d) benchmark::DoNotOptimize(static_cast<T>(x));
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(d.size()));
+}
+
+template <class T>
+void BM_Less(benchmark::State& state) {
+  const std::vector<T>& v = Values<T>();
+  for (auto _ : state) {
+    for (size_t i = 0; i + 1 < v.size(); ++i) benchmark::DoNotOptimize(v[i] < v[i + 1]);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(v.size() - 1));
+}
+
 TSoftExtended SoftAdd(TSoftExtended a, TSoftExtended b) { return a + b; }
 TSoftExtended SoftMul(TSoftExtended a, TSoftExtended b) { return a * b; }
 TSoftExtended SoftDiv(TSoftExtended a, TSoftExtended b) { return a / b; }
@@ -87,5 +116,11 @@ BENCHMARK(BM_Binary<TSoftExtended, SoftDiv>)->Name("SoftExtendedDiv");
 BENCHMARK(BM_Binary<long double, NativeDiv>)->Name("LongDoubleDiv");
 BENCHMARK(BM_Unary<TSoftExtended, SoftSqrt>)->Name("SoftExtendedSqrt");
 BENCHMARK(BM_Unary<long double, NativeSqrt>)->Name("LongDoubleSqrt");
+BENCHMARK(BM_ToDouble<TSoftExtended>)->Name("SoftExtendedToDouble");
+BENCHMARK(BM_ToDouble<long double>)->Name("LongDoubleToDouble");
+BENCHMARK(BM_FromDouble<TSoftExtended>)->Name("SoftExtendedFromDouble");
+BENCHMARK(BM_FromDouble<long double>)->Name("LongDoubleFromDouble");
+BENCHMARK(BM_Less<TSoftExtended>)->Name("SoftExtendedLess");
+BENCHMARK(BM_Less<long double>)->Name("LongDoubleLess");
 
 }  // namespace

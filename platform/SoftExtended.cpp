@@ -293,7 +293,7 @@ u128 MagnitudeKey(TSoftExtended x) {
 
 }  // namespace
 
-TSoftExtended TSoftExtended::FromDouble(double x, TFlags& flags) {
+TSoftExtended TSoftExtended::FromDoubleGeneral(double x, TFlags& flags) {
   const auto bits = BitCast<uint64_t>(x);
   const bool negative = (bits >> 63) != 0;
   const int e = static_cast<int>((bits >> 52) & 0x7FF);
@@ -308,24 +308,7 @@ TSoftExtended TSoftExtended::FromDouble(double x, TFlags& flags) {
   return Signed(negative, static_cast<uint16_t>(e - Double.bias + Bias), (IntegerBit | (fraction << 11)));
 }
 
-TSoftExtended TSoftExtended::FromDouble(double x) {
-  TFlags ignored;
-  return FromDouble(x, ignored);
-}
-
-TSoftExtended TSoftExtended::FromInt64(int64_t x) {
-  TFlags ignored;  // exact: nothing to raise
-  const bool negative = x < 0;
-  const uint64_t magnitude = negative ? uint64_t{0} - static_cast<uint64_t>(x) : static_cast<uint64_t>(x);
-  return Pack(negative, magnitude, 0, ignored);
-}
-
-TSoftExtended TSoftExtended::FromUint64(uint64_t x) {
-  TFlags ignored;  // exact: nothing to raise
-  return Pack(false, x, 0, ignored);
-}
-
-double TSoftExtended::ToDouble(TFlags& flags) const {
+double TSoftExtended::ToDoubleGeneral(TFlags& flags) const {
   const TUnpacked u = Unpack(*this);
   const uint64_t sign = u.negative ? uint64_t{1} << 63 : 0;
   constexpr uint64_t FractionMask = (uint64_t{1} << 52) - 1;
@@ -355,11 +338,6 @@ double TSoftExtended::ToDouble(TFlags& flags) const {
   return BitCast<double>(sign | (static_cast<uint64_t>(e) << 52) | (r.sig & FractionMask));
 }
 
-double TSoftExtended::ToDouble() const {
-  TFlags ignored;
-  return ToDouble(ignored);
-}
-
 int64_t TSoftExtended::ToInt64(TFlags& flags) const {
   const TUnpacked u = Unpack(*this);
   if (u.cls == TClass::Zero) return 0;
@@ -376,7 +354,7 @@ int64_t TSoftExtended::ToInt64(TFlags& flags) const {
   return INT64_MIN;
 }
 
-TSoftExtended TSoftExtended::Add(TSoftExtended a, TSoftExtended b, TFlags& flags) {
+TSoftExtended TSoftExtended::AddGeneral(TSoftExtended a, TSoftExtended b, TFlags& flags) {
   const TUnpacked ua = Unpack(a);
   const TUnpacked ub = Unpack(b);
   if (ua.cls == TClass::Unsupported || ub.cls == TClass::Unsupported) return Invalid(flags);
@@ -384,7 +362,7 @@ TSoftExtended TSoftExtended::Add(TSoftExtended a, TSoftExtended b, TFlags& flags
   return AddNumbers(ua, ub, flags);
 }
 
-TSoftExtended TSoftExtended::Sub(TSoftExtended a, TSoftExtended b, TFlags& flags) {
+TSoftExtended TSoftExtended::SubGeneral(TSoftExtended a, TSoftExtended b, TFlags& flags) {
   const TUnpacked ua = Unpack(a);
   TUnpacked ub = Unpack(b);
   if (ua.cls == TClass::Unsupported || ub.cls == TClass::Unsupported) return Invalid(flags);
@@ -394,7 +372,7 @@ TSoftExtended TSoftExtended::Sub(TSoftExtended a, TSoftExtended b, TFlags& flags
   return AddNumbers(ua, ub, flags);
 }
 
-TSoftExtended TSoftExtended::Mul(TSoftExtended a, TSoftExtended b, TFlags& flags) {
+TSoftExtended TSoftExtended::MulGeneral(TSoftExtended a, TSoftExtended b, TFlags& flags) {
   const TUnpacked ua = Unpack(a);
   const TUnpacked ub = Unpack(b);
   if (ua.cls == TClass::Unsupported || ub.cls == TClass::Unsupported) return Invalid(flags);
@@ -408,7 +386,7 @@ TSoftExtended TSoftExtended::Mul(TSoftExtended a, TSoftExtended b, TFlags& flags
   return Pack(negative, u128{ua.mant} * ub.mant, ua.unitExp + ub.unitExp, flags);
 }
 
-TSoftExtended TSoftExtended::Div(TSoftExtended a, TSoftExtended b, TFlags& flags) {
+TSoftExtended TSoftExtended::DivGeneral(TSoftExtended a, TSoftExtended b, TFlags& flags) {
   TUnpacked ua = Unpack(a);
   TUnpacked ub = Unpack(b);
   if (ua.cls == TClass::Unsupported || ub.cls == TClass::Unsupported) return Invalid(flags);
@@ -441,7 +419,7 @@ TSoftExtended TSoftExtended::Div(TSoftExtended a, TSoftExtended b, TFlags& flags
   return Pack(negative, q, ua.unitExp - ub.unitExp - 64 - 2, flags);
 }
 
-TSoftExtended TSoftExtended::Sqrt(TSoftExtended x, TFlags& flags) {
+TSoftExtended TSoftExtended::SqrtGeneral(TSoftExtended x, TFlags& flags) {
   TUnpacked u = Unpack(x);
   switch (u.cls) {
     case TClass::Unsupported:
@@ -472,34 +450,14 @@ TSoftExtended TSoftExtended::Floor(TFlags& flags) const { return RoundToWhole(*t
 TSoftExtended TSoftExtended::Trunc(TFlags& flags) const { return RoundToWhole(*this, TWhole::Trunc, flags); }
 TSoftExtended TSoftExtended::RoundEven(TFlags& flags) const { return RoundToWhole(*this, TWhole::Nearest, flags); }
 
-TSoftExtended operator+(TSoftExtended a, TSoftExtended b) {
-  TSoftExtended::TFlags ignored;
-  return TSoftExtended::Add(a, b, ignored);
-}
-
-TSoftExtended operator-(TSoftExtended a, TSoftExtended b) {
-  TSoftExtended::TFlags ignored;
-  return TSoftExtended::Sub(a, b, ignored);
-}
-
-TSoftExtended operator*(TSoftExtended a, TSoftExtended b) {
-  TSoftExtended::TFlags ignored;
-  return TSoftExtended::Mul(a, b, ignored);
-}
-
-TSoftExtended operator/(TSoftExtended a, TSoftExtended b) {
-  TSoftExtended::TFlags ignored;
-  return TSoftExtended::Div(a, b, ignored);
-}
-
-bool operator==(TSoftExtended a, TSoftExtended b) {
+bool TSoftExtended::EqualGeneral(TSoftExtended a, TSoftExtended b) {
   if (a.IsNaN() || b.IsNaN()) return false;
   const u128 ka = MagnitudeKey(a);
   const u128 kb = MagnitudeKey(b);
   return ka == kb && (ka == 0 || a.SignBit() == b.SignBit());
 }
 
-bool operator<(TSoftExtended a, TSoftExtended b) {
+bool TSoftExtended::LessGeneral(TSoftExtended a, TSoftExtended b) {
   if (a.IsNaN() || b.IsNaN()) return false;
   const u128 ka = MagnitudeKey(a);
   const u128 kb = MagnitudeKey(b);
@@ -508,33 +466,17 @@ bool operator<(TSoftExtended a, TSoftExtended b) {
   return a.SignBit() ? kb < ka : ka < kb;
 }
 
-bool TSoftExtended::IsNaN() const {
-  const TClass c = Unpack(*this).cls;
-  return IsNaNClass(c) || c == TClass::Unsupported;
+uint64_t TSoftExtended::RootStart(uint64_t t) { return RootStarts[(t >> 56) - 64]; }
+
+void SoftExtendedFailure::NotFinite(TSoftExtended r) {
+  Throw(r.IsNaN() ? EArithError::TKind::InvalidOp : EArithError::TKind::Overflow);
 }
 
-bool TSoftExtended::IsInf() const { return Unpack(*this).cls == TClass::Infinite; }
-
-TSoftExtended FDiv(TSoftExtended a, TSoftExtended b) {
-  if (b == TSoftExtended()) {
-    Throw(a == TSoftExtended() || a.IsNaN() ? EArithError::TKind::InvalidOp : EArithError::TKind::ZeroDivide);
-  }
-  return Checked(a / b);
+void SoftExtendedFailure::DivisionByZero(TSoftExtended a) {
+  Throw(a == TSoftExtended() || a.IsNaN() ? EArithError::TKind::InvalidOp : EArithError::TKind::ZeroDivide);
 }
 
-TSoftExtended FSqrt(TSoftExtended x) {
-  if (!(x >= TSoftExtended())) Throw(EArithError::TKind::InvalidOp);
-  TSoftExtended::TFlags ignored;
-  return Checked(TSoftExtended::Sqrt(x, ignored));
-}
-
-double FStore(TSoftExtended x) {
-  const double d = x.ToDouble();
-  if ((BitCast<uint64_t>(d) & DoubleExponentBits) == DoubleExponentBits) {
-    Throw(x.IsNaN() ? EArithError::TKind::InvalidOp : EArithError::TKind::Overflow);
-  }
-  return d;
-}
+void SoftExtendedFailure::InvalidOperand() { Throw(EArithError::TKind::InvalidOp); }
 
 int64_t FTrunc(TSoftExtended x) {
   TSoftExtended::TFlags flags;

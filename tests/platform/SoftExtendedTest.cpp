@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <iomanip>
 #include <limits>
 #include <random>
@@ -128,6 +129,37 @@ TResult Soft(TOp op, TSoft a, TSoft b) {
       return {0, static_cast<uint64_t>(ComparisonBits(a, b)), 0};
   }
   return {};
+}
+
+// The same operations by the general code alone, the reference the inline
+// fast paths must agree with where no x87 can check them.
+TResult General(TOp op, TSoft a, TSoft b) {
+  TFlags f;
+  const auto extended = [&f](TSoft x) { return Extended(x, FlagBits(f)); };
+  switch (op) {
+    case TOp::Add:
+      return extended(TSoft::AddGeneral(a, b, f));
+    case TOp::Sub:
+      return extended(TSoft::SubGeneral(a, b, f));
+    case TOp::Mul:
+      return extended(TSoft::MulGeneral(a, b, f));
+    case TOp::Div:
+      return extended(TSoft::DivGeneral(a, b, f));
+    case TOp::Sqrt:
+      return extended(TSoft::SqrtGeneral(a, f));
+    case TOp::ToDouble: {
+      const double d = a.ToDoubleGeneral(f);
+      return {0, BitCast<uint64_t>(d), FlagBits(f)};
+    }
+    case TOp::FromDouble:
+      return extended(TSoft::FromDoubleGeneral(BitCast<double>(a.Significand()), f));
+    case TOp::Compare: {
+      const bool eq = TSoft::EqualGeneral(a, b), lt = TSoft::LessGeneral(a, b), gt = TSoft::LessGeneral(b, a);
+      return {0, static_cast<uint64_t>(eq | !eq << 1 | lt << 2 | (lt || eq) << 3 | gt << 4 | (gt || eq) << 5), 0};
+    }
+    default:  // no fast path
+      return Soft(op, a, b);
+  }
 }
 
 // Operands with names.
@@ -344,14 +376,16 @@ bool IsNaNOperand(TSoft x) { return (x.SignExponent() & 0x7FFF) == 0x7FFF && (x.
 class TDifferential {
  public:
   TDifferential() { EXPECT_TRUE(HasExtendedPrecision()) << "the x87 must round to 64 bits"; }
+  // Against another reference, such as the general code.
+  TDifferential(TResult (*reference)(TOp, TSoft, TSoft), const char* name) : reference_(reference), name_(name) {}
 
   void Check(TOp op, TSoft a, TSoft b = TSoft()) {
     ++count_;
     const TResult soft = Soft(op, a, b);
-    const TResult x87 = X87(op, a, b);
+    const TResult x87 = reference_(op, a, b);
     if (soft == x87 || SignOfNaNTieOpen(op, a, b, soft, x87)) return;
     if (++failures_ <= MaxReported) {
-      ADD_FAILURE() << OpName(op) << Hex(a) << Hex(b) << ": soft" << Hex(soft) << ", x87" << Hex(x87);
+      ADD_FAILURE() << OpName(op) << Hex(a) << Hex(b) << ": soft" << Hex(soft) << ", " << name_ << Hex(x87);
     }
   }
 
@@ -366,6 +400,8 @@ class TDifferential {
   }
 
   static constexpr int MaxReported = 20;
+  TResult (*reference_)(TOp, TSoft, TSoft) = X87;
+  const char* name_ = "x87";
   long count_ = 0;
   int failures_ = 0;
 };
@@ -608,6 +644,135 @@ TEST(SoftExtendedTest, RandomOperandsGiveTheX87sResultsAndFlags) {
     }
   }
   RecordProperty("operations", std::to_string(diff.Count()));
+}
+
+// The inline fast paths against the general code, on every platform (under
+// node too, where no x87 checks them): the random operands above, fewer rounds.
+TEST(SoftExtendedTest, FastPathsAgreeWithTheGeneralCode) {
+  constexpr TOp Ops[] = {TOp::Add, TOp::Sub, TOp::Mul, TOp::Div, TOp::Sqrt, TOp::ToDouble, TOp::FromDouble, TOp::Compare};
+  const std::vector<TSoft> specials = SpecialOperands();
+  TOperands src(5150);
+  TDifferential diff(General, "general");
+  for (TSoft a : specials) {
+    for (TOp op : Ops) {
+      for (TSoft b : specials) diff.Check(op, a, b);
+    }
+  }
+  for (long i = 0; i < RandomRounds / 4; ++i) {
+    for (TOp op : Ops) {
+      if (op == TOp::Add || op == TOp::Sub || op == TOp::Mul || op == TOp::Div || op == TOp::Compare) {
+        const auto [a, b] = BinaryOperands(op, src, specials);
+        diff.Check(op, a, b);
+      } else {
+        diff.Check(op, UnaryOperand(op, src, specials));
+      }
+    }
+  }
+}
+
+// Operands where the fast paths end or take their rarer branches, each
+// family checked against the x87 where there is one and against the general
+// code everywhere.
+TEST(SoftExtendedTest, EdgesOfTheFastPathsGiveTheX87sResults) {
+  TOperands src(314159);
+  const auto sig = [](TSoft x, uint64_t significand) {
+    return TSoft::FromBits(x.SignExponent(), significand);
+  };
+  const auto exponent = [](TSoft x, int e) {
+    return TSoft::FromBits(static_cast<uint16_t>((x.SignExponent() & 0x8000) | std::clamp(e, 0, MaxFiniteExponent)),
+                           x.Significand());
+  };
+  // A significand near one of the extremes: 2^63 (a power of two), 2^64 - 1.
+  const auto extremeSignificand = [&src]() {
+    const uint64_t off = src.Bits() >> (1 + src.Below(63));
+    return src.Coin() ? IntegerBit | (src.Coin() ? off : uint64_t(src.Below(4))) : ~(src.Coin() ? off : uint64_t(src.Below(4)));
+  };
+  const auto plusMinus = [&src]() { return src.Coin() ? TOp::Add : TOp::Sub; };
+  const struct {
+    const char* name;
+    std::function<void(TDifferential&)> run;
+  } families[] = {
+      {"sums of exponents 62 to 130 apart, powers of two and halves among them",
+       [&](TDifferential& d) {
+         constexpr int Gaps[] = {1, 2, 62, 63, 64, 65, 66, 126, 127, 128, 129};
+         const int gap = src.Coin() ? Gaps[src.Below(std::size(Gaps))] : src.Near(96, 34);
+         const TSoft a = src.Number(src.AnyExponent());
+         TSoft b = exponent(src.Number(0, src.Coin()), (a.SignExponent() & 0x7FFF) - gap);
+         b = sig(b, src.Coin() ? IntegerBit | (uint64_t(src.Below(2)) << (src.Coin() ? 0 : src.Below(64))) : IntegerBit | src.Bits());
+         const TSoft a2 = src.Coin() ? sig(a, extremeSignificand()) : a;
+         d.Check(plusMinus(), a2, b);
+         d.Check(plusMinus(), b, a2);
+       }},
+      {"differences that cancel, down into the subnormals",
+       [&](TDifferential& d) {
+         const int e = src.Coin() ? src.Near(1, 70) : src.AnyExponent();
+         const TSoft a = src.Number(e);
+         uint64_t m = a.Significand();
+         switch (src.Below(3)) {
+           case 0: m += static_cast<uint64_t>(src.Near(0, 2)); break;
+           case 1: m ^= src.Bits() >> src.Below(64); break;
+           default: m = src.Bits() | IntegerBit; break;
+         }
+         const TSoft b = exponent(sig(a, m | IntegerBit), e + src.Near(0, 1));
+         d.Check(TOp::Sub, a, b);
+         d.Check(TOp::Add, a, -b);
+       }},
+      {"sums at the top of the range",
+       [&](TDifferential& d) {
+         const bool negative = src.Coin();
+         const TSoft a = sig(src.Number(MaxFiniteExponent - src.Below(2), negative), extremeSignificand());
+         const TSoft b = sig(src.Number(MaxFiniteExponent - src.Below(66), negative), extremeSignificand());
+         d.Check(TOp::Add, a, b);
+         d.Check(TOp::Sub, a, -b);
+       }},
+      {"products and quotients of extreme significands, results at both ends of the range",
+       [&](TDifferential& d) {
+         const int target = src.Coin() ? src.Near(1, 2) : src.Near(MaxFiniteExponent, 2);
+         const int ea = src.AnyExponent();
+         const TSoft a = sig(src.Number(ea), extremeSignificand());
+         const TSoft m = sig(src.Number(std::clamp(target + Bias - ea, 1, MaxFiniteExponent)), extremeSignificand());
+         const TSoft q = sig(src.Number(std::clamp(ea - target + Bias, 1, MaxFiniteExponent)), extremeSignificand());
+         d.Check(TOp::Mul, a, m);
+         d.Check(TOp::Div, a, q);
+       }},
+      {"quotients whose digits are estimated too large: dividend and divisor close",
+       [&](TDifferential& d) {
+         const uint64_t mb = src.Coin() ? extremeSignificand() : IntegerBit | src.Bits();
+         const uint64_t near = mb + static_cast<uint64_t>(src.Near(0, 3)) + (src.Coin() ? 0 : src.Bits() >> src.Below(64));
+         const uint64_t ma = (near & IntegerBit) ? near : mb;
+         const int ea = src.Near(Bias, 40);
+         d.Check(TOp::Div, TSoft::FromBits(static_cast<uint16_t>(ea), ma), TSoft::FromBits(static_cast<uint16_t>(src.Near(Bias, 40)), mb));
+         d.Check(TOp::Div, TSoft::FromBits(static_cast<uint16_t>(ea), ~uint64_t(src.Below(8))),
+                 TSoft::FromBits(static_cast<uint16_t>(Bias), IntegerBit | (src.Bits() >> src.Below(64))));
+       }},
+      {"roots of extreme significands, both parities of the exponent",
+       [&](TDifferential& d) { d.Check(TOp::Sqrt, TSoft::FromBits(static_cast<uint16_t>(1 + src.Below(MaxFiniteExponent)), extremeSignificand())); }},
+      {"doubles at their normal range's ends and ties",
+       [&](TDifferential& d) {
+         const int e = src.Coin() ? src.Near(Bias - 1022, 2) : src.Near(Bias + 1023, 1);
+         uint64_t m = src.Coin() ? extremeSignificand() : IntegerBit | src.Bits();
+         if (src.Coin()) m = (m & ~uint64_t{0x7FF}) + 0x400 + static_cast<uint64_t>(src.Near(0, 1));  // at a tie
+         d.Check(TOp::ToDouble, TSoft::FromBits(static_cast<uint16_t>((src.Coin() ? 0x8000 : 0) | e), m));
+         const uint64_t bits = (src.Bits() & 0x800FFFFFFFFFFFFF) | (uint64_t(src.Coin() ? src.Below(2) : 0x7FE + src.Below(2)) << 52);
+         d.Check(TOp::FromDouble, TSoft::FromBits(0, bits));
+       }},
+      {"comparisons of zeros, neighbours and opposite signs",
+       [&](TDifferential& d) {
+         const TSoft a = src.Coin() ? (src.Coin() ? Zero : -Zero) : src.Number(src.AnyExponent());
+         TSoft b = src.Coin() ? (src.Coin() ? Zero : -Zero) : sig(a, a.Significand() + uint64_t(src.Below(2)));
+         if (src.Coin()) b = -b;
+         d.Check(TOp::Compare, a, b);
+       }},
+  };
+  for (const auto& family : families) {
+    SCOPED_TRACE(family.name);
+    TDifferential general(General, "general");
+    for (int i = 0; i < 20000; ++i) family.run(general);
+    if (HaveX87) {
+      TDifferential x87;
+      for (int i = 0; i < 20000; ++i) family.run(x87);
+    }
+  }
 }
 
 // An odd whole number of the given bits, placed at the top of a significand.
