@@ -45,6 +45,9 @@ const char* const UsageText =
     "                         1 <= M2 < M\n"
     "  --whole-number-bins    bins centred on whole numbers (the discrete kinds)\n"
     "  --same-axis            the statistic on the population's axis\n"
+    "  --theory-curve  --population-curve\n"
+    "                         draw the curve of View > Theory Curve, of\n"
+    "                         View > Population Curve\n"
     "  --export-data FILE     write the Copy Data text of samples 1..K\n"
     "                         ('-' = standard output)\n"
     "  --export-picture FILE  write the picture as PNG, as Save Picture does\n"
@@ -72,16 +75,17 @@ constexpr TOption Options[] = {
     {"--samples", true},      {"--bins", true},           {"--mean-bins", true},  {"--seed", true},
     {"--iteration", true},    {"--export-data", true},    {"--export-picture", true}, {"--size", true},
     {"--scale", true},        {"--save-lesson", true},    {"--statistic", true},  {"--compare", true},
-    {"--whole-number-bins", false}, {"--same-axis", false}, {"--help", false},      {"--version", false},
+    {"--whole-number-bins", false}, {"--same-axis", false}, {"--theory-curve", false}, {"--population-curve", false},
+    {"--help", false},      {"--version", false},
 };
 
 // The options that set the run rather than say what to write.
 constexpr const char* RunOptions[] = {"--distribution", "--param",     "--population", "--observations",
                                       "--samples",      "--bins",      "--mean-bins",  "--seed",
                                       "--iteration",    "--statistic", "--compare",    "--whole-number-bins",
-                                      "--same-axis"};
+                                      "--same-axis",    "--theory-curve", "--population-curve"};
 // The options that take no value and turn a choice on.
-constexpr const char* FlagOptions[] = {"--whole-number-bins", "--same-axis"};
+constexpr const char* FlagOptions[] = {"--whole-number-bins", "--same-axis", "--theory-curve", "--population-curve"};
 // The options that name a file to read or write.
 constexpr const char* FileOptions[] = {"--population", "--export-data", "--export-picture", "--save-lesson"};
 
@@ -269,6 +273,8 @@ class TParser {
     }
     if (Given("--whole-number-bins")) shape.WholeNumberBins = true;
     if (Given("--same-axis")) shape.SameAxis = true;
+    if (Given("--theory-curve")) line_.Lesson.View.NormalCurve = true;
+    if (Given("--population-curve")) line_.Lesson.View.PopulationCurve = true;
     if (const std::optional<TSettingProblem> problem = ShapeProblem(settings)) {
       const char* where = Given("--compare")        ? "--compare"
                           : Given("--statistic")    ? "--statistic"

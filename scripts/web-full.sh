@@ -86,7 +86,7 @@ echo "Qt for WebAssembly: $qt"
 # --- The program, and the page around it ------------------------------------------
 app=$build/app
 "$qt/bin/qt-cmake" -S "$root" -B "$app" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DSAMPLORA_BENCH=OFF -DBUILD_TESTING=OFF >"$build/app-configure.log"
+  -DSAMPLORA_BENCH=OFF -DBUILD_TESTING=OFF ${SAMPLORA_WEB_CXXFLAGS:+"-DCMAKE_CXX_FLAGS=$SAMPLORA_WEB_CXXFLAGS"} >"$build/app-configure.log"
 nice cmake --build "$app" -j "$jobs" --target Samplora
 rm -rf "$site" && mkdir -p "$site"
 cp "$root/web/index.html" "$app/qtloader.js" "$app/Samplora.js" "$app/Samplora.wasm" "$site/"
@@ -103,12 +103,18 @@ cmake --build "$native" --target Samplora
 desktop=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=C "$native/Samplora")
 # A lesson and a bad value, each given once as options; the page gets them
 # as the query of its address. A second lesson goes to the page as a file.
-lesson=(--distribution exponential --param lambda=1 --seed 12345 --observations 30)
+lesson=(--distribution exponential --param lambda=1 --seed 12345 --observations 30 --theory-curve)
 bad=(--distribution exponential --observations 0)
 other=(--distribution gamma --param k=0.5 --param theta=2 --observations 5 --seed 99 --samples 40)
 query() {
   local items=()
-  while [ $# -gt 0 ]; do items+=("${1#--}=$2"); shift 2; done
+  while [ $# -gt 0 ]; do
+    if [ $# -gt 1 ] && [[ $2 != --* ]]; then
+      items+=("${1#--}=$2") && shift 2
+    else
+      items+=("${1#--}") && shift  # a switch: its bare name
+    fi
+  done
   (IFS='&'; echo "${items[*]}")
 }
 answers=$build/desktop

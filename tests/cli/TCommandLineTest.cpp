@@ -177,6 +177,9 @@ TEST(CommandLineTest, OptionsApplyOverTheLessonAndTheLessonOverTheStartValues) {
   EXPECT_FALSE(bare.Lesson.Settings.Seed);
   EXPECT_EQ(bare.Lesson.ShownIteration(), MaxIterations);
   EXPECT_TRUE(ParseCommandLine({"--seed", "3"}).StartRun);
+  const TCommandLine curves = ParseCommandLine({"--theory-curve", "--population-curve"});
+  EXPECT_TRUE(curves.StartRun);
+  EXPECT_TRUE(curves.Lesson.View.NormalCurve && curves.Lesson.View.PopulationCurve);
   EXPECT_EQ(ParseCommandLine({"--samples", "5", "--help"}).Action, TCommandAction::Help);
   EXPECT_EQ(Answer({"--version"}).out, "Samplora Demo 1.0\n");
 }

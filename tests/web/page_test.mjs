@@ -1,5 +1,5 @@
 // The page end to end in Debian's Chromium (run by scripts/web-full.sh --test):
-// a lesson from the address draws the three histograms in the picture's
+// a lesson from the address draws the three histograms and the theory curve in the picture's
 // colours, Copy Data gives the desktop's text of the same lesson, a bad value
 // gets the command line's message in a box, and the page's figures (time to
 // the first window, a 500 x 1000 normal run) are printed.
@@ -22,14 +22,14 @@ function check(ok, what) {
   console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
 }
 
-// The histograms' colours, as the picture names them.
+// The histograms' colours and the theory curve's, as the picture names them.
 function paletteColour(name) {
   const match = fs.readFileSync(paletteFile, "utf8").match(new RegExp(`${name} = 0x([0-9A-Fa-f]{6})`));
   if (!match) throw new Error(`${name} not in ${paletteFile}`);
   return parseInt(match[1], 16);
 }
 const bars = { yellow: paletteColour("ColorYellow"), green: paletteColour("ColorGreen"),
-  blue: paletteColour("ColorBlue") };
+  blue: paletteColour("ColorBlue"), crimson: paletteColour("ColorCrimson") };
 
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), "samplora-chromium-"));
 const args = ["--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync",
@@ -149,9 +149,12 @@ try {
   const shot = path.join(shots, "page-lesson.png");
   const png = await lesson.page.screenshot({ path: shot });
   const counts = await countColours(lesson.page, png);
-  for (const [name, count] of Object.entries(counts))
-    check(count > 500, `the picture has ${name} bars ` +
+  for (const [name, count] of Object.entries(counts)) {
+    // The curve is a line, partly smoothed into its neighbours' colours.
+    const curve = name === "crimson";
+    check(count > (curve ? 50 : 500), `the picture has ${curve ? "the theory curve" : `${name} bars`} ` +
       `(${count} pixels of #${bars[name].toString(16).padStart(6, "0")})`);
+  }
 
   await lesson.page.mouse.click(900, 400);  // the picture: the window takes the keys
   const desktop = fs.readFileSync(desktopFile("lesson.tsv"), "utf8");
