@@ -383,39 +383,14 @@ struct K {
 #pragma GCC target("sse4.1,popcnt")
 #endif
 namespace sse {
-struct K {
-  static constexpr int W = 2;
-  typedef double D __attribute__((vector_size(16)));
-  typedef int64_t I __attribute__((vector_size(16)));
-  typedef uint64_t UI __attribute__((vector_size(16)));
-  typedef uint32_t U32 __attribute__((vector_size(16)));
-  static SR_INLINE D Fma(D a, D b, D c) { return a * b + c; }
-  // Dekker's product: exact while no operand or product over- or underflows.
-  static SR_INLINE D ProdErr(D a, D b, D p) {
-    const D ca = a * 134217729.0, cb = b * 134217729.0;
-    const D ah = ca - (ca - a), bh = cb - (cb - b);
-    const D al = a - ah, bl = b - bh;
-    return ((ah * bh - p) + ah * bl + al * bh) + al * bl;
-  }
+// The portable lanes, with SSE4.1's own instructions where those would split them.
+struct K : portable::K {
   static SR_INLINE D Sqrt(D a) { return _mm_sqrt_pd(a); }
-  static SR_INLINE D Recip(D x) { return 1.0 / x; }
-  static SR_INLINE D HalfRsqrt(D, D sqrtX) { return 0.5 / sqrtX; }
   static SR_INLINE D Floor(D a) { return _mm_floor_pd(a); }
-  static SR_INLINE D Gather(const double* t, I i) { return D{t[i[0]], t[i[1]]}; }
   static SR_INLINE I Widen(const uint32_t* s) {
     return (I)_mm_cvtepu32_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s)));
   }
   static SR_INLINE I MulLow32(I a, I b) { return (I)_mm_mul_epi32((__m128i)a, (__m128i)b); }
-  static SR_INLINE I WidenIndex(const int32_t* i) { return I{i[0], i[1]}; }
-  static SR_INLINE I Gather64(const uint32_t* base, I idx) {
-    I r;
-    for (int k = 0; k < 2; ++k) {
-      uint64_t v;
-      std::memcpy(&v, base + idx[k], 8);
-      r[k] = static_cast<int64_t>(v);
-    }
-    return r;
-  }
   static SR_INLINE unsigned Bits(I m) { return static_cast<unsigned>(_mm_movemask_pd((__m128d)m)); }
 };
 #include "prob/TKindRowsBody.inc"
