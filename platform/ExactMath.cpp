@@ -155,8 +155,6 @@ inline TDouble Mul(TDouble a, TDouble b) {
 
 inline TDouble Neg(TDouble a) { return {-a.Hi, -a.Lo}; }
 
-TExtended Abs(TExtended x) { return x < 0 ? -x : x; }
-
 // --- Rounding decisions ----------------------------------------------------
 
 // Rounds hi + lo + d for every |d| <= err to the same TExtended, or fails.
@@ -223,7 +221,7 @@ bool RoundExpansion(const TExtended* terms, int n, TExtended err, TExtended& out
     if ((z > 0) != (d > 0)) {
       // X lies strictly between r and the midpoint: decided when err cannot
       // reach the midpoint (nonoverlapping: |X - mid| >= |z| (1 - 2^-63)).
-      if (Abs(z) * (1 - 0x1p-62L) <= err) return false;
+      if (ExtAbs(z) * (1 - 0x1p-62L) <= err) return false;
       out = r;
       return true;
     }
@@ -276,11 +274,11 @@ bool TinyLn(TExtended t, TExtended& out) {
   const TExtended t3 = t * p;
   const TExtended d = t3 * (1.0L / 3 - t * (0.25L - t * 0.2L));
   const TExtended terms[] = {t, -0.5L * p, -0.5L * pe, d};
-  return RoundExpansion(terms, 4, Abs(d) * 0x1p-59L, out);
+  return RoundExpansion(terms, 4, ExtAbs(d) * 0x1p-59L, out);
 }
 
 TExtended LnSlow(TExtended fe, const TLnEntry& t, TExtended rHi, TExtended rLo) {
-  if (fe == 0 && t.Hi == 0 && rLo == 0 && Abs(rHi) < kTinyArg) {
+  if (fe == 0 && t.Hi == 0 && rLo == 0 && ExtAbs(rHi) < kTinyArg) {
     TExtended out;
     if (TinyLn(rHi, out)) return out;
   }
@@ -307,7 +305,7 @@ TExtended LnSlow(TExtended fe, const TLnEntry& t, TExtended rHi, TExtended rLo) 
 
   TExtended out;
   const TExtended terms[] = {y.Lo, y.Hi};
-  if (RoundExpansion(terms, 2, Abs(y.Hi) * kSlowErr, out)) return out;
+  if (RoundExpansion(terms, 2, ExtAbs(y.Hi) * kSlowErr, out)) return out;
   return y.Hi + y.Lo;
 }
 
@@ -321,11 +319,11 @@ bool TinyExp(TExtended x, TExtended& out) {
   const TExtended x3 = x * p;
   const TExtended d = x3 * (1.0L / 6 + x * (1.0L / 24 + x * (1.0L / 120)));
   const TExtended terms[] = {1.0L, x, 0.5L * p, 0.5L * pe, d};
-  return RoundExpansion(terms, 5, Abs(d) * 0x1p-59L, out);
+  return RoundExpansion(terms, 5, ExtAbs(d) * 0x1p-59L, out);
 }
 
 TExtended ExpSlow(TExtended x, int64_t N, TExtended rHi, TExtended rLo) {
-  if (N == 0 && Abs(x) < kTinyArg) {
+  if (N == 0 && ExtAbs(x) < kTinyArg) {
     TExtended out;
     if (TinyExp(x, out)) return out;
   }
@@ -400,7 +398,7 @@ TExtended ExactLn(TExtended x) {
   yLo += zLo + aLo;
   FastTwoSum(yHi, yLo, yHi, yLo);
   TExtended out;
-  if (RoundPair(yHi, yLo, Abs(yHi) * kFastErr, out)) return out;
+  if (RoundPair(yHi, yLo, ExtAbs(yHi) * kFastErr, out)) return out;
   return LnSlow(fe, t, rHi, rLo);
 }
 

@@ -22,9 +22,6 @@ static_assert(std::numeric_limits<long double>::digits == 64,
               "on Windows build with MinGW-w64 or clang, not MSVC");
 #endif
 
-// True when TExtended is the software type.
-inline constexpr bool ExtendedIsSoft = SAMPLORA_EXTENDED_IS_SOFT != 0;
-
 // |x|, exact (the sign bit cleared, as FABS).
 inline TExtended ExtAbs(TExtended x) {
 #if SAMPLORA_EXTENDED_IS_SOFT

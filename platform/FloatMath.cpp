@@ -7,14 +7,10 @@
 
 namespace {
 
-[[noreturn]] void ThrowNotFinite(TExtended x) {
-  throw EArithError(x != x ? EArithError::TKind::InvalidOp : EArithError::TKind::Overflow);
-}
-
 // Results of finite operands that come out infinite overflowed; NaN ones were
 // invalid. r - r is 0 exactly for finite r, so the common case costs one compare.
 TExtended Checked(TExtended r) {
-  if (!(r - r == 0)) ThrowNotFinite(r);
+  if (!(r - r == 0)) ThrowNonFinite(r);
   return r;
 }
 
@@ -25,9 +21,11 @@ constexpr long double TwoPow63 = 9223372036854775808.0L;
 
 }  // namespace
 
-#if !SAMPLORA_EXTENDED_IS_SOFT
-void ThrowNonFinite(long double x) { ThrowNotFinite(x); }
+void ThrowNonFinite(TExtended x) {
+  throw EArithError(x != x ? EArithError::TKind::InvalidOp : EArithError::TKind::Overflow);
+}
 
+#if !SAMPLORA_EXTENDED_IS_SOFT
 long double FDiv(long double a, long double b) {
   if (b == 0) {
     throw EArithError(a == 0 || std::isnan(a) ? EArithError::TKind::InvalidOp

@@ -12,15 +12,15 @@
 // pass silently. The software type's FDiv, FSqrt, FStore, FTrunc, FRound and
 // FFloor, with the same contracts, are in SoftExtended.h.
 
+// Throws InvalidOp for NaN x, Overflow for an infinite x.
+[[noreturn]] void ThrowNonFinite(TExtended x);
+
 #if !SAMPLORA_EXTENDED_IS_SOFT
 // a / b. Throws ZeroDivide for x / 0 with x != 0, InvalidOp for 0 / 0.
 long double FDiv(long double a, long double b);
 
 // Square root. Throws InvalidOp below 0.
 long double FSqrt(long double x);
-
-// Throws InvalidOp for NaN x, Overflow for an infinite x.
-[[noreturn]] void ThrowNonFinite(long double x);
 
 // x rounded to double. Throws Overflow when x lies beyond the double range,
 // InvalidOp when x is NaN. Inline: it runs once per stored observation.
