@@ -21,11 +21,14 @@ std::function<void(const std::string&)>& RefusedHandler() {
   return handler;
 }
 
+// What the browser gave as its reason for refusing, as text.
+std::string ReasonOf(const val& error) {
+  return error.isUndefined() || error.isNull() ? std::string("refused") : error.call<std::string>("toString");
+}
+
 // The page's clipboard refused a picture: its reason to the one waiting.
 void ImageRefused(val error) {
-  const std::string reason = error.isUndefined() || error.isNull() ? std::string("refused")
-                                                                   : error.call<std::string>("toString");
-  if (RefusedHandler()) RefusedHandler()(reason);
+  if (RefusedHandler()) RefusedHandler()(ReasonOf(error));
 }
 
 val Clipboard() { return val::global("navigator")["clipboard"]; }
@@ -45,9 +48,7 @@ void TextPasted(std::string text) {
 }
 
 void PasteRefused(val error) {
-  const std::string reason = error.isUndefined() || error.isNull() ? std::string("refused")
-                                                                   : error.call<std::string>("toString");
-  if (PasteHandlers().Refused) PasteHandlers().Refused(reason);
+  if (PasteHandlers().Refused) PasteHandlers().Refused(ReasonOf(error));
 }
 
 }  // namespace
