@@ -8,6 +8,9 @@
 
 #include <utility>
 
+#include "sim/TSession.h"
+#include "ui/widgets/MessageBox.h"
+
 #ifdef Q_OS_WASM
 const bool FilesPersist = false;
 #else
@@ -62,7 +65,10 @@ TSaveFileNameHandler SetSaveFileNameHandler(TSaveFileNameHandler handler) {
 void DeliverSavedFile(const std::string& path) {
 #ifdef Q_OS_WASM
   QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) return;
+  if (!file.open(QIODevice::ReadOnly)) {
+    ShowMessage(SaveErrorText(path, file.errorString().toStdString()), AppTitle);
+    return;
+  }
   const QByteArray bytes = file.readAll();
   file.close();
   file.remove();

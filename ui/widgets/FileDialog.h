@@ -31,7 +31,8 @@ TSaveFileNameHandler SetSaveFileNameHandler(TSaveFileNameHandler handler);
 // Hands a file written at a path from AskSaveFileName to the user. On the
 // desktop it is where the user chose already: nothing to do. In the browser
 // its bytes go to the user's downloads under its name, and the page's copy
-// is removed.
+// is removed; a copy that cannot be read is said in a message box, with the
+// system's reason.
 void DeliverSavedFile(const std::string& path);
 
 // Lets the user choose an existing file and calls `chosen` with its path,
