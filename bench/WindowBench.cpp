@@ -11,6 +11,7 @@
 
 #include "platform/Random.h"
 #include "prob/TProbDistDef.h"
+#include "tests/ui/MainFormParts.h"
 #include "ui/MainF.h"
 #include "ui/RunBar.h"
 #include "ui/SettingsPanel.h"
@@ -64,10 +65,10 @@ class TWindow {
     Form.resize(1000, 600);
     Form.show();
     QApplication::processEvents();
-    Form.Settings->KindList->setCurrentIndex(kind);
-    Form.Settings->ParamField(SlotN)->setText(n);
-    Form.Settings->ParamField(SlotP)->setText(p);
-    Form.Bar->ObservationsField->setText(QString::number(Columns));
+    FormParts.Settings->KindList->setCurrentIndex(kind);
+    FormParts.Settings->ParamField(SlotN)->setText(n);
+    FormParts.Settings->ParamField(SlotP)->setText(p);
+    FormParts.Bar->ObservationsField->setText(QString::number(Columns));
   }
 
   void Reset() { Form.ResetClick(); }
@@ -75,12 +76,13 @@ class TWindow {
   // What a user's scroll to `position` does, until the picture shows it (a
   // long step draws on its own thread).
   void MoveTo(int position) {
-    Form.Bar->IterationSlider->setValue(position);
+    FormParts.Bar->IterationSlider->setValue(position);
     Form.OnIterationChosen(position);
     Form.FinishBackgroundWork();
   }
 
   TMainForm Form;
+  const TMainFormParts FormParts{Form};
 };
 
 void BM_WorstStep(benchmark::State& state) {

@@ -84,6 +84,7 @@
 #include "sim/TRunLimits.h"
 #include "sim/TStatistic.h"
 #include "tests/HistogramCounts.h"
+#include "tests/ui/MainFormParts.h"
 #include "ui/MainF.h"
 #include "ui/ProgressOverlay.h"
 #include "ui/RunBar.h"
@@ -150,10 +151,14 @@ std::vector<int> FreshCounts(const THistogram& like, const std::vector<double>& 
 
 // The field each script name types into.
 QLineEdit* FieldNamed(TMainForm& form, const std::string& name) {
+  const TMainFormParts parts{form};
   const std::pair<const char*, QLineEdit*> fields[] = {
-      {"a", form.Settings->ParamField(SlotA)},      {"b", form.Settings->ParamField(SlotB)},         {"mu", form.Settings->ParamField(SlotMu)},     {"s2", form.Settings->ParamField(SlotSigmaSq)},
-      {"n", form.Settings->ParamField(SlotN)},      {"p", form.Settings->ParamField(SlotP)},         {"lambda", form.Settings->ParamField(SlotLambda)},
-      {"obs", form.Bar->ObservationsField},    {"bins", form.Bar->BinsField},      {"xbins", form.Bar->MeanBinsField}};
+      {"a", parts.Settings->ParamField(SlotA)},   {"b", parts.Settings->ParamField(SlotB)},
+      {"mu", parts.Settings->ParamField(SlotMu)}, {"s2", parts.Settings->ParamField(SlotSigmaSq)},
+      {"n", parts.Settings->ParamField(SlotN)},   {"p", parts.Settings->ParamField(SlotP)},
+      {"lambda", parts.Settings->ParamField(SlotLambda)},
+      {"obs", parts.Bar->ObservationsField},      {"bins", parts.Bar->BinsField},
+      {"xbins", parts.Bar->MeanBinsField}};
   for (const auto& [fieldName, edit] : fields)
     if (name == fieldName) return edit;
   return nullptr;
@@ -190,7 +195,7 @@ enum class TActionKind { Reset, Move, Other };
 // so far, replayed independently when it was drawn.
 class TWindowRun {
  public:
-  explicit TWindowRun(TMainForm& form) : form_(form) {}
+  explicit TWindowRun(TMainForm& form) : form_(form), parts_(form) {}
 
   // Runs one user action, then checks every invariant. moveTo: the slider
   // position a move goes to.
@@ -229,7 +234,7 @@ class TWindowRun {
     if (Trace)
       std::fprintf(stderr, "%-16s %6.2f s draws %-10llu shown %3d slider %3d ready %d%s\n", name,
                    std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count(),
-                   static_cast<unsigned long long>(draws), run.CurrentIter(), form_.Bar->IterationSlider->value(),
+                   static_cast<unsigned long long>(draws), run.CurrentIter(), parts_.Bar->IterationSlider->value(),
                    run.Ready(), failed ? ("  message: " + Messages.back()).c_str() : "");
     Expect(draws <= MaxDrawsPerAction, std::string(name) + " drew " + std::to_string(draws) + " values");
     CheckRun(name);
@@ -292,15 +297,15 @@ class TWindowRun {
   void CheckRun(const char* name) {
     const TRun& run = form_.Session().Run();
     const std::string where = std::string(" after ") + name;
-    Expect(form_.Bar->IterationNumber->text() == QString::number(form_.Bar->IterationSlider->value()),
+    Expect(parts_.Bar->IterationNumber->text() == QString::number(parts_.Bar->IterationSlider->value()),
            "the label does not show the slider's position" + where);
-    Expect(form_.Bar->IterationSlider->isEnabled() == run.Ready(), "the slider is enabled without a run, or the reverse" + where);
+    Expect(parts_.Bar->IterationSlider->isEnabled() == run.Ready(), "the slider is enabled without a run, or the reverse" + where);
     if (!run.Ready()) return;
     const int k = run.CurrentIter();
     const int m = run.Observations();
     Expect(k >= 1 && k <= run.Iterations(), "iteration shown out of range" + where);
     Expect(m >= 1 && m <= MaxObservations, "observation count out of range" + where);
-    Expect(k == form_.Bar->IterationSlider->value(), "the run does not show the slider's position" + where);
+    Expect(k == parts_.Bar->IterationSlider->value(), "the run does not show the slider's position" + where);
     Expect(run.Generated() >= k, "the iteration shown was never drawn" + where);
 
     const TRunShape& shape = run.Shape();
@@ -387,16 +392,18 @@ public:
 
  private:
   TMainForm& form_;
+  const TMainFormParts parts_;
   std::vector<std::vector<double>> rows_;  // rows 1 .. of the run, as replayed
   uint64_t totalDraws_ = 0;
 };
 
 // A user's scroll to position k (a repeated position is still a notification).
 void Scroll(TMainForm& form, int k) {
-  if (form.Bar->IterationSlider->sliderPosition() == k)
-    form.Bar->IterationSlider->triggerAction(QAbstractSlider::SliderMove);
+  const TMainFormParts parts{form};
+  if (parts.Bar->IterationSlider->sliderPosition() == k)
+    parts.Bar->IterationSlider->triggerAction(QAbstractSlider::SliderMove);
   else
-    form.Bar->IterationSlider->setSliderPosition(k);
+    parts.Bar->IterationSlider->setSliderPosition(k);
 }
 
 // Where Save Data writes: a scratch folder of this process.
@@ -437,6 +444,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Never shown: showing costs a platform window and a paint of every
   // component per input. The first resize notification is sent by hand.
   TMainForm form;
+  const TMainFormParts parts{form};
   ResizeTo(form, form.size());
   form.ChooseSeed(0);
 
@@ -457,28 +465,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else if (word == "comma" || word == "point") {
       run.Act(word.c_str(), TActionKind::Other, [&] { SetSeparator(word == "comma"); });
     } else if (word == "kind" && Number(arg) >= 0 && Number(arg) <= 6) {
-      run.Act("kind change", TActionKind::Other, [&] { form.Settings->KindList->setCurrentIndex(Number(arg)); });
+      run.Act("kind change", TActionKind::Other, [&] { parts.Settings->KindList->setCurrentIndex(Number(arg)); });
     } else if (QLineEdit* field = FieldNamed(form, word)) {
       run.Act("field edit", TActionKind::Other, [&] { field->setText(QString::fromStdString(arg)); });
     } else if (word == "reset") {
-      run.Act("Reset", TActionKind::Reset, [&] { form.Bar->ResetButton->click(); });
+      run.Act("Reset", TActionKind::Reset, [&] { parts.Bar->ResetButton->click(); });
     } else if ((word == "move" || word == "cancelmove") && Number(arg) >= 1 && Number(arg) <= MaxSamples) {
-      const int k = std::min(Number(arg), form.Bar->IterationSlider->maximum());
-      if (!form.Bar->IterationSlider->isEnabled() || !run.Affordable(k)) continue;
+      const int k = std::min(Number(arg), parts.Bar->IterationSlider->maximum());
+      if (!parts.Bar->IterationSlider->isEnabled() || !run.Affordable(k)) continue;
       if (word == "move") {
         run.Act("slider move", TActionKind::Move, [&] { Scroll(form, k); }, k);
       } else {
         run.Act("cancelled move", TActionKind::Move, [&] {
           Scroll(form, k);
-          if (form.Session().Busy()) form.Progress->CancelButton->click();
+          if (form.Session().Busy()) parts.Progress->CancelButton->click();
         }, k);
       }
     } else if (word == "tick") {
-      const int k = form.Bar->IterationSlider->value() + 1;
+      const int k = parts.Bar->IterationSlider->value() + 1;
       if (!run.Affordable(k)) continue;
       run.Act("Play tick", TActionKind::Move, [&] { form.PlayTick(); }, k);
     } else if (word == "setseed" || word == "samples") {
-      TWholeNumberForm* dialog = word == "setseed" ? form.SeedForm : form.SamplesForm;
+      TWholeNumberForm* dialog = word == "setseed" ? parts.SeedForm : parts.SamplesForm;
       run.Act(word == "setseed" ? "Set Seed" : "Samples", TActionKind::Other, [&] {
         dialog->ShowWith(0);
         dialog->Value->setText(QString::fromStdString(arg));
@@ -486,30 +494,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         dialog->hide();
       });
     } else if (word == "zoom" && (arg == "in" || arg == "out" || arg == "reset")) {
-      QAction* action = arg == "in" ? form.Actions.ZoomIn : arg == "out" ? form.Actions.ZoomOut : form.Actions.ActualSize;
+      QAction* action = arg == "in" ? parts.Actions.ZoomIn : arg == "out" ? parts.Actions.ZoomOut : parts.Actions.ActualSize;
       run.Act("Zoom", TActionKind::Other, [&] { action->trigger(); });
     } else if (word == "view" && Number(arg) >= 0 && Number(arg) <= 2) {
-      QAction* const options[] = {form.Actions.Statistics, form.Actions.NormalCurve, form.Actions.PopulationCurve};
+      QAction* const options[] = {parts.Actions.Statistics, parts.Actions.NormalCurve, parts.Actions.PopulationCurve};
       run.Act("View option", TActionKind::Other, [&] { options[Number(arg)]->trigger(); });
     } else if (word == "statistic" && Number(arg) >= 0 && Number(arg) < StatisticCount) {
-      run.Act("Statistic", TActionKind::Other, [&] { form.Actions.StatisticChoices[Number(arg)]->trigger(); });
+      run.Act("Statistic", TActionKind::Other, [&] { parts.Actions.StatisticChoices[Number(arg)]->trigger(); });
     } else if (word == "compare") {
       run.Act("Compare Sample Size", TActionKind::Other, [&] {
-        form.Actions.Compare->trigger();
-        if (!form.Shapes->CompareForm->isVisible()) return;
-        form.Shapes->CompareForm->Value->setText(QString::fromStdString(arg));
-        form.Shapes->CompareForm->OkClick();
-        form.Shapes->CompareForm->hide();
+        parts.Actions.Compare->trigger();
+        if (!parts.Shapes->CompareForm->isVisible()) return;
+        parts.Shapes->CompareForm->Value->setText(QString::fromStdString(arg));
+        parts.Shapes->CompareForm->OkClick();
+        parts.Shapes->CompareForm->hide();
       });
     } else if (word == "wholebins" || word == "sameaxis") {
-      QAction* action = word == "wholebins" ? form.Actions.WholeNumberBins : form.Actions.SameAxis;
+      QAction* action = word == "wholebins" ? parts.Actions.WholeNumberBins : parts.Actions.SameAxis;
       run.Act(word.c_str(), TActionKind::Other, [&] { action->trigger(); });
     } else if (word == "copy") {
-      run.Act("Copy Data", TActionKind::Other, [&] { form.Actions.CopyData->trigger(); });
+      run.Act("Copy Data", TActionKind::Other, [&] { parts.Actions.CopyData->trigger(); });
       run.CheckDataText(QGuiApplication::clipboard()->text().toStdString());
     } else if (word == "save") {
       QFile::remove(SavePath());
-      run.Act("Save Data", TActionKind::Other, [&] { form.Actions.SaveData->trigger(); });
+      run.Act("Save Data", TActionKind::Other, [&] { parts.Actions.SaveData->trigger(); });
       QFile saved(SavePath());
       Expect(saved.exists() == form.Session().Run().Ready(), "Save Data wrote a file without a run, or none with one");
       if (saved.open(QIODevice::ReadOnly)) run.CheckDataText(saved.readAll().toStdString());

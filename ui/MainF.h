@@ -14,9 +14,10 @@
 
 class QMenuBar;
 class QMimeData;
-class QTimer;
-class THowToForm;
+class TExportMenu;
+class THelpMenu;
 class TLessonMenu;
+class TNextRunMenu;
 class TPictureView;
 class TPlayer;
 class TPopulation;
@@ -25,13 +26,14 @@ class TProgressOverlay;
 class TRunBar;
 class TSettingsPanel;
 class TShapeMenu;
-class TWholeNumberForm;
+class TViewMenu;
 struct TSettingProblem;
 
 // The program's working window. It wires the settings panel and the run bar
 // to the session (sim/TSession.h) and the session's run to the picture view;
-// it owns the menus, Play, the progress of background work and the message
-// boxes. No handler lets an exception out into Qt's event loop.
+// it owns the menus (whose entries the menu units wire, but for Play and
+// Exit), Play, the progress of background work and the message boxes. No
+// handler lets an exception out into Qt's event loop.
 class TMainForm : public QWidget {
   Q_OBJECT
 
@@ -59,22 +61,9 @@ class TMainForm : public QWidget {
   // True while Play steps through the samples.
   bool Playing() const;
   // The state the next Reset starts from, as Set Seed chooses it.
-  void ChooseSeed(uint32_t seed) { chosenSeed_ = seed; }
+  void ChooseSeed(uint32_t seed);
   // The seed chosen for the next Reset, if any.
-  const std::optional<uint32_t>& ChosenSeed() const { return chosenSeed_; }
-
-  TSettingsPanel* Settings = nullptr;
-  TRunBar* Bar = nullptr;
-  TPictureView* View = nullptr;
-  QMenuBar* Menus = nullptr;
-  TMainActions Actions;
-  TProgressOverlay* Progress = nullptr;
-  TWholeNumberForm* SeedForm = nullptr;
-  TWholeNumberForm* SamplesForm = nullptr;
-  THowToForm* HowToForm = nullptr;
-  TLessonMenu* Lessons = nullptr;
-  TPopulationMenu* Populations = nullptr;
-  TShapeMenu* Shapes = nullptr;
+  const std::optional<uint32_t>& ChosenSeed() const;
 
  public slots:
   // Checks the fields and starts a new run at iteration 1; every failure is
@@ -108,6 +97,12 @@ class TMainForm : public QWidget {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  // The tests, the fuzzer and the window benchmark work the window's parts as
+  // a user would (tests/ui/MainFormParts.h); the program reaches none of them.
+  friend struct TMainFormParts;
+
+  // Connects the menu entries: those the window handles itself, and the units
+  // that wire the others.
   void ConnectMenus();
   // Starts a run from checked settings and shows iteration 1; false (reported) on failure.
   bool StartRun(const TRunSettings& settings);
@@ -128,30 +123,28 @@ class TMainForm : public QWidget {
   void ShowRunAtWanted();
   // Draws the iteration now shown over the picture of the last one.
   void RedrawStep();
-  void ViewOptionChanged();
-  void ZoomChanged();
   void StopPlay();
   void ShowProgress();
-  void HideProgress();
   void PollBackgroundWork();
   void ShowReport(const TSessionReport& report);
-  void CopyDataClick();
-  void SaveDataClick();
-  void CopyPictureClick();
-  // The browser will not copy pictures: the menu entry says so, and stays off.
-  void RefuseCopyPicture();
-  void SavePictureClick();
-  void HowToUseClick();
-  void AboutClick();
 
   TSession session_;
-  std::optional<uint32_t> chosenSeed_;  // set by Set Seed, taken by the next Reset
-  int runSamples_;                       // samples per run from the next Reset on
-  TPlayer* player_ = nullptr;
-  QTimer* progressTimer_ = nullptr;
   TPreferences prefs_ = LoadPreferences();
+  TSettingsPanel* settings_ = nullptr;
+  TRunBar* bar_ = nullptr;
+  TPictureView* view_ = nullptr;
+  TProgressOverlay* progress_ = nullptr;
+  QMenuBar* menus_ = nullptr;
+  TMainActions actions_;
+  TExportMenu* exports_ = nullptr;
+  TViewMenu* viewMenu_ = nullptr;
+  TNextRunMenu* nextRun_ = nullptr;
+  TShapeMenu* shapes_ = nullptr;
+  TLessonMenu* lessons_ = nullptr;
+  TPopulationMenu* populations_ = nullptr;
+  THelpMenu* help_ = nullptr;
+  TPlayer* player_ = nullptr;
   bool closed_ = false;
-  bool copyPictureRefused_ = false;
   bool resumePlay_ = false;  // Play paused while the user holds the slider
 };
 

@@ -4,12 +4,14 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
 constexpr int BarWidth = 160;
 constexpr int Margin = 8;    // from the picture's edges
 constexpr int Steps = 1000;  // of the bar
+constexpr int PollMs = 50;
 
 }  // namespace
 
@@ -26,6 +28,9 @@ TProgressOverlay::TProgressOverlay(QWidget* parent) : QWidget(parent) {
   row->addWidget(Label);
   row->addWidget(CancelButton);
   row->addWidget(Bar);
+  timer_ = new QTimer(this);
+  timer_->setInterval(PollMs);
+  connect(timer_, &QTimer::timeout, this, &TProgressOverlay::Poll);
   hide();
 }
 
@@ -34,6 +39,12 @@ void TProgressOverlay::Start(const QString& what) {
   Bar->setValue(0);
   show();
   raise();
+  timer_->start();
 }
 
 void TProgressOverlay::SetProgress(double share) { Bar->setValue(static_cast<int>(Steps * share)); }
+
+void TProgressOverlay::Stop() {
+  timer_->stop();
+  hide();
+}

@@ -33,6 +33,7 @@
 #include "platform/AtomicFile.h"
 #include "prob/TPopulation.h"
 #include "tests/ui/SaveAnswer.h"
+#include "tests/ui/MainFormParts.h"
 #include "ui/LessonMenu.h"
 #include "ui/MainF.h"
 #include "ui/PictureView.h"
@@ -76,24 +77,24 @@ class MainFormClassroomTest : public testing::Test {
   }
 
   void ChooseSamples(int samples) {
-    form.SamplesForm->ShowWith(samples);
-    form.SamplesForm->OkClick();
+    parts.SamplesForm->ShowWith(samples);
+    parts.SamplesForm->OkClick();
   }
   // A run whose steps and saves are long: 1000 observations of 1000 trials.
   void HeavyRun(int samples = MaxIterations) {
     ChooseSamples(samples);
-    form.Settings->SetKind(dtBinomial);
-    form.Settings->ParamField(SlotN)->setText("1000");
-    form.Bar->ObservationsField->setText("1000");
-    form.Bar->ResetButton->click();
+    parts.Settings->SetKind(dtBinomial);
+    parts.Settings->ParamField(SlotN)->setText("1000");
+    parts.Bar->ObservationsField->setText("1000");
+    parts.Bar->ResetButton->click();
     ASSERT_TRUE(form.Session().Ready());
   }
   // 10001 samples of 1000 uniform values, shown to the last: a large Save Data.
   void LargeRunAtItsEnd() {
     ChooseSamples(10001);
-    form.Bar->ObservationsField->setText("1000");
-    form.Bar->ResetButton->click();
-    form.Bar->IterationSlider->setSliderPosition(10001);
+    parts.Bar->ObservationsField->setText("1000");
+    parts.Bar->ResetButton->click();
+    parts.Bar->IterationSlider->setSliderPosition(10001);
     form.FinishBackgroundWork();
   }
   // The widget the user sees at the centre of `widget`.
@@ -102,6 +103,7 @@ class MainFormClassroomTest : public testing::Test {
   }
 
   TMainForm form;
+  const TMainFormParts parts{form};
   std::vector<Message> messages;
   std::vector<Message> questions;
   bool answer = false;
@@ -113,17 +115,17 @@ class MainFormClassroomTest : public testing::Test {
 
 TEST_F(MainFormClassroomTest, ALongStepShowsItsProgressOnTopSaysWhatAndEscCancels) {
   HeavyRun();
-  form.Bar->IterationSlider->setSliderPosition(MaxIterations);
+  parts.Bar->IterationSlider->setSliderPosition(MaxIterations);
   ASSERT_TRUE(form.Session().Stepping());
-  for (QWidget* shown : std::initializer_list<QWidget*>{form.Progress->Bar, form.Progress->CancelButton, form.Progress->Label}) {
+  for (QWidget* shown : std::initializer_list<QWidget*>{parts.Progress->Bar, parts.Progress->CancelButton, parts.Progress->Label}) {
     EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(WidgetSeenAt(shown), shown) << "covered by another widget";
   }
-  EXPECT_EQ(form.Progress->Label->text(), QString::fromUtf8("Drawing samples\u2026"));
-  QTest::keyClick(form.Bar->IterationSlider, Qt::Key_Escape);
+  EXPECT_EQ(parts.Progress->Label->text(), QString::fromUtf8("Drawing samples\u2026"));
+  QTest::keyClick(parts.Bar->IterationSlider, Qt::Key_Escape);
   EXPECT_FALSE(form.Session().Busy());
-  EXPECT_FALSE(form.Progress->Bar->isVisible());
-  EXPECT_EQ(form.Bar->IterationSlider->value(), form.Session().Run().CurrentIter());
+  EXPECT_FALSE(parts.Progress->Bar->isVisible());
+  EXPECT_EQ(parts.Bar->IterationSlider->value(), form.Session().Run().CurrentIter());
   EXPECT_TRUE(messages.empty());
 }
 
@@ -135,7 +137,7 @@ TEST_F(MainFormClassroomTest, ASaveThatFailsLeavesNoFileAndSaysTheSystemsReason)
   const struct {
     QAction* action;
     const char* name;
-  } saves[] = {{form.Actions.SavePicture, "picture.png"}, {form.Actions.SaveData, "large.tsv"}};
+  } saves[] = {{parts.Actions.SavePicture, "picture.png"}, {parts.Actions.SaveData, "large.tsv"}};
   for (const auto& save : saves) {
     SCOPED_TRACE(save.name);
     messages.clear();
@@ -147,12 +149,12 @@ TEST_F(MainFormClassroomTest, ASaveThatFailsLeavesNoFileAndSaysTheSystemsReason)
                                                "Samplora Demo"}}));
   }
   // A small run's data are written at once: the same rule.
-  form.Bar->ObservationsField->setText("3");
-  form.Bar->ResetButton->click();
+  parts.Bar->ObservationsField->setText("3");
+  parts.Bar->ResetButton->click();
   messages.clear();
   const std::string small = dir.filePath("small.tsv").toStdString();
   TSaveAnswer answerWith(small);
-  form.Actions.SaveData->trigger();
+  parts.Actions.SaveData->trigger();
   EXPECT_EQ(messages, (std::vector<Message>{{"Could not save \"" + small + "\": No space left on device",
                                              "Samplora Demo"}}));
   EXPECT_TRUE(QDir(dir.path()).isEmpty()) << "a file, even an empty one, was left";
@@ -163,9 +165,9 @@ TEST_F(MainFormClassroomTest, ClosingDuringASaveAsksAndAStoppedSaveLeavesNoFile)
   QTemporaryDir dir;
   LargeRunAtItsEnd();
   TSaveAnswer answerWith(dir.filePath("big.tsv").toStdString());
-  form.Actions.SaveData->trigger();
+  parts.Actions.SaveData->trigger();
   ASSERT_TRUE(form.Session().Saving());
-  EXPECT_EQ(form.Progress->Label->text(), QString::fromUtf8("Saving data\u2026"));
+  EXPECT_EQ(parts.Progress->Label->text(), QString::fromUtf8("Saving data\u2026"));
 
   answer = false;  // Cancel: the program stays open and goes on saving
   EXPECT_FALSE(form.close());
@@ -181,15 +183,15 @@ TEST_F(MainFormClassroomTest, ClosingDuringASaveAsksAndAStoppedSaveLeavesNoFile)
 
 TEST_F(MainFormClassroomTest, TabFollowsTheScreenAndTheParametersHaveAltLetters) {
   for (TDistType kind : {dtUniform, dtBinomial, dtNormal}) {
-    form.Settings->SetKind(kind);
+    parts.Settings->SetKind(kind);
     SCOPED_TRACE(kind);
-    std::vector<QWidget*> expected = {form.Settings->KindList};
+    std::vector<QWidget*> expected = {parts.Settings->KindList};
     for (int slot : ParamSlots)
-      if (form.Settings->ParamField(slot)->isEnabled()) expected.push_back(form.Settings->ParamField(slot));
-    for (QWidget* next : {static_cast<QWidget*>(form.Bar->ObservationsField), static_cast<QWidget*>(form.Bar->BinsField),
-                          static_cast<QWidget*>(form.Bar->MeanBinsField), static_cast<QWidget*>(form.Bar->ResetButton)})
+      if (parts.Settings->ParamField(slot)->isEnabled()) expected.push_back(parts.Settings->ParamField(slot));
+    for (QWidget* next : std::initializer_list<QWidget*>{parts.Bar->ObservationsField, parts.Bar->BinsField,
+                                                         parts.Bar->MeanBinsField, parts.Bar->ResetButton})
       expected.push_back(next);
-    form.Settings->KindList->setFocus();
+    parts.Settings->KindList->setFocus();
     std::vector<QWidget*> visited = {QApplication::focusWidget()};
     for (size_t i = 1; i < expected.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -198,33 +200,33 @@ TEST_F(MainFormClassroomTest, TabFollowsTheScreenAndTheParametersHaveAltLetters)
     EXPECT_EQ(visited, expected);
   }
   // Alt+A and Alt+N put the keyboard on a and n when their kind uses them.
-  form.Settings->SetKind(dtUniform);
+  parts.Settings->SetKind(dtUniform);
   QTest::keyClick(&form, Qt::Key_A, Qt::AltModifier);
-  EXPECT_EQ(QApplication::focusWidget(), form.Settings->ParamField(SlotA));
-  form.Settings->SetKind(dtBinomial);
+  EXPECT_EQ(QApplication::focusWidget(), parts.Settings->ParamField(SlotA));
+  parts.Settings->SetKind(dtBinomial);
   QTest::keyClick(&form, Qt::Key_N, Qt::AltModifier);
-  EXPECT_EQ(QApplication::focusWidget(), form.Settings->ParamField(SlotN));
+  EXPECT_EQ(QApplication::focusWidget(), parts.Settings->ParamField(SlotN));
 }
 
 TEST_F(MainFormClassroomTest, TheAltLetterOfADisabledControlTypesNothingIntoAField) {
-  ASSERT_FALSE(form.Bar->IterationSlider->isEnabled());
-  ASSERT_FALSE(form.Settings->PlayButton->isEnabled());
-  QLineEdit* b = form.Settings->ParamField(SlotB);
+  ASSERT_FALSE(parts.Bar->IterationSlider->isEnabled());
+  ASSERT_FALSE(parts.Settings->PlayButton->isEnabled());
+  QLineEdit* b = parts.Settings->ParamField(SlotB);
   b->setFocus();
   QTest::keyClicks(b, "20");
   QTest::keyClick(b, Qt::Key_I, Qt::AltModifier);
   QTest::keyClick(b, Qt::Key_P, Qt::AltModifier);
   EXPECT_EQ(b->text(), "120");
-  form.Bar->ResetButton->click();
+  parts.Bar->ResetButton->click();
   EXPECT_TRUE(messages.empty());
   EXPECT_TRUE(form.Session().Ready());
 }
 
 TEST_F(MainFormClassroomTest, EveryMenuGivesEachEntryItsOwnLetter) {
   std::vector<QMenu*> menus = {};
-  for (QAction* top : form.Menus->actions()) menus.push_back(top->menu());
+  for (QAction* top : parts.Menus->actions()) menus.push_back(top->menu());
   std::set<QChar> topLetters;
-  for (QAction* top : form.Menus->actions()) {
+  for (QAction* top : parts.Menus->actions()) {
     const QString text = top->text();
     EXPECT_TRUE(topLetters.insert(text.at(text.indexOf('&') + 1).toLower()).second) << text.toStdString();
   }
@@ -242,37 +244,37 @@ TEST_F(MainFormClassroomTest, EveryMenuGivesEachEntryItsOwnLetter) {
 }
 
 TEST_F(MainFormClassroomTest, HoldingTheSliderPausesPlayAndLettingGoResumes) {
-  form.Bar->ResetButton->click();
-  form.Settings->PlayButton->click();
+  parts.Bar->ResetButton->click();
+  parts.Settings->PlayButton->click();
   ASSERT_TRUE(form.Playing());
-  emit form.Bar->IterationSlider->sliderPressed();
+  emit parts.Bar->IterationSlider->sliderPressed();
   EXPECT_FALSE(form.Playing());
   const int held = form.Session().Wanted();
   QTest::qWait(150);
   EXPECT_EQ(form.Session().Wanted(), held) << "Play went on under the held slider";
-  emit form.Bar->IterationSlider->sliderReleased();
+  emit parts.Bar->IterationSlider->sliderReleased();
   EXPECT_TRUE(form.Playing());
   form.PlayPauseClick();
   // Without Play a press and release start nothing.
-  emit form.Bar->IterationSlider->sliderPressed();
-  emit form.Bar->IterationSlider->sliderReleased();
+  emit parts.Bar->IterationSlider->sliderPressed();
+  emit parts.Bar->IterationSlider->sliderReleased();
   EXPECT_FALSE(form.Playing());
 }
 
 TEST_F(MainFormClassroomTest, TheIterationNumberKeepsItsRoomAndTheSliderTakesTheRest) {
   ChooseSamples(100000);
-  form.Bar->ResetButton->click();
-  form.Bar->ShowIteration(100000, 100000);
+  parts.Bar->ResetButton->click();
+  parts.Bar->ShowIteration(100000, 100000);
   QApplication::processEvents();
-  const QLabel* number = form.Bar->IterationNumber;
+  const QLabel* number = parts.Bar->IterationNumber;
   EXPECT_GE(number->width(), number->fontMetrics().horizontalAdvance(QStringLiteral("100000")));
-  EXPECT_LE(number->geometry().right(), form.Bar->IterationSlider->geometry().left());
-  const int narrow = form.Bar->IterationSlider->width();
-  const int before = form.Bar->width();
+  EXPECT_LE(number->geometry().right(), parts.Bar->IterationSlider->geometry().left());
+  const int narrow = parts.Bar->IterationSlider->width();
+  const int before = parts.Bar->width();
   form.resize(form.width() + 300, form.height());
   QApplication::processEvents();
-  EXPECT_EQ(form.Bar->IterationSlider->width(), narrow + form.Bar->width() - before);
-  EXPECT_GT(form.Bar->width(), before);
+  EXPECT_EQ(parts.Bar->IterationSlider->width(), narrow + parts.Bar->width() - before);
+  EXPECT_GT(parts.Bar->width(), before);
 }
 
 TEST(WindowPlacementTest, TheFirstWindowFitsTheScreenAndIsCentred) {
@@ -300,28 +302,31 @@ namespace {
 TEST(MainFormPreferencesTest, ViewOptionsZoomAndSpeedAreRememberedButNotTheRun) {
   {
     TMainForm form;
+    const TMainFormParts parts{form};
     form.show();
-    form.Actions.NormalCurve->trigger();
-    form.Actions.Statistics->trigger();
-    form.Actions.ZoomIn->trigger();
-    form.Actions.Speeds.last()->trigger();
-    form.Bar->ObservationsField->setText("30");
+    parts.Actions.NormalCurve->trigger();
+    parts.Actions.Statistics->trigger();
+    parts.Actions.ZoomIn->trigger();
+    parts.Actions.Speeds.last()->trigger();
+    parts.Bar->ObservationsField->setText("30");
     form.close();
   }
   TMainForm again;
-  EXPECT_TRUE(again.Actions.NormalCurve->isChecked());
-  EXPECT_FALSE(again.Actions.Statistics->isChecked());
-  EXPECT_EQ(again.View->ZoomPercent(), 125);
-  EXPECT_TRUE(again.Actions.Speeds.last()->isChecked());
-  EXPECT_TRUE(again.Actions.ZoomOut->isEnabled());
-  EXPECT_EQ(again.Bar->ObservationsField->text(), "10") << "run settings are not remembered";
+  const TMainFormParts againParts{again};
+  EXPECT_TRUE(againParts.Actions.NormalCurve->isChecked());
+  EXPECT_FALSE(againParts.Actions.Statistics->isChecked());
+  EXPECT_EQ(againParts.View->ZoomPercent(), 125);
+  EXPECT_TRUE(againParts.Actions.Speeds.last()->isChecked());
+  EXPECT_TRUE(againParts.Actions.ZoomOut->isEnabled());
+  EXPECT_EQ(againParts.Bar->ObservationsField->text(), "10") << "run settings are not remembered";
 }
 
 TEST(MainFormPreferencesTest, ATestStartsFromTheStartValues) {
   TMainForm form;
-  EXPECT_TRUE(form.Actions.Statistics->isChecked());
-  EXPECT_FALSE(form.Actions.NormalCurve->isChecked());
-  EXPECT_EQ(form.View->ZoomPercent(), 100);
+  const TMainFormParts parts{form};
+  EXPECT_TRUE(parts.Actions.Statistics->isChecked());
+  EXPECT_FALSE(parts.Actions.NormalCurve->isChecked());
+  EXPECT_EQ(parts.View->ZoomPercent(), 100);
 }
 
 TEST(MainFormPreferencesTest, RecentLessonsKeepTheNewestEightOnce) {
@@ -341,7 +346,7 @@ namespace {
 class MainFormLessonTest : public MainFormClassroomTest {
  protected:
   std::string CopyData() {
-    form.Actions.CopyData->trigger();
+    parts.Actions.CopyData->trigger();
     return QGuiApplication::clipboard()->text().toStdString();
   }
 };
@@ -350,33 +355,34 @@ TEST_F(MainFormLessonTest, ASavedLessonOpensAsTheSameRunForEachKind) {
   QTemporaryDir dir;
   // From Data draws from these; every other kind ignores them.
   const auto population = std::make_shared<const TPopulation>(std::vector<double>{2.5, -1, 7, 7, 0.125});
-  form.Settings->SetPopulation(population, QStringLiteral("test"));
+  parts.Settings->SetPopulation(population, QStringLiteral("test"));
   for (int kind = 0; kind < DistKindCount; ++kind) {
     SCOPED_TRACE(DistNames[kind]);
     form.ChooseSeed(1000 + kind);
-    form.Settings->SetKind(static_cast<TDistType>(kind));
-    form.Bar->ObservationsField->setText("7");
-    form.Bar->ResetButton->click();
-    form.Bar->ShowIteration(12, form.Session().Run().Iterations());
+    parts.Settings->SetKind(static_cast<TDistType>(kind));
+    parts.Bar->ObservationsField->setText("7");
+    parts.Bar->ResetButton->click();
+    parts.Bar->ShowIteration(12, form.Session().Run().Iterations());
     form.OnIterationChosen(12);
     const std::string shown = CopyData();
-    form.Bar->ObservationsField->setText("99");  // edited since: not in force
+    parts.Bar->ObservationsField->setText("99");  // edited since: not in force
     const QString path = dir.filePath(QStringLiteral("k%1.samplora").arg(kind));
     {
       TSaveAnswer answerWith(path.toStdString());
-      form.Lessons->SaveAction->trigger();
+      parts.Lessons->SaveAction->trigger();
     }
     TMainForm other;
-    other.Lessons->Open(path);
-    other.Actions.CopyData->trigger();
+    const TMainFormParts otherParts{other};
+    otherParts.Lessons->Open(path);
+    otherParts.Actions.CopyData->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), shown);
-    EXPECT_EQ(other.Bar->ObservationsField->text(), "7");
+    EXPECT_EQ(otherParts.Bar->ObservationsField->text(), "7");
     EXPECT_EQ(other.Session().Wanted(), 12);
     if (kind == dtData) {
       ASSERT_TRUE(other.Session().Run().Dist().Population);
       EXPECT_EQ(other.Session().Run().Dist().Population->Values(), population->Values());
-      EXPECT_EQ(other.Settings->Population(), other.Session().Run().Dist().Population);
-      EXPECT_EQ(other.Settings->PopulationNote()->text(), QStringLiteral("5 values\nk%1.samplora").arg(kind));
+      EXPECT_EQ(otherParts.Settings->Population(), other.Session().Run().Dist().Population);
+      EXPECT_EQ(otherParts.Settings->PopulationNote()->text(), QStringLiteral("5 values\nk%1.samplora").arg(kind));
     }
     // The command line reads the same file into the same lesson.
     const TCommandLine line = ParseCommandLine({path.toStdString()});
@@ -404,20 +410,20 @@ TEST_F(MainFormLessonTest, ADroppedLessonOpensAndABadOneChangesNothing) {
   EXPECT_TRUE(enter.isAccepted()) << "the window refused to take a lesson";
   QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   static_cast<QObject&>(form).event(&drop);
-  EXPECT_EQ(form.Settings->Kind(), dtExponential);
+  EXPECT_EQ(parts.Settings->Kind(), dtExponential);
   EXPECT_EQ(form.Session().Run().Seed(), 77u);
   EXPECT_EQ(form.Session().Wanted(), 3);
-  EXPECT_EQ(form.Lessons->RecentMenu->actions().size(), 1);
+  EXPECT_EQ(parts.Lessons->RecentMenu->actions().size(), 1);
 
   const QString bad = dir.filePath("bad.samplora");
   QFile file(bad);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(R"({"format": "samplora-lesson", "version": 1, "distribution": "geometric", "params": {"p": 2}})");
   file.close();
-  form.Lessons->Open(bad);
+  parts.Lessons->Open(bad);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].first, "Could not open \"" + bad.toStdString() + "\": p must be greater than 0 and less than 1.");
-  EXPECT_EQ(form.Settings->Kind(), dtExponential) << "a refused lesson changes nothing";
+  EXPECT_EQ(parts.Settings->Kind(), dtExponential) << "a refused lesson changes nothing";
   EXPECT_EQ(form.Session().Run().Seed(), 77u);
   messages.clear();
 }

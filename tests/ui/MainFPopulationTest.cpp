@@ -27,6 +27,7 @@
 #include "lesson/TLesson.h"
 #include "prob/TPopulation.h"
 #include "tests/ui/OpenAnswer.h"
+#include "tests/ui/MainFormParts.h"
 #include "tests/ui/ShownWindowTest.h"
 #include "ui/MainF.h"
 #include "ui/PopulationMenu.h"
@@ -53,7 +54,7 @@ class MainFormPopulationTest : public TShownWindowTest {
   // Opens `path` through File > Open Population, answering its dialog.
   void OpenPopulation(const QString& path) {
     TOpenAnswer answer(path.toStdString());
-    form.Populations->OpenAction->trigger();
+    parts.Populations->OpenAction->trigger();
     EXPECT_EQ(answer.asked, std::vector<std::string>{"Open Population"});
   }
   // The values the run shown draws from; empty without one.
@@ -61,7 +62,7 @@ class MainFormPopulationTest : public TShownWindowTest {
     const auto& population = form.Session().Run().Dist().Population;
     return form.Session().Ready() && population ? population->Values() : std::vector<double>();
   }
-  QString Note() const { return form.Settings->PopulationNote()->text(); }
+  QString Note() const { return parts.Settings->PopulationNote()->text(); }
 
   QTemporaryDir dir;
 };
@@ -78,19 +79,19 @@ TEST_F(MainFormPopulationTest, EachLaterKindShowsOnlyItsOwnFieldsInTabOrderAndTh
     QApplication::processEvents();  // the layout settles
     std::vector<TSlotLook> looks;
     for (int slot : ParamSlots) {
-      QLineEdit* field = form.Settings->ParamField(slot);
+      QLineEdit* field = parts.Settings->ParamField(slot);
       // A hidden field's place is not laid out: only the seven have one to compare.
       const bool placed = slot < FirstLaterSlot;
       looks.push_back({field->isVisible(), field->isEnabled(), placed ? field->geometry() : QRect(),
-                       placed ? form.Settings->ParamLabel(slot)->geometry() : QRect()});
+                       placed ? parts.Settings->ParamLabel(slot)->geometry() : QRect()});
     }
     return looks;
   };
   const std::vector<TSlotLook> start = look();
   // Rows stand a little apart, on every page alike.
-  const int top = form.Settings->ParamField(SlotA)->y();
-  const int step = form.Settings->ParamField(SlotB)->y() - top;
-  EXPECT_GT(step, form.Settings->ParamField(SlotA)->height()) << "the fields touch";
+  const int top = parts.Settings->ParamField(SlotA)->y();
+  const int step = parts.Settings->ParamField(SlotB)->y() - top;
+  EXPECT_GT(step, parts.Settings->ParamField(SlotA)->height()) << "the fields touch";
   const struct {
     TDistType kind;
     std::vector<std::pair<int, const char*>> fields;  // slot, symbol, top to bottom
@@ -111,21 +112,21 @@ TEST_F(MainFormPopulationTest, EachLaterKindShowsOnlyItsOwnFieldsInTabOrderAndTh
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(DistNames[c.kind]);
-    form.Settings->SetKind(c.kind);
+    parts.Settings->SetKind(c.kind);
     QApplication::processEvents();
     std::vector<int> shown;
     for (int slot : ParamSlots)
-      if (form.Settings->ParamField(slot)->isVisible()) shown.push_back(slot);
+      if (parts.Settings->ParamField(slot)->isVisible()) shown.push_back(slot);
     std::vector<int> expected;
     for (const auto& [slot, symbol] : c.fields) expected.push_back(slot);
     EXPECT_EQ(shown, expected);
-    EXPECT_EQ(form.Settings->PopulationNote()->isVisible(), c.kind == dtData);
+    EXPECT_EQ(parts.Settings->PopulationNote()->isVisible(), c.kind == dtData);
 
-    std::vector<QWidget*> chain = {form.Settings->KindList};
+    std::vector<QWidget*> chain = {parts.Settings->KindList};
     int above = -1;
     for (const auto& [slot, symbol] : c.fields) {
-      QLineEdit* field = form.Settings->ParamField(slot);
-      QLabel* label = form.Settings->ParamLabel(slot);
+      QLineEdit* field = parts.Settings->ParamField(slot);
+      QLabel* label = parts.Settings->ParamLabel(slot);
       EXPECT_TRUE(field->isEnabled()) << symbol;
       EXPECT_TRUE(label->isVisible()) << symbol;
       EXPECT_EQ(label->text().remove('&'), QString::fromUtf8(symbol));
@@ -134,8 +135,8 @@ TEST_F(MainFormPopulationTest, EachLaterKindShowsOnlyItsOwnFieldsInTabOrderAndTh
       above = field->y();
       chain.push_back(field);
     }
-    chain.push_back(form.Bar->ObservationsField);
-    form.Settings->KindList->setFocus();
+    chain.push_back(parts.Bar->ObservationsField);
+    parts.Settings->KindList->setFocus();
     std::vector<QWidget*> visited = {QApplication::focusWidget()};
     for (size_t i = 1; i < chain.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -143,20 +144,20 @@ TEST_F(MainFormPopulationTest, EachLaterKindShowsOnlyItsOwnFieldsInTabOrderAndTh
     }
     EXPECT_EQ(visited, chain);
   }
-  form.Settings->SetKind(dtUniform);
+  parts.Settings->SetKind(dtUniform);
   EXPECT_TRUE(look() == start) << "the seven fields do not look as they did at the start";
-  EXPECT_FALSE(form.Settings->PopulationNote()->isVisible());
+  EXPECT_FALSE(parts.Settings->PopulationNote()->isVisible());
 }
 
 TEST_F(MainFormPopulationTest, OpenPopulationChoosesFromDataShowsTheCountAndStartsTheRun) {
   OpenPopulation("");  // cancelled: nothing happens
-  EXPECT_EQ(form.Settings->Kind(), dtUniform);
+  EXPECT_EQ(parts.Settings->Kind(), dtUniform);
   EXPECT_FALSE(form.Session().Ready());
 
   OpenPopulation(WriteFile("scores.csv", "score\n3\n5\n8\n13\n"));
-  EXPECT_EQ(form.Settings->Kind(), dtData);
+  EXPECT_EQ(parts.Settings->Kind(), dtData);
   EXPECT_EQ(Note(), "4 values\nscores.csv");
-  EXPECT_TRUE(form.Settings->PopulationNote()->isVisible());
+  EXPECT_TRUE(parts.Settings->PopulationNote()->isVisible());
   EXPECT_EQ(form.Session().Run().Dist().DistType, dtData);
   EXPECT_EQ(RunValues(), (std::vector<double>{3, 5, 8, 13}));
   EXPECT_EQ(form.Session().Wanted(), 1);
@@ -170,7 +171,7 @@ TEST_F(MainFormPopulationTest, OpenPopulationChoosesFromDataShowsTheCountAndStar
 TEST_F(MainFormPopulationTest, APopulationThatCannotBeReadSaysWhyAndChangesNothing) {
   OpenPopulation(WriteFile("good.csv", "1\n2\n"));
   // Looking at another kind keeps the population for later.
-  form.Settings->SetKind(dtNormal);
+  parts.Settings->SetKind(dtNormal);
   const uint32_t seed = form.Session().Run().Seed();
   const QString missing = dir.filePath("missing.csv");
   const struct {
@@ -186,9 +187,9 @@ TEST_F(MainFormPopulationTest, APopulationThatCannotBeReadSaysWhyAndChangesNothi
     OpenPopulation(c.path);
     EXPECT_EQ(messages, (std::vector<Message>{
                             {"Could not open \"" + c.path.toStdString() + "\": " + c.problem, "Samplora Demo"}}));
-    EXPECT_EQ(form.Settings->Kind(), dtNormal);
+    EXPECT_EQ(parts.Settings->Kind(), dtNormal);
     EXPECT_EQ(Note(), "2 values\ngood.csv");
-    EXPECT_EQ(form.Settings->Population()->Values(), (std::vector<double>{1, 2}));
+    EXPECT_EQ(parts.Settings->Population()->Values(), (std::vector<double>{1, 2}));
     EXPECT_EQ(form.Session().Run().Seed(), seed) << "the run was started again";
     EXPECT_EQ(RunValues(), (std::vector<double>{1, 2}));
   }
@@ -197,15 +198,15 @@ TEST_F(MainFormPopulationTest, APopulationThatCannotBeReadSaysWhyAndChangesNothi
 
 TEST_F(MainFormPopulationTest, PastePopulationReadsTheClipboardAndABadOneChangesNothing) {
   QGuiApplication::clipboard()->setText("height\r\n1.5\r\n\r\n2.25\r\n");
-  form.Populations->PasteAction->trigger();
-  EXPECT_EQ(form.Settings->Kind(), dtData);
+  parts.Populations->PasteAction->trigger();
+  EXPECT_EQ(parts.Settings->Kind(), dtData);
   EXPECT_EQ(Note(), "2 values\npasted");
   EXPECT_EQ(RunValues(), (std::vector<double>{1.5, 2.25}));
   EXPECT_TRUE(messages.empty());
 
   const uint32_t seed = form.Session().Run().Seed();
   QGuiApplication::clipboard()->setText("1\n2\t3\n");
-  form.Populations->PasteAction->trigger();
+  parts.Populations->PasteAction->trigger();
   EXPECT_EQ(messages, (std::vector<Message>{{"Could not paste the population: Line 2 holds more than one value: the "
                                              "population is one column of numbers.",
                                              "Samplora Demo"}}));
@@ -215,10 +216,10 @@ TEST_F(MainFormPopulationTest, PastePopulationReadsTheClipboardAndABadOneChanges
 }
 
 TEST_F(MainFormPopulationTest, FromDataWithoutAPopulationSaysWhereToGetOne) {
-  form.Settings->SetKind(dtData);
-  EXPECT_TRUE(form.Settings->PopulationNote()->isVisible());
+  parts.Settings->SetKind(dtData);
+  EXPECT_TRUE(parts.Settings->PopulationNote()->isVisible());
   EXPECT_EQ(Note(), NoPopulationNote);
-  form.Bar->ResetButton->click();
+  parts.Bar->ResetButton->click();
   EXPECT_EQ(messages, (std::vector<Message>{{NoPopulationText, "Parameter Error"}}));
   EXPECT_FALSE(form.Session().Ready());
   messages.clear();
@@ -227,12 +228,12 @@ TEST_F(MainFormPopulationTest, FromDataWithoutAPopulationSaysWhereToGetOne) {
 // The panel is 154 pixels wide: the note wraps between words, no word is
 // cut at the right edge, and no line at the bottom.
 TEST_F(MainFormPopulationTest, TheNoteWrapsWithinTheNarrowPanel) {
-  form.Settings->SetKind(dtData);
-  const QLabel* note = form.Settings->PopulationNote();
+  parts.Settings->SetKind(dtData);
+  const QLabel* note = parts.Settings->PopulationNote();
   const auto expectFits = [&] {
     QApplication::processEvents();
     SCOPED_TRACE(note->text().toStdString());
-    const QGroupBox* group = form.Settings->ParamBox;
+    const QGroupBox* group = parts.Settings->ParamBox;
     EXPECT_TRUE(group->contentsRect().contains(QRect(note->mapTo(group, QPoint(0, 0)), note->size())))
         << "the note reaches out of its group";
     EXPECT_LE(note->heightForWidth(note->width()), note->height());
@@ -252,7 +253,7 @@ TEST_F(MainFormPopulationTest, ADroppedDataFileOpensAsAPopulationAndOtherFilesAr
   } cases[] = {{"drop.csv", true}, {"drop.TSV", true}, {"drop.txt", true}, {"drop.png", false}, {"drop", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    form.Settings->SetPopulation(nullptr, QString());
+    parts.Settings->SetPopulation(nullptr, QString());
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(WriteFile(c.name, "7\n9\n"))});
     // Delivered as the window system would once a drag ends over the window.
@@ -261,7 +262,7 @@ TEST_F(MainFormPopulationTest, ADroppedDataFileOpensAsAPopulationAndOtherFilesAr
     EXPECT_EQ(enter.isAccepted(), c.taken);
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     static_cast<QObject&>(form).event(&drop);
-    EXPECT_EQ(form.Settings->Population() != nullptr, c.taken);
+    EXPECT_EQ(parts.Settings->Population() != nullptr, c.taken);
     if (c.taken) {
       EXPECT_EQ(Note(), QStringLiteral("2 values\n") + c.name);
       EXPECT_EQ(RunValues(), (std::vector<double>{7, 9}));
@@ -276,8 +277,8 @@ TEST_F(MainFormPopulationTest, ALessonBringsItsPopulationAndASavedLessonCarriesT
   lesson.Settings.Population = std::make_shared<const TPopulation>(std::vector<double>{1, 2, 3});
   lesson.Settings.Seed = 5;
   form.OpenLesson(lesson, QStringLiteral("week3.samplora"));
-  EXPECT_EQ(form.Settings->Kind(), dtData);
-  EXPECT_EQ(form.Settings->Population(), lesson.Settings.Population);
+  EXPECT_EQ(parts.Settings->Kind(), dtData);
+  EXPECT_EQ(parts.Settings->Population(), lesson.Settings.Population);
   EXPECT_EQ(Note(), "3 values\nweek3.samplora");
   EXPECT_EQ(RunValues(), (std::vector<double>{1, 2, 3}));
   ASSERT_TRUE(form.CurrentLesson());
@@ -285,15 +286,15 @@ TEST_F(MainFormPopulationTest, ALessonBringsItsPopulationAndASavedLessonCarriesT
 
   // Paste starts a run of its own, which a saved lesson then carries.
   QGuiApplication::clipboard()->setText("4\n5\n");
-  form.Populations->PasteAction->trigger();
+  parts.Populations->PasteAction->trigger();
   EXPECT_EQ(form.CurrentLesson()->Settings.Population->Values(), (std::vector<double>{4, 5}));
 
   // A lesson of another kind leaves the window's population as it was.
   TLesson normal;
   normal.Settings.Kind = dtNormal;
   form.OpenLesson(normal, QStringLiteral("normal.samplora"));
-  EXPECT_EQ(form.Settings->Kind(), dtNormal);
-  EXPECT_EQ(form.Settings->Population()->Values(), (std::vector<double>{4, 5}));
+  EXPECT_EQ(parts.Settings->Kind(), dtNormal);
+  EXPECT_EQ(parts.Settings->Population()->Values(), (std::vector<double>{4, 5}));
   EXPECT_EQ(Note(), "2 values\npasted");
   EXPECT_TRUE(messages.empty());
 }

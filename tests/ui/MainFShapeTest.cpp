@@ -13,6 +13,7 @@
 
 #include "lesson/TLesson.h"
 #include "sim/TStatistic.h"
+#include "tests/ui/MainFormParts.h"
 #include "tests/ui/ShownWindowTest.h"
 #include "ui/MainF.h"
 #include "ui/RunBar.h"
@@ -26,13 +27,13 @@ class MainFormShapeTest : public TShownWindowTest {
  protected:
   // Reset with `kind` at its start values and m observations, then shows sample 40.
   void ResetWith(TDistType kind, int m) {
-    form.Settings->SetKind(kind);
-    form.Bar->ObservationsField->setText(QString::number(m));
-    form.Bar->ResetButton->click();
+    parts.Settings->SetKind(kind);
+    parts.Bar->ObservationsField->setText(QString::number(m));
+    parts.Bar->ResetButton->click();
     ASSERT_TRUE(form.Session().Ready());
     form.OnIterationChosen(40);
   }
-  QAction* Choice(TStatistic s) const { return form.Actions.StatisticChoices[StatisticIndex(s)]; }
+  QAction* Choice(TStatistic s) const { return parts.Actions.StatisticChoices[StatisticIndex(s)]; }
   const TRunShape& InForce() const { return form.Session().Settings().Shape; }
 };
 
@@ -44,14 +45,14 @@ TEST_F(MainFormShapeTest, ChoicesReshapeTheRunShownWithoutNewDraws) {
 
   Choice(TStatistic::Median)->trigger();
   EXPECT_EQ(InForce().Statistic, TStatistic::Median);
-  form.Actions.SameAxis->trigger();
+  parts.Actions.SameAxis->trigger();
   EXPECT_TRUE(InForce().SameAxis);
-  form.Actions.Compare->trigger();  // asks for M2
-  ASSERT_TRUE(form.Shapes->CompareForm->isVisible());
-  form.Shapes->CompareForm->Value->setText(QStringLiteral("3"));
-  form.Shapes->CompareForm->OkClick();
+  parts.Actions.Compare->trigger();  // asks for M2
+  ASSERT_TRUE(parts.Shapes->CompareForm->isVisible());
+  parts.Shapes->CompareForm->Value->setText(QStringLiteral("3"));
+  parts.Shapes->CompareForm->OkClick();
   EXPECT_EQ(InForce().Compare, 3);
-  EXPECT_TRUE(form.Actions.Compare->isChecked());
+  EXPECT_TRUE(parts.Actions.Compare->isChecked());
   EXPECT_TRUE(messages.empty());
 
   EXPECT_EQ(form.Session().Run().CurrentIter(), 40);
@@ -62,13 +63,13 @@ TEST_F(MainFormShapeTest, ChoicesReshapeTheRunShownWithoutNewDraws) {
   const std::optional<TLesson> lesson = form.CurrentLesson();
   ASSERT_TRUE(lesson);
   EXPECT_EQ(lesson->Settings.Shape, (TRunShape{TStatistic::Median, 3, true, false}));
-  form.Bar->ResetButton->click();
+  parts.Bar->ResetButton->click();
   EXPECT_EQ(InForce(), lesson->Settings.Shape);
 
   // Choosing Compare again ends the comparison.
-  form.Actions.Compare->trigger();
+  parts.Actions.Compare->trigger();
   EXPECT_EQ(InForce().Compare, 0);
-  EXPECT_FALSE(form.Actions.Compare->isChecked());
+  EXPECT_FALSE(parts.Actions.Compare->isChecked());
 }
 
 TEST_F(MainFormShapeTest, ImpossibleChoicesAreRefusedInWordsAndTheMenuShowsWhatIsInForce) {
@@ -82,28 +83,28 @@ TEST_F(MainFormShapeTest, ImpossibleChoicesAreRefusedInWordsAndTheMenuShowsWhatI
 
   // A comparison as large as the sample is refused; a Reset to a smaller
   // sample than the comparison is refused with the field at fault.
-  form.Actions.Compare->trigger();
-  form.Shapes->CompareForm->Value->setText(QStringLiteral("10"));
-  form.Shapes->CompareForm->OkClick();
+  parts.Actions.Compare->trigger();
+  parts.Shapes->CompareForm->Value->setText(QStringLiteral("10"));
+  parts.Shapes->CompareForm->OkClick();
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[1].first, "The compared sample size must be a whole number between 1 and 9.");
-  EXPECT_FALSE(form.Actions.Compare->isChecked());
+  EXPECT_FALSE(parts.Actions.Compare->isChecked());
 
-  form.Actions.Compare->trigger();
-  form.Shapes->CompareForm->Value->setText(QStringLiteral("8"));
-  form.Shapes->CompareForm->OkClick();
+  parts.Actions.Compare->trigger();
+  parts.Shapes->CompareForm->Value->setText(QStringLiteral("8"));
+  parts.Shapes->CompareForm->OkClick();
   EXPECT_EQ(InForce().Compare, 8);
   const uint32_t seed = form.Session().Run().Seed();
-  form.Bar->ObservationsField->setText(QStringLiteral("5"));
-  form.Bar->ResetButton->click();
+  parts.Bar->ObservationsField->setText(QStringLiteral("5"));
+  parts.Bar->ResetButton->click();
   ASSERT_EQ(messages.size(), 3u);
   EXPECT_EQ(messages[2].first, "The compared sample size must be a whole number between 1 and 4.");
   EXPECT_EQ(form.Session().Run().Seed(), seed) << "the refused Reset started a run";
-  EXPECT_TRUE(form.Bar->ObservationsField->hasFocus());
+  EXPECT_TRUE(parts.Bar->ObservationsField->hasFocus());
 }
 
 TEST_F(MainFormShapeTest, ChoicesBeforeTheFirstRunWaitForReset) {
-  form.Actions.WholeNumberBins->trigger();
+  parts.Actions.WholeNumberBins->trigger();
   Choice(TStatistic::Sum)->trigger();
   EXPECT_TRUE(messages.empty());
   ResetWith(dtBinomial, 10);
@@ -117,17 +118,17 @@ namespace {
 // The legend names the statistic's histogram and, only while comparing, the outline.
 TEST_F(MainFormShapeTest, LegendFollowsTheStatisticAndTheComparison) {
   ResetWith(dtNormal, 10);
-  const auto label = [&](int row) { return form.Settings->LegendBox->findChildren<QLabel*>()[row]; };
-  ASSERT_EQ(form.Settings->LegendBox->findChildren<QLabel*>().size(), 3);
+  const auto label = [&](int row) { return parts.Settings->LegendBox->findChildren<QLabel*>()[row]; };
+  ASSERT_EQ(parts.Settings->LegendBox->findChildren<QLabel*>().size(), 3);
   EXPECT_EQ(label(2)->text(), QStringLiteral("x-Mean Histogram"));
   Choice(TStatistic::Median)->trigger();
-  form.Actions.Compare->trigger();
-  form.Shapes->CompareForm->Value->setText(QStringLiteral("4"));
-  form.Shapes->CompareForm->OkClick();
+  parts.Actions.Compare->trigger();
+  parts.Shapes->CompareForm->Value->setText(QStringLiteral("4"));
+  parts.Shapes->CompareForm->OkClick();
   EXPECT_EQ(label(2)->text(), QStringLiteral("Median Histogram"));
   EXPECT_EQ(label(3)->text(), QStringLiteral("First 4 values"));
   EXPECT_TRUE(label(3)->isVisible());
-  form.Actions.Compare->trigger();
+  parts.Actions.Compare->trigger();
   EXPECT_FALSE(label(3)->isVisible());
 }
 

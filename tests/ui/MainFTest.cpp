@@ -37,6 +37,7 @@
 #include "picture/Palette.h"
 #include "ui/widgets/FileDialog.h"
 #include "tests/HistogramCounts.h"
+#include "tests/ui/MainFormParts.h"
 #include "tests/ui/SaveAnswer.h"
 #include "platform/FloatMath.h"
 #include "platform/TextConv.h"
@@ -101,18 +102,18 @@ class MainFormTest : public testing::Test {
 
   // Sets the distribution and field texts, then presses Reset.
   void ResetWith(int kind, const std::map<QLineEdit*, const char*>& fields = {}) {
-    form.Settings->KindList->setCurrentIndex(kind);
+    parts.Settings->KindList->setCurrentIndex(kind);
     for (const auto& [edit, text] : fields) edit->setText(text);
-    form.Bar->ResetButton->click();
+    parts.Bar->ResetButton->click();
   }
 
   // A user's scroll to position k (a repeated position is still a notification).
   // A long step's drawing thread is waited for.
   void Scroll(int k) {
-    if (form.Bar->IterationSlider->sliderPosition() == k)
-      form.Bar->IterationSlider->triggerAction(QAbstractSlider::SliderMove);
+    if (parts.Bar->IterationSlider->sliderPosition() == k)
+      parts.Bar->IterationSlider->triggerAction(QAbstractSlider::SliderMove);
     else
-      form.Bar->IterationSlider->setSliderPosition(k);
+      parts.Bar->IterationSlider->setSliderPosition(k);
     form.FinishBackgroundWork();
   }
 
@@ -131,13 +132,13 @@ class MainFormTest : public testing::Test {
     }
     for (double x : Row(k)) ind.AddValue(x);
     EXPECT_EQ(form.Session().Run().CurrentIter(), k);
-    EXPECT_EQ(form.Bar->IterationNumber->text().toInt(), form.Bar->IterationSlider->value());
+    EXPECT_EQ(parts.Bar->IterationNumber->text().toInt(), parts.Bar->IterationSlider->value());
     EXPECT_EQ(Counts(form.Session().Run().IndHist), Counts(ind));
     EXPECT_EQ(Counts(form.Session().Run().CumHist), Counts(cum));
     EXPECT_EQ(Counts(form.Session().Run().MeanHist), Counts(mean));
   }
 
-  const QImage& Image() { return form.View->Picture(); }
+  const QImage& Image() { return parts.View->Picture(); }
 
   // Row k of the run, drawn again from its start state.
   std::vector<double> Row(int k) {
@@ -147,6 +148,7 @@ class MainFormTest : public testing::Test {
   }
 
   TMainForm form;
+  const TMainFormParts parts{form};
   std::vector<Message> messages;
 
  private:
@@ -155,32 +157,32 @@ class MainFormTest : public testing::Test {
 
 TEST_F(MainFormTest, StartsWithUniformSelectedAndNoRun) {
   EXPECT_EQ(form.windowTitle(), "Samplora Demo");
-  EXPECT_EQ(form.Settings->KindList->currentIndex(), 6);
-  EXPECT_EQ(form.Settings->KindList->currentText(), "Uniform (a,b)");
-  EXPECT_EQ(form.Settings->Kind(), dtUniform);
-  EXPECT_FALSE(form.Bar->IterationSlider->isEnabled());
-  EXPECT_FALSE(form.Bar->IterationNumber->isEnabled());
-  EXPECT_FALSE(form.Bar->IterationCaption->isEnabled());
-  EXPECT_EQ(form.Bar->IterationSlider->maximum(), MaxIterations);
-  EXPECT_EQ(form.Bar->IterationSlider->value(), 1);
+  EXPECT_EQ(parts.Settings->KindList->currentIndex(), 6);
+  EXPECT_EQ(parts.Settings->KindList->currentText(), "Uniform (a,b)");
+  EXPECT_EQ(parts.Settings->Kind(), dtUniform);
+  EXPECT_FALSE(parts.Bar->IterationSlider->isEnabled());
+  EXPECT_FALSE(parts.Bar->IterationNumber->isEnabled());
+  EXPECT_FALSE(parts.Bar->IterationCaption->isEnabled());
+  EXPECT_EQ(parts.Bar->IterationSlider->maximum(), MaxIterations);
+  EXPECT_EQ(parts.Bar->IterationSlider->value(), 1);
   EXPECT_FALSE(form.Session().Run().Ready());
 
   const std::vector<std::pair<QLineEdit*, const char*>> starts = {
-      {form.Bar->ObservationsField, "10"}, {form.Bar->BinsField, "10"}, {form.Bar->MeanBinsField, "10"}, {form.Settings->ParamField(SlotA), "0"},
-      {form.Settings->ParamField(SlotB), "1"},  {form.Settings->ParamField(SlotMu), "0"}, {form.Settings->ParamField(SlotSigmaSq), "1"}, {form.Settings->ParamField(SlotN), "10"},
-      {form.Settings->ParamField(SlotP), "0.5"}, {form.Settings->ParamField(SlotLambda), "1"}};
+      {parts.Bar->ObservationsField, "10"}, {parts.Bar->BinsField, "10"}, {parts.Bar->MeanBinsField, "10"}, {parts.Settings->ParamField(SlotA), "0"},
+      {parts.Settings->ParamField(SlotB), "1"},  {parts.Settings->ParamField(SlotMu), "0"}, {parts.Settings->ParamField(SlotSigmaSq), "1"}, {parts.Settings->ParamField(SlotN), "10"},
+      {parts.Settings->ParamField(SlotP), "0.5"}, {parts.Settings->ParamField(SlotLambda), "1"}};
   for (const auto& [edit, text] : starts) EXPECT_EQ(edit->text(), text);
 
   // The stream starts from the milliseconds of the day.
   EXPECT_LT(form.Session().StreamState(), 24ull * 60 * 60 * 1000);
 
   // Start size: the picture area is 663 x 426, its bitmap the same, showing the hint.
-  EXPECT_EQ(form.View->size(), QSize(663, 426));
-  EXPECT_EQ(form.View->pos(), QPoint(155, 1));
-  EXPECT_EQ(Image().size(), form.View->size());
+  EXPECT_EQ(parts.View->size(), QSize(663, 426));
+  EXPECT_EQ(parts.View->pos(), QPoint(155, 1));
+  EXPECT_EQ(Image().size(), parts.View->size());
   EXPECT_EQ(Image().format(), QImage::Format_RGB32);
-  EXPECT_TRUE(OnlyTheHint(Image(), form.View->size()));
-  EXPECT_EQ(form.View->accessibleDescription().toStdString(), TPictureView::FirstRunHint);
+  EXPECT_TRUE(OnlyTheHint(Image(), parts.View->size()));
+  EXPECT_EQ(parts.View->accessibleDescription().toStdString(), TPictureView::FirstRunHint);
 
   EXPECT_EQ(form.minimumSize().width(), 775);
   EXPECT_GE(form.minimumSize().height(), 420);
@@ -188,25 +190,25 @@ TEST_F(MainFormTest, StartsWithUniformSelectedAndNoRun) {
   QApplication::processEvents();
   EXPECT_EQ(form.size(), form.minimumSize());
   // Every control of the settings panel is whole at the smallest size.
-  EXPECT_LE(form.Settings->PlayButton->geometry().bottom(), form.Settings->height() - 1);
+  EXPECT_LE(parts.Settings->PlayButton->geometry().bottom(), parts.Settings->height() - 1);
   EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(MainFormTest, DistributionListEnablesExactlyTheKindsFields) {
   const std::map<std::string, QLineEdit*> fields = {
-      {"a", form.Settings->ParamField(SlotA)},  {"b", form.Settings->ParamField(SlotB)}, {"mu", form.Settings->ParamField(SlotMu)}, {"s2", form.Settings->ParamField(SlotSigmaSq)},
-      {"n", form.Settings->ParamField(SlotN)},  {"p", form.Settings->ParamField(SlotP)}, {"l", form.Settings->ParamField(SlotLambda)}};
+      {"a", parts.Settings->ParamField(SlotA)},  {"b", parts.Settings->ParamField(SlotB)}, {"mu", parts.Settings->ParamField(SlotMu)}, {"s2", parts.Settings->ParamField(SlotSigmaSq)},
+      {"n", parts.Settings->ParamField(SlotN)},  {"p", parts.Settings->ParamField(SlotP)}, {"l", parts.Settings->ParamField(SlotLambda)}};
   const std::map<std::string, QLabel*> labels = {
-      {"a", form.Settings->ParamLabel(SlotA)},  {"b", form.Settings->ParamLabel(SlotB)}, {"mu", form.Settings->ParamLabel(SlotMu)}, {"s2", form.Settings->ParamLabel(SlotSigmaSq)},
-      {"n", form.Settings->ParamLabel(SlotN)},  {"p", form.Settings->ParamLabel(SlotP)}, {"l", form.Settings->ParamLabel(SlotLambda)}};
+      {"a", parts.Settings->ParamLabel(SlotA)},  {"b", parts.Settings->ParamLabel(SlotB)}, {"mu", parts.Settings->ParamLabel(SlotMu)}, {"s2", parts.Settings->ParamLabel(SlotSigmaSq)},
+      {"n", parts.Settings->ParamLabel(SlotN)},  {"p", parts.Settings->ParamLabel(SlotP)}, {"l", parts.Settings->ParamLabel(SlotLambda)}};
   const std::vector<std::pair<int, std::set<std::string>>> table = {
       {dtBernoulli, {"p"}},        {dtBinomial, {"n", "p"}},   {dtExponential, {"l"}},
       {dtGeometric, {"p"}},        {dtLognormal, {"mu", "s2"}}, {dtNormal, {"mu", "s2"}},
       {dtUniform, {"a", "b"}}};
   for (const auto& [kind, used] : table) {
-    form.Settings->KindList->setCurrentIndex(kind);
-    SCOPED_TRACE(form.Settings->KindList->currentText().toStdString());
-    EXPECT_EQ(form.Settings->Kind(), kind);
+    parts.Settings->KindList->setCurrentIndex(kind);
+    SCOPED_TRACE(parts.Settings->KindList->currentText().toStdString());
+    EXPECT_EQ(parts.Settings->Kind(), kind);
     for (const auto& [name, edit] : fields) {
       EXPECT_EQ(edit->isEnabled(), used.count(name) == 1) << name;
       EXPECT_EQ(labels.at(name)->isEnabled(), used.count(name) == 1) << name;
@@ -216,7 +218,7 @@ TEST_F(MainFormTest, DistributionListEnablesExactlyTheKindsFields) {
 
 TEST_F(MainFormTest, AFailedCheckSaysWhyAndKeepsTheRunShown) {
   form.ChooseSeed(5);
-  form.Bar->ResetButton->click();
+  parts.Bar->ResetButton->click();
   Scroll(4);
   const struct {
     int kind;
@@ -224,13 +226,13 @@ TEST_F(MainFormTest, AFailedCheckSaysWhyAndKeepsTheRunShown) {
     const char* text;
     Message message;
   } cases[] = {
-      {dtBinomial, form.Settings->ParamField(SlotN), "10.5", {NMsg, "Parameter Error"}},
-      {dtUniform, form.Bar->ObservationsField, "1001", {ObsMsg, "Parameter Error"}},
-      {dtUniform, form.Bar->BinsField, "", {ResetErrorText, "Error"}},
+      {dtBinomial, parts.Settings->ParamField(SlotN), "10.5", {NMsg, "Parameter Error"}},
+      {dtUniform, parts.Bar->ObservationsField, "1001", {ObsMsg, "Parameter Error"}},
+      {dtUniform, parts.Bar->BinsField, "", {ResetErrorText, "Error"}},
       // Values that once passed the check and failed the Reset itself.
-      {dtGeometric, form.Settings->ParamField(SlotP), "1", {"p must be greater than 0 and less than 1.", "Parameter Error"}},
-      {dtGeometric, form.Settings->ParamField(SlotP), "0", {"p must be greater than 0 and less than 1.", "Parameter Error"}},
-      {dtNormal, form.Settings->ParamField(SlotMu), "1e308", {"\u03BC is too far from 0: the sum of a sample would overflow.", "Parameter Error"}},
+      {dtGeometric, parts.Settings->ParamField(SlotP), "1", {"p must be greater than 0 and less than 1.", "Parameter Error"}},
+      {dtGeometric, parts.Settings->ParamField(SlotP), "0", {"p must be greater than 0 and less than 1.", "Parameter Error"}},
+      {dtNormal, parts.Settings->ParamField(SlotMu), "1e308", {"\u03BC is too far from 0: the sum of a sample would overflow.", "Parameter Error"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -247,35 +249,35 @@ TEST_F(MainFormTest, AFailedCheckSaysWhyAndKeepsTheRunShown) {
 
 TEST_F(MainFormTest, ResetRewritesWholeNumberFields) {
   const std::vector<std::pair<QLineEdit*, std::pair<const char*, const char*>>> table = {
-      {form.Bar->ObservationsField, {"10.0", "10"}},  {form.Bar->ObservationsField, {"1e2", "100"}},
-      {form.Bar->ObservationsField, {"007", "7"}},    {form.Bar->BinsField, {"5.0", "5"}},
-      {form.Bar->MeanBinsField, {"1e1", "10"}},       {form.Settings->ParamField(SlotN), {"1e1", "10"}},
+      {parts.Bar->ObservationsField, {"10.0", "10"}},  {parts.Bar->ObservationsField, {"1e2", "100"}},
+      {parts.Bar->ObservationsField, {"007", "7"}},    {parts.Bar->BinsField, {"5.0", "5"}},
+      {parts.Bar->MeanBinsField, {"1e1", "10"}},       {parts.Settings->ParamField(SlotN), {"1e1", "10"}},
   };
-  form.Settings->KindList->setCurrentIndex(dtBinomial);
+  parts.Settings->KindList->setCurrentIndex(dtBinomial);
   for (const auto& [edit, texts] : table) {
     edit->setText(texts.first);
-    form.Bar->ResetButton->click();
+    parts.Bar->ResetButton->click();
     EXPECT_EQ(edit->text(), texts.second) << texts.first;
   }
   // A greyed-out n is neither read nor rewritten.
-  form.Settings->KindList->setCurrentIndex(dtNormal);
+  parts.Settings->KindList->setCurrentIndex(dtNormal);
   for (const char* text : {"2.9", "abc"}) {
-    form.Settings->ParamField(SlotN)->setText(text);
-    form.Bar->ResetButton->click();
-    EXPECT_EQ(form.Settings->ParamField(SlotN)->text(), text);
+    parts.Settings->ParamField(SlotN)->setText(text);
+    parts.Bar->ResetButton->click();
+    EXPECT_EQ(parts.Settings->ParamField(SlotN)->text(), text);
   }
   EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(MainFormTest, ResetStartsARunAtIterationOne) {
   form.ChooseSeed(4242);
-  form.Bar->ResetButton->click();
+  parts.Bar->ResetButton->click();
   ASSERT_TRUE(messages.empty());
-  EXPECT_TRUE(form.Bar->IterationSlider->isEnabled());
-  EXPECT_TRUE(form.Bar->IterationNumber->isEnabled());
-  EXPECT_TRUE(form.Bar->IterationCaption->isEnabled());
-  EXPECT_EQ(form.Bar->IterationSlider->value(), 1);
-  EXPECT_EQ(form.Bar->IterationNumber->text(), "1");
+  EXPECT_TRUE(parts.Bar->IterationSlider->isEnabled());
+  EXPECT_TRUE(parts.Bar->IterationNumber->isEnabled());
+  EXPECT_TRUE(parts.Bar->IterationCaption->isEnabled());
+  EXPECT_EQ(parts.Bar->IterationSlider->value(), 1);
+  EXPECT_EQ(parts.Bar->IterationNumber->text(), "1");
   EXPECT_EQ(form.Session().Run().Observations(), 10);
   ExpectRunAt(1);
   EXPECT_EQ(Counts(form.Session().Run().IndHist), Counts(form.Session().Run().CumHist));
@@ -304,7 +306,7 @@ TEST_F(MainFormTest, ResetStartsARunAtIterationOne) {
 }
 
 TEST_F(MainFormTest, ResetTakesRangesFromTheDistribution) {
-  ResetWith(dtNormal, {{form.Settings->ParamField(SlotMu), "10"}, {form.Settings->ParamField(SlotSigmaSq), "4"}, {form.Bar->ObservationsField, "4"}});
+  ResetWith(dtNormal, {{parts.Settings->ParamField(SlotMu), "10"}, {parts.Settings->ParamField(SlotSigmaSq), "4"}, {parts.Bar->ObservationsField, "4"}});
   ASSERT_TRUE(messages.empty());
   EXPECT_DOUBLE_EQ(form.Session().Run().IndHist.MinValue, 10 - 2 * 2.3263);
   EXPECT_DOUBLE_EQ(form.Session().Run().CumHist.MaxValue, 10 + 2 * 2.3263);
@@ -312,7 +314,7 @@ TEST_F(MainFormTest, ResetTakesRangesFromTheDistribution) {
   EXPECT_DOUBLE_EQ(form.Session().Run().MeanHist.MaxValue, 10 + 3.0);
 
   // Zero variance: an empty x-mean histogram is drawn, no error.
-  ResetWith(dtBernoulli, {{form.Settings->ParamField(SlotP), "0"}});
+  ResetWith(dtBernoulli, {{parts.Settings->ParamField(SlotP), "0"}});
   EXPECT_TRUE(messages.empty());
   EXPECT_TRUE(form.Session().Run().Ready());
   EXPECT_EQ(form.Session().Run().MeanHist.MinValue, 0.0);
@@ -321,7 +323,7 @@ TEST_F(MainFormTest, ResetTakesRangesFromTheDistribution) {
 
 TEST_F(MainFormTest, SteppingKeepsTheHistogramsInStepWithTheStoredRows) {
   form.ChooseSeed(777);
-  ResetWith(dtNormal, {{form.Bar->ObservationsField, "7"}, {form.Bar->BinsField, "12"}});
+  ResetWith(dtNormal, {{parts.Bar->ObservationsField, "7"}, {parts.Bar->BinsField, "12"}});
   ASSERT_TRUE(messages.empty());
 
   Scroll(5);
@@ -349,9 +351,9 @@ TEST_F(MainFormTest, SteppingKeepsTheHistogramsInStepWithTheStoredRows) {
 
   // A repeated position changes only the label.
   Scroll(3);
-  form.Bar->IterationNumber->setText("x");
+  parts.Bar->IterationNumber->setText("x");
   Scroll(3);
-  EXPECT_EQ(form.Bar->IterationNumber->text(), "3");
+  EXPECT_EQ(parts.Bar->IterationNumber->text(), "3");
   ExpectRunAt(3);
 
   // One jump to the end draws rows 6..500 and adds 497 iterations.
@@ -373,15 +375,15 @@ TEST_F(MainFormTest, BatchedStepCountsExactlyWhatOneByOneSamplingGives) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.n) + " " + c.p + " " + c.obs);
     form.ChooseSeed(4242);
-    ResetWith(c.kind, {{form.Settings->ParamField(SlotN), c.n}, {form.Settings->ParamField(SlotP), c.p}, {form.Bar->ObservationsField, c.obs}});
+    ResetWith(c.kind, {{parts.Settings->ParamField(SlotN), c.n}, {parts.Settings->ParamField(SlotP), c.p}, {parts.Bar->ObservationsField, c.obs}});
     Scroll(60);
     ASSERT_TRUE(messages.empty());
 
     // The same stream drawn one Sample at a time, counted one AddValue at a time.
     TProbDist dist;
     dist.SetDistType(c.kind);
-    dist.Params[SlotN] = form.Settings->ParamField(SlotN)->text().toDouble();
-    dist.Params[SlotP] = form.Settings->ParamField(SlotP)->text().toDouble();
+    dist.Params[SlotN] = parts.Settings->ParamField(SlotN)->text().toDouble();
+    dist.Params[SlotP] = parts.Settings->ParamField(SlotP)->text().toDouble();
     const int m = form.Session().Run().Observations();
     THistogram ind = EmptyLike(form.Session().Run().IndHist), cum = EmptyLike(form.Session().Run().CumHist), mean = EmptyLike(form.Session().Run().MeanHist);
     RandSeed = 4242;
@@ -409,7 +411,7 @@ TEST_F(MainFormTest, BatchedStepCountsExactlyWhatOneByOneSamplingGives) {
 
 TEST_F(MainFormTest, WithOneObservationTheMeansAreTheValues) {
   // Same range for both so the counts can be compared bin by bin.
-  ResetWith(dtUniform, {{form.Bar->ObservationsField, "1"}});
+  ResetWith(dtUniform, {{parts.Bar->ObservationsField, "1"}});
   Scroll(40);
   ExpectRunAt(40);
   THistogram values = EmptyLike(form.Session().Run().MeanHist);
@@ -419,25 +421,25 @@ TEST_F(MainFormTest, WithOneObservationTheMeansAreTheValues) {
 }
 
 TEST_F(MainFormTest, KeysOnTheSliderStepAndCodeDoesNot) {
-  form.Bar->ResetButton->click();
+  parts.Bar->ResetButton->click();
   QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
-  QApplication::sendEvent(form.Bar->IterationSlider, &right);
+  QApplication::sendEvent(parts.Bar->IterationSlider, &right);
   ExpectRunAt(2);
-  form.Bar->IterationSlider->setValue(9);
+  parts.Bar->IterationSlider->setValue(9);
   EXPECT_EQ(form.Session().Run().CurrentIter(), 2);
-  EXPECT_EQ(form.Bar->IterationNumber->text(), "2");
+  EXPECT_EQ(parts.Bar->IterationNumber->text(), "2");
   EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(MainFormTest, ResizeRedrawsTheSameRun) {
-  form.Bar->ResetButton->click();
+  parts.Bar->ResetButton->click();
   Scroll(10);
   const auto before = std::make_tuple(Counts(form.Session().Run().IndHist), Counts(form.Session().Run().CumHist), Counts(form.Session().Run().MeanHist));
   form.resize(1000, 700);
   QApplication::processEvents();
-  ASSERT_EQ(form.View->width(), 1000 - 156);
-  EXPECT_EQ(Image().size(), form.View->size());
-  const int hw = form.View->width() / 2, hh = form.View->height() / 2;
+  ASSERT_EQ(parts.View->width(), 1000 - 156);
+  EXPECT_EQ(Image().size(), parts.View->size());
+  const int hw = parts.View->width() / 2, hh = parts.View->height() / 2;
   EXPECT_EQ(form.Session().Run().MeanHist.PlotRect,
             (TRect{int(FRound(1.1 * hw)), int(FRound(0.5 * hh)), int(FRound(1.9 * hw)), int(FRound(1.5 * hh))}));
   EXPECT_EQ(std::make_tuple(Counts(form.Session().Run().IndHist), Counts(form.Session().Run().CumHist), Counts(form.Session().Run().MeanHist)), before);
@@ -450,7 +452,7 @@ TEST_F(MainFormTest, ResizeRedrawsTheSameRun) {
 TEST_F(MainFormTest, ASliderErrorIsReportedAndControlsShowTheLastGoodIteration) {
   // No valid setting fails after iteration 1 any more, so the test breaks the
   // run's own distribution: every new row of two values about 1e308 overflows.
-  ResetWith(dtNormal, {{form.Bar->ObservationsField, "2"}});
+  ResetWith(dtNormal, {{parts.Bar->ObservationsField, "2"}});
   Scroll(3);
   TProbDist& runDist = const_cast<TProbDist&>(form.Session().Run().Dist());
   runDist.Params[SlotMu] = 1e308;
@@ -461,8 +463,8 @@ TEST_F(MainFormTest, ASliderErrorIsReportedAndControlsShowTheLastGoodIteration) 
   EXPECT_EQ(messages[0].first, EArithError(EArithError::TKind::Overflow).what());
   const int shown = form.Session().Run().CurrentIter();
   EXPECT_EQ(shown, 3);
-  EXPECT_EQ(form.Bar->IterationSlider->value(), shown);
-  EXPECT_EQ(form.Bar->IterationNumber->text().toInt(), shown);
+  EXPECT_EQ(parts.Bar->IterationSlider->value(), shown);
+  EXPECT_EQ(parts.Bar->IterationNumber->text().toInt(), shown);
   ExpectRunAt(shown);
 
   // Going back still works.
@@ -477,10 +479,10 @@ TEST_F(MainFormTest, TheRunKeepsItsKindAndParametersUntilTheNextReset) {
   ResetWith(dtUniform);
   Scroll(10);
   // A binomial n that would take forever, then a kind change: neither touches the run.
-  form.Settings->KindList->setCurrentIndex(dtBinomial);
-  form.Settings->ParamField(SlotN)->setText("1e18");
-  form.Settings->KindList->setCurrentIndex(dtNormal);
-  form.Settings->ParamField(SlotA)->setText("100");
+  parts.Settings->KindList->setCurrentIndex(dtBinomial);
+  parts.Settings->ParamField(SlotN)->setText("1e18");
+  parts.Settings->KindList->setCurrentIndex(dtNormal);
+  parts.Settings->ParamField(SlotA)->setText("100");
   Scroll(MaxIterations);
   EXPECT_EQ(form.Session().Run().Dist().DistType, dtUniform);
   ExpectRunAt(MaxIterations);
@@ -494,11 +496,11 @@ TEST_F(MainFormTest, AHugeBinomialNLeftInItsFieldNeverReachesTheRunsDraws) {
   // kind; choosing the binomial again without Reset must leave the next step
   // drawing one normal row, not 10^18 draws per value.
   form.ChooseSeed(17);
-  form.Settings->KindList->setCurrentIndex(dtBinomial);
-  form.Settings->ParamField(SlotN)->setText("1e18");
+  parts.Settings->KindList->setCurrentIndex(dtBinomial);
+  parts.Settings->ParamField(SlotN)->setText("1e18");
   ResetWith(dtNormal);
   ASSERT_TRUE(form.Session().Run().Ready());
-  form.Settings->KindList->setCurrentIndex(dtBinomial);
+  parts.Settings->KindList->setCurrentIndex(dtBinomial);
   // A run that followed the list fails here instead of hanging in the step.
   ASSERT_EQ(form.Session().Run().Dist().DistType, dtNormal);
 
@@ -516,24 +518,25 @@ TEST_F(MainFormTest, AHugeBinomialNLeftInItsFieldNeverReachesTheRunsDraws) {
 TEST_F(MainFormTest, ResetClearsThePictureOfThePreviousRun) {
   // A binomial's longer axis labels must leave no digits behind.
   form.ChooseSeed(99);
-  ResetWith(dtBinomial, {{form.Settings->ParamField(SlotN), "1000"}});
+  ResetWith(dtBinomial, {{parts.Settings->ParamField(SlotN), "1000"}});
   form.ChooseSeed(1234);
   ResetWith(dtExponential);
   TMainForm fresh;
+  const TMainFormParts freshParts{fresh};
   fresh.show();
   QApplication::processEvents();
   fresh.ChooseSeed(1234);
-  fresh.Settings->KindList->setCurrentIndex(dtExponential);
-  fresh.Bar->ResetButton->click();
-  EXPECT_TRUE(Image() == fresh.View->Picture());
+  freshParts.Settings->KindList->setCurrentIndex(dtExponential);
+  freshParts.Bar->ResetButton->click();
+  EXPECT_TRUE(Image() == freshParts.View->Picture());
   EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(MainFormTest, AnObservationsEditAfterResetWaitsForTheNextReset) {
   for (const char* edit : {"3", "1001", "abc"}) {
     SCOPED_TRACE(edit);
-    ResetWith(dtUniform, {{form.Bar->ObservationsField, "10"}});
-    form.Bar->ObservationsField->setText(edit);
+    ResetWith(dtUniform, {{parts.Bar->ObservationsField, "10"}});
+    parts.Bar->ObservationsField->setText(edit);
     Scroll(6);
     Scroll(2);
     Scroll(8);
@@ -543,24 +546,24 @@ TEST_F(MainFormTest, AnObservationsEditAfterResetWaitsForTheNextReset) {
     for (int c : Counts(form.Session().Run().CumHist)) total += c;
     EXPECT_EQ(total, 80);
     EXPECT_TRUE(messages.empty());
-    form.Bar->ObservationsField->setText("10");
+    parts.Bar->ObservationsField->setText("10");
   }
 }
 
 TEST_F(MainFormTest, AboutDoesNotBlockAndExitCloses) {
   TAboutForm about(&form);
   AboutForm = &about;
-  form.Actions.About->trigger();  // returns at once: no modal loop
+  parts.Actions.About->trigger();  // returns at once: no modal loop
   EXPECT_TRUE(about.isVisible());
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_TRUE(form.isEnabled());
-  form.Bar->ResetButton->click();  // the main window still works
+  parts.Bar->ResetButton->click();  // the main window still works
   EXPECT_TRUE(form.Session().Run().Ready());
   about.Button1->click();
   EXPECT_FALSE(about.isVisible());
   AboutForm = nullptr;
 
-  form.Actions.Exit->trigger();
+  parts.Actions.Exit->trigger();
   EXPECT_FALSE(form.isVisible());
   // Whatever still reaches a closed window moves the run but draws nothing.
   const QImage before = Image().copy();
@@ -582,31 +585,31 @@ std::vector<QStringList> TabLines(const QString& text) {
 
 TEST_F(MainFormTest, MenusComeInOrderAndEveryShortcutWorksInsideAField) {
   QStringList titles;
-  for (QAction* menu : form.Menus->actions()) titles << menu->text();
+  for (QAction* menu : parts.Menus->actions()) titles << menu->text();
   EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&View", "&Simulation", "&Help"}));
-  EXPECT_EQ(form.Menus->actions().first()->menu()->actions().last(), form.Actions.Exit);
+  EXPECT_EQ(parts.Menus->actions().first()->menu()->actions().last(), parts.Actions.Exit);
 
   form.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-  form.Bar->ResetButton->click();
-  form.Bar->ObservationsField->setFocus();
+  parts.Bar->ResetButton->click();
+  parts.Bar->ObservationsField->setFocus();
   const auto press = [&](int key, Qt::KeyboardModifiers modifiers) {
-    QTest::keyClick(form.Bar->ObservationsField, Qt::Key(key), modifiers);
+    QTest::keyClick(parts.Bar->ObservationsField, Qt::Key(key), modifiers);
   };
   press(Qt::Key_T, Qt::ControlModifier);
-  EXPECT_FALSE(form.Actions.Statistics->isChecked());
+  EXPECT_FALSE(parts.Actions.Statistics->isChecked());
   EXPECT_EQ(CountPixels(Image(), form.Session().Run().MeanHist.PlotRect, ColorCrimson), 0);
   press(Qt::Key_N, Qt::ControlModifier);
-  EXPECT_TRUE(form.Actions.NormalCurve->isChecked());
+  EXPECT_TRUE(parts.Actions.NormalCurve->isChecked());
   EXPECT_GT(CountPixels(Image(), form.Session().Run().MeanHist.PlotRect, ColorCrimson), 0);
   press(Qt::Key_P, Qt::ControlModifier);
-  EXPECT_TRUE(form.Actions.PopulationCurve->isChecked());
+  EXPECT_TRUE(parts.Actions.PopulationCurve->isChecked());
 
   QGuiApplication::clipboard()->clear();
   press(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("distribution\tUniform (a,b)\n"));
   press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(QGuiApplication::clipboard()->image(), form.View->ExportPicture()) << "the picture and its caption";
+  EXPECT_EQ(QGuiApplication::clipboard()->image(), parts.View->ExportPicture()) << "the picture and its caption";
 
   {
     TSaveAnswer cancel("");
@@ -616,44 +619,44 @@ TEST_F(MainFormTest, MenusComeInOrderAndEveryShortcutWorksInsideAField) {
   }
 
   press(Qt::Key_F6, Qt::NoModifier);
-  EXPECT_TRUE(form.SeedForm->isVisible());
-  form.SeedForm->reject();
-  form.Bar->ObservationsField->setFocus();
+  EXPECT_TRUE(parts.SeedForm->isVisible());
+  parts.SeedForm->reject();
+  parts.Bar->ObservationsField->setFocus();
   press(Qt::Key_F5, Qt::NoModifier);
   EXPECT_TRUE(form.Playing());
   press(Qt::Key_F5, Qt::NoModifier);
   EXPECT_FALSE(form.Playing());
-  EXPECT_EQ(form.Bar->ObservationsField->text(), "10") << "no shortcut may type into the field";
+  EXPECT_EQ(parts.Bar->ObservationsField->text(), "10") << "no shortcut may type into the field";
   EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(MainFormTest, PlayStepsToTheEndPauseHoldsAndResetStops) {
-  EXPECT_FALSE(form.Settings->PlayButton->isEnabled());
+  EXPECT_FALSE(parts.Settings->PlayButton->isEnabled());
   form.PlayPauseClick();
   EXPECT_FALSE(form.Playing()) << "nothing to play before Reset";
 
-  form.Bar->ResetButton->click();
-  form.Actions.Speeds.last()->trigger();  // Fastest
-  form.Settings->PlayButton->click();
-  EXPECT_EQ(form.Settings->PlayButton->text(), "&Pause");
-  EXPECT_EQ(form.Actions.PlayPause->text(), "&Pause");
+  parts.Bar->ResetButton->click();
+  parts.Actions.Speeds.last()->trigger();  // Fastest
+  parts.Settings->PlayButton->click();
+  EXPECT_EQ(parts.Settings->PlayButton->text(), "&Pause");
+  EXPECT_EQ(parts.Actions.PlayPause->text(), "&Pause");
   for (int i = 0; i < 5000 && form.Playing(); ++i) QApplication::processEvents();
   EXPECT_FALSE(form.Playing());
-  EXPECT_EQ(form.Settings->PlayButton->text(), "&Play");
+  EXPECT_EQ(parts.Settings->PlayButton->text(), "&Play");
   ExpectRunAt(MaxIterations);
 
   // At the end Play starts over from 1; Pause holds the iteration.
-  form.Settings->PlayButton->click();
+  parts.Settings->PlayButton->click();
   EXPECT_EQ(form.Session().Run().CurrentIter(), 1);
   QApplication::processEvents();
   QApplication::processEvents();
-  form.Settings->PlayButton->click();
+  parts.Settings->PlayButton->click();
   const int held = form.Session().Run().CurrentIter();
   for (int i = 0; i < 20; ++i) QApplication::processEvents();
   ExpectRunAt(held);
 
-  form.Settings->PlayButton->click();
-  form.Bar->ResetButton->click();
+  parts.Settings->PlayButton->click();
+  parts.Bar->ResetButton->click();
   EXPECT_FALSE(form.Playing());
   ExpectRunAt(1);
   EXPECT_TRUE(messages.empty());
@@ -661,29 +664,29 @@ TEST_F(MainFormTest, PlayStepsToTheEndPauseHoldsAndResetStops) {
 
 TEST_F(MainFormTest, SetSeedTakesOnlyWholeNumbersInRange) {
   form.ChooseSeed(777);
-  form.Actions.SetSeed->trigger();
-  EXPECT_EQ(form.SeedForm->Value->text(), "777");
+  parts.Actions.SetSeed->trigger();
+  EXPECT_EQ(parts.SeedForm->Value->text(), "777");
   for (const char* text : {"", "abc", "-1", "4294967296", "1.5", "1e3", "99999999999"}) {
     SCOPED_TRACE(text);
     messages.clear();
-    form.SeedForm->Value->setText(text);
-    form.SeedForm->OkButton->click();
-    EXPECT_EQ(messages, (std::vector<Message>{{form.SeedForm->ErrorText, "Parameter Error"}}));
-    EXPECT_TRUE(form.SeedForm->isVisible());
+    parts.SeedForm->Value->setText(text);
+    parts.SeedForm->OkButton->click();
+    EXPECT_EQ(messages, (std::vector<Message>{{parts.SeedForm->ErrorText, "Parameter Error"}}));
+    EXPECT_TRUE(parts.SeedForm->isVisible());
   }
   messages.clear();
-  form.SeedForm->Value->setText(" 4294967295 ");
-  form.SeedForm->OkButton->click();
-  EXPECT_FALSE(form.SeedForm->isVisible());
-  form.Actions.SetSeed->trigger();
-  EXPECT_EQ(form.SeedForm->Value->text(), "4294967295");
-  form.SeedForm->reject();
+  parts.SeedForm->Value->setText(" 4294967295 ");
+  parts.SeedForm->OkButton->click();
+  EXPECT_FALSE(parts.SeedForm->isVisible());
+  parts.Actions.SetSeed->trigger();
+  EXPECT_EQ(parts.SeedForm->Value->text(), "4294967295");
+  parts.SeedForm->reject();
 
-  form.Bar->ResetButton->click();
+  parts.Bar->ResetButton->click();
   EXPECT_EQ(form.Session().Run().Seed(), 4294967295u);
   // Without a new seed, Reset goes on with the stream.
   const uint32_t streamAt = form.Session().StreamState();
-  form.Bar->ResetButton->click();
+  parts.Bar->ResetButton->click();
   EXPECT_EQ(form.Session().Run().Seed(), streamAt);
   EXPECT_TRUE(messages.empty());
 }
@@ -696,16 +699,17 @@ TEST_F(MainFormTest, CopyDataAfterSetSeedMatchesTheSameSeedSampledOneByOne) {
     localForm.show();
     QApplication::processEvents();
     TMainForm& form = localForm;
-    form.Actions.SetSeed->trigger();
-    form.SeedForm->Value->setText("12345");
-    form.SeedForm->OkButton->click();
-    form.Settings->KindList->setCurrentIndex(dtNormal);
-    form.Settings->ParamField(SlotMu)->setText("5");
-    form.Settings->ParamField(SlotSigmaSq)->setText("2");
-    form.Bar->ObservationsField->setText("3");
-    form.Bar->ResetButton->click();
-    form.Bar->IterationSlider->setSliderPosition(4);
-    form.Actions.CopyData->trigger();
+    const TMainFormParts parts{form};
+    parts.Actions.SetSeed->trigger();
+    parts.SeedForm->Value->setText("12345");
+    parts.SeedForm->OkButton->click();
+    parts.Settings->KindList->setCurrentIndex(dtNormal);
+    parts.Settings->ParamField(SlotMu)->setText("5");
+    parts.Settings->ParamField(SlotSigmaSq)->setText("2");
+    parts.Bar->ObservationsField->setText("3");
+    parts.Bar->ResetButton->click();
+    parts.Bar->IterationSlider->setSliderPosition(4);
+    parts.Actions.CopyData->trigger();
     const std::vector<QStringList> lines = TabLines(QGuiApplication::clipboard()->text());
     const char sep = locale == QLocale::c() ? '.' : ',';
     const std::vector<QStringList> head = {{"distribution", "Normal (mu, sigma^2)"},
@@ -745,21 +749,21 @@ TEST_F(MainFormTest, CopyDataAfterSetSeedMatchesTheSameSeedSampledOneByOne) {
 TEST_F(MainFormTest, SavesWriteWhereChosenAndAFailedSaveSaysWhy) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  form.Bar->ResetButton->click();
+  parts.Bar->ResetButton->click();
   Scroll(3);
   {
     TSaveAnswer answer(dir.filePath("run.tsv").toStdString());
-    form.Actions.SaveData->trigger();
-    form.Actions.CopyData->trigger();
+    parts.Actions.SaveData->trigger();
+    parts.Actions.CopyData->trigger();
     QFile saved(dir.filePath("run.tsv"));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(saved.readAll()), QGuiApplication::clipboard()->text());
   }
   {
     TSaveAnswer answer(dir.filePath("run.png").toStdString());
-    form.Actions.SavePicture->trigger();
+    parts.Actions.SavePicture->trigger();
     EXPECT_EQ(QImage(dir.filePath("run.png")).convertToFormat(QImage::Format_RGB32),
-              form.View->ExportPicture().convertToFormat(QImage::Format_RGB32));
+              parts.View->ExportPicture().convertToFormat(QImage::Format_RGB32));
   }
   EXPECT_TRUE(messages.empty());
 
@@ -777,7 +781,7 @@ TEST_F(MainFormTest, SavesWriteWhereChosenAndAFailedSaveSaysWhy) {
     SCOPED_TRACE(path.toStdString());
     messages.clear();
     TSaveAnswer answer(path.toStdString());
-    form.Actions.SaveData->trigger();
+    parts.Actions.SaveData->trigger();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].first.find("Could not save"), std::string::npos);
     EXPECT_GT(messages[0].first.size(), path.size() + 20) << "the reason is missing";
@@ -791,22 +795,22 @@ TEST_F(MainFormTest, SavesWriteWhereChosenAndAFailedSaveSaysWhy) {
 namespace {
 
 TEST_F(MainFormTest, SamplesTakeEffectAtTheNextResetAndRefuseAnythingElse) {
-  form.Actions.Samples->trigger();
-  EXPECT_EQ(form.SamplesForm->Value->text(), "500");
+  parts.Actions.Samples->trigger();
+  EXPECT_EQ(parts.SamplesForm->Value->text(), "500");
   for (const char* text : {"0", "100001", "-5", "12.5", "abc", ""}) {
     SCOPED_TRACE(text);
     messages.clear();
-    form.SamplesForm->Value->setText(text);
-    form.SamplesForm->OkButton->click();
+    parts.SamplesForm->Value->setText(text);
+    parts.SamplesForm->OkButton->click();
     EXPECT_EQ(messages, (std::vector<Message>{{"Samples must be a whole number between 1 and 100000.",
                                                "Parameter Error"}}));
   }
   messages.clear();
-  form.SamplesForm->Value->setText("1200");
-  form.SamplesForm->OkButton->click();
-  EXPECT_EQ(form.Bar->IterationSlider->maximum(), MaxIterations) << "only the next Reset uses it";
-  form.Bar->ResetButton->click();
-  EXPECT_EQ(form.Bar->IterationSlider->maximum(), 1200);
+  parts.SamplesForm->Value->setText("1200");
+  parts.SamplesForm->OkButton->click();
+  EXPECT_EQ(parts.Bar->IterationSlider->maximum(), MaxIterations) << "only the next Reset uses it";
+  parts.Bar->ResetButton->click();
+  EXPECT_EQ(parts.Bar->IterationSlider->maximum(), 1200);
   Scroll(1200);
   ExpectRunAt(1200);
   EXPECT_TRUE(messages.empty());
@@ -814,42 +818,42 @@ TEST_F(MainFormTest, SamplesTakeEffectAtTheNextResetAndRefuseAnythingElse) {
 
 TEST_F(MainFormTest, ALongStepDrawsOffTheWindowThreadRetargetsAndEqualsOneGo) {
   // Each row is 1000 values of 1000 trials: 30 rows are 3 * 10^7 draws.
-  const std::map<QLineEdit*, const char*> heavy = {{form.Settings->ParamField(SlotN), "1000"}, {form.Bar->ObservationsField, "1000"}};
+  const std::map<QLineEdit*, const char*> heavy = {{parts.Settings->ParamField(SlotN), "1000"}, {parts.Bar->ObservationsField, "1000"}};
   form.ChooseSeed(2024);
   ResetWith(dtBinomial, heavy);
-  form.Bar->IterationSlider->setSliderPosition(30);
-  EXPECT_TRUE(form.Progress->Bar->isVisible());
+  parts.Bar->IterationSlider->setSliderPosition(30);
+  EXPECT_TRUE(parts.Progress->Bar->isVisible());
   EXPECT_EQ(form.Session().Run().CurrentIter(), 1) << "the window thread did not wait";
-  form.Bar->IterationSlider->setSliderPosition(12);  // retarget while drawing
+  parts.Bar->IterationSlider->setSliderPosition(12);  // retarget while drawing
   form.FinishBackgroundWork();
-  EXPECT_FALSE(form.Progress->Bar->isVisible());
+  EXPECT_FALSE(parts.Progress->Bar->isVisible());
   ExpectRunAt(12);
   const int drawn = form.Session().Run().Generated();
   EXPECT_GE(drawn, 12);
   EXPECT_EQ(form.Session().StreamState(), RandSkip(2024, uint64_t(drawn) * 1000 * 1000)) << "a row was drawn twice or skipped";
 
   // Reset stops a long step at once and starts over.
-  form.Bar->IterationSlider->setSliderPosition(MaxIterations);
-  EXPECT_TRUE(form.Progress->Bar->isVisible());
-  form.Bar->ResetButton->click();
-  EXPECT_FALSE(form.Progress->Bar->isVisible());
+  parts.Bar->IterationSlider->setSliderPosition(MaxIterations);
+  EXPECT_TRUE(parts.Progress->Bar->isVisible());
+  parts.Bar->ResetButton->click();
+  EXPECT_FALSE(parts.Progress->Bar->isVisible());
   ExpectRunAt(1);
   EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(MainFormTest, ACancelledLargeSaveLeavesNoFile) {
-  form.Actions.Samples->trigger();
-  form.SamplesForm->Value->setText("10001");
-  form.SamplesForm->OkButton->click();
-  ResetWith(dtUniform, {{form.Bar->ObservationsField, "1000"}});
+  parts.Actions.Samples->trigger();
+  parts.SamplesForm->Value->setText("10001");
+  parts.SamplesForm->OkButton->click();
+  ResetWith(dtUniform, {{parts.Bar->ObservationsField, "1000"}});
   Scroll(10001);
   ExpectRunAt(10001);
   QTemporaryDir dir;
   TSaveAnswer answer(dir.filePath("big.tsv").toStdString());
-  form.Actions.SaveData->trigger();
-  EXPECT_TRUE(form.Progress->Bar->isVisible());
-  form.Progress->CancelButton->click();
-  EXPECT_FALSE(form.Progress->Bar->isVisible());
+  parts.Actions.SaveData->trigger();
+  EXPECT_TRUE(parts.Progress->Bar->isVisible());
+  parts.Progress->CancelButton->click();
+  EXPECT_FALSE(parts.Progress->Bar->isVisible());
   EXPECT_TRUE(QDir(dir.path()).isEmpty());
   EXPECT_TRUE(messages.empty());
 }

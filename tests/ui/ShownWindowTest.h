@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/ui/MainFormParts.h"
 #include "ui/MainF.h"
 #include "ui/widgets/MessageBox.h"
 
@@ -27,6 +28,7 @@ class TShownWindowTest : public testing::Test {
   void TearDown() override { SetMessageHandler(previous_); }
 
   TMainForm form;
+  const TMainFormParts parts{form};
   std::vector<Message> messages;
 
  private:
