@@ -129,6 +129,22 @@ TEST_F(MainFormClassroomTest, ALongStepShowsItsProgressOnTopSaysWhatAndEscCancel
   EXPECT_TRUE(messages.empty());
 }
 
+// Left alone, a long step ends by itself: the window asks for its progress
+// while the row is shown, then shows the sample reached and hides the row.
+TEST_F(MainFormClassroomTest, ALongStepLeftAloneEndsWithItsSampleShownAndTheProgressRowGone) {
+  ChooseSamples(20000);  // 2e7 draws: more than a step makes at once
+  parts.Bar->ObservationsField->setText("1000");
+  parts.Bar->ResetButton->click();
+  parts.Bar->IterationSlider->setSliderPosition(20000);
+  ASSERT_TRUE(form.Session().Stepping());
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !form.Session().Busy(); }, 60000)) << "the step was never finished";
+  EXPECT_FALSE(parts.Progress->isVisible());
+  EXPECT_EQ(form.Session().Run().CurrentIter(), 20000);
+  EXPECT_EQ(parts.Bar->IterationSlider->value(), 20000);
+  EXPECT_EQ(parts.Bar->IterationNumber->text(), QStringLiteral("20000"));
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(MainFormClassroomTest, ASaveThatFailsLeavesNoFileAndSaysTheSystemsReason) {
   QTemporaryDir dir;
   LargeRunAtItsEnd();
