@@ -153,7 +153,7 @@ const std::optional<uint32_t>& TMainForm::ChosenSeed() const { return nextRun_->
 void TMainForm::ApplyPreferences() {
   ShowPreferences(prefs_, actions_);
   viewMenu_->ShowOptions();
-  viewMenu_->ZoomInTo(prefs_.ZoomPercent);
+  viewMenu_->ZoomTo(prefs_.ZoomPercent);
 }
 
 void TMainForm::StorePreferences() {

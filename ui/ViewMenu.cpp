@@ -23,7 +23,8 @@ void TViewMenu::ShowOptions() {
   view_->SetOptions(options);
 }
 
-void TViewMenu::ZoomInTo(int percent) {
+void TViewMenu::ZoomTo(int percent) {
+  while (view_->ZoomPercent() > percent && view_->CanZoomOut()) view_->ZoomOut();
   while (view_->ZoomPercent() < percent && view_->CanZoomIn()) view_->ZoomIn();
   ShowZoom();
 }

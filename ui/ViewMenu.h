@@ -17,9 +17,9 @@ class TViewMenu : public QObject {
 
   // Draws what the option entries tick now (after they were set from outside).
   void ShowOptions();
-  // Zooms in step by step until the view shows at least `percent` or can
-  // grow no further; never zooms out.
-  void ZoomInTo(int percent);
+  // Zooms step by step to `percent` (one of LessonZoomSteps), or as near as
+  // the view goes.
+  void ZoomTo(int percent);
 
  private:
   // Turns the zoom entries on or off as the view can take their steps.

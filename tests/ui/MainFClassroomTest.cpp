@@ -409,6 +409,34 @@ TEST_F(MainFormLessonTest, ASavedLessonOpensAsTheSameRunForEachKind) {
   EXPECT_TRUE(messages.empty());
 }
 
+// A lesson shows with its own view: its curves and its zoom, also where the
+// window showed a larger zoom or other curves before.
+TEST_F(MainFormLessonTest, ALessonShowsItsOwnZoomAndCurvesWhateverWasShownBefore) {
+  const struct {
+    int zoomBefore;
+    int lessonZoom;
+    bool normalCurve;
+  } cases[] = {{100, 150, true}, {200, 100, false}, {300, 125, true}, {150, 150, false}, {125, 300, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.zoomBefore) + " % before, the lesson's " + std::to_string(c.lessonZoom) + " %");
+    parts.Actions.ActualSize->trigger();
+    while (parts.View->ZoomPercent() < c.zoomBefore) parts.Actions.ZoomIn->trigger();
+    if (parts.Actions.NormalCurve->isChecked() == c.normalCurve) parts.Actions.NormalCurve->trigger();
+    TLesson lesson;
+    lesson.Settings.Seed = 5;
+    lesson.View.ZoomPercent = c.lessonZoom;
+    lesson.View.NormalCurve = c.normalCurve;
+    form.OpenLesson(lesson, QStringLiteral("view.samplora"));
+    EXPECT_EQ(parts.View->ZoomPercent(), c.lessonZoom);
+    EXPECT_EQ(parts.Actions.ZoomOut->isEnabled(), c.lessonZoom > 100);
+    EXPECT_EQ(parts.Actions.ZoomIn->isEnabled(), c.lessonZoom < 300);
+    EXPECT_EQ(parts.Actions.NormalCurve->isChecked(), c.normalCurve);
+    ASSERT_TRUE(form.CurrentLesson());
+    EXPECT_EQ(form.CurrentLesson()->View.ZoomPercent, c.lessonZoom);
+  }
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(MainFormLessonTest, ADroppedLessonOpensAndABadOneChangesNothing) {
   QTemporaryDir dir;
   const QString good = dir.filePath("good.samplora");
