@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QLineEdit>
@@ -24,6 +23,7 @@
 #include "ui/HelpMenu.h"
 #include "ui/LessonMenu.h"
 #include "ui/MainMenus.h"
+#include "ui/NextRunMenu.h"
 #include "ui/PictureView.h"
 #include "ui/Player.h"
 #include "ui/PopulationMenu.h"
@@ -31,7 +31,6 @@
 #include "ui/RunBar.h"
 #include "ui/SettingsPanel.h"
 #include "ui/ShapeMenu.h"
-#include "ui/NextRunMenu.h"
 #include "ui/ViewMenu.h"
 #include "ui/WindowPlacement.h"
 #include "ui/widgets/FileDialog.h"

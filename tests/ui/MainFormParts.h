@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ui/ExportMenu.h"
 #include "ui/HelpMenu.h"
 #include "ui/HowToF.h"
 #include "ui/LessonMenu.h"
