@@ -15,6 +15,7 @@
 #include "sim/TRunExport.h"
 #include "sim/TRunLimits.h"
 #include "sim/TStatistic.h"
+#include "sim/TTypedSettings.h"
 
 const char* const UsageText =
     "Usage: samplora-demo [OPTIONS] [LESSON]\n"

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "prob/TProbDistDef.h"
-#include "sim/TSettings.h"
+#include "sim/TTypedSettings.h"
 
 class QComboBox;
 class QGridLayout;

@@ -1,4 +1,5 @@
 #include "sim/TSettings.h"
+#include "sim/TTypedSettings.h"
 
 #include <gtest/gtest.h>
 
