@@ -46,17 +46,56 @@ TEntryField FieldNamed(TDistType kind, const std::string& key) {
   return {TSettingField::Param, *SlotOfKey(kind, key), "--param " + key, key};
 }
 
+using TFields = std::vector<std::pair<std::string, std::string>>;  // key, text
+
+// The same settings for each entry: typed into the window's fields, and as
+// the command line's arguments, a page's query and a lesson's bytes.
+struct TEntries {
+  std::string Trace;
+  std::vector<std::string> Args;
+  std::string Query;
+  std::string Lesson;
+};
+
 class SettingsEntriesTest : public TShownWindowTest {
  protected:
   QLineEdit* Edit(const TEntryField& f) const {
     return f.Field == TSettingField::Param ? form.Settings->ParamField(f.Slot) : form.Bar->Field(f.Field);
+  }
+
+  // Shows the start values with `kind` chosen, types `fields` over them and
+  // writes them for the other entries.
+  TEntries Enter(TDistType kind, const TFields& fields) {
+    const std::string name = DistNames[kind];
+    TEntries e{name, {"--distribution", name}, "distribution=" + name,
+               R"({"format": "samplora-lesson", "version": 1, "distribution": ")" + name + "\""};
+    std::string params;
+    form.Settings->ShowSettings(TLesson::StartSettings());
+    form.Bar->ShowSettings(TLesson::StartSettings());
+    form.Settings->SetKind(kind);
+    for (const auto& [key, text] : fields) {
+      e.Trace += " " + key + "=" + text;
+      const TEntryField f = FieldNamed(kind, key);
+      Edit(f)->setText(QString::fromStdString(text));
+      if (f.Field == TSettingField::Param) {
+        e.Args.insert(e.Args.end(), {"--param", key + "=" + text});
+        e.Query += "&param=" + key + "=" + text;
+        params += std::string(params.empty() ? "" : ", ") + "\"" + key + "\": " + text;
+      } else {
+        e.Args.insert(e.Args.end(), {f.Option, text});
+        e.Query += "&" + key + "=" + text;
+        e.Lesson += ", \"" + f.LessonKey + "\": " + text;
+      }
+    }
+    e.Lesson += ", \"params\": {" + params + "}}";
+    return e;
   }
 };
 
 TEST_F(SettingsEntriesTest, EachEntryChecksTheSameNumberInTheSameWords) {
   const struct {
     TDistType kind;
-    std::vector<std::pair<std::string, std::string>> fields;  // key, the number as written
+    TFields fields;  // the numbers as written
     std::string refused;  // the first of fields it is laid on; empty: passes
     std::string message;
   } cases[] = {
@@ -79,38 +118,14 @@ TEST_F(SettingsEntriesTest, EachEntryChecksTheSameNumberInTheSameWords) {
       {dtUniform, {{"observations", "30"}, {"bins", "0"}}, "bins", "# Bins must be an integer between 1 and 50."},
       {dtUniform, {{"mean-bins", "50.000000000000007"}}, "mean-bins", "# x-Mean Bins must be an integer between 1 and 50."},
   };
-  const TRunSettings start = TLesson::StartSettings();
   for (const auto& c : cases) {
-    const std::string kind = DistNames[c.kind];
-    std::string trace = kind;
-    std::vector<std::string> args = {"--distribution", kind};
-    std::string query = "distribution=" + kind;
-    std::string lesson = R"({"format": "samplora-lesson", "version": 1, "distribution": ")" + kind + "\"";
-    std::string params;
-    form.Settings->ShowSettings(start);
-    form.Bar->ShowSettings(start);
-    form.Settings->SetKind(c.kind);
-    for (const auto& [key, number] : c.fields) {
-      trace += " " + key + "=" + number;
-      const TEntryField f = FieldNamed(c.kind, key);
-      Edit(f)->setText(QString::fromStdString(number));
-      if (f.Field == TSettingField::Param) {
-        args.insert(args.end(), {"--param", key + "=" + number});
-        query += "&param=" + key + "=" + number;
-        params += std::string(params.empty() ? "" : ", ") + "\"" + key + "\": " + number;
-      } else {
-        args.insert(args.end(), {f.Option, number});
-        query += "&" + key + "=" + number;
-        lesson += ", \"" + f.LessonKey + "\": " + number;
-      }
-    }
-    lesson += ", \"params\": {" + params + "}}";
-    SCOPED_TRACE(trace);
+    const TEntries e = Enter(c.kind, c.fields);
+    SCOPED_TRACE(e.Trace);
     messages.clear();
     form.Bar->ResetButton->click();
-    const TLessonRead read = ReadLesson(lesson, "t.samplora");
-    const TCommandLine line = ParseCommandLine(args);
-    const TCommandLine page = ParseAddressQuery(query);
+    const TLessonRead read = ReadLesson(e.Lesson, "t.samplora");
+    const TCommandLine line = ParseCommandLine(e.Args);
+    const TCommandLine page = ParseAddressQuery(e.Query);
 
     if (!c.refused.empty()) {
       const TEntryField f = FieldNamed(c.kind, c.refused);
@@ -147,7 +162,7 @@ TEST_F(SettingsEntriesTest, ATextThatIsNoNumberIsRefusedInItsTurnByWindowAndComm
   const std::string general = ResetErrorText;
   const struct {
     TDistType kind;
-    std::vector<std::pair<std::string, std::string>> fields;
+    TFields fields;
     std::string refused;
     Message message;
   } cases[] = {
@@ -160,29 +175,16 @@ TEST_F(SettingsEntriesTest, ATextThatIsNoNumberIsRefusedInItsTurnByWindowAndComm
        {"# Observations must be an integer between 1 and 1000.", "Parameter Error"}},
       {dtUniform, {{"observations", "x"}, {"bins", "0"}}, "observations", {general, "Error"}},
   };
-  const TRunSettings start = TLesson::StartSettings();
   for (const auto& c : cases) {
-    std::vector<std::string> args = {"--distribution", DistNames[c.kind]};
-    std::string trace = DistNames[c.kind];
-    form.Settings->ShowSettings(start);
-    form.Bar->ShowSettings(start);
-    form.Settings->SetKind(c.kind);
-    for (const auto& [key, text] : c.fields) {
-      trace += " " + key + "=" + text;
-      const TEntryField f = FieldNamed(c.kind, key);
-      Edit(f)->setText(QString::fromStdString(text));
-      if (f.Field == TSettingField::Param)
-        args.insert(args.end(), {"--param", key + "=" + text});
-      else
-        args.insert(args.end(), {f.Option, text});
-    }
-    SCOPED_TRACE(trace);
+    const TEntries e = Enter(c.kind, c.fields);
+    SCOPED_TRACE(e.Trace);
     messages.clear();
     form.Bar->ResetButton->click();
     const TEntryField f = FieldNamed(c.kind, c.refused);
     EXPECT_EQ(messages, (std::vector<Message>{c.message}));
     EXPECT_EQ(QApplication::focusWidget(), Edit(f));
-    EXPECT_EQ(ParseCommandLine(args).Problem, f.Option + ": " + c.message.first);
+    EXPECT_EQ(ParseCommandLine(e.Args).Problem, f.Option + ": " + c.message.first);
+    EXPECT_EQ(ParseAddressQuery(e.Query).Problem, f.Option + ": " + c.message.first);
   }
 }
 
