@@ -25,7 +25,7 @@ struct TLegendEntry;
 // (the first seven kinds share seven fields, of which the chosen kind's are
 // enabled; a later kind shows only its own fields, in their place), the legend
 // of the three bar colours and the Play button. It holds texts, not values: CheckSettings
-// (sim/TSettings.h) reads them.
+// (sim/TTypedSettings.h) reads them into numbers.
 class TSettingsPanel : public TPanel {
   Q_OBJECT
 
