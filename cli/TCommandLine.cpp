@@ -15,6 +15,7 @@
 #include "sim/TRunExport.h"
 #include "sim/TRunLimits.h"
 #include "sim/TStatistic.h"
+#include "sim/TTypedSettings.h"
 
 const char* const UsageText =
     "Usage: samplora-demo [OPTIONS] [LESSON]\n"
@@ -178,44 +179,45 @@ class TParser {
 
   bool ApplySettings() {
     TRunSettings& settings = line_.Lesson.Settings;
-    TSettingsText text = ValueTexts(settings);
+    // Numbers from the lesson stay numbers; only the options' texts are read here.
+    TTypedSettings typed(ValuesOf(settings), '.');
+    TSettingValues& values = typed.Values;
     const std::string* kindName = Given("--distribution");
     if (kindName) {
       const std::optional<TDistType> kind = DistKindNamed(*kindName);
       if (!kind) return Fail("--distribution", UnknownKindText(*kindName));
-      text.Kind = *kind;
+      values.Kind = *kind;
     }
     // A population replaces the lesson's and means From Data, unless another
     // kind is named: then it would go unused, surely not what was meant.
     if (const std::string* path = Given("--population")) {
-      if (kindName && text.Kind != dtData) return Fail("--population", "applies to --distribution data only.");
+      if (kindName && values.Kind != dtData) return Fail("--population", "applies to --distribution data only.");
       // The file reads as File > Open Population reads it in the window.
       TPopulationRead read = ReadPopulationFile(*path, DecimalSeparator());
       if (!read.Ok()) return Fail("--population", read.Problem);
-      text.Kind = dtData;
-      text.Population = std::make_shared<const TPopulation>(std::move(read.Values));
+      values.Kind = dtData;
+      values.Population = std::make_shared<const TPopulation>(std::move(read.Values));
     }
-    if (text.Kind == dtData && !text.Population)
+    if (values.Kind == dtData && !values.Population)
       return Fail("--distribution", "From Data needs a population: give one with --population FILE.");
     std::string lastKey[ParamSlotCount + 1];  // the option's key by slot, so a problem names it as typed
     for (const auto& [key, value] : params_) {
-      if (const std::string problem = ParamKeyProblem(text.Kind, key); !problem.empty())
+      if (const std::string problem = ParamKeyProblem(values.Kind, key); !problem.empty())
         return Fail("--param " + key, problem);
-      const int slot = *SlotOfKey(text.Kind, key);
-      text.Param[slot] = value;
+      const int slot = *SlotOfKey(values.Kind, key);
+      typed.Type(TSettingField::Param, slot, value);
       lastKey[slot] = key;
     }
     const struct {
       TSettingField field;
       const char* option;
-      std::string TSettingsText::*text;
-    } fields[] = {{TSettingField::Observations, "--observations", &TSettingsText::Observations},
-                  {TSettingField::Bins, "--bins", &TSettingsText::Bins},
-                  {TSettingField::MeanBins, "--mean-bins", &TSettingsText::MeanBins}};
+    } fields[] = {{TSettingField::Observations, "--observations"},
+                  {TSettingField::Bins, "--bins"},
+                  {TSettingField::MeanBins, "--mean-bins"}};
     for (const auto& field : fields)
-      if (const std::string* value = Given(field.option)) text.*field.text = *value;
+      if (const std::string* value = Given(field.option)) typed.Type(field.field, 0, *value);
 
-    const TSettingsCheck check = CheckSettings(text, '.');
+    const TSettingsCheck check = typed.Check();
     if (check.Ok()) {
       settings.TakeChecked(check.Settings);
       return true;

@@ -84,14 +84,14 @@ class TLessonReader {
   }
 
   bool ReadSettings(TRunSettings& settings) {
-    TSettingsText text = ValueTexts(settings);
+    TSettingValues values = ValuesOf(settings);
     const QJsonValue kind = root_.value(QLatin1String("distribution"));
     if (!kind.isUndefined()) {
       if (!kind.isString()) return WrongType("distribution", "text");
       const std::string name = kind.toString().toStdString();
       const std::optional<TDistType> found = DistKindNamed(name);
       if (!found) return Fail(UnknownKindText(name));
-      text.Kind = *found;
+      values.Kind = *found;
     }
     const QJsonValue params = root_.value(QLatin1String("params"));
     if (!params.isUndefined()) {
@@ -99,39 +99,38 @@ class TLessonReader {
       const QJsonObject object = params.toObject();
       for (auto it = object.begin(); it != object.end(); ++it) {
         const std::string key = it.key().toStdString();
-        if (std::string problem = ParamKeyProblem(text.Kind, key); !problem.empty()) return Fail(problem);
+        if (std::string problem = ParamKeyProblem(values.Kind, key); !problem.empty()) return Fail(problem);
         if (!it.value().isDouble()) return WrongType("params." + key, "a number");
-        text.Param[*SlotOfKey(text.Kind, key)] = FloatToStrShortest(it.value().toDouble(), '.');
+        values.Params[*SlotOfKey(values.Kind, key)] = it.value().toDouble();
       }
     }
-    if (!ReadPopulation(text)) return false;
+    if (!ReadPopulation(values)) return false;
     const struct {
       const char* key;
-      std::string TSettingsText::*text;
-    } fields[] = {{"observations", &TSettingsText::Observations},
-                  {"bins", &TSettingsText::Bins},
-                  {"meanBins", &TSettingsText::MeanBins}};
+      double TSettingValues::*value;
+    } fields[] = {{"observations", &TSettingValues::Observations},
+                  {"bins", &TSettingValues::Bins},
+                  {"meanBins", &TSettingValues::MeanBins}};
     for (const auto& field : fields) {
-      double value = 0;
-      if (Number(root_, field.key, field.key, value)) text.*field.text = FloatToStrShortest(value, '.');
+      Number(root_, field.key, field.key, values.*field.value);
       if (!problem_.empty()) return false;
     }
     // The window's own check, so a lesson is refused in the window's words.
-    const TSettingsCheck check = CheckSettings(text, '.');
+    const TSettingsCheck check = CheckSettingValues(values);
     if (!check.Ok()) return Fail(check.Problem.Message);
     settings.TakeChecked(check.Settings);
     return true;
   }
 
-  // From Data's values into text.Population. Another kind's lesson may not
+  // From Data's values into values.Population. Another kind's lesson may not
   // hold any: its run would not show them, and the teacher most likely meant
   // "data" as its distribution.
-  bool ReadPopulation(TSettingsText& text) {
+  bool ReadPopulation(TSettingValues& values) {
     const QJsonValue value = root_.value(QLatin1String("population"));
-    if (value.isUndefined()) return text.Kind != dtData || Fail(NoPopulation);
-    if (text.Kind != dtData)
+    if (value.isUndefined()) return values.Kind != dtData || Fail(NoPopulation);
+    if (values.Kind != dtData)
       return Fail(std::string("\"population\" is for the data distribution only; this lesson's is ") +
-                  DistNames[text.Kind] + ".");
+                  DistNames[values.Kind] + ".");
     if (!value.isArray()) return WrongType("population", "a list of numbers");
     const QJsonArray array = value.toArray();
     if (array.isEmpty()) return Fail("\"population\" must hold at least one number.");
@@ -139,16 +138,16 @@ class TLessonReader {
       const std::string most = IntToStr(static_cast<int64_t>(MaxPopulation));
       return Fail("\"population\" holds more than " + most + " values: a population may have at most " + most + ".");
     }
-    std::vector<double> values;
-    values.reserve(static_cast<size_t>(array.size()));
+    std::vector<double> population;
+    population.reserve(static_cast<size_t>(array.size()));
     for (const QJsonValue v : array) {
       // Qt already refuses numbers beyond the double range; TPopulation requires finite values.
       if (!v.isDouble() || !std::isfinite(v.toDouble()))
-        return Fail("\"population\" value " + IntToStr(static_cast<int64_t>(values.size() + 1)) +
+        return Fail("\"population\" value " + IntToStr(static_cast<int64_t>(population.size() + 1)) +
                     " must be a number.");
-      values.push_back(v.toDouble());
+      population.push_back(v.toDouble());
     }
-    text.Population = std::make_shared<const TPopulation>(std::move(values));
+    values.Population = std::make_shared<const TPopulation>(std::move(population));
     return true;
   }
 

@@ -44,8 +44,8 @@ struct TLessonRead {
 };
 
 // Reads the lesson in `bytes`; `fileName` only names it in a problem. Every
-// value must be one the window accepts: the settings pass CheckSettings (with
-// '.'), samples, seed, iteration, speed and zoom lie in their ranges.
+// value must be one the window accepts: the settings pass CheckSettingValues,
+// samples, seed, iteration, speed and zoom lie in their ranges.
 TLessonRead ReadLesson(std::string_view bytes, const std::string& fileName);
 
 // Reads the file at `path` (UTF-8) as a lesson; a file that cannot be read
@@ -55,7 +55,7 @@ TLessonRead ReadLessonFile(const std::string& path);
 // The lesson as file bytes: the keys above in that order, the parameters of
 // the kind only, the population for From Data only (ten values a line), seed
 // and iteration only when set; it ends with a line end. Requires settings that
-// passed CheckSettings (From Data with its population).
+// passed CheckSettingValues (From Data with its population).
 std::string WriteLesson(const TLesson& lesson);
 
 // Writes the lesson to `path` all or nothing; returns SaveErrorText

@@ -29,17 +29,6 @@ TRunSettings TLesson::StartSettings() {
   return settings;
 }
 
-TSettingsText ValueTexts(const TRunSettings& settings) {
-  TSettingsText text;
-  text.Kind = settings.Kind;
-  text.Population = settings.Population;
-  for (int slot : ParamSlots) text.Param[slot] = FloatToStrShortest(settings.Params[slot], '.');
-  text.Observations = IntToStr(settings.Observations);
-  text.Bins = IntToStr(settings.Bins);
-  text.MeanBins = IntToStr(settings.MeanBins);
-  return text;
-}
-
 std::optional<int> SlotOfKey(TDistType kind, const std::string& key) {
   TProbDist dist;
   dist.SetDistType(kind);

@@ -39,10 +39,6 @@ struct TLesson {
   static TRunSettings StartSettings();
 };
 
-// Each field of `settings` as the shortest text that reads back (with '.') to
-// the same value, and its population, for CheckSettings(text, '.').
-TSettingsText ValueTexts(const TRunSettings& settings);
-
 // The slot of `kind` whose key (ParamKey, exact case) is `key`, or nothing.
 std::optional<int> SlotOfKey(TDistType kind, const std::string& key);
 

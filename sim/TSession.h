@@ -36,7 +36,7 @@ class TSession {
   TSession(const TSession&) = delete;
   TSession& operator=(const TSession&) = delete;
 
-  // Starts a new run from `settings` (which must have passed CheckSettings) and
+  // Starts a new run from `settings` (which must have passed CheckSettingValues) and
   // shows iteration 1; stops any background work first. The stream restarts
   // from settings.Seed when it has one, else continues. On failure nothing of
   // the old or the new run remains (Ready() is false) and the error propagates.

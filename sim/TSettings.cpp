@@ -1,7 +1,7 @@
 #include "sim/TSettings.h"
 
-#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/FloatMath.h"
 #include "platform/TextConv.h"
@@ -16,84 +16,14 @@ const char* const ResetErrorText =
     "An error occurred while resetting the histograms.  Please check that the values of the "
     "parameters and the settings are appropriate.";
 
-namespace {
-
 const char* const ParameterErrorCaption = "Parameter Error";
 const char* const ErrorCaption = "Error";
+
+namespace {
 
 std::string WholeRangeMessage(const std::string& name, int high) {
   return name + " must be an integer between 1 and " + IntToStr(high) + ".";
 }
-
-// True when `text` looks like digits grouped in thousands by `mark`
-// ("1.000", "-12.500"): the number meant is then unclear, and an example
-// with the other separator would suggest the wrong one.
-bool LooksGrouped(const std::string& text, char mark) {
-  const size_t i = text.find_first_not_of("+-") == 1 ? 1 : 0;
-  const size_t lead = text.find(mark, i);
-  if (lead == std::string::npos || lead == i || lead - i > 3 || text[i] == '0') return false;
-  for (size_t k = i; k < text.size(); ++k) {
-    const bool markPlace = k >= lead && (k - lead) % 4 == 0;
-    if (markPlace ? text[k] != mark : !(text[k] >= '0' && text[k] <= '9')) return false;
-  }
-  return (text.size() - lead) % 4 == 0;
-}
-
-// The problem of a field whose text is no number: a hint when the text reads
-// with this locale's decimal separator in place of the other common one
-// ("0.3" where the locale writes "0,3"), else the general message.
-TSettingProblem NotANumber(TSettingField field, int slot, const std::string& text, char separator) {
-  TSettingProblem problem{field, slot, ResetErrorText, ErrorCaption};
-  const char other = separator == ',' ? '.' : separator == '.' ? ',' : separator;
-  const size_t first = text.find_first_not_of(" \t");
-  if (other == separator || first == std::string::npos) return problem;
-  std::string example = text.substr(first, text.find_last_not_of(" \t") - first + 1);
-  if (example.find(other) == std::string::npos || LooksGrouped(example, other)) return problem;
-  std::replace(example.begin(), example.end(), other, separator);
-  try {
-    StrToFloat(example, separator);
-  } catch (const EConvertError&) {
-    return problem;
-  }
-  return {field, slot,
-          std::string("Use ") + (separator == ',' ? "a comma" : "a point") +
-              " as the decimal separator, for example " + example + ".",
-          ParameterErrorCaption};
-}
-
-// Reads the fields in the order the checks need them and remembers which one
-// was read last, so that a text that is no number names its field.
-class TFieldReader {
- public:
-  TFieldReader(const TSettingsText& text, char separator) : text_(text), separator_(separator) {}
-
-  double Param(int slot) { return Read(TSettingField::Param, slot, text_.Param[slot]); }
-  double Run(TSettingField field) {
-    const std::string& text = field == TSettingField::Observations ? text_.Observations
-                              : field == TSettingField::Bins       ? text_.Bins
-                                                                   : text_.MeanBins;
-    return Read(field, 0, text);
-  }
-
-  // Why the field read last did not read as a number.
-  TSettingProblem Failure() const {
-    return NotANumber(lastField_, lastSlot_, lastText_ ? *lastText_ : std::string(), separator_);
-  }
-
- private:
-  double Read(TSettingField field, int slot, const std::string& text) {
-    lastField_ = field;
-    lastSlot_ = slot;
-    lastText_ = &text;
-    return StrToFloat(text, separator_);
-  }
-
-  const TSettingsText& text_;
-  char separator_;
-  TSettingField lastField_ = TSettingField::None;
-  int lastSlot_ = 0;
-  const std::string* lastText_ = nullptr;
-};
 
 // The range comes first: IsWholeNumber throws beyond the 64-bit range.
 bool WholeBetween(double x, double high) { return x >= 1 && x <= high && IsWholeNumber(x); }
@@ -181,6 +111,123 @@ std::optional<TSettingProblem> RunProblem(const TRunSettings& settings) {
   return TSettingProblem{TSettingField::Param, slot, subject + ": " + reason, ParameterErrorCaption};
 }
 
+// The kind's own limits on its parameters, in the order they are checked; the
+// first failure wins.
+std::optional<TSettingProblem> KindParamProblem(TDistType kind, const TParams& param) {
+  std::optional<TSettingProblem> problem;
+  const auto fail = [&](TSettingField field, int slot, std::string message) {
+    problem = TSettingProblem{field, slot, std::move(message), ParameterErrorCaption};
+  };
+  // "k must be greater than 0." for the later kinds' positive parameters.
+  const auto positive = [&](int slot) {
+    if (param[slot] > 0) return true;
+    fail(TSettingField::Param, slot, ParamKey(slot) + " must be greater than 0.");
+    return false;
+  };
+  const auto pWithin = [&](bool ends) {
+    const double p = param[SlotP];
+    return ends ? p >= 0 && p <= 1 : p > 0 && p < 1;
+  };
+  switch (kind) {
+    case dtBernoulli:
+      if (!pWithin(true)) fail(TSettingField::Param, SlotP, "p must be between 0 and 1.");
+      break;
+    case dtGeometric:
+      // p = 0 never succeeds and p = 1 leaves nothing to count.
+      if (!pWithin(false)) fail(TSettingField::Param, SlotP, "p must be greater than 0 and less than 1.");
+      break;
+    case dtBinomial:
+      if (!pWithin(true))
+        fail(TSettingField::Param, SlotP, "p must be between 0 and 1.");
+      else if (!WholeBetween(param[SlotN], MaxTrials))
+        fail(TSettingField::Param, SlotN, WholeRangeMessage("n", MaxTrials));
+      break;
+    case dtExponential:
+      if (!(param[SlotLambda] > 0)) fail(TSettingField::Param, SlotLambda, "lambda must be greater than 0.");
+      break;
+    case dtLognormal:
+    case dtNormal:
+      if (!(param[SlotSigmaSq] > 0))
+        fail(TSettingField::Param, SlotSigmaSq, "sigma-squared must be greater than 0.");
+      break;
+    case dtUniform:
+      if (!(param[SlotA] < param[SlotB])) fail(TSettingField::Param, SlotA, "a must be less than b.");
+      break;
+    case dtPoisson:
+      if (!positive(SlotPoissonLambda)) break;
+      if (!(param[SlotPoissonLambda] <= MaxPoissonLambda))
+        fail(TSettingField::Param, SlotPoissonLambda, "lambda must be at most " + IntToStr(int64_t(MaxPoissonLambda)) + ".");
+      break;
+    case dtDiscreteUniform: {
+      for (int slot : {SlotDieA, SlotDieB}) {
+        const double end = param[slot];
+        if (!(std::fabs(end) <= MaxDieEnd && IsWholeNumber(end))) {
+          fail(TSettingField::Param, slot,
+               ParamKey(slot) + " must be a whole number between -" + IntToStr(int64_t(MaxDieEnd)) + " and " +
+                   IntToStr(int64_t(MaxDieEnd)) + ".");
+          break;
+        }
+      }
+      if (!problem && !(param[SlotDieA] <= param[SlotDieB]))
+        fail(TSettingField::Param, SlotDieA, "a must not be greater than b.");
+      break;
+    }
+    case dtGamma:
+      if (positive(SlotGammaK)) positive(SlotGammaTheta);
+      break;
+    case dtBeta:
+      if (positive(SlotAlpha)) positive(SlotBeta);
+      break;
+    case dtStudentT:
+      positive(SlotNu);
+      break;
+    case dtCauchy:
+      positive(SlotCauchyGamma);
+      break;
+    case dtNormalMixture: {
+      const double w = param[SlotMixW];
+      if (!(w >= 0 && w <= 1))
+        fail(TSettingField::Param, SlotMixW, "w must be between 0 and 1.");
+      else if (positive(SlotSigma1Sq))
+        positive(SlotSigma2Sq);
+      break;
+    }
+    case dtData:
+      // Its population is no parameter: CheckSettingValues asks for it.
+      break;
+  }
+  return problem;
+}
+
+bool IsNumber(double x) { return std::isfinite(x); }
+
+TSettingProblem NoNumber(TSettingField field, int slot) { return {field, slot, ResetErrorText, ErrorCaption}; }
+
+// The kind's limits where some of its slots may hold no number. A limit fails
+// on such a slot wherever it looks at it, so the problem found lies on it, or
+// on a number judged before it, or on a number compared with it ("a must be
+// less than b" while b is no number). A verdict that does not hold with the
+// missing slots at both ends of the line came from that comparison: then the
+// slot that is no number (the first, if several are) is what is wrong.
+std::optional<TSettingProblem> FirstParamProblem(TDistType kind, const TParams& params, TParamSet used) {
+  const std::optional<TSettingProblem> problem = KindParamProblem(kind, params);
+  if (!problem) return std::nullopt;
+  if (!IsNumber(params[problem->Slot])) return NoNumber(TSettingField::Param, problem->Slot);
+  TParams low = params, high = params;
+  int missing = 0;
+  for (int slot : ParamSlots) {
+    if (!UsesSlot(used, slot) || IsNumber(params[slot])) continue;
+    if (missing == 0) missing = slot;
+    low[slot] = -std::numeric_limits<double>::infinity();
+    high[slot] = std::numeric_limits<double>::infinity();
+  }
+  const auto holds = [&](const std::optional<TSettingProblem>& other) {
+    return other && other->Slot == problem->Slot && other->Message == problem->Message;
+  };
+  if (missing == 0 || (holds(KindParamProblem(kind, low)) && holds(KindParamProblem(kind, high)))) return problem;
+  return NoNumber(TSettingField::Param, missing);
+}
+
 }  // namespace
 
 TProbDist TRunSettings::Dist() const {
@@ -221,126 +268,77 @@ std::optional<TSettingProblem> ShapeProblem(const TRunSettings& settings) {
 
 bool IsWholeNumber(double x) { return static_cast<TExtended>(FTrunc(x)) == x; }
 
-TSettingsCheck CheckSettings(const TSettingsText& text, char separator) {
+TSettingValues ValuesOf(const TRunSettings& settings) {
+  TSettingValues values;
+  values.Kind = settings.Kind;
+  values.Params = settings.Params;
+  values.Population = settings.Population;
+  values.Observations = settings.Observations;
+  values.Bins = settings.Bins;
+  values.MeanBins = settings.MeanBins;
+  return values;
+}
+
+TSettingsCheck CheckSettingValues(const TSettingValues& values) {
   TSettingsCheck check;
   TSettingProblem& problem = check.Problem;
-  TFieldReader read(text, separator);
-  const auto fail = [&](TSettingField field, int slot, std::string message) {
-    problem = {field, slot, std::move(message), ParameterErrorCaption};
-  };
   TRunSettings& settings = check.Settings;
-  settings.Kind = text.Kind;
+  settings.Kind = values.Kind;
   const TParamSet used = settings.Dist().ParamSet;
+  if (values.Kind == dtData && !values.Population) {
+    problem = {TSettingField::None, 0, NoPopulationText, ParameterErrorCaption};
+    return check;
+  }
+  // The field being looked at, which an arithmetic failure is laid on.
+  TSettingField field = TSettingField::None;
+  int slot = 0;
   try {
-    // "k must be greater than 0." for the later kinds' positive parameters.
-    const auto positive = [&](int slot) {
-      if (read.Param(slot) > 0) return true;
-      fail(TSettingField::Param, slot, ParamKey(slot) + " must be greater than 0.");
-      return false;
-    };
-    const auto pWithin = [&](bool ends) {
-      const double p = read.Param(SlotP);
-      return ends ? p >= 0 && p <= 1 : p > 0 && p < 1;
-    };
-    switch (text.Kind) {
-      case dtBernoulli:
-        if (!pWithin(true)) fail(TSettingField::Param, SlotP, "p must be between 0 and 1.");
-        break;
-      case dtGeometric:
-        // p = 0 never succeeds and p = 1 leaves nothing to count.
-        if (!pWithin(false)) fail(TSettingField::Param, SlotP, "p must be greater than 0 and less than 1.");
-        break;
-      case dtBinomial:
-        if (!pWithin(true))
-          fail(TSettingField::Param, SlotP, "p must be between 0 and 1.");
-        else if (!WholeBetween(read.Param(SlotN), MaxTrials))
-          fail(TSettingField::Param, SlotN, WholeRangeMessage("n", MaxTrials));
-        break;
-      case dtExponential:
-        if (!(read.Param(SlotLambda) > 0)) fail(TSettingField::Param, SlotLambda, "lambda must be greater than 0.");
-        break;
-      case dtLognormal:
-      case dtNormal:
-        if (!(read.Param(SlotSigmaSq) > 0))
-          fail(TSettingField::Param, SlotSigmaSq, "sigma-squared must be greater than 0.");
-        break;
-      case dtUniform:
-        if (!(read.Param(SlotA) < read.Param(SlotB))) fail(TSettingField::Param, SlotA, "a must be less than b.");
-        break;
-      case dtPoisson:
-        if (!positive(SlotPoissonLambda)) break;
-        if (!(read.Param(SlotPoissonLambda) <= MaxPoissonLambda))
-          fail(TSettingField::Param, SlotPoissonLambda, "lambda must be at most " + IntToStr(int64_t(MaxPoissonLambda)) + ".");
-        break;
-      case dtDiscreteUniform: {
-        for (int slot : {SlotDieA, SlotDieB}) {
-          const double end = read.Param(slot);
-          if (!(std::fabs(end) <= MaxDieEnd && IsWholeNumber(end))) {
-            fail(TSettingField::Param, slot,
-                 ParamKey(slot) + " must be a whole number between -" + IntToStr(int64_t(MaxDieEnd)) + " and " +
-                     IntToStr(int64_t(MaxDieEnd)) + ".");
-            break;
-          }
-        }
-        if (check.Ok() && !(read.Param(SlotDieA) <= read.Param(SlotDieB)))
-          fail(TSettingField::Param, SlotDieA, "a must not be greater than b.");
-        break;
-      }
-      case dtGamma:
-        if (positive(SlotGammaK)) positive(SlotGammaTheta);
-        break;
-      case dtBeta:
-        if (positive(SlotAlpha)) positive(SlotBeta);
-        break;
-      case dtStudentT:
-        positive(SlotNu);
-        break;
-      case dtCauchy:
-        positive(SlotCauchyGamma);
-        break;
-      case dtNormalMixture: {
-        const double w = read.Param(SlotMixW);
-        if (!(w >= 0 && w <= 1))
-          fail(TSettingField::Param, SlotMixW, "w must be between 0 and 1.");
-        else if (positive(SlotSigma1Sq))
-          positive(SlotSigma2Sq);
-        break;
-      }
-      case dtData:
-        if (!text.Population) {
-          problem = {TSettingField::None, 0, NoPopulationText, ParameterErrorCaption};
-          return check;
-        }
-        break;
+    if (const std::optional<TSettingProblem> kind = FirstParamProblem(values.Kind, values.Params, used)) {
+      problem = *kind;
+      return check;
     }
-    if (!check.Ok()) return check;
-    // Only the kind's own fields are read, before the run fields: a greyed-out
+    // Only the kind's own slots are taken, before the run fields: a greyed-out
     // field never blocks a Reset, and the other slots keep the start values.
-    for (int slot : ParamSlots) {
-      if (!UsesSlot(used, slot)) continue;
-      const double value = read.Param(slot);
-      settings.Params[slot] = slot == SlotN ? static_cast<double>(FTrunc(value)) : value;
+    field = TSettingField::Param;
+    for (int s : ParamSlots) {
+      if (!UsesSlot(used, s)) continue;
+      slot = s;
+      const double value = values.Params[s];
+      if (!IsNumber(value)) {
+        problem = NoNumber(field, slot);
+        return check;
+      }
+      settings.Params[s] = s == SlotN ? static_cast<double>(FTrunc(value)) : value;
     }
-    settings.Population = text.Population;
+    settings.Population = values.Population;
 
+    slot = 0;
     const struct {
       TSettingField field;
       const char* name;
       int high;
+      double TSettingValues::*given;
       int TRunSettings::*value;
-    } runFields[] = {{TSettingField::Observations, "# Observations", MaxObservations, &TRunSettings::Observations},
-                     {TSettingField::Bins, "# Bins", MaxBins, &TRunSettings::Bins},
-                     {TSettingField::MeanBins, "# x-Mean Bins", MaxBins, &TRunSettings::MeanBins}};
+    } runFields[] = {
+        {TSettingField::Observations, "# Observations", MaxObservations, &TSettingValues::Observations,
+         &TRunSettings::Observations},
+        {TSettingField::Bins, "# Bins", MaxBins, &TSettingValues::Bins, &TRunSettings::Bins},
+        {TSettingField::MeanBins, "# x-Mean Bins", MaxBins, &TSettingValues::MeanBins, &TRunSettings::MeanBins}};
     for (const auto& run : runFields) {
-      const double value = read.Run(run.field);
+      field = run.field;
+      const double value = values.*run.given;
+      if (!IsNumber(value)) {
+        problem = NoNumber(field, 0);
+        return check;
+      }
       if (!WholeBetween(value, run.high)) {
-        fail(run.field, 0, WholeRangeMessage(run.name, run.high));
+        problem = {field, 0, WholeRangeMessage(run.name, run.high), ParameterErrorCaption};
         return check;
       }
       settings.*run.value = static_cast<int>(value);
     }
   } catch (...) {
-    problem = read.Failure();
+    problem = NoNumber(field, slot);
     return check;
   }
   if (const std::optional<TSettingProblem> run = RunProblem(settings)) problem = *run;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -14,7 +13,7 @@
 // from (without one the run continues the session's stream).
 struct TRunSettings {
   TDistType Kind = dtUniform;
-  // The kind's slots as checked; CheckSettings leaves the others at the
+  // The kind's slots as checked; CheckSettingValues leaves the others at the
   // fields' start values (StartParams).
   TParams Params = StartParams;
   int Observations = 10;
@@ -30,7 +29,7 @@ struct TRunSettings {
 
   // The distribution these settings describe.
   TProbDist Dist() const;
-  // Takes what CheckSettings decides (kind, parameters, observations, bins)
+  // Takes what CheckSettingValues decides (kind, parameters, observations, bins)
   // from `checked`, keeping these settings' samples, seed and shape.
   void TakeChecked(const TRunSettings& checked);
 };
@@ -46,20 +45,27 @@ struct TSettingProblem {
   std::string Caption;  // its caption: "Parameter Error", or "Error" for the general message
 };
 
-// The settings fields as typed, one text per field; the kind comes from the
-// list and the population from where it was opened. Param[k] is parameter
-// slot k (1 .. ParamSlotCount; 0, 3 and 4 unused).
-struct TSettingsText {
+// The settings as numbers, as a lesson holds them, as the command line's
+// options give them and as the window's fields read: the kind, every parameter
+// slot (1 .. ParamSlotCount; 0, 3 and 4 unused), From Data's population and
+// the three run fields. The run fields are doubles so that a count of 2.5 or
+// 1e30 is refused in words, not cut. A value that is not finite stands for a
+// field that holds no number.
+struct TSettingValues {
   TDistType Kind = dtUniform;
-  std::array<std::string, ParamSlotCount + 1> Param{};
+  TParams Params = StartParams;
   std::shared_ptr<const TPopulation> Population;
-  std::string Observations;
-  std::string Bins;
-  std::string MeanBins;
+  double Observations = 10;
+  double Bins = 10;
+  double MeanBins = 10;
 };
 
-// The outcome of CheckSettings: the settings when every field passed,
-// otherwise the first problem.
+// The values of `settings`: what a lesson or the command line starts from and
+// changes.
+TSettingValues ValuesOf(const TRunSettings& settings);
+
+// The outcome of a check: the settings when every field passed, otherwise
+// the first problem.
 struct TSettingsCheck {
   bool Ok() const { return Problem.Message.empty(); }
 
@@ -70,22 +76,25 @@ struct TSettingsCheck {
 // The general message of a failed check (a field that is not a number) or of a
 // Reset that fails.
 extern const char* const ResetErrorText;
+// The captions of a problem's box: "Parameter Error" for the check's own
+// words, "Error" for the general message.
+extern const char* const ParameterErrorCaption;
+extern const char* const ErrorCaption;
 // The message of a Reset of From Data before a population was opened.
 extern const char* const NoPopulationText;
 
-// Checks `text` with `separator` as the decimal separator: first the chosen
-// kind's parameters, then # Observations, # Bins and # x-Mean Bins, each
-// against its limits; the first failure wins. Then what the run needs: its
-// ranges (TRun::Ranges) and row sums that cannot overflow (TRun::RowSumsFit),
-// a failure laid on the parameter that weighs most in it; so settings that
-// pass always Reset, and every row of the run can be drawn.
-// A text that is no number gets the general message, unless it reads with
-// `separator` in place of the other common one ("0.3" where it is ','): then a
-// Parameter Error shows it written that way. Fields the kind does not use are
-// not read at all: their slots keep the start values (StartParams). The
-// whole-number fields (n when the kind uses it, observations, bins) are cut to
-// whole numbers. Samples and Seed of the result are left at their start values.
-TSettingsCheck CheckSettings(const TSettingsText& text, char separator);
+// The one check of settings: first the chosen kind's parameters, then
+// # Observations, # Bins and # x-Mean Bins, each against its limits; the first
+// failure wins. Then what the run needs: its ranges (TRun::Ranges) and row sums
+// that cannot overflow (TRun::RowSumsFit), a failure laid on the parameter
+// that weighs most in it; so settings that pass always Reset, and every row of
+// the run can be drawn. A value that is not finite is no number: the first
+// the checks come to gets the general message (ResetErrorText, "Error") on its
+// field. Slots the kind does not use are not looked at: the result keeps the
+// start values there (StartParams). The whole-number fields (n when the kind
+// uses it, observations, bins) are cut to whole numbers. Samples and Seed of
+// the result are left at their start values.
+TSettingsCheck CheckSettingValues(const TSettingValues& values);
 
 // Why settings.Shape cannot show samples of settings.Observations values of
 // settings' kind: its statistic needs what the kind lacks, or more values, or

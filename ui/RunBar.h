@@ -2,7 +2,7 @@
 
 #include "ui/widgets/TPanel.h"
 
-#include "sim/TSettings.h"
+#include "sim/TTypedSettings.h"
 
 class QLabel;
 class QLineEdit;

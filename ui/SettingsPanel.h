@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "prob/TProbDistDef.h"
-#include "sim/TSettings.h"
+#include "sim/TTypedSettings.h"
 
 class QComboBox;
 class QGridLayout;
@@ -25,7 +25,7 @@ struct TLegendEntry;
 // (the first seven kinds share seven fields, of which the chosen kind's are
 // enabled; a later kind shows only its own fields, in their place), the legend
 // of the three bar colours and the Play button. It holds texts, not values: CheckSettings
-// (sim/TSettings.h) reads them.
+// (sim/TTypedSettings.h) reads them into numbers.
 class TSettingsPanel : public TPanel {
   Q_OBJECT
 

@@ -107,7 +107,7 @@ TEST(LessonFileTest, EveryKindComesBackBitForBitInAnyLocale) {
     lesson.Speed = 0;
     lesson.View = {false, true, true, 300};
     // The settings as the window's check gives them, so the values are ones a lesson may hold.
-    const TSettingsCheck check = CheckSettings(ValueTexts(lesson.Settings), '.');
+    const TSettingsCheck check = CheckSettingValues(ValuesOf(lesson.Settings));
     ASSERT_TRUE(check.Ok()) << check.Problem.Message;
     const std::string bytes = WriteLesson(lesson);
     ExpectSameLesson(Read(bytes), lesson);

@@ -1,8 +1,12 @@
 #include "sim/TSettings.h"
+#include "sim/TTypedSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +23,12 @@ const char* const ObsMsg = "# Observations must be an integer between 1 and 1000
 const char* const GeoPMsg = "p must be greater than 0 and less than 1.";
 std::string DieMsg(const std::string& end) {
   return end + " must be a whole number between -1000000000 and 1000000000.";
+}
+
+uint64_t Bits(double x) {
+  uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits;
 }
 
 // The window's start texts: every field valid; From Data has a population.
@@ -84,6 +94,27 @@ TEST(SettingsTest, TheFirstFailureIsReportedWordForWordWithItsField) {
        TSettingField::MeanBins, 0},
       {dtUniform, {{"bins", ""}}, general, "Error", TSettingField::Bins, 0},
       {dtUniform, {{"a", "x"}}, general, "Error", P, SlotA},
+      // A field that is no number is refused in its turn, where the checks
+      // first come to it: after a failure before it, and even when only a
+      // comparison with it fails.
+      {dtUniform, {{"a", "5"}, {"b", "x"}}, general, "Error", P, SlotB},
+      {dtUniform, {{"b", "x"}}, general, "Error", P, SlotB},
+      {dtUniform, {{"a", "x"}, {"b", "y"}}, general, "Error", P, SlotA},
+      {dtBinomial, {{"p", "2"}, {"n", "x"}}, PMsg, "Parameter Error", P, SlotP},
+      {dtBinomial, {{"p", "x"}, {"n", "0"}}, general, "Error", P, SlotP},
+      {dtBinomial, {{"n", "x"}}, general, "Error", P, SlotN},
+      {dtNormal, {{"sigma^2", "0"}, {"mu", "x"}}, "sigma-squared must be greater than 0.", "Parameter Error", P,
+       SlotSigmaSq},
+      {dtNormal, {{"mu", "x"}}, general, "Error", P, SlotMu},
+      {dtDiscreteUniform, {{"a", "1.5"}, {"b", "x"}}, DieMsg("a"), "Parameter Error", P, SlotDieA},
+      {dtDiscreteUniform, {{"a", "7"}, {"b", "x"}}, general, "Error", P, SlotDieB},
+      {dtGamma, {{"k", "0"}, {"theta", "x"}}, "k must be greater than 0.", "Parameter Error", P, SlotGammaK},
+      {dtNormalMixture, {{"w", "2"}, {"mu1", "x"}}, "w must be between 0 and 1.", "Parameter Error", P, SlotMixW},
+      {dtNormalMixture, {{"mu2", "x"}, {"sigma1^2", "x"}}, general, "Error", P, SlotSigma1Sq},
+      {dtNormalMixture, {{"mu2", "x"}, {"obs", "0"}}, general, "Error", P, SlotMu2},
+      {dtUniform, {{"b", "0"}, {"obs", "x"}}, "a must be less than b.", "Parameter Error", P, SlotA},
+      {dtUniform, {{"obs", "x"}, {"bins", "0"}}, general, "Error", TSettingField::Observations, 0},
+      {dtUniform, {{"obs", "0"}, {"meanBins", "x"}}, ObsMsg, "Parameter Error", TSettingField::Observations, 0},
       // Beyond the 64-bit range a whole-number field still gets its own message.
       {dtBinomial, {{"n", "1e30"}}, NMsg, "Parameter Error", P, SlotN},
       {dtBinomial, {{"n", "-1e300"}}, NMsg, "Parameter Error", P, SlotN},
@@ -212,6 +243,8 @@ TEST(SettingsTest, ANumberWithTheOtherSeparatorGetsAnExampleWithThisOne) {
       {',', dtUniform, "bins", "10.0", comma + "10,0.", TSettingField::Bins, 0},
       {'.', dtBernoulli, "p", "0,3", point + "0.3.", P, SlotP},
       {'.', dtUniform, "obs", "1,5e1", point + "1.5e1.", TSettingField::Observations, 0},
+      // Only compared with a: the hint is still for b.
+      {'.', dtUniform, "b", "0,5", point + "0.5.", P, SlotB},
       // Digits grouped in thousands: one thousand or one? No example.
       {',', dtUniform, "obs", "1.000", general, TSettingField::Observations, 0},
       {'.', dtUniform, "obs", "1,000", general, TSettingField::Observations, 0},
@@ -359,3 +392,117 @@ TEST(SettingsTest, ShapeProblemsNameWhatTheStatisticOrComparisonNeeds) {
 }
 
 }  // namespace
+
+// A lesson and the command line hand over numbers: each is checked as the
+// number it is, to the last bit, and where a text of it exists the window's
+// fields say the same of that text.
+TEST(SettingsTest, ValuesAreCheckedAsTheNumbersTheyAre) {
+  const double justAboveOne = std::nextafter(1.0, 2.0);  // 1.0000000000000002: 15 digits would read 1
+  const double tiny = std::numeric_limits<double>::denorm_min();
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::string general = ResetErrorText;
+  const auto P = TSettingField::Param;
+  const auto Obs = TSettingField::Observations;
+  const struct {
+    TDistType kind;
+    TSettingField field;
+    int slot;  // for Param
+    double value;
+    std::string message;  // empty: passes, with the value as given
+    TSettingField where;
+    int whereSlot;
+  } cases[] = {
+      {dtBernoulli, P, SlotP, justAboveOne, PMsg, P, SlotP},
+      {dtBernoulli, P, SlotP, 1, "", P, 0},
+      {dtUniform, P, SlotA, 1 - std::numeric_limits<double>::epsilon() / 2, "", P, 0},
+      {dtUniform, P, SlotB, std::nextafter(0.0, -1.0), "a must be less than b.", P, SlotA},
+      {dtBinomial, P, SlotP, tiny, "", P, 0},
+      {dtGeometric, P, SlotP, tiny, "p is too small: the values would not fit the plot.", P, SlotP},
+      {dtNormal, P, SlotMu, 0.30000000000000004, "", P, 0},
+      {dtUniform, Obs, 0, 2.5, ObsMsg, Obs, 0},
+      {dtUniform, Obs, 0, 1e30, ObsMsg, Obs, 0},
+      {dtUniform, TSettingField::MeanBins, 0, 50, "", P, 0},
+      // Not finite: no number, as a field whose text is none.
+      {dtNormal, P, SlotMu, nan, general, P, SlotMu},
+      {dtUniform, P, SlotB, inf, general, P, SlotB},
+      {dtUniform, P, SlotA, -inf, general, P, SlotA},
+      {dtBernoulli, P, SlotP, -inf, general, P, SlotP},
+      {dtUniform, Obs, 0, nan, general, Obs, 0},
+      {dtUniform, TSettingField::Bins, 0, inf, general, TSettingField::Bins, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(DistNames[c.kind]) + " " + std::to_string(static_cast<int>(c.field)) + "/" +
+                 std::to_string(c.slot) + " = " + FloatToStrShortest(std::isfinite(c.value) ? c.value : 0, '.'));
+    TSettingValues values;
+    values.Kind = c.kind;
+    if (c.field == P) values.Params[c.slot] = c.value;
+    if (c.field == Obs) values.Observations = c.value;
+    if (c.field == TSettingField::Bins) values.Bins = c.value;
+    if (c.field == TSettingField::MeanBins) values.MeanBins = c.value;
+    const TSettingsCheck check = CheckSettingValues(values);
+    EXPECT_EQ(check.Problem.Message, c.message);
+    if (c.message.empty()) {
+      if (c.field == P) {
+        EXPECT_EQ(Bits(check.Settings.Params[c.slot]), Bits(c.value));
+      }
+      if (c.field == TSettingField::MeanBins) {
+        EXPECT_EQ(check.Settings.MeanBins, c.value);
+      }
+    } else {
+      EXPECT_EQ(check.Problem.Field, c.where);
+      EXPECT_EQ(check.Problem.Slot, c.whereSlot);
+      EXPECT_EQ(check.Problem.Caption, c.message == general ? "Error" : "Parameter Error");
+    }
+    if (!std::isfinite(c.value)) continue;
+    TSettingsText text = StartTexts(c.kind);
+    if (c.field == P) text.Param[c.slot] = FloatToStrShortest(c.value, '.');
+    if (c.field == Obs) text.Observations = FloatToStrShortest(c.value, '.');
+    if (c.field == TSettingField::MeanBins) text.MeanBins = FloatToStrShortest(c.value, '.');
+    const TSettingsCheck typed = CheckSettings(text, '.');
+    EXPECT_EQ(typed.Problem.Message, check.Problem.Message);
+    if (c.message.empty() && c.field == P) {
+      EXPECT_EQ(Bits(typed.Settings.Params[c.slot]), Bits(c.value));
+    }
+  }
+}
+
+// Settings that passed hold the values a second check passes unchanged: a
+// lesson saved from a run reads back to the same run.
+TEST(SettingsTest, CheckedSettingsPassAgainAsThemselves) {
+  for (int kind = 0; kind < DistKindCount; ++kind) {
+    SCOPED_TRACE(DistListTexts[kind]);
+    TSettingsText text = StartTexts(static_cast<TDistType>(kind));
+    text.Param[SlotN] = "7.0";
+    text.Observations = "1e2";
+    const TSettingsCheck first = CheckSettings(text, '.');
+    ASSERT_TRUE(first.Ok()) << first.Problem.Message;
+    const TSettingsCheck again = CheckSettingValues(ValuesOf(first.Settings));
+    ASSERT_TRUE(again.Ok()) << again.Problem.Message;
+    EXPECT_EQ(std::memcmp(&again.Settings.Params, &first.Settings.Params, sizeof(TParams)), 0);
+    EXPECT_EQ(again.Settings.Observations, 100);
+    EXPECT_EQ(again.Settings.Population, first.Settings.Population);
+  }
+}
+
+// The command line types some fields over a lesson's numbers: the last text
+// typed into a field is what counts, and only a text that is no number is
+// worded as one.
+TEST(SettingsTest, TypedTextsReplaceTheValuesTheyAreTypedOver) {
+  TSettingValues start;
+  start.Kind = dtBernoulli;
+  TTypedSettings typed(start, '.');
+  typed.Type(TSettingField::Param, SlotP, "0,3");
+  EXPECT_EQ(typed.Check().Problem.Message, "Use a point as the decimal separator, for example 0.3.");
+  typed.Type(TSettingField::Param, SlotP, "0.25");
+  EXPECT_TRUE(typed.Check().Ok()) << typed.Check().Problem.Message;
+  EXPECT_EQ(typed.Check().Settings.Params[SlotP], 0.25);
+  typed.Type(TSettingField::Observations, 0, "");
+  EXPECT_EQ(typed.Check().Problem.Message, ResetErrorText);
+  EXPECT_EQ(typed.Check().Problem.Field, TSettingField::Observations);
+  typed.Values.Observations = 0;  // a number set over the text that was none
+  EXPECT_EQ(typed.Check().Problem.Message, ObsMsg);
+  typed.Values.Observations = 12;
+  typed.Type(TSettingField::Param, SlotP, "2");
+  EXPECT_EQ(typed.Check().Problem.Message, PMsg);
+}
