@@ -113,7 +113,7 @@ std::vector<TStatLine> StatLines(const TRunStats& s, const TStatisticsNotes& not
     if (saysTheory) theory = "theory " + theory;
     lines.push_back({CompareTitle(s.Compare), Number(c.Mean, decimals) + pair + Number(c.Sd, decimals), theory});
   };
-  if (s.Statistic == TStatistic::Mean) {
+  if (StatisticRow(s.Statistic).AgainstStandardError) {
     const bool seKnown = s.StandardError < Unshown && std::isfinite(s.StandardError);
     const int decimals = DecimalsFor(s.StandardError);
     lines.push_back({"Mean of sample means", Number(s.MeanOfMeans, decimals),
@@ -142,7 +142,7 @@ std::vector<TStatLine> StatLines(const TRunStats& s, const TStatisticsNotes& not
                    TheoryValue(s.Summary.TheorySd, decimals)});
   // An approximate law's own skewness (a normal's 0) is not the statistic's;
   // the sum's and z's, gamma / sqrt(m), are exact whatever the law.
-  const bool skewKnown = notes.Exact || s.Statistic == TStatistic::Sum || s.Statistic == TStatistic::Z;
+  const bool skewKnown = notes.Exact || StatisticRow(s.Statistic).SkewnessKnown;
   lines.push_back({"Skewness", Number(s.Summary.Skewness, SkewnessDecimals),
                    TheoryValue(skewKnown ? s.Summary.TheorySkewness : std::numeric_limits<double>::quiet_NaN(), SkewnessDecimals)});
   addCompare(true);
@@ -168,7 +168,7 @@ TStatisticsNotes NotesOf(const TRun& run) {
 // or a statistic that cannot vary.
 bool SteppedTheory(const TRun& run) {
   const TStatistic s = run.Shape().Statistic;
-  const bool order = s == TStatistic::Median || s == TStatistic::Min || s == TStatistic::Max || s == TStatistic::Range;
+  const bool order = StatisticRow(s).OrderStatistic();
   const TDistType kind = run.Dist().DistType;
   return (order && (IsDiscreteKind(kind) || kind == dtData)) || run.Theory().Sd() == 0.0;
 }
@@ -393,7 +393,7 @@ void TRunPicture::Draw(const TPictureOptions& options) const {
     DrawPopulationCurve(run_.CumHist, scale);
   }
   if (options.NormalCurve) {
-    if (run_.Shape().Statistic == TStatistic::Mean)
+    if (StatisticRow(run_.Shape().Statistic).AgainstStandardError)
       DrawNormalCurve(scale);
     else
       DrawTheoryCurve(scale);

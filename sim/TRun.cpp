@@ -11,37 +11,11 @@
 #include "platform/Random.h"
 #include "prob/TRowSum.h"
 #include "prob/TStatisticTheory.h"
-#include "sim/TStatistic.h"
+#include "prob/statistics/StatisticTable.h"
 
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
-// The steps between the values statistic s can take on samples of m whole
-// numbers (perUnit steps per unit), 0 where they lie on no lattice.
-int64_t LatticePerUnit(TStatistic s, int m) {
-  switch (s) {
-    case TStatistic::Mean:
-      return m;
-    case TStatistic::Median:
-      return m % 2 == 0 ? 2 : 1;
-    case TStatistic::Sum:
-    case TStatistic::Min:
-    case TStatistic::Max:
-    case TStatistic::Range:
-      return 1;
-    default:
-      return 0;
-  }
-}
-
-// The least value statistic s can take on samples of m whole numbers of at
-// least `least`.
-double LeastOnLattice(TStatistic s, int m, double least) {
-  if (s == TStatistic::Range) return 0.0;
-  if (s == TStatistic::Sum) return static_cast<double>(FStore(static_cast<TExtended>(least) * m));
-  return least;
-}
 
 }  // namespace
 
@@ -195,9 +169,7 @@ TRunLayout TRun::Layout(const TProbDist& dist, int observations, int bins, int m
     layout.Statistic.Lower = std::min(layout.Statistic.Lower, other.Lower);
     layout.Statistic.Upper = std::max(layout.Statistic.Upper, other.Upper);
   }
-  const bool onValueAxis =
-      s == TStatistic::Mean || s == TStatistic::Median || s == TStatistic::Min || s == TStatistic::Max;
-  if (shape.SameAxis && onValueAxis) layout.Statistic = {ranges.Lower, ranges.Upper, meanBins};
+  if (shape.SameAxis && StatisticRow(s).OnValueAxis) layout.Statistic = {ranges.Lower, ranges.Upper, meanBins};
 
   if (!shape.WholeNumberBins || !IsDiscreteKind(dist.DistType)) return layout;
   // A discrete kind's values are the whole numbers from its lower bound up;
@@ -207,12 +179,12 @@ TRunLayout TRun::Layout(const TProbDist& dist, int observations, int bins, int m
   try {
     if (std::fabs(least) <= MaxLatticeSteps && std::fabs(most) <= MaxLatticeSteps && least <= most)
       layout.Values = WholeNumberBins(static_cast<int64_t>(least), static_cast<int64_t>(most), bins);
-    const int64_t perUnit = LatticePerUnit(s, observations);
-    if (perUnit > 0) {
-      const double lo = std::max(layout.Statistic.Lower, LeastOnLattice(s, observations, least));
+    const TStatisticLattice lattice = StatisticRow(s).Lattice(observations, least);
+    if (lattice.PerUnit > 0) {
+      const double lo = std::max(layout.Statistic.Lower, lattice.Least);
       const double hi = std::max(lo, layout.Statistic.Upper);
-      const double centre = s == TStatistic::Mean || s == TStatistic::Sum ? theory.Mean() : NaN;
-      layout.Statistic = LatticeBins(lo, hi, perUnit, centre, meanBins);
+      const double centre = lattice.OnTheoryMean ? theory.Mean() : NaN;
+      layout.Statistic = LatticeBins(lo, hi, lattice.PerUnit, centre, meanBins);
     }
   } catch (const std::invalid_argument&) {
     // Beyond the lattice's reach the regular bins stay.

@@ -22,38 +22,9 @@
 #include "prob/TStatisticTheory.h"
 #include "sim/TRun.h"
 #include "tests/MakeDist.h"
+#include "tests/StatisticReference.h"
 
 namespace {
-
-// The statistics of one row computed here, from the definitions, with the
-// documented order of operations.
-struct TExpected {
-  double Mean, Sum, Median, Sd, Variance, Min, Max, Range, Z, T;
-};
-
-TExpected Expected(const std::vector<double>& row, double mu, double sigma) {
-  const int m = static_cast<int>(row.size());
-  TExpected e{};
-  e.Sum = ColumnSum(row.data(), m);
-  e.Mean = static_cast<double>(FDiv(e.Sum, m));
-  std::vector<double> sorted = row;
-  std::sort(sorted.begin(), sorted.end());
-  e.Median = m % 2 == 1 ? sorted[m / 2]
-                        : static_cast<double>((static_cast<TExtended>(sorted[m / 2 - 1]) + sorted[m / 2]) / 2);
-  e.Min = sorted.front();
-  e.Max = sorted.back();
-  e.Range = static_cast<double>(static_cast<TExtended>(e.Max) - e.Min);
-  const TExtended root = ExtSqrt(m);
-  e.Z = static_cast<double>((static_cast<TExtended>(e.Mean) - mu) / (sigma / root));
-  if (m >= 2) {
-    TExtended squares = 0;
-    for (double x : row) squares += (static_cast<TExtended>(x) - e.Mean) * (static_cast<TExtended>(x) - e.Mean);
-    e.Variance = static_cast<double>(squares / (m - 1));
-    e.Sd = static_cast<double>(ExtSqrt(squares / (m - 1)));
-    e.T = static_cast<double>((static_cast<TExtended>(e.Mean) - mu) / (e.Sd / root));
-  }
-  return e;
-}
 
 double Statistic(TStatistic s, const std::vector<double>& row, double mu, double sigma) {
   std::vector<double> scratch;
