@@ -73,9 +73,10 @@ TEST_F(MainFormUsabilityTest, ZoomStepsThroughItsPercentagesAndGrowsOnlyLabelsAn
   form.ChooseSeed(4242);
   form.Bar->ResetButton->click();
   const THistogram& ind = form.Session().Run().IndHist;
-  const TRect plot = ind.PlotRect;
+  const THistogramGeometry at = form.View->Geometry().IndHist;
+  const TRect plot = at.Plot;
   // The share label left of the frame: at most up to the axis, never past it.
-  const auto shareInk = [&] { return InkHeight(0, plot.Left - 1, ind.FrameTop, plot.Top + 60); };
+  const auto shareInk = [&] { return InkHeight(0, plot.Left - 1, at.FrameTop, plot.Top + 60); };
   const int inkAt100 = shareInk();
   ASSERT_GT(inkAt100, 0);
 
@@ -96,7 +97,7 @@ TEST_F(MainFormUsabilityTest, ZoomStepsThroughItsPercentagesAndGrowsOnlyLabelsAn
     Key(form.Bar->ObservationsField, step.key, step.modifiers);
     SCOPED_TRACE(step.percent);
     EXPECT_EQ(form.View->ZoomPercent(), step.percent);
-    EXPECT_EQ(ind.PlotRect, plot) << "the frames keep their places";
+    EXPECT_EQ(form.View->Geometry().IndHist.Plot, plot) << "the frames keep their places";
     EXPECT_EQ(form.Actions.ZoomIn->isEnabled(), step.percent < 300);
     EXPECT_EQ(form.Actions.ZoomOut->isEnabled(), step.percent > 100);
   }
@@ -108,8 +109,8 @@ TEST_F(MainFormUsabilityTest, ZoomStepsThroughItsPercentagesAndGrowsOnlyLabelsAn
   int bar = 1;
   while (ind.Bins[bar].Count == 0) ++bar;
   for (int dx = 0; dx < 3; ++dx)
-    EXPECT_EQ(image.pixel(ind.Bins[bar].X + dx, plot.Bottom - 1) & 0xFFFFFF, 0u) << "bar borders are 3 pixels wide";
-  EXPECT_EQ(image.pixel(ind.Bins[bar].X + 3, plot.Bottom - 3) & 0xFFFFFF, ColorYellow);
+    EXPECT_EQ(image.pixel(at.X(bar) + dx, plot.Bottom - 1) & 0xFFFFFF, 0u) << "bar borders are 3 pixels wide";
+  EXPECT_EQ(image.pixel(at.X(bar) + 3, plot.Bottom - 3) & 0xFFFFFF, ColorYellow);
   EXPECT_EQ(form.Session().Run().CurrentIter(), 1);
   EXPECT_EQ(form.Bar->ObservationsField->text(), "10") << "no zoom key may type into the field";
   EXPECT_TRUE(messages.empty());
