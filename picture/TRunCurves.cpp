@@ -99,14 +99,14 @@ void Tick(TCanvas& canvas, const THistogramGeometry& at, double px, double lengt
 
 }  // namespace
 
-TRunCurves::TRunCurves(const TRun& run, const TRunGeometry& layout, TCanvas& canvas)
-    : run_(run), layout_(layout), canvas_(canvas) {}
+TRunCurves::TRunCurves(const TRun& run, const TRunGeometry& geometry, TCanvas& canvas)
+    : run_(run), geometry_(geometry), canvas_(canvas) {}
 
 void TRunCurves::DrawCompareOutline(double scale) const {
   // The compared statistics share the bars' bins, places and scale.
   const THistogram& hist = run_.MeanHist;
   const THistogram& compare = run_.CompareHist;
-  const THistogramGeometry& at = layout_.MeanHist;
+  const THistogramGeometry& at = geometry_.MeanHist;
   const int32_t fullest = FullestBin(hist);
   if (compare.NumBins != hist.NumBins || fullest == 0) return;
   const TPoints outline =
@@ -119,7 +119,7 @@ void TRunCurves::DrawCompareOutline(double scale) const {
 
 void TRunCurves::DrawNormalCurve(double scale) const {
   const THistogram& hist = run_.MeanHist;
-  const THistogramGeometry& at = layout_.MeanHist;
+  const THistogramGeometry& at = geometry_.MeanHist;
   const TRunStats stats = run_.Stats();
   const double mu = stats.Mu, se = stats.StandardError;
   const double lo = hist.MinValue, hi = hist.MaxValue;
@@ -166,7 +166,7 @@ void TRunCurves::DrawPopulationCurve(const THistogram& hist, const THistogramGeo
 
 void TRunCurves::DrawTheoryCurve(double scale) const {
   const THistogram& hist = run_.MeanHist;
-  const THistogramGeometry& at = layout_.MeanHist;
+  const THistogramGeometry& at = geometry_.MeanHist;
   const TStatisticTheory& theory = run_.Theory();
   const double lo = hist.MinValue, hi = hist.MaxValue;
   const int n = hist.NumBins;

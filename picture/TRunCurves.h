@@ -6,14 +6,14 @@ class TCanvas;
 class THistogram;
 class TRun;
 
-// The lines drawn over a run's bars, through the canvas: ColorCrimson, 2 px
+// The lines drawn over a run's bars, through the canvas: ColorCrimson (the compared outline orange), 2 px
 // wide times the zoom (whole device pixels), clipped to their histogram's
 // frame. Steps lie on the bars' top edges, at the bars' scale (the fullest
 // regular bin); nothing is drawn over a histogram whose regular bins are all
-// empty. The run, its layout and the canvas must outlive the curves.
+// empty. The run, its geometry and the canvas must outlive the curves.
 class TRunCurves {
  public:
-  TRunCurves(const TRun& run, const TRunGeometry& layout, TCanvas& canvas);
+  TRunCurves(const TRun& run, const TRunGeometry& geometry, TCanvas& canvas);
 
   // The first Compare values' statistic as an orange step per bin over the
   // statistic's bars, when it has their bins.
@@ -34,6 +34,6 @@ class TRunCurves {
 
  private:
   const TRun& run_;
-  const TRunGeometry& layout_;
+  const TRunGeometry& geometry_;
   TCanvas& canvas_;
 };

@@ -11,6 +11,8 @@ class TRun;
 // over its middle 80 % across and 50 % down. Nothing of the run is changed.
 class TRunGeometry {
  public:
+  // The places of run's histograms (their bin counts as they are now) in a
+  // picture of width x height logical pixels.
   TRunGeometry(const TRun& run, int width, int height);
 
   THistogramGeometry IndHist;

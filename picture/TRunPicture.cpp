@@ -32,15 +32,15 @@ std::vector<TStatLine> StatLines(const TRun& run) {
 TRunPicture::TRunPicture(const TRun& run, TCanvas& canvas)
     : TRunPicture(run, canvas, TRunGeometry(run, canvas.Width(), canvas.Height())) {}
 
-TRunPicture::TRunPicture(const TRun& run, TCanvas& canvas, const TRunGeometry& layout)
-    : run_(run), canvas_(canvas), layout_(layout) {}
+TRunPicture::TRunPicture(const TRun& run, TCanvas& canvas, const TRunGeometry& geometry)
+    : run_(run), canvas_(canvas), geometry_(geometry) {}
 
 void TRunPicture::DrawAll(const TPictureOptions& options) const {
-  THistogramPainter(run_.IndHist, layout_.IndHist, canvas_, ColorYellow, options.Scale).Draw();
-  THistogramPainter(run_.CumHist, layout_.CumHist, canvas_, ColorGreen, options.Scale).Draw();
-  THistogramPainter(run_.MeanHist, layout_.MeanHist, canvas_, ColorBlue, options.Scale).Draw();
+  THistogramPainter(run_.IndHist, geometry_.IndHist, canvas_, ColorYellow, options.Scale).Draw();
+  THistogramPainter(run_.CumHist, geometry_.CumHist, canvas_, ColorGreen, options.Scale).Draw();
+  THistogramPainter(run_.MeanHist, geometry_.MeanHist, canvas_, ColorBlue, options.Scale).Draw();
   if (run_.Ready() && run_.CurrentIter() >= 1 && run_.Shape().Compare > 0) {
-    TRunCurves(run_, layout_, canvas_).DrawCompareOutline(options.Scale > 0.0 ? options.Scale : 1.0);
+    TRunCurves(run_, geometry_, canvas_).DrawCompareOutline(options.Scale > 0.0 ? options.Scale : 1.0);
     canvas_.Refresh();
   }
   Draw(options);
@@ -50,10 +50,10 @@ void TRunPicture::Draw(const TPictureOptions& options) const {
   if (!run_.Ready() || run_.CurrentIter() < 1) return;
   if (!(options.Statistics || options.NormalCurve || options.PopulationCurve || options.Caption)) return;
   const double scale = options.Scale > 0.0 ? options.Scale : 1.0;
-  const TRunCurves curves(run_, layout_, canvas_);
+  const TRunCurves curves(run_, geometry_, canvas_);
   if (options.PopulationCurve) {
-    curves.DrawPopulationCurve(run_.IndHist, layout_.IndHist, scale);
-    curves.DrawPopulationCurve(run_.CumHist, layout_.CumHist, scale);
+    curves.DrawPopulationCurve(run_.IndHist, geometry_.IndHist, scale);
+    curves.DrawPopulationCurve(run_.CumHist, geometry_.CumHist, scale);
   }
   if (options.NormalCurve) {
     if (run_.Shape().Statistic == TStatistic::Mean)
@@ -67,7 +67,7 @@ void TRunPicture::Draw(const TPictureOptions& options) const {
 }
 
 TRect TRunPicture::StatisticsBand(int shownWidth) const {
-  const THistogramGeometry& hist = layout_.MeanHist;
+  const THistogramGeometry& hist = geometry_.MeanHist;
   const int width = canvas_.Width();
   return {hist.FrameLeft, 0, shownWidth > 0 ? std::min(width, shownWidth) : width, hist.FrameTop};
 }
@@ -76,8 +76,8 @@ TRect TRunPicture::CaptionBand(double scale, int shownWidth) const {
   const TCanvasStateSaver saver(canvas_);
   // The range labels are at most the zoomed font's height (THistogramPainter).
   canvas_.Font.setPixelSize(ZoomedPixels(scale));
-  const int top = std::min(layout_.MeanHist.FrameBottom + canvas_.TextHeight(), canvas_.Height());
-  const int left = std::min(layout_.CumHist.FrameRight + ColumnGap, layout_.MeanHist.FrameLeft);
+  const int top = std::min(geometry_.MeanHist.FrameBottom + canvas_.TextHeight(), canvas_.Height());
+  const int left = std::min(geometry_.CumHist.FrameRight + ColumnGap, geometry_.MeanHist.FrameLeft);
   return {left, top, StatisticsBand(shownWidth).Right, canvas_.Height()};
 }
 

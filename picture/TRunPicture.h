@@ -8,7 +8,6 @@
 #include "platform/TRect.h"
 
 class TCanvas;
-class THistogram;
 class TRun;
 struct TRunStats;
 
@@ -30,7 +29,7 @@ struct TStatisticsFit {
   int Lines = 0;         // lines drawn: those the band's height holds
 };
 
-// The picture of a run on one canvas: its three histograms where its layout
+// The picture of a run on one canvas: its three histograms where its geometry
 // puts them, and over them the teaching layer, statistics text and theory
 // curves, and the caption if asked for. Curves and ticks are ColorCrimson,
 // 2 px wide (times Scale), clipped to their histogram's frame, dashed where
@@ -45,11 +44,11 @@ class TRunPicture {
  public:
   // The run laid out over the whole canvas (TRunGeometry at its size).
   TRunPicture(const TRun& run, TCanvas& canvas);
-  // The run laid out as `layout` says.
-  TRunPicture(const TRun& run, TCanvas& canvas, const TRunGeometry& layout);
+  // The run laid out as `geometry` says.
+  TRunPicture(const TRun& run, TCanvas& canvas, const TRunGeometry& geometry);
 
   // Where the histograms lie.
-  const TRunGeometry& Geometry() const { return layout_; }
+  const TRunGeometry& Geometry() const { return geometry_; }
 
   // Paints the individual histogram yellow, the cumulative one green and the
   // statistic's one blue, with lines and labels options.Scale times their
@@ -59,8 +58,9 @@ class TRunPicture {
 
   // Draws what `options` turns on, then refreshes the canvas; with every
   // option off, or no iteration shown, it draws nothing. Requires the three
-  // histograms painted on the canvas where the layout puts them. Turning Statistics or
-  // Caption off needs their band cleared (the histograms do not cover it).
+  // histograms painted on the canvas where the geometry puts them. Turning
+  // Statistics or Caption off needs their band cleared (the histograms do
+  // not cover it).
   void Draw(const TPictureOptions& options) const;
 
   // The image pixels the statistics may use (right and bottom edges
@@ -101,5 +101,5 @@ class TRunPicture {
 
   const TRun& run_;
   TCanvas& canvas_;
-  TRunGeometry layout_;
+  TRunGeometry geometry_;
 };

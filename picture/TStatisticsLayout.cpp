@@ -11,10 +11,12 @@ constexpr int Margin = TStatisticsLayout::Margin;
 constexpr int ColumnGap = TStatisticsLayout::ColumnGap;
 constexpr double MaxLineSpread = 1.35;  // line step at most this times the text height
 
+using TForm = TStatisticsLayout::TForm;
+
 // Lays `rows` out in `form` at a font of `pixels`, set on the canvas. In the
 // narrower forms a line spanning the columns is broken to `bandWidth`.
-TStatisticsLayout LayOutStatistics(TCanvas& canvas, const std::vector<TStatLine>& rows, TStatisticsLayout::TForm form, int pixels,
-                              int bandWidth) {
+TStatisticsLayout LayOutStatistics(TCanvas& canvas, const std::vector<TStatLine>& rows, TForm form, int pixels,
+                                   int bandWidth) {
   canvas.Font.setPixelSize(pixels);
   const auto width = [&](const std::string& text) { return canvas.TextWidth(text); };
   // The gap grows with the font only: at the 100 % font the table is as at 100 %.
@@ -39,7 +41,7 @@ TStatisticsLayout LayOutStatistics(TCanvas& canvas, const std::vector<TStatLine>
     layout.Width = std::max(layout.Width, x + width(text));
   };
   const auto span = [&](const std::string& text) {
-    for (const std::string& part : form == TStatisticsLayout::TForm::Table ? std::vector{text} : canvas.WrapText(text, bandWidth)) {
+    for (const std::string& part : form == TForm::Table ? std::vector{text} : canvas.WrapText(text, bandWidth)) {
       put(0, part);
       ++line;
     }
@@ -47,7 +49,7 @@ TStatisticsLayout LayOutStatistics(TCanvas& canvas, const std::vector<TStatLine>
   // The right edge of the means' values; in the wrapped form theory's values
   // end there too, so that each pair reads digit under digit.
   int valuesRight = labelWidth + gap + observedWidth;
-  if (form == TStatisticsLayout::TForm::Table) {
+  if (form == TForm::Table) {
     for (const TStatLine& row : rows)
       if (row.Kind == TLineKind::Head) valuesRight = std::max(valuesRight, width(row.Label));
     for (const TStatLine& row : rows) {
@@ -61,7 +63,7 @@ TStatisticsLayout LayOutStatistics(TCanvas& canvas, const std::vector<TStatLine>
       ++line;
     }
   } else {
-    if (form == TStatisticsLayout::TForm::Wrapped) valuesRight = std::max(valuesRight, theoryWidth);
+    if (form == TForm::Wrapped) valuesRight = std::max(valuesRight, theoryWidth);
     for (const TStatLine& row : rows) {
       if (row.Kind == TLineKind::Span) {
         span(row.Label);
@@ -74,7 +76,7 @@ TStatisticsLayout LayOutStatistics(TCanvas& canvas, const std::vector<TStatLine>
         put(valuesRight - width(row.Observed), row.Observed);
         ++line;
       }
-      if (form == TStatisticsLayout::TForm::Wrapped) {
+      if (form == TForm::Wrapped) {
         put(valuesRight - width(row.Theory), row.Theory);
         ++line;
       }
@@ -90,9 +92,8 @@ int TStatisticsLayout::ZoomedPixels(double scale) {
   return std::max(TCanvas::FontPixels, static_cast<int>(std::lround(TCanvas::FontPixels * scale)));
 }
 
-// When no form fits whole, the first that fits the width is taken and the
-// lines below the band are left out.
-TStatisticsLayout TStatisticsLayout::Choose(TCanvas& canvas, const std::vector<TStatLine>& rows, double scale, const TRect& band) {
+TStatisticsLayout TStatisticsLayout::Choose(TCanvas& canvas, const std::vector<TStatLine>& rows, double scale,
+                                            const TRect& band) {
   const int bandWidth = band.Right - band.Left - 2 * Margin;
   const int bandHeight = band.Bottom - band.Top - 2 * Margin;
   const auto fitsWidth = [&](const TStatisticsLayout& layout) { return layout.Width <= bandWidth; };
@@ -101,11 +102,11 @@ TStatisticsLayout TStatisticsLayout::Choose(TCanvas& canvas, const std::vector<T
   };
   const int base = TCanvas::FontPixels;
   for (int pixels = ZoomedPixels(scale); pixels > base; --pixels) {
-    TStatisticsLayout layout = LayOutStatistics(canvas, rows, TStatisticsLayout::TForm::Table, pixels, bandWidth);
+    TStatisticsLayout layout = LayOutStatistics(canvas, rows, TForm::Table, pixels, bandWidth);
     if (fits(layout)) return layout;
   }
   std::vector<TStatisticsLayout> forms;
-  for (TStatisticsLayout::TForm form : {TStatisticsLayout::TForm::Table, TStatisticsLayout::TForm::Wrapped, TStatisticsLayout::TForm::NoTheory}) {
+  for (TForm form : {TForm::Table, TForm::Wrapped, TForm::NoTheory}) {
     forms.push_back(LayOutStatistics(canvas, rows, form, base, bandWidth));
     if (fits(forms.back())) return forms.back();
   }

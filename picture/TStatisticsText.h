@@ -39,6 +39,7 @@ class TStatisticsText {
   // A moment this large stands for infinity.
   static constexpr double Unshown = 1e300;
 
+  // The statistics of `stats`, with what `notes` says the run adds.
   TStatisticsText(const TRunStats& stats, const TStatisticsNotes& notes = {});
 
   // What `run` adds to its statistics: skewness away from the start shape,

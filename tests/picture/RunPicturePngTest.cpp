@@ -82,7 +82,8 @@ TEST(RunPicturesTest, OneRunDrawsAtTwoSizesEachWithItsOwnBarsAndLeavesTheRunAlon
     // Drawing the other size in between changed nothing of this one.
     EXPECT_TRUE(Drawn(run, options, sizes[s].width, sizes[s].height) == first[s]);
     const TRunGeometry geometry(run, sizes[s].width, sizes[s].height);
-    for (const auto& [hist, at] : {std::pair{&run.IndHist, &geometry.IndHist}, std::pair{&run.CumHist, &geometry.CumHist},
+    for (const auto& [hist, at] : {std::pair{&run.IndHist, &geometry.IndHist},
+                                   std::pair{&run.CumHist, &geometry.CumHist},
                                    std::pair{&run.MeanHist, &geometry.MeanHist}}) {
       int32_t fullest = 0;
       for (int i = 1; i <= hist->NumBins; ++i) fullest = std::max(fullest, hist->Bins[i].Count);
