@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -81,6 +82,28 @@ TEST(RunPicturesTest, OneRunDrawsAtTwoSizesEachWithItsOwnBarsAndLeavesTheRunAlon
     SCOPED_TRACE(sizes[s].width);
     // Drawing the other size in between changed nothing of this one.
     EXPECT_TRUE(Drawn(run, options, sizes[s].width, sizes[s].height) == first[s]);
+    // The statistic's blue bars over the middle 80 % of the right half, by
+    // their pixels alone: from its first bin holding values to its last (each
+    // bar whole pixels wide, up to a pixel short of its share).
+    const int width = sizes[s].width;
+    int left = width, right = 0;
+    for (int y = 0; y < bars[s].height(); ++y)
+      for (int x = 0; x < width; ++x)
+        if (bars[s].pixel(x, y) == (0xFF000000u | ColorBlue)) {
+          left = std::min(left, x);
+          right = std::max(right, x + 1);
+        }
+    const THistogram& mean = run.MeanHist;
+    int first = mean.NumBins, last = 1;
+    for (int i = 1; i <= mean.NumBins; ++i)
+      if (mean.Bins[i].Count > 0) {
+        first = std::min(first, i);
+        last = std::max(last, i);
+      }
+    const double bin = 0.4 * width / mean.NumBins;
+    EXPECT_NEAR(left, 0.55 * width + (first - 1) * bin, 2 + first);
+    EXPECT_NEAR(right, 0.55 * width + last * bin, 2 + last);
+
     const TRunGeometry geometry(run, sizes[s].width, sizes[s].height);
     for (const auto& [hist, at] : {std::pair{&run.IndHist, &geometry.IndHist},
                                    std::pair{&run.CumHist, &geometry.CumHist},
