@@ -11,7 +11,6 @@
 #include "cli/TCommandLine.h"
 #include "platform/FpuPrecision.h"
 #include "ui/AboutF.h"
-#include "ui/HeadlessPicture.h"
 #include "ui/MainF.h"
 #include "ui/widgets/MessageBox.h"
 
@@ -30,7 +29,7 @@ std::string AddressQuery() {
 // for a box: the page has no terminal.
 std::string AnswerText(const TCommandLine& line) {
   std::ostringstream out, err;
-  RunCommandLine(line, nullptr, out, err);
+  RunCommandLine(line, out, err);
   std::string text = err.str().empty() ? out.str() : err.str();
   while (!text.empty() && text.back() == '\n') text.pop_back();
   return text;
@@ -50,9 +49,9 @@ int main(int argc, char** argv) {
     // Before the application object: it picks the platform and the scale.
     PrepareHeadless(line);
     QApplication app(argc, argv);
-    return RunCommandLine(line, DrawRunPng, std::cout, std::cerr);
+    return RunCommandLine(line, std::cout, std::cerr);
   }
-  if (line.Action != TCommandAction::Window) return RunCommandLine(line, nullptr, std::cout, std::cerr);
+  if (line.Action != TCommandAction::Window) return RunCommandLine(line, std::cout, std::cerr);
 #endif
 
   QApplication app(argc, argv);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <streambuf>
@@ -16,6 +17,8 @@
 #include "app/SamploraVersion.h"
 #include "cli/TCommandLine.h"
 #include "lesson/LessonFile.h"
+#include "picture/RunPicturePng.h"
+#include "picture/TRunPicture.h"
 #include "platform/AtomicFile.h"
 #include "platform/Random.h"
 #include "platform/TextConv.h"
@@ -68,6 +71,19 @@ struct TOutput {
   bool Data = false;
 };
 
+// What the window's view draws for `view`: its options and the first zoom step
+// that reaches the lesson's zoom (the largest where none does).
+TPictureOptions PictureOptions(const TLessonView& view) {
+  TPictureOptions options;
+  options.Statistics = view.Statistics;
+  options.NormalCurve = view.NormalCurve;
+  options.PopulationCurve = view.PopulationCurve;
+  size_t step = 0;
+  while (LessonZoomSteps[step] < view.ZoomPercent && step + 1 < std::size(LessonZoomSteps)) ++step;
+  options.Scale = LessonZoomSteps[step] / 100.0;
+  return options;
+}
+
 }  // namespace
 
 void PrepareHeadless(const TCommandLine& line) {
@@ -80,7 +96,7 @@ void PrepareHeadless(const TCommandLine& line) {
   qInstallMessageHandler(QuietMessages);
 }
 
-int RunCommandLine(const TCommandLine& line, const TPictureDrawer& draw, std::ostream& out, std::ostream& err) {
+int RunCommandLine(const TCommandLine& line, std::ostream& out, std::ostream& err) {
   const auto fail = [&err](const std::string& message) {
     err << message << '\n' << std::flush;
     return BadInputStatus;
@@ -149,9 +165,8 @@ int RunCommandLine(const TCommandLine& line, const TPictureDrawer& draw, std::os
   };
   for (TOutput& output : outputs) {
     if (output.Option == "--export-picture") {
-      if (!draw) return fail(output.Option + ": this program cannot draw pictures.");
-      if (const std::string error = draw(session.Run(), lesson.View, line.PictureWidth, line.PictureHeight,
-                                         line.PictureScale, output.Bytes);
+      if (const std::string error = RunPicturePng(session.Run(), PictureOptions(lesson.View), line.PictureWidth,
+                                                  line.PictureHeight, line.PictureScale, output.Bytes);
           !error.empty())
         return fail(output.Option + ": " + error);
     } else if (output.Option == "--save-lesson") {

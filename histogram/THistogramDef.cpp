@@ -12,17 +12,6 @@ constexpr double UnderflowEdge = -1e300;
 
 }  // namespace
 
-void THistogram::SetDrawRect(const TRect& rect) {
-  PlotRect = rect;
-  const int width = rect.Right - rect.Left;
-  const int height = rect.Bottom - rect.Top;
-  FrameTop = rect.Top;
-  FrameRight = rect.Right + static_cast<int32_t>(FTrunc(width * 0.001_ext));
-  FrameBottom = rect.Bottom + static_cast<int32_t>(FTrunc(height * 0.05_ext));
-  FrameLeft = rect.Left - static_cast<int32_t>(FTrunc(width * 0.05_ext));
-  ComputeBins();
-}
-
 void THistogram::SetNumBins(int n) {
   // Beyond this range the bins array would be overrun (or w divided by zero).
   if (n < 1 || n > MaxBins) {
@@ -44,13 +33,10 @@ void THistogram::SetMaxValue(double v) {
 
 void THistogram::ComputeBins() {
   const int n = NumBins;
-  const int w = (PlotRect.Right - PlotRect.Left) / n;
   Bins[0].LowerEdge = UnderflowEdge;
   Bins[n + 1].LowerEdge = MaxValue;
-  Bins[n + 1].X = n * w + PlotRect.Left;
   const TExtended step = (static_cast<TExtended>(MaxValue) - MinValue) / n;
   for (int i = 1; i <= n; ++i) {
-    Bins[i].X = (i - 1) * w + PlotRect.Left;
     Bins[i].LowerEdge = static_cast<double>(step * (i - 1) + MinValue);
   }
   edgesSorted_ = true;
@@ -87,6 +73,12 @@ void THistogram::CountValues(const double* values, int count, TBinCounts& counts
   }
   const int n = NumBins;  // read once: the counts written could alias it
   for (int j = 0; j < count; ++j) ++counts[SortedBinOf(values[j], n)];
+}
+
+int64_t THistogram::Total() const {
+  int64_t total = 0;
+  for (int i = 0; i <= NumBins + 1; ++i) total += Bins[i].Count;
+  return total;
 }
 
 void THistogram::ClearCounts() {

@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/TRect.h"
-
 // The largest bin count; a histogram holds MaxBins + 2 bins (underflow, overflow).
 inline constexpr int MaxBins = 50;
 
@@ -19,25 +17,18 @@ class TBin {
   // Sets Count to 0.
   void Clear() { Count = 0; }
 
-  int32_t X = 0;           // pixel column where the bin's bar starts
   double LowerEdge = 0.0;  // the smallest value the bin holds
   int32_t Count = 0;       // values currently counted in the bin
 };
 
 // A histogram with NumBins regular bins over [MinValue, MaxValue), an
 // underflow bin 0 (x < MinValue) and an overflow bin NumBins + 1
-// (x >= MaxValue), and where its bars and frame lie in an image (logical
-// pixels); painting it is left to the picture layer.
+// (x >= MaxValue). Where its bars lie in a picture is the picture's affair.
 class THistogram {
  public:
-  // 10 bins over [0, 1), all rectangles zero; the bins are laid out by the
-  // first SetDrawRect, SetNumBins, SetMinValue or SetMaxValue.
+  // 10 bins over [0, 1); their edges are computed by the first SetNumBins,
+  // SetMinValue or SetMaxValue.
   THistogram() = default;
-
-  // Places the bars in rect (image pixels) and the frame around it, widened by
-  // 5 % of the width on the left, 5 % of the height below and 0.1 % of the
-  // width on the right; recomputes the bins, keeping counts.
-  void SetDrawRect(const TRect& rect);
 
   // Sets the number of regular bins and recomputes the bins.
   // Requires 1 <= n <= MaxBins; throws std::invalid_argument otherwise.
@@ -58,8 +49,11 @@ class THistogram {
 
   // Adds to counts[i] the number of values[0 .. count-1] that bin i holds.
   // The result stays valid for this histogram while its bin count and range
-  // are unchanged (placement does not matter).
+  // are unchanged.
   void CountValues(const double* values, int count, TBinCounts& counts) const;
+
+  // The values counted in all bins, underflow and overflow included.
+  int64_t Total() const;
 
   // Sets every count to 0.
   void ClearCounts();
@@ -68,12 +62,7 @@ class THistogram {
   // Bins holds them; valid until the bins are next recomputed.
   std::span<const double> LowerEdges() const { return {edge_.data() + 1, static_cast<size_t>(NumBins) + 1}; }
 
-  int32_t FrameLeft = 0;
-  int32_t FrameTop = 0;
-  int32_t FrameRight = 0;
-  int32_t FrameBottom = 0;
   std::array<TBin, MaxBins + 2> Bins{};
-  TRect PlotRect{};
   int32_t NumBins = 10;
   double MinValue = 0.0;
   double MaxValue = 1.0;

@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPen>
+#include <QPolygonF>
 #include <QString>
 
 #include <algorithm>
@@ -28,6 +30,35 @@ QFont DefaultFont() {
 }  // namespace
 
 TCanvas::TCanvas(QImage* image) : Font(DefaultFont()), image_(image) {}
+
+void TCanvas::StartCurve(QPainter& painter, const TCurvePen& pen, const TRect& clip) const {
+  painter.setClipRect(QRect(clip.Left, clip.Top, clip.Right - clip.Left, clip.Bottom - clip.Top));
+  painter.setRenderHint(QPainter::Antialiasing, pen.Antialiased);
+  QPen stroke(QColor(QRgb(0xFF000000u | pen.Color)));
+  stroke.setWidthF(pen.Width);
+  constexpr Qt::PenCapStyle caps[] = {Qt::FlatCap, Qt::SquareCap, Qt::RoundCap};
+  constexpr Qt::PenJoinStyle joins[] = {Qt::BevelJoin, Qt::MiterJoin, Qt::RoundJoin};
+  stroke.setCapStyle(caps[static_cast<int>(pen.Cap)]);
+  stroke.setJoinStyle(joins[static_cast<int>(pen.Join)]);
+  if (!pen.Dashes.empty()) stroke.setDashPattern(QList<qreal>(pen.Dashes.begin(), pen.Dashes.end()));
+  painter.setPen(stroke);
+}
+
+void TCanvas::Curve(const std::vector<TPointF>& points, const TCurvePen& pen, const TRect& clip) {
+  if (points.size() < 2) return;
+  QPainter painter(image_);
+  StartCurve(painter, pen, clip);
+  QPolygonF polygon;
+  polygon.reserve(static_cast<qsizetype>(points.size()));
+  for (const TPointF& p : points) polygon << QPointF(p.X, p.Y);
+  painter.drawPolyline(polygon);
+}
+
+void TCanvas::Stroke(TPointF from, TPointF to, const TCurvePen& pen, const TRect& clip) {
+  QPainter painter(image_);
+  StartCurve(painter, pen, clip);
+  painter.drawLine(QPointF(from.X, from.Y), QPointF(to.X, to.Y));
+}
 
 double TCanvas::Ratio() const {
   const double ratio = image_->devicePixelRatio();

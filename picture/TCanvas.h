@@ -11,6 +11,7 @@
 #include "platform/TRect.h"
 
 class QImage;
+class QPainter;
 
 enum class TBrushStyle { Solid, Clear };
 
@@ -26,6 +27,28 @@ struct TBrush {
 struct TPen {
   TColor Color = 0x000000;
   int Width = 1;  // in device pixels, >= 1: the same for every line at any ratio
+};
+
+// A point in logical pixels, between pixels where it has a fraction.
+struct TPointF {
+  double X = 0.0;
+  double Y = 0.0;
+};
+
+// How a curve's ends and corners are drawn.
+enum class TCurveCap { Flat, Square, Round };
+enum class TCurveJoin { Bevel, Miter, Round };
+
+// The stroke of a curve (Curve): its colour, its width in logical pixels
+// (any fraction), its ends and corners, whether its edges are antialiased,
+// and, when Dashes is not empty, dash and gap lengths in line widths.
+struct TCurvePen {
+  TColor Color = 0x000000;
+  double Width = 1.0;
+  TCurveCap Cap = TCurveCap::Square;
+  TCurveJoin Join = TCurveJoin::Bevel;
+  bool Antialiased = false;
+  std::vector<double> Dashes;
 };
 
 // A drawing surface over an image, with pixel-exact fills and lines (no
@@ -60,6 +83,13 @@ class TCanvas {
   // Outlines columns x1 .. x2-1, rows y1 .. y2-1 with the pen and fills the
   // inside with the brush (if solid).
   void Rectangle(int x1, int y1, int x2, int y2);
+
+  // Strokes the lines from each point to the next with `pen`, only inside
+  // `clip` (right and bottom edges excluded); one point draws nothing. Unlike
+  // LineTo it leaves the pen and its position alone.
+  void Curve(const std::vector<TPointF>& points, const TCurvePen& pen, const TRect& clip);
+  // One straight stroke from `from` to `to`, as Curve draws it.
+  void Stroke(TPointF from, TPointF to, const TCurvePen& pen, const TRect& clip);
 
   // Writes text with its top-left corner at (x, y) in FontColor, on a background
   // filled with the brush (if solid) over TextWidth x TextHeight pixels.
@@ -101,6 +131,8 @@ class TCanvas {
  private:
   // Device pixels left .. right-1, top .. bottom-1.
   void FillPixels(int left, int top, int right, int bottom, TColor color);
+  // A painter on the image that draws only inside clip, with pen's stroke.
+  void StartCurve(QPainter& painter, const TCurvePen& pen, const TRect& clip) const;
   // The device pixels of a line over logical pixel (x, y).
   void LinePixel(int x, int y, TColor color);
 

@@ -26,27 +26,29 @@ void FitFont(TCanvas& canvas, int base, int scaled, Fits fits) {
 
 }  // namespace
 
-THistogramPainter::THistogramPainter(const THistogram& hist, TCanvas& canvas, TColor bars, double scale)
-    : hist_(hist), canvas_(canvas), bars_(bars), scale_(scale) {}
+THistogramPainter::THistogramPainter(const THistogram& hist, const THistogramGeometry& layout, TCanvas& canvas,
+                                     TColor bars, double scale)
+    : hist_(hist), layout_(layout), canvas_(canvas), bars_(bars), scale_(scale) {}
 
 void THistogramPainter::Draw() const {
   TCanvas& canvas = canvas_;
   const TCanvasStateSaver saver(canvas);
   const int n = hist_.NumBins;
   const auto& bins = hist_.Bins;
-  const TRect& plot = hist_.PlotRect;
+  const THistogramGeometry& at = layout_;
+  const TRect& plot = at.Plot;
   const double scale = scale_ > 0.0 ? scale_ : 1.0;
 
   // One line width for the axes and every bar; narrow bars keep their colour.
-  const int binWidth = canvas.Device(bins[2].X) - canvas.Device(bins[1].X);
+  const int binWidth = canvas.Device(at.X(2)) - canvas.Device(at.X(1));
   canvas.Pen.Width = std::clamp(canvas.DeviceWidth(scale), 1, std::max(1, binWidth / 4));
   // Wide lines on the frame's right edge reach past it; clear them too.
   const int beyond = static_cast<int>((canvas.Pen.Width - 1) / canvas.Ratio() + 0.999);
-  canvas.FillRect({hist_.FrameLeft, hist_.FrameTop, hist_.FrameRight + 1 + beyond, hist_.FrameBottom});
-  canvas.MoveTo(hist_.FrameLeft, plot.Bottom);
+  canvas.FillRect({at.FrameLeft, at.FrameTop, at.FrameRight + 1 + beyond, at.FrameBottom});
+  canvas.MoveTo(at.FrameLeft, plot.Bottom);
   canvas.LineTo(plot.Right, plot.Bottom);
   canvas.MoveTo(plot.Left, plot.Top);
-  canvas.LineTo(plot.Left, hist_.FrameBottom);
+  canvas.LineTo(plot.Left, at.FrameBottom);
 
   int64_t total = 0;
   int32_t maxCount = 0;
@@ -61,7 +63,7 @@ void THistogramPainter::Draw() const {
     // An empty histogram has no fullest bin: every bar stays on the axis.
     const int64_t height =
         maxCount == 0 ? 0 : FRound(static_cast<TExtended>(bins[i].Count) / maxCount * drawable);
-    canvas.Rectangle(bins[i].X, plot.Bottom + 1, bins[i + 1].X + 1,
+    canvas.Rectangle(at.X(i), plot.Bottom + 1, at.X(i + 1) + 1,
                      plot.Bottom - static_cast<int>(height));
   }
 
@@ -73,11 +75,11 @@ void THistogramPainter::Draw() const {
   const std::string lower = FormatFloat2(bins[1].LowerEdge);
   const std::string upper = FormatFloat2(bins[n + 1].LowerEdge);
   FitFont(canvas, base, scaled, [&] {
-    return canvas.TextWidth(lower) + canvas.TextWidth(" ") + canvas.TextWidth(upper) <= bins[n + 1].X - bins[1].X &&
-           hist_.FrameBottom + canvas.TextHeight() <= canvas.Height();
+    return canvas.TextWidth(lower) + canvas.TextWidth(" ") + canvas.TextWidth(upper) <= at.X(n + 1) - at.X(1) &&
+           at.FrameBottom + canvas.TextHeight() <= canvas.Height();
   });
-  canvas.TextOut(bins[1].X, hist_.FrameBottom, lower);
-  canvas.TextOut(bins[n + 1].X - canvas.TextWidth(upper), hist_.FrameBottom, upper);
+  canvas.TextOut(at.X(1), at.FrameBottom, lower);
+  canvas.TextOut(at.X(n + 1) - canvas.TextWidth(upper), at.FrameBottom, upper);
 
   // The fullest bin's share at the top and zero at the axis, left of the
   // frame; a large label may use the frame's margin, never the image's edge
@@ -86,12 +88,12 @@ void THistogramPainter::Draw() const {
   const std::string share = total == 0 ? zero : FormatFloat2(static_cast<double>(FDiv(maxCount, total)));
   FitFont(canvas, base, scaled, [&] {
     const int width = std::max(canvas.TextWidth(share), canvas.TextWidth(zero));
-    return width + 2 <= plot.Left - 2 && 3 * canvas.TextHeight() <= 2 * (plot.Bottom - hist_.FrameTop);
+    return width + 2 <= plot.Left - 2 && 3 * canvas.TextHeight() <= 2 * (plot.Bottom - at.FrameTop);
   });
   const int shareWidth = canvas.TextWidth(share);
-  int labelLeft = hist_.FrameLeft - shareWidth - 2;
+  int labelLeft = at.FrameLeft - shareWidth - 2;
   if (labelLeft < 0 && canvas.Font.pixelSize() > base) labelLeft = 0;
-  canvas.TextOut(labelLeft, hist_.FrameTop, share);
+  canvas.TextOut(labelLeft, at.FrameTop, share);
   canvas.TextOut(labelLeft, plot.Bottom - canvas.TextHeight() / 2, zero);
 
   canvas.Refresh();

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "picture/TColor.h"
+#include "picture/THistogramGeometry.h"
 
 class TCanvas;
 class THistogram;
 
-// Paints one histogram onto a canvas where SetDrawRect placed it: the frame
+// Paints one histogram onto a canvas where its layout places it: the frame
 // cleared, the axes, the bars scaled to the fullest regular bin, the range's
 // ends below the bars and, left of the frame, the fullest bin's share of the
 // regular bins' values and zero at the axis, all with the user's decimal
@@ -16,9 +17,10 @@ class THistogramPainter {
   // Pixels the fullest bar leaves free below the top of the plot rectangle.
   static constexpr int BarTopGap = 5;
 
-  // Bars are filled with `bars`. `scale` zooms line widths and labels (the
+  // Bars are filled with `bars` and lie where `layout` says. `scale` zooms line widths and labels (the
   // frame and bars keep their places); anything not above 0 counts as 1.
-  THistogramPainter(const THistogram& hist, TCanvas& canvas, TColor bars, double scale = 1.0);
+  THistogramPainter(const THistogram& hist, const THistogramGeometry& layout, TCanvas& canvas, TColor bars,
+                    double scale = 1.0);
 
   // Paints the histogram, then refreshes the canvas; the canvas's brush,
   // pen, font and font colour are left as they were. With all regular bins
@@ -26,11 +28,12 @@ class THistogramPainter {
   // are scale device pixels wide per logical pixel (at most a quarter of a
   // bar), labels scale times the canvas font, made smaller where they would
   // run off the image or into the bars or each other (never below the
-  // canvas font). Requires the histogram laid out (SetDrawRect).
+  // canvas font).
   void Draw() const;
 
  private:
   const THistogram& hist_;
+  THistogramGeometry layout_;
   TCanvas& canvas_;
   TColor bars_;
   double scale_;

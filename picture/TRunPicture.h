@@ -3,10 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "picture/TRunGeometry.h"
+#include "picture/TStatisticsText.h"
 #include "platform/TRect.h"
 
 class TCanvas;
-class THistogram;
 class TRun;
 struct TRunStats;
 
@@ -20,19 +21,6 @@ struct TPictureOptions {
   int ShownWidth = 0;            // logical pixels of the image on screen; 0: all of it
 };
 
-// What the statistics say beyond TRunStats (TRunPicture::StatisticsLine).
-struct TStatisticsNotes {
-  bool Skewness = false;      // the mean's skewness line, under its other lines; the other statistics always have one
-  // False where theory's law of the statistic, or of the first Compare
-  // values' statistic, is only an approximation: another statistic than the
-  // mean then has a line that says so (ApproximateText).
-  bool Exact = true;
-  bool CompareExact = true;
-};
-
-// The statistics' line for a statistic whose theory is only approximate.
-inline constexpr char ApproximateText[] = "Theory's law is approximate (dashed curve)";
-
 // How the statistics are set in their band (TRunPicture::FitStatistics).
 struct TStatisticsFit {
   int FontPixels = 0;    // at least TCanvas::FontPixels, their size at 100 %
@@ -41,8 +29,8 @@ struct TStatisticsFit {
   int Lines = 0;         // lines drawn: those the band's height holds
 };
 
-// The picture of a run on one canvas: its three histograms where they are
-// laid out, and over them the teaching layer, statistics text and theory
+// The picture of a run on one canvas: its three histograms where its geometry
+// puts them, and over them the teaching layer, statistics text and theory
 // curves, and the caption if asked for. Curves and ticks are ColorCrimson,
 // 2 px wide (times Scale), clipped to their histogram's frame, dashed where
 // theory's law is an approximation (except the mean's normal curve); the
@@ -50,22 +38,29 @@ struct TStatisticsFit {
 // histogram, the caption in CaptionBand. No text is smaller than at 100 %.
 // The run shows the statistic its shape names; with its start shape (the
 // mean, nothing compared) picture and texts are those of the mean alone.
-// The run and the canvas must outlive the picture.
+// The run and the canvas must outlive the picture; neither the run nor
+// another picture of it is changed by drawing one.
 class TRunPicture {
  public:
+  // The run laid out over the whole canvas (TRunGeometry at its size).
   TRunPicture(const TRun& run, TCanvas& canvas);
+  // The run laid out as `geometry` says.
+  TRunPicture(const TRun& run, TCanvas& canvas, const TRunGeometry& geometry);
+
+  // Where the histograms lie.
+  const TRunGeometry& Geometry() const { return geometry_; }
 
   // Paints the individual histogram yellow, the cumulative one green and the
   // statistic's one blue, with lines and labels options.Scale times their
   // size, over it the first Compare values' statistic as an orange outline
-  // when the run compares, then what Draw(options) adds. Requires the
-  // histograms laid out.
+  // when the run compares, then what Draw(options) adds.
   void DrawAll(const TPictureOptions& options) const;
 
   // Draws what `options` turns on, then refreshes the canvas; with every
   // option off, or no iteration shown, it draws nothing. Requires the three
-  // histograms laid out and painted on the canvas. Turning Statistics or
-  // Caption off needs their band cleared (the histograms do not cover it).
+  // histograms painted on the canvas where the geometry puts them. Turning
+  // Statistics or Caption off needs their band cleared (the histograms do
+  // not cover it).
   void Draw(const TPictureOptions& options) const;
 
   // The image pixels the statistics may use (right and bottom edges
@@ -103,12 +98,8 @@ class TRunPicture {
  private:
   void DrawStatistics(double scale, int shownWidth) const;
   void DrawCaption(double scale, int shownWidth) const;
-  void DrawCompareOutline(double scale) const;
-  void DrawNormalCurve(double scale) const;
-  // Theory's expected counts of a statistic other than the mean.
-  void DrawTheoryCurve(double scale) const;
-  void DrawPopulationCurve(const THistogram& hist, double scale) const;
 
   const TRun& run_;
   TCanvas& canvas_;
+  TRunGeometry geometry_;
 };

@@ -2,7 +2,8 @@
 # Fails when a folder includes what it may not (see DEVELOPERS.md, Layout):
 # the core folders nothing of picture/, lesson/, cli/, ui/ or app/, prob/ and
 # sim/ no Qt at all, histogram/ and platform/ no Qt Gui or Widgets, picture/
-# no widgets, lesson/ and cli/ QtCore only and nothing above them.
+# no widgets, lesson/ QtCore only and nothing above it, cli/ QtCore only
+# beside picture/ (which draws its picture) and nothing above them.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 status=0
@@ -26,6 +27,6 @@ forbid picture 'ui/|app/|QWidget|QApplication|QtWidgets' "includes widgets"
 forbid ui/widgets 'ui/[A-Z]|app/' "includes the windows"
 QT_ABOVE_CORE='QtGui|QtWidgets|QWidget|QImage|QPainter|QColor|QFont|QApplication|QGuiApplication'
 forbid lesson "picture/|cli/|ui/|app/|$QT_ABOVE_CORE" "includes more than the core and QtCore"
-forbid cli "picture/|ui/|app/Samplora\.|$QT_ABOVE_CORE" "includes more than the core, lesson/ and QtCore"
+forbid cli "ui/|app/Samplora\.|$QT_ABOVE_CORE" "includes more than the core, lesson/, picture/ and QtCore"
 forbid ui 'cli/' "includes the command line"
 exit $status

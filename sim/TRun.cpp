@@ -89,9 +89,6 @@ void TRun::Lay(int tallied) {
     mu = standardError = sigma = NaN;
   }
 
-  // The histograms keep where the picture laid them; the compared one lies
-  // over the statistic's.
-  const TRect rects[] = {IndHist.PlotRect, CumHist.PlotRect, MeanHist.PlotRect, MeanHist.PlotRect};
   THistogram* const hists[] = {&IndHist, &CumHist, &MeanHist, &CompareHist};
   for (int h = 0; h < 4; ++h) {
     THistogram& hist = *hists[h];
@@ -100,7 +97,6 @@ void TRun::Lay(int tallied) {
     hist.SetNumBins(bins.Bins);
     hist.SetMinValue(bins.Lower);
     hist.SetMaxValue(bins.Upper);
-    if (rects[h].Right > rects[h].Left) hist.SetDrawRect(rects[h]);
   }
   theory_ = std::move(theory);
   compareTheory_ = std::move(compareTheory);

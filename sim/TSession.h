@@ -51,9 +51,8 @@ class TSession {
   void Clear();
 
   bool Ready() const { return run_.Ready(); }
-  // The run shown; its histograms' geometry is the picture's to set.
+  // The run shown, for the views to read.
   const TRun& Run() const { return run_; }
-  TRun& Run() { return run_; }
   // The settings of the run shown. Requires Ready().
   const TRunSettings& Settings() const { return settings_; }
 

@@ -8,7 +8,7 @@
 #include "picture/Palette.h"
 #include "picture/RunCaption.h"
 #include "picture/TCanvas.h"
-#include "platform/FloatMath.h"
+#include "picture/TRunDescription.h"
 #include "sim/TRun.h"
 
 const char* const TPictureView::FirstRunHint = "Choose a distribution and its parameters, then press Reset.";
@@ -29,10 +29,9 @@ TPictureView::TPictureView(QWidget* parent) : TImage(parent) {
   connect(this, &TImage::RatioChanged, this, &TPictureView::Rebuild);
 }
 
-void TPictureView::SetRun(TRun* run) {
-  run_ = run;
-  LayoutHistograms();
-}
+void TPictureView::SetRun(const TRun* run) { run_ = run; }
+
+TRunGeometry TPictureView::Geometry() const { return TRunGeometry(*run_, width(), height()); }
 
 void TPictureView::SetOptions(const TPictureOptions& options) {
   const double scale = options_.Scale;
@@ -55,7 +54,7 @@ QImage TPictureView::ExportPicture() const {
       canvas.FillRect({0, 0, canvas.Width(), canvas.Height()});
       TPictureOptions options = options_;
       options.Caption = false;
-      TRunPicture(*run_, canvas).DrawAll(options);
+      TRunPicture(*run_, canvas, Geometry()).DrawAll(options);
       picture = redrawn.copy(0, 0, picture.width(), picture.height());
     }
     return CaptionedPicture(picture, RunCaption(*run_));
@@ -88,19 +87,7 @@ void TPictureView::resizeEvent(QResizeEvent* event) {
 
 void TPictureView::Rebuild() {
   SetBitmapSize(width(), height());
-  LayoutHistograms();
   if (const std::string error = Redraw(); !error.empty()) emit DrawFailed(error);
-}
-
-void TPictureView::LayoutHistograms() {
-  if (!run_ || !run_->Ready()) return;
-  const int hw = width() / 2;
-  const int hh = height() / 2;
-  const auto r = [](double x) { return static_cast<int>(FRound(x)); };
-  run_->IndHist.SetDrawRect({r(0.2 * hw), r(0.2 * hh), r(0.8 * hw), r(0.8 * hh)});
-  run_->CumHist.SetDrawRect({r(0.2 * hw), r(1.2 * hh), r(0.8 * hw), r(1.8 * hh)});
-  run_->MeanHist.SetDrawRect({r(1.1 * hw), r(0.5 * hh), r(1.9 * hw), r(1.5 * hh)});
-  run_->CompareHist.SetDrawRect(run_->MeanHist.PlotRect);
 }
 
 std::string TPictureView::Redraw() {
@@ -117,7 +104,7 @@ std::string TPictureView::Draw() {
     return {};
   }
   try {
-    TRunPicture(*run_, Canvas()).DrawAll(options_);
+    TRunPicture(*run_, Canvas(), Geometry()).DrawAll(options_);
     UpdateDescription();
   } catch (const std::exception& e) {
     return e.what();
@@ -151,7 +138,7 @@ void TPictureView::DrawHint() {
 
 void TPictureView::UpdateDescription() {
   const QString text = run_ && run_->Ready() && run_->CurrentIter() >= 1
-                           ? QString::fromStdString(TRunPicture(*run_, Canvas()).Description())
+                           ? QString::fromStdString(TRunDescription(*run_).Text())
                            : QString::fromLatin1(FirstRunHint);
   if (accessibleDescription() != text) setAccessibleDescription(text);
 }

@@ -13,18 +13,21 @@ class TRun;
 // The picture of a run: the three histograms and what the View menu lays over
 // them, in an off-screen bitmap that the widget only copies to the screen.
 // Without a run (or before its first iteration) it shows the grey first-run
-// hint. It lays out the run's histograms in its own size and redraws on
-// resize, zoom, option change and on request. Drawing failures are returned,
-// never thrown.
+// hint. It lays the run out in its own size each time it draws (TRunGeometry)
+// and redraws on resize, zoom, option change and on request; the run itself
+// is only read. Drawing failures are returned, never thrown.
 class TPictureView : public TImage {
   Q_OBJECT
 
  public:
   explicit TPictureView(QWidget* parent = nullptr);
 
-  // Shows `run` (borrowed; null: the hint) from the next Redraw on, and lays
-  // out its histograms. The run must stay alive while shown.
-  void SetRun(TRun* run);
+  // Shows `run` (borrowed; null: the hint) from the next Redraw on. The run
+  // must stay alive while shown.
+  void SetRun(const TRun* run);
+
+  // Where the shown run's histograms lie at the view's size. Requires a run.
+  TRunGeometry Geometry() const;
   // Clears the picture and draws what is shown; returns the error text of a
   // failed drawing, or empty.
   std::string Redraw();
@@ -61,16 +64,15 @@ class TPictureView : public TImage {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  // Sizes the bitmap to the widget, places the histograms and redraws.
+  // Sizes the bitmap to the widget and redraws.
   void Rebuild();
-  void LayoutHistograms();
   void ClearImage();
   void DrawHint();
   // Draws the run, or the hint without one; returns a failure's text.
   std::string Draw();
   void UpdateDescription();
 
-  TRun* run_ = nullptr;
+  const TRun* run_ = nullptr;
   TPictureOptions options_;
   int zoomStep_ = 0;
 };

@@ -40,7 +40,7 @@ struct TAnswer {
 TAnswer Answer(const std::vector<std::string>& args) {
   TAnswer answer;
   std::ostringstream out, err;
-  answer.status = RunCommandLine(ParseCommandLine(args), nullptr, out, err);
+  answer.status = RunCommandLine(ParseCommandLine(args), out, err);
   answer.out = out.str();
   answer.err = err.str();
   return answer;

@@ -12,21 +12,19 @@
 
 namespace {
 
-THistogram Make(int bins, double lo, double hi, TRect rect = {0, 0, 100, 100}) {
+THistogram Make(int bins, double lo, double hi) {
   THistogram h;
-  h.SetDrawRect(rect);
   h.SetNumBins(bins);
   h.SetMinValue(lo);
   h.SetMaxValue(hi);
   return h;
 }
 
-TEST(HistogramTest, StartsWithDefaultsAndNoLayout) {
+TEST(HistogramTest, StartsWithDefaults) {
   THistogram h;
   EXPECT_EQ(h.NumBins, 10);
   EXPECT_EQ(h.MinValue, 0.0);
   EXPECT_EQ(h.MaxValue, 1.0);
-  EXPECT_EQ(h.PlotRect, (TRect{0, 0, 0, 0}));
   for (const TBin& bin : h.Bins) {
     EXPECT_EQ(bin.Count, 0);
     EXPECT_EQ(bin.LowerEdge, 0.0);
@@ -60,23 +58,6 @@ TEST(HistogramTest, ValueOnInnerEdgeGoesToUpperBin) {
   EXPECT_EQ(h.Bins[3].Count, 1);
 }
 
-TEST(HistogramTest, BinsSplitThePlotWidthInWholePixels) {
-  THistogram h = Make(3, 0.0, 1.0, {20, 10, 120, 60});
-  EXPECT_EQ(h.Bins[1].X, 20);
-  EXPECT_EQ(h.Bins[2].X, 53);
-  EXPECT_EQ(h.Bins[3].X, 86);
-  EXPECT_EQ(h.Bins[4].X, 119);
-}
-
-TEST(HistogramTest, FrameWidensThePlotForAxesAndLabels) {
-  THistogram h;
-  h.SetDrawRect({20, 10, 420, 210});
-  EXPECT_EQ(h.PlotRect, (TRect{20, 10, 420, 210}));
-  EXPECT_EQ((TRect{h.FrameLeft, h.FrameTop, h.FrameRight, h.FrameBottom}), (TRect{0, 10, 420, 220}));
-  h.SetDrawRect({66, 43, 265, 170});
-  EXPECT_EQ((TRect{h.FrameLeft, h.FrameTop, h.FrameRight, h.FrameBottom}), (TRect{57, 43, 265, 176}));
-}
-
 TEST(HistogramTest, EmptyRangeCountsEverythingOutside) {
   THistogram h = Make(5, 2.0, 2.0);
   for (double x : {1.0, 2.0, 3.0, 1.999}) h.AddValue(x);
@@ -85,13 +66,11 @@ TEST(HistogramTest, EmptyRangeCountsEverythingOutside) {
   for (int i = 1; i <= 5; ++i) EXPECT_EQ(h.Bins[i].Count, 0);
 }
 
-TEST(HistogramTest, AddThenRemoveRestoresCountsAndRelayoutKeepsThem) {
+TEST(HistogramTest, AddThenRemoveRestoresCountsAndTotalCountsEveryBin) {
   THistogram h = Make(7, -3.0, 3.0);
   const double values[] = {-5, -3, -1.2, 0, 0.1, 2.99, 3, 10};
   for (double x : values) h.AddValue(x);
-  const auto counted = h.Bins;
-  h.SetDrawRect({5, 5, 300, 200});
-  for (int i = 0; i < MaxBins + 2; ++i) EXPECT_EQ(h.Bins[i].Count, counted[i].Count);
+  EXPECT_EQ(h.Total(), 8) << "underflow and overflow included";
   h.AddValue(0.5);
   h.RemoveValue(0.5);
   for (double x : values) h.RemoveValue(x);

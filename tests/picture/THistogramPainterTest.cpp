@@ -27,10 +27,14 @@ class HistogramDrawTest : public testing::Test {
     hist_.SetNumBins(2);
     hist_.SetMinValue(0.0);
     hist_.SetMaxValue(2.0);
-    hist_.SetDrawRect({100, 50, 300, 155});  // drawable bar height 100
+    at_ = THistogramGeometry(hist_, {100, 50, 300, 155});  // drawable bar height 100
   }
 
-  void Draw() { THistogramPainter(hist_, canvas_, ColorYellow).Draw(); }
+  // Lays the histogram out as it is now (bins may have changed) and paints it.
+  void Draw() {
+    at_ = THistogramGeometry(hist_, at_.Plot);
+    THistogramPainter(hist_, at_, canvas_, ColorYellow).Draw();
+  }
 
   TColor At(int x, int y) const { return image_.pixel(x, y) & 0xFFFFFFu; }
 
@@ -40,8 +44,8 @@ class HistogramDrawTest : public testing::Test {
 
   // Top row of bin i's bar, found by walking up from the axis.
   int BarTop(int i) const {
-    const int x = (hist_.Bins[i].X + hist_.Bins[i + 1].X) / 2;
-    int y = hist_.PlotRect.Bottom;
+    const int x = (at_.X(i) + at_.X(i + 1)) / 2;
+    int y = at_.Plot.Bottom;
     while (At(x, y - 1) != ColorWhite) --y;
     return y;
   }
@@ -65,6 +69,7 @@ class HistogramDrawTest : public testing::Test {
   QImage image_;
   TCanvas canvas_;
   THistogram hist_;
+  THistogramGeometry at_;
 };
 
 TEST_F(HistogramDrawTest, BarsScaleToTheFullestBinWithSharedBorders) {
@@ -84,9 +89,9 @@ TEST_F(HistogramDrawTest, BarsScaleToTheFullestBinWithSharedBorders) {
   EXPECT_EQ(At(200, bottom - 20), Black);  // the border column both bars share
   EXPECT_EQ(At(250, bottom - 20), ColorYellow);
   // The labels: range ends below the bars, the fullest bin's share at the top left.
-  EXPECT_TRUE(LabelAt(100, hist_.FrameBottom, "0.00"));
-  EXPECT_TRUE(LabelAt(300 - canvas_.TextWidth("2.00"), hist_.FrameBottom, "2.00"));
-  const int shareLeft = hist_.FrameLeft - canvas_.TextWidth("0.75") - 2;
+  EXPECT_TRUE(LabelAt(100, at_.FrameBottom, "0.00"));
+  EXPECT_TRUE(LabelAt(300 - canvas_.TextWidth("2.00"), at_.FrameBottom, "2.00"));
+  const int shareLeft = at_.FrameLeft - canvas_.TextWidth("0.75") - 2;
   EXPECT_TRUE(LabelAt(shareLeft, 50, "0.75"));
   EXPECT_TRUE(LabelAt(shareLeft, bottom - canvas_.TextHeight() / 2, "0.00"));
 }
@@ -110,13 +115,13 @@ TEST_F(HistogramDrawTest, FrameIsClearedAndAxesLeaveOutTheirEndPoints) {
   hist_.SetNumBins(3);  // w = 66: the bars end at 298, short of the axis end
   Count(1, 1);
   Draw();
-  EXPECT_EQ(At(hist_.FrameLeft, 155), Black);  // x-axis from the frame's left
+  EXPECT_EQ(At(at_.FrameLeft, 155), Black);  // x-axis from the frame's left
   EXPECT_EQ(At(299, 155), Black);
   EXPECT_EQ(At(300, 155), ColorWhite);  // not its end point
   EXPECT_EQ(At(100, 50), Black);        // y-axis from the plot's top
-  EXPECT_EQ(At(100, hist_.FrameBottom - 1), Black);
-  EXPECT_EQ(At(hist_.FrameRight, 60), ColorWhite);  // the frame includes FrameRight
-  EXPECT_EQ(At(hist_.FrameRight + 1, 60), Grey);
+  EXPECT_EQ(At(100, at_.FrameBottom - 1), Black);
+  EXPECT_EQ(At(at_.FrameRight, 60), ColorWhite);  // the frame includes FrameRight
+  EXPECT_EQ(At(at_.FrameRight + 1, 60), Grey);
   EXPECT_EQ(At(150, 49), Grey);                     // nothing above the frame
 }
 
@@ -140,9 +145,9 @@ TEST_F(HistogramDrawTest, EmptyHistogramDrawsFlatBarsAndZeroShare) {
     EXPECT_EQ(At(x, 155), Black) << x;
     EXPECT_NE(At(x == 100 ? 101 : x, 154), Black) << x;
   }
-  const int shareLeft = hist_.FrameLeft - canvas_.TextWidth("0.00") - 2;
+  const int shareLeft = at_.FrameLeft - canvas_.TextWidth("0.00") - 2;
   EXPECT_TRUE(LabelAt(shareLeft, 50, "0.00"));
-  EXPECT_TRUE(LabelAt(100, hist_.FrameBottom, "0.00"));
+  EXPECT_TRUE(LabelAt(100, at_.FrameBottom, "0.00"));
 }
 
 TEST_F(HistogramDrawTest, EveryLabelUsesTheUsersDecimalSeparator) {
@@ -153,11 +158,11 @@ TEST_F(HistogramDrawTest, EveryLabelUsesTheUsersDecimalSeparator) {
   Count(1, 3);
   Count(2, 1);
   Draw();
-  const int shareLeft = hist_.FrameLeft - canvas_.TextWidth("0,75") - 2;
+  const int shareLeft = at_.FrameLeft - canvas_.TextWidth("0,75") - 2;
   EXPECT_TRUE(LabelAt(shareLeft, 50, "0,75"));
   EXPECT_TRUE(LabelAt(shareLeft, 155 - canvas_.TextHeight() / 2, "0,00"));  // zero at the axis
-  EXPECT_TRUE(LabelAt(100, hist_.FrameBottom, "0,00"));
-  EXPECT_TRUE(LabelAt(300 - canvas_.TextWidth("2,00"), hist_.FrameBottom, "2,00"));
+  EXPECT_TRUE(LabelAt(100, at_.FrameBottom, "0,00"));
+  EXPECT_TRUE(LabelAt(300 - canvas_.TextWidth("2,00"), at_.FrameBottom, "2,00"));
 }
 
 // Labels grow with the zoom where there is room and shrink where there is
@@ -173,20 +178,20 @@ TEST(HistogramDrawZoomTest, ZoomNeverMakesTheLabelsSmallerThanAt100Percent) {
     hist.SetNumBins(5);
     hist.SetMinValue(0.0);
     hist.SetMaxValue(2.0);
-    hist.SetDrawRect(c.rect);
+    const THistogramGeometry at(hist, c.rect);
     for (int i = 0; i < 5; ++i) hist.AddValue(0.4 * i + 0.2 * (i % 2));
     // Ink left of the frame (the shares) and below it (the range).
     const auto ink = [&](double scale) {
       QImage image(c.width, c.height, QImage::Format_RGB32);
       image.fill(0xFFFFFFFFu);
       TCanvas canvas(&image);
-      THistogramPainter(hist, canvas, ColorYellow, scale).Draw();
+      THistogramPainter(hist, at, canvas, ColorYellow, scale).Draw();
       std::pair<int64_t, int64_t> amount{0, 0};
       for (int y = 0; y < c.height; ++y)
         for (int x = 0; x < c.width; ++x) {
           const int64_t dark = 255 - qGray(image.pixel(x, y));
-          if (x < hist.FrameLeft) amount.first += dark;
-          else if (y >= hist.FrameBottom) amount.second += dark;
+          if (x < at.FrameLeft) amount.first += dark;
+          else if (y >= at.FrameBottom) amount.second += dark;
         }
       return amount;
     };
@@ -209,9 +214,9 @@ TEST(HistogramDrawRatioTest, EveryBarAndAxisHasOneDeviceWidthAndTextIsRenderedAt
     TCanvas canvas(&image);
     THistogram hist;
     hist.SetNumBins(7);
-    hist.SetDrawRect({100, 50, 300, 155});
+    const THistogramGeometry layout(hist, {100, 50, 300, 155});
     for (int i = 0; i < 7; ++i) hist.AddValue((i + 0.5) / 7);
-    THistogramPainter(hist, canvas, ColorYellow).Draw();
+    THistogramPainter(hist, layout, canvas, ColorYellow).Draw();
     ASSERT_EQ(canvas.Width(), 500);
     const auto at = [&](int x, int y) { return image.pixel(x, y) & 0xFFFFFFu; };
     const auto d = [&](double v) { return int(std::floor(v * ratio + 0.5)); };
@@ -220,7 +225,7 @@ TEST(HistogramDrawRatioTest, EveryBarAndAxisHasOneDeviceWidthAndTextIsRenderedAt
     // Every border column, shared or outer, at mid-height of the bars.
     const int row = d(100);
     for (int i = 1; i <= 8; ++i) {
-      int x = d(hist.Bins[i].X), run = 0;
+      int x = d(layout.X(i)), run = 0;
       EXPECT_NE(at(x - 1, row), 0u) << "border " << i;
       while (at(x + run, row) == 0) ++run;
       EXPECT_EQ(run, line) << "border " << i;
@@ -234,11 +239,11 @@ TEST(HistogramDrawRatioTest, EveryBarAndAxisHasOneDeviceWidthAndTextIsRenderedAt
     // The share label "1.00" left of the frame: ink as tall as the logical
     // font times the ratio, and finer than whole logical pixels (not a small
     // bitmap scaled up).
-    const int left = d(hist.FrameLeft - canvas.TextWidth("0.14") - 2), top = d(50);
+    const int left = d(layout.FrameLeft - canvas.TextWidth("0.14") - 2), top = d(50);
     int inkTop = -1, inkBottom = -1;
     bool finer = false;
     for (int y = top; y < top + d(canvas.TextHeight()); ++y)
-      for (int x = left; x < d(hist.FrameLeft); ++x) {
+      for (int x = left; x < d(layout.FrameLeft); ++x) {
         if (at(x, y) != 0) continue;
         if (inkTop < 0) inkTop = y;
         inkBottom = y;

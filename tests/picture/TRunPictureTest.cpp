@@ -11,6 +11,7 @@
 #include <limits>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "picture/RunLegend.h"
 #include "picture/TCanvas.h"
 #include "picture/THistogramPainter.h"
+#include "picture/TRunGeometry.h"
 #include "platform/FloatMath.h"
 #include "platform/Random.h"
 #include "prob/TStatisticTheory.h"
@@ -30,7 +32,7 @@ namespace {
 constexpr QRgb Crimson = 0xFF000000u | ColorCrimson;
 constexpr QRgb Orange = 0xFF000000u | ColorOrange;
 
-bool Inside(const THistogram& h, int x, int y) {
+bool Inside(const THistogramGeometry& h, int x, int y) {
   return x >= h.FrameLeft && x <= h.FrameRight && y >= h.FrameTop && y < h.FrameBottom;
 }
 
@@ -49,20 +51,17 @@ class TPictureFixture {
     image.fill(0xFFFFFFFFu);
     RandSeed = 12345;
     run.Reset(dist, observations, MaxIterations, bins, 10, RandSeed, shape);
-    const int hw = width / 2, hh = height / 2;
-    const auto r = [](double x) { return static_cast<int>(FRound(x)); };
-    run.IndHist.SetDrawRect({r(0.2 * hw), r(0.2 * hh), r(0.8 * hw), r(0.8 * hh)});
-    run.CumHist.SetDrawRect({r(0.2 * hw), r(1.2 * hh), r(0.8 * hw), r(1.8 * hh)});
-    run.MeanHist.SetDrawRect({r(1.1 * hw), r(0.5 * hh), r(1.9 * hw), r(1.5 * hh)});
+    layout = TRunGeometry(run, width, height);
     run.StepTo(k);
     PaintBars();
   }
 
   // Paints the three histograms and keeps the result as `bars`.
   void PaintBars() {
-    for (auto [hist, color] : {std::pair{&run.IndHist, ColorYellow}, std::pair{&run.CumHist, ColorGreen},
-                               std::pair{&run.MeanHist, ColorBlue}})
-      THistogramPainter(*hist, canvas, color).Draw();
+    for (auto [hist, at, color] : {std::tuple{&run.IndHist, &layout.IndHist, ColorYellow},
+                                   std::tuple{&run.CumHist, &layout.CumHist, ColorGreen},
+                                   std::tuple{&run.MeanHist, &layout.MeanHist, ColorBlue}})
+      THistogramPainter(*hist, *at, canvas, color).Draw();
     bars = image.copy();
   }
 
@@ -75,6 +74,7 @@ class TPictureFixture {
   QImage image;
   TCanvas canvas;
   TRun run;
+  TRunGeometry layout{run, 0, 0};  // where the picture puts the histograms, at the image's size
   QImage bars;  // the histograms alone
 };
 
@@ -108,10 +108,11 @@ TEST(RunPictureTest, DrawAllPaintsTheHistogramsInTheirColoursAtTheZoomThenTheOve
 
   // The fullest cumulative bar's left border: one pixel at 100 %, two at 200 %.
   const THistogram& cum = f.run.CumHist;
+  const THistogramGeometry& cumAt = f.layout.CumHist;
   int fullest = 1;
   for (int i = 1; i <= cum.NumBins; ++i)
     if (cum.Bins[i].Count > cum.Bins[fullest].Count) fullest = i;
-  const int x = cum.Bins[fullest].X + 1, y = cum.PlotRect.Bottom - 20;
+  const int x = cumAt.X(fullest) + 1, y = cumAt.Plot.Bottom - 20;
   EXPECT_EQ(f.image.pixel(x, y), 0xFF000000u | ColorGreen);
   options.Scale = 2.0;
   f.image.fill(0xFFFFFFFFu);
@@ -121,7 +122,7 @@ TEST(RunPictureTest, DrawAllPaintsTheHistogramsInTheirColoursAtTheZoomThenTheOve
 
 TEST(RunPictureTest, CrimsonAppearsOnlyOverTheHistogramsOfEachCurve) {
   TPictureFixture f(MakeDist(dtNormal, {{5, 0}, {6, 1}}), 10, 10, 200);
-  const THistogram* hists[] = {&f.run.IndHist, &f.run.CumHist, &f.run.MeanHist};
+  const THistogramGeometry* hists[] = {&f.layout.IndHist, &f.layout.CumHist, &f.layout.MeanHist};
   const struct {
     const char* name;
     TPictureOptions options;
@@ -157,16 +158,17 @@ TEST(RunPictureTest, NormalCurveTicksMarkMuAndOneAndTwoStandardErrorsBelowTheAxi
   TPictureFixture f(MakeDist(dtUniform, {{1, 0}, {2, 1}}), 12, 10, 100);
   const QImage image = f.Drawn(Only(false, true, false));
   const THistogram& h = f.run.MeanHist;
+  const THistogramGeometry& hAt = f.layout.MeanHist;
   std::vector<int> columns;  // first column of each run of tick pixels
-  for (int x = h.FrameLeft; x <= h.FrameRight; ++x) {
+  for (int x = hAt.FrameLeft; x <= hAt.FrameRight; ++x) {
     bool tick = false;
-    for (int y = h.PlotRect.Bottom + 1; y < h.FrameBottom; ++y) tick = tick || image.pixel(x, y) == Crimson;
-    if (tick && (columns.empty() || image.pixel(x - 1, h.PlotRect.Bottom + 3) != Crimson)) columns.push_back(x);
+    for (int y = hAt.Plot.Bottom + 1; y < hAt.FrameBottom; ++y) tick = tick || image.pixel(x, y) == Crimson;
+    if (tick && (columns.empty() || image.pixel(x - 1, hAt.Plot.Bottom + 3) != Crimson)) columns.push_back(x);
   }
   ASSERT_EQ(columns.size(), 5u);
   // The range is mu +- 3 standard errors: the ticks split it in sixths.
-  const double sixth = (h.Bins[h.NumBins + 1].X - h.Bins[1].X) / 6.0;
-  for (int j = 0; j < 5; ++j) EXPECT_NEAR(columns[j], h.Bins[1].X + (j + 1) * sixth, 2.0) << j;
+  const double sixth = (hAt.X(h.NumBins + 1) - hAt.X(1)) / 6.0;
+  for (int j = 0; j < 5; ++j) EXPECT_NEAR(columns[j], hAt.X(1) + (j + 1) * sixth, 2.0) << j;
 }
 
 TEST(RunPictureTest, PopulationOutlineStaysOnTheAxisOverBinsHoldingNoInteger) {
@@ -174,17 +176,17 @@ TEST(RunPictureTest, PopulationOutlineStaysOnTheAxisOverBinsHoldingNoInteger) {
   // and 11 hold no whole number.
   TPictureFixture f(MakeDist(dtBinomial, {{7, 4}, {8, 0.5}}), 200, 20, 3);
   const QImage image = f.Drawn(Only(false, false, true));
-  for (const THistogram* h : {&f.run.IndHist, &f.run.CumHist}) {
+  for (const THistogramGeometry* hAt : {&f.layout.IndHist, &f.layout.CumHist}) {
     const auto highestCrimson = [&](int bin) {
-      const int x = (h->Bins[bin].X + h->Bins[bin + 1].X) / 2;
-      for (int y = h->FrameTop; y < h->FrameBottom; ++y)
+      const int x = (hAt->X(bin) + hAt->X(bin + 1)) / 2;
+      for (int y = hAt->FrameTop; y < hAt->FrameBottom; ++y)
         if (image.pixel(x, y) == Crimson) return y;
-      return h->FrameBottom;
+      return hAt->FrameBottom;
     };
-    EXPECT_GE(highestCrimson(2), h->PlotRect.Bottom - 1);
-    EXPECT_GE(highestCrimson(11), h->PlotRect.Bottom - 1);
-    EXPECT_LT(highestCrimson(1), h->PlotRect.Bottom - 10);
-    EXPECT_LT(highestCrimson(10), h->PlotRect.Bottom - 10);
+    EXPECT_GE(highestCrimson(2), hAt->Plot.Bottom - 1);
+    EXPECT_GE(highestCrimson(11), hAt->Plot.Bottom - 1);
+    EXPECT_LT(highestCrimson(1), hAt->Plot.Bottom - 10);
+    EXPECT_LT(highestCrimson(10), hAt->Plot.Bottom - 10);
   }
 }
 
@@ -192,7 +194,7 @@ TEST(RunPictureTest, StatisticsFillTheBandAboveTheMeanHistogramAndNothingElse) {
   for (const auto& [width, height] : {std::pair{663, 426}, std::pair{620, 330}}) {
     TPictureFixture f(MakeDist(dtExponential, {{9, 1}}), 1000, 50, 500, width, height);
     const TRect band = TRunPicture(f.run, f.canvas).StatisticsBand();
-    EXPECT_EQ(band, (TRect{f.run.MeanHist.FrameLeft, 0, width, f.run.MeanHist.FrameTop}));
+    EXPECT_EQ(band, (TRect{f.layout.MeanHist.FrameLeft, 0, width, f.layout.MeanHist.FrameTop}));
     // Stale marks in the band must go; their colour is no grey of the text's.
     constexpr QRgb Stale = 0xFF80C0FFu;
     f.image.fill(Stale);
@@ -293,10 +295,10 @@ TEST(RunPictureTest, CaptionOptionWritesTheWholeCaptionUnderTheMeanHistogramAndN
     TPictureFixture f(MakeDist(dtExponential, {{9, 1}}), 30, 20, 500, width, height);
     const TRunPicture picture(f.run, f.canvas);
     const TRect band = picture.CaptionBand(scale);
-    EXPECT_GT(band.Top, f.run.MeanHist.FrameBottom) << "below the range labels";
+    EXPECT_GT(band.Top, f.layout.MeanHist.FrameBottom) << "below the range labels";
     EXPECT_EQ(band.Bottom, height);
-    EXPECT_GT(band.Left, f.run.CumHist.FrameRight + 2);
-    EXPECT_LE(band.Left, f.run.MeanHist.FrameLeft);
+    EXPECT_GT(band.Left, f.layout.CumHist.FrameRight + 2);
+    EXPECT_LE(band.Left, f.layout.MeanHist.FrameLeft);
     EXPECT_EQ(band.Right, width);
 
     TPictureOptions options = Only(true, true, true);
@@ -455,11 +457,12 @@ TEST(RunPictureTest, StatisticsLineOfAnotherStatisticMarksApproximateTheoryAndCo
 // The topmost row of each column of hist's bars that a curve drawn over
 // `bars` changed, between the frame's top and the axis; PlotRect.Bottom + 1
 // where the column has none.
-std::vector<int> CurveRows(const QImage& image, const QImage& bars, const THistogram& hist) {
+std::vector<int> CurveRows(const QImage& image, const QImage& bars, const THistogram& hist,
+                           const THistogramGeometry& histAt) {
   std::vector<int> rows;
-  for (int x = hist.Bins[1].X; x <= hist.Bins[hist.NumBins + 1].X; ++x) {
-    int row = hist.PlotRect.Bottom + 1;
-    for (int y = hist.FrameTop; y <= hist.PlotRect.Bottom && row > hist.PlotRect.Bottom; ++y)
+  for (int x = histAt.X(1); x <= histAt.X(hist.NumBins + 1); ++x) {
+    int row = histAt.Plot.Bottom + 1;
+    for (int y = histAt.FrameTop; y <= histAt.Plot.Bottom && row > histAt.Plot.Bottom; ++y)
       if (image.pixel(x, y) != bars.pixel(x, y)) row = y;
     rows.push_back(row);
   }
@@ -485,26 +488,27 @@ TEST(RunPictureTest, TheoryCurveOfAStatisticFollowsItsBarsSolidWhereExactDashedW
     TPictureFixture f(c.dist, c.m, 10, 500, 663, 426, ShapeOf(c.statistic));
     const QImage image = f.Drawn(Only(false, true, false));
     const THistogram& h = f.run.MeanHist;
+    const THistogramGeometry& hAt = f.layout.MeanHist;
     EXPECT_EQ(Contains(TRunPicture(f.run, f.canvas).StatisticsText(), "approximate"), c.approximate);
 
     int outside = 0;
     for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) outside += image.pixel(x, y) == Crimson && !Inside(h, x, y);
+      for (int x = 0; x < image.width(); ++x) outside += image.pixel(x, y) == Crimson && !Inside(hAt, x, y);
     EXPECT_EQ(outside, 0);
     // A tick under the axis at theory's mean.
     const double mean = f.run.Theory().Mean();
-    const int tick = static_cast<int>(h.Bins[1].X + (mean - h.MinValue) / (h.MaxValue - h.MinValue) *
-                                                        (h.Bins[h.NumBins + 1].X - h.Bins[1].X));
+    const int tick = static_cast<int>(hAt.X(1) + (mean - h.MinValue) / (h.MaxValue - h.MinValue) *
+                                                        (hAt.X(h.NumBins + 1) - hAt.X(1)));
     bool ticked = false;
-    for (int x = tick - 2; x <= tick + 2; ++x) ticked = ticked || image.pixel(x, h.PlotRect.Bottom + 4) == Crimson;
+    for (int x = tick - 2; x <= tick + 2; ++x) ticked = ticked || image.pixel(x, hAt.Plot.Bottom + 4) == Crimson;
     EXPECT_TRUE(ticked);
 
     // Columns the curve leaves out between its ends: the dashes' gaps.
-    const std::vector<int> rows = CurveRows(image, f.bars, h);
-    const auto first = std::find_if(rows.begin(), rows.end(), [&](int row) { return row <= h.PlotRect.Bottom; });
-    const auto last = std::find_if(rows.rbegin(), rows.rend(), [&](int row) { return row <= h.PlotRect.Bottom; });
+    const std::vector<int> rows = CurveRows(image, f.bars, h, hAt);
+    const auto first = std::find_if(rows.begin(), rows.end(), [&](int row) { return row <= hAt.Plot.Bottom; });
+    const auto last = std::find_if(rows.rbegin(), rows.rend(), [&](int row) { return row <= hAt.Plot.Bottom; });
     ASSERT_TRUE(first != rows.end());
-    const int gaps = static_cast<int>(std::count(first, last.base(), h.PlotRect.Bottom + 1));
+    const int gaps = static_cast<int>(std::count(first, last.base(), hAt.Plot.Bottom + 1));
     if (c.approximate) {
       EXPECT_GT(gaps, 20);
       continue;
@@ -514,11 +518,11 @@ TEST(RunPictureTest, TheoryCurveOfAStatisticFollowsItsBarsSolidWhereExactDashedW
     // as under the bars.
     int64_t underCurve = 0, underBars = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
-      const int x = h.Bins[1].X + static_cast<int>(i);
-      int top = h.PlotRect.Bottom;
-      while (top > h.FrameTop && f.bars.pixel(x, top - 1) != 0xFFFFFFFFu) --top;
-      underBars += h.PlotRect.Bottom - top;
-      underCurve += h.PlotRect.Bottom - std::min(rows[i], h.PlotRect.Bottom);
+      const int x = hAt.X(1) + static_cast<int>(i);
+      int top = hAt.Plot.Bottom;
+      while (top > hAt.FrameTop && f.bars.pixel(x, top - 1) != 0xFFFFFFFFu) --top;
+      underBars += hAt.Plot.Bottom - top;
+      underCurve += hAt.Plot.Bottom - std::min(rows[i], hAt.Plot.Bottom);
     }
     EXPECT_NEAR(double(underCurve) / underBars, 1.0, 0.1);
   }
@@ -542,10 +546,11 @@ TEST(RunPictureTest, CompareOutlineIsOrangeOnTheStatisticsBarsOnlyWhenTheRunComp
     const TRunPicture picture(f.run, f.canvas);
     picture.DrawAll(Only(false, false, false));
     const THistogram& h = f.run.MeanHist;
+    const THistogramGeometry& hAt = f.layout.MeanHist;
     int inside = 0, outside = 0;
     for (int y = 0; y < f.image.height(); ++y)
       for (int x = 0; x < f.image.width(); ++x)
-        if (f.image.pixel(x, y) == Orange) ++(Inside(h, x, y) ? inside : outside);
+        if (f.image.pixel(x, y) == Orange) ++(Inside(hAt, x, y) ? inside : outside);
     EXPECT_EQ(outside, 0);
     const std::string text = picture.StatisticsText(), description = picture.Description();
     if (c.compare == 0) {
@@ -558,16 +563,16 @@ TEST(RunPictureTest, CompareOutlineIsOrangeOnTheStatisticsBarsOnlyWhenTheRunComp
     EXPECT_TRUE(Contains(description, c.described)) << description;
     // Each bin's outline at its count on the bars' scale (where the bars' frame holds it).
     const THistogram& compared = f.run.CompareHist;
-    const int drawable = h.PlotRect.Bottom - h.PlotRect.Top - THistogramPainter::BarTopGap;
+    const int drawable = hAt.Plot.Bottom - hAt.Plot.Top - THistogramPainter::BarTopGap;
     int32_t fullest = 0;
     for (int i = 1; i <= h.NumBins; ++i) fullest = std::max(fullest, h.Bins[i].Count);
     for (int i = 1; i <= h.NumBins; ++i) {
       const int32_t count = compared.Bins[i].Count;
       if (count == 0 || count > fullest) continue;
-      const int x = (h.Bins[i].X + h.Bins[i + 1].X) / 2;
-      int top = h.FrameTop;
-      while (top < h.FrameBottom && f.image.pixel(x, top) != Orange) ++top;
-      EXPECT_NEAR(top, h.PlotRect.Bottom - double(count) / fullest * drawable, 2.0) << "bin " << i;
+      const int x = (hAt.X(i) + hAt.X(i + 1)) / 2;
+      int top = hAt.FrameTop;
+      while (top < hAt.FrameBottom && f.image.pixel(x, top) != Orange) ++top;
+      EXPECT_NEAR(top, hAt.Plot.Bottom - double(count) / fullest * drawable, 2.0) << "bin " << i;
     }
   }
 }

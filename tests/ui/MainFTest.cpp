@@ -296,13 +296,13 @@ TEST_F(MainFormTest, ResetStartsARunAtIterationOne) {
   EXPECT_EQ(form.Session().Run().CumHist.NumBins, 10);
   EXPECT_NEAR(form.Session().Run().MeanHist.MinValue, 0.5 - 3 * std::sqrt(1.0 / 120), 1e-15);
   EXPECT_NEAR(form.Session().Run().MeanHist.MaxValue, 0.5 + 3 * std::sqrt(1.0 / 120), 1e-15);
-  EXPECT_EQ(form.Session().Run().IndHist.PlotRect, (TRect{66, 43, 265, 170}));
-  EXPECT_EQ(form.Session().Run().CumHist.PlotRect, (TRect{66, 256, 265, 383}));
-  EXPECT_EQ(form.Session().Run().MeanHist.PlotRect, (TRect{364, 106, 629, 320}));
+  EXPECT_EQ(parts.View->Geometry().IndHist.Plot, (TRect{66, 43, 265, 170}));
+  EXPECT_EQ(parts.View->Geometry().CumHist.Plot, (TRect{66, 256, 265, 383}));
+  EXPECT_EQ(parts.View->Geometry().MeanHist.Plot, (TRect{364, 106, 629, 320}));
 
-  EXPECT_GT(CountPixels(Image(), form.Session().Run().IndHist.PlotRect, 0xFFFF00), 0);
-  EXPECT_GT(CountPixels(Image(), form.Session().Run().CumHist.PlotRect, 0x008000), 0);
-  EXPECT_GT(CountPixels(Image(), form.Session().Run().MeanHist.PlotRect, 0x0000FF), 0);
+  EXPECT_GT(CountPixels(Image(), parts.View->Geometry().IndHist.Plot, 0xFFFF00), 0);
+  EXPECT_GT(CountPixels(Image(), parts.View->Geometry().CumHist.Plot, 0x008000), 0);
+  EXPECT_GT(CountPixels(Image(), parts.View->Geometry().MeanHist.Plot, 0x0000FF), 0);
 }
 
 TEST_F(MainFormTest, ResetTakesRangesFromTheDistribution) {
@@ -440,10 +440,10 @@ TEST_F(MainFormTest, ResizeRedrawsTheSameRun) {
   ASSERT_EQ(parts.View->width(), 1000 - 156);
   EXPECT_EQ(Image().size(), parts.View->size());
   const int hw = parts.View->width() / 2, hh = parts.View->height() / 2;
-  EXPECT_EQ(form.Session().Run().MeanHist.PlotRect,
+  EXPECT_EQ(parts.View->Geometry().MeanHist.Plot,
             (TRect{int(FRound(1.1 * hw)), int(FRound(0.5 * hh)), int(FRound(1.9 * hw)), int(FRound(1.5 * hh))}));
   EXPECT_EQ(std::make_tuple(Counts(form.Session().Run().IndHist), Counts(form.Session().Run().CumHist), Counts(form.Session().Run().MeanHist)), before);
-  EXPECT_GT(CountPixels(Image(), form.Session().Run().MeanHist.PlotRect, 0x0000FF), 0);
+  EXPECT_GT(CountPixels(Image(), parts.View->Geometry().MeanHist.Plot, 0x0000FF), 0);
   Scroll(11);
   ExpectRunAt(11);
   EXPECT_TRUE(messages.empty());
@@ -598,10 +598,10 @@ TEST_F(MainFormTest, MenusComeInOrderAndEveryShortcutWorksInsideAField) {
   };
   press(Qt::Key_T, Qt::ControlModifier);
   EXPECT_FALSE(parts.Actions.Statistics->isChecked());
-  EXPECT_EQ(CountPixels(Image(), form.Session().Run().MeanHist.PlotRect, ColorCrimson), 0);
+  EXPECT_EQ(CountPixels(Image(), parts.View->Geometry().MeanHist.Plot, ColorCrimson), 0);
   press(Qt::Key_N, Qt::ControlModifier);
   EXPECT_TRUE(parts.Actions.NormalCurve->isChecked());
-  EXPECT_GT(CountPixels(Image(), form.Session().Run().MeanHist.PlotRect, ColorCrimson), 0);
+  EXPECT_GT(CountPixels(Image(), parts.View->Geometry().MeanHist.Plot, ColorCrimson), 0);
   press(Qt::Key_P, Qt::ControlModifier);
   EXPECT_TRUE(parts.Actions.PopulationCurve->isChecked());
 

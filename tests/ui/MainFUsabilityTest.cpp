@@ -74,9 +74,10 @@ TEST_F(MainFormUsabilityTest, ZoomStepsThroughItsPercentagesAndGrowsOnlyLabelsAn
   form.ChooseSeed(4242);
   parts.Bar->ResetButton->click();
   const THistogram& ind = form.Session().Run().IndHist;
-  const TRect plot = ind.PlotRect;
+  const THistogramGeometry at = parts.View->Geometry().IndHist;
+  const TRect plot = at.Plot;
   // The share label left of the frame: at most up to the axis, never past it.
-  const auto shareInk = [&] { return InkHeight(0, plot.Left - 1, ind.FrameTop, plot.Top + 60); };
+  const auto shareInk = [&] { return InkHeight(0, plot.Left - 1, at.FrameTop, plot.Top + 60); };
   const int inkAt100 = shareInk();
   ASSERT_GT(inkAt100, 0);
 
@@ -97,7 +98,7 @@ TEST_F(MainFormUsabilityTest, ZoomStepsThroughItsPercentagesAndGrowsOnlyLabelsAn
     Key(parts.Bar->ObservationsField, step.key, step.modifiers);
     SCOPED_TRACE(step.percent);
     EXPECT_EQ(parts.View->ZoomPercent(), step.percent);
-    EXPECT_EQ(ind.PlotRect, plot) << "the frames keep their places";
+    EXPECT_EQ(parts.View->Geometry().IndHist.Plot, plot) << "the frames keep their places";
     EXPECT_EQ(parts.Actions.ZoomIn->isEnabled(), step.percent < 300);
     EXPECT_EQ(parts.Actions.ZoomOut->isEnabled(), step.percent > 100);
   }
@@ -109,8 +110,8 @@ TEST_F(MainFormUsabilityTest, ZoomStepsThroughItsPercentagesAndGrowsOnlyLabelsAn
   int bar = 1;
   while (ind.Bins[bar].Count == 0) ++bar;
   for (int dx = 0; dx < 3; ++dx)
-    EXPECT_EQ(image.pixel(ind.Bins[bar].X + dx, plot.Bottom - 1) & 0xFFFFFF, 0u) << "bar borders are 3 pixels wide";
-  EXPECT_EQ(image.pixel(ind.Bins[bar].X + 3, plot.Bottom - 3) & 0xFFFFFF, ColorYellow);
+    EXPECT_EQ(image.pixel(at.X(bar) + dx, plot.Bottom - 1) & 0xFFFFFF, 0u) << "bar borders are 3 pixels wide";
+  EXPECT_EQ(image.pixel(at.X(bar) + 3, plot.Bottom - 3) & 0xFFFFFF, ColorYellow);
   EXPECT_EQ(form.Session().Run().CurrentIter(), 1);
   EXPECT_EQ(parts.Bar->ObservationsField->text(), "10") << "no zoom key may type into the field";
   EXPECT_TRUE(messages.empty());

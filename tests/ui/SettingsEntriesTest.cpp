@@ -60,7 +60,7 @@ struct TEntries {
 class SettingsEntriesTest : public TShownWindowTest {
  protected:
   QLineEdit* Edit(const TEntryField& f) const {
-    return f.Field == TSettingField::Param ? form.Settings->ParamField(f.Slot) : form.Bar->Field(f.Field);
+    return f.Field == TSettingField::Param ? parts.Settings->ParamField(f.Slot) : parts.Bar->Field(f.Field);
   }
 
   // Shows the start values with `kind` chosen, types `fields` over them and
@@ -70,9 +70,9 @@ class SettingsEntriesTest : public TShownWindowTest {
     TEntries e{name, {"--distribution", name}, "distribution=" + name,
                R"({"format": "samplora-lesson", "version": 1, "distribution": ")" + name + "\""};
     std::string params;
-    form.Settings->ShowSettings(TLesson::StartSettings());
-    form.Bar->ShowSettings(TLesson::StartSettings());
-    form.Settings->SetKind(kind);
+    parts.Settings->ShowSettings(TLesson::StartSettings());
+    parts.Bar->ShowSettings(TLesson::StartSettings());
+    parts.Settings->SetKind(kind);
     for (const auto& [key, text] : fields) {
       e.Trace += " " + key + "=" + text;
       const TEntryField f = FieldNamed(kind, key);
@@ -122,7 +122,7 @@ TEST_F(SettingsEntriesTest, EachEntryChecksTheSameNumberInTheSameWords) {
     const TEntries e = Enter(c.kind, c.fields);
     SCOPED_TRACE(e.Trace);
     messages.clear();
-    form.Bar->ResetButton->click();
+    parts.Bar->ResetButton->click();
     const TLessonRead read = ReadLesson(e.Lesson, "t.samplora");
     const TCommandLine line = ParseCommandLine(e.Args);
     const TCommandLine page = ParseAddressQuery(e.Query);
@@ -179,7 +179,7 @@ TEST_F(SettingsEntriesTest, ATextThatIsNoNumberIsRefusedInItsTurnByWindowAndComm
     const TEntries e = Enter(c.kind, c.fields);
     SCOPED_TRACE(e.Trace);
     messages.clear();
-    form.Bar->ResetButton->click();
+    parts.Bar->ResetButton->click();
     const TEntryField f = FieldNamed(c.kind, c.refused);
     EXPECT_EQ(messages, (std::vector<Message>{c.message}));
     EXPECT_EQ(QApplication::focusWidget(), Edit(f));

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "picture/THistogramGeometry.h"
+
+class TRun;
+
+// Where the picture of a run lays out its histograms in an image of width x
+// height logical pixels: the individual one in the top left quarter, the
+// cumulative one in the bottom left, each over the middle 60 % of its
+// quarter, the statistic's (and over it the compared one) on the right half,
+// over its middle 80 % across and 50 % down. Nothing of the run is changed.
+class TRunGeometry {
+ public:
+  // The places of run's histograms (their bin counts as they are now) in a
+  // picture of width x height logical pixels.
+  TRunGeometry(const TRun& run, int width, int height);
+
+  THistogramGeometry IndHist;
+  THistogramGeometry CumHist;
+  THistogramGeometry MeanHist;
+};
