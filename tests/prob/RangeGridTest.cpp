@@ -50,19 +50,22 @@ TEST(RangeGridTest, EndsALastBitApartLandOnTheSameGridPoints) {
 }
 
 // Round numbers stay as they are; other ends move outward, by less than a
-// step of 2^-31 of the width, onto a multiple of a power of two.
+// step of 2^-32 of the width, onto a multiple of a power of two, or inward
+// onto one within 1/256 of a step.
 TEST(RangeGridTest, EndsMoveOutwardByLessThanAStep) {
   const struct {
     double Lower, Upper;
   } cases[] = {{0.0, 1.0},   {-3.0, 3.0},  {5.5, 6.5},   {0.1, 0.7},     {-0x1.59204fc8b2bd2p+2, 0x1.de8ac99ea1bd6p+1},
-               {1e-9, 3e-9}, {-1e12, 7.3}, {1e6, 1e6 + 1e-6}, {123.456, 123.457}};
+               {1e-9, 3e-9}, {-1e12, 7.3}, {-1e12, 0.3}, {1e6, 1e6 + 1e-6}, {123.456, 123.457}};
   for (const auto& c : cases) {
     const auto [lower, upper] = OutwardOnGrid(c.Lower, c.Upper);
     const double slack = std::max(c.Upper - c.Lower, std::max(std::fabs(c.Lower), std::fabs(c.Upper)) / 4096) *
-                         std::ldexp(1.0, -31);
-    EXPECT_LE(lower, c.Lower) << c.Lower;
+                         std::ldexp(1.0, -32);
+    // Inward only onto a grid point within 1/256 of a step (0.3 in a step
+    // of 128).
+    EXPECT_LE(lower, c.Lower + slack / 256) << c.Lower;
     EXPECT_GT(lower, c.Lower - slack) << c.Lower;
-    EXPECT_GE(upper, c.Upper) << c.Upper;
+    EXPECT_GE(upper, c.Upper - slack / 256) << c.Upper;
     EXPECT_LT(upper, c.Upper + slack) << c.Upper;
     // On the grid: a second pass moves nothing.
     EXPECT_EQ(OutwardOnGrid(lower, upper), std::pair(lower, upper)) << c.Lower;
@@ -70,6 +73,7 @@ TEST(RangeGridTest, EndsMoveOutwardByLessThanAStep) {
   EXPECT_EQ(OutwardOnGrid(0.0, 1.0), std::pair(0.0, 1.0));
   EXPECT_EQ(OutwardOnGrid(-3.0, 3.0), std::pair(-3.0, 3.0));
   EXPECT_NE(OutwardOnGrid(0.1, 0.7), std::pair(0.1, 0.7));
+  EXPECT_EQ(OutwardOnGrid(-1e12, 0.3).second, 0.0);
 }
 
 // What cannot be put on a grid comes back as it is.
