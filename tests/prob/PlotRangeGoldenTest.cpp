@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
@@ -28,8 +29,7 @@ using S = TStatistic;
 // A statistic the program refuses for the kind and m (its settings message
 // says why): nothing is drawn, so nothing is pinned.
 constexpr double Refused = std::numeric_limits<double>::quiet_NaN();
-// A range that cannot be computed: the run's settings are refused with the
-// arithmetic's error.
+// A range PlotRange cannot compute (it throws EArithError).
 constexpr double Throws = -std::numeric_limits<double>::infinity();
 
 struct TPin {
