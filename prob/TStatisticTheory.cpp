@@ -31,6 +31,7 @@
 
 #include "platform/FloatMath.h"
 #include "prob/BoostQuiet.h"
+#include "prob/RangeGrid.h"
 #include "prob/TPopulation.h"
 
 namespace {
@@ -914,11 +915,18 @@ TStatisticRange TStatisticTheory::PlotRange() const {
   // A discrete statistic may sit on its greatest value: the range reaches
   // half a step past it, as the discrete kinds' own ranges end past theirs.
   if (law_ && law_->Stepped && std::isfinite(ceiling)) ceiling = FStore(ceiling + law_->Step / 2.0_ext);
+  // The moments and percentiles come from Boost, libm and long double, which
+  // differ between platforms in their last bits: on the grid the range is
+  // the same everywhere, bins and picture with it.
+  const auto onGrid = [](double lower, double upper) {
+    const auto [down, up] = OutwardOnGrid(lower, upper);
+    return TStatisticRange{down, up};
+  };
   TStatisticRange range;
   if (std::isfinite(mean_) && std::isfinite(sd_)) {
-    range = {FStore(mean_ - SpreadsShown * sd_), FStore(mean_ + SpreadsShown * sd_)};
+    range = onGrid(FStore(mean_ - SpreadsShown * sd_), FStore(mean_ + SpreadsShown * sd_));
   } else if (Known()) {
-    range = {Percentile(LowPercentile), Percentile(HighPercentile)};
+    range = onGrid(Percentile(LowPercentile), Percentile(HighPercentile));
   } else {
     return UnknownRange();
   }
@@ -930,7 +938,7 @@ TStatisticRange TStatisticTheory::PlotRange() const {
   if (!(range.Upper > range.Lower) && step == 0.0) step = 1.0;
   if (range.Upper - range.Lower < step) {
     const double centre = std::isfinite(mean_) ? mean_ : range.Lower / 2 + range.Upper / 2;
-    range = {FStore(centre - step / 2.0_ext), FStore(centre + step / 2.0_ext)};
+    range = onGrid(FStore(centre - step / 2.0_ext), FStore(centre + step / 2.0_ext));
   }
   range.Lower = std::max(range.Lower, floor);
   if (ceiling > range.Lower) range.Upper = std::min(range.Upper, ceiling);

@@ -85,8 +85,10 @@ class TStatisticTheory {
   // percentiles, as the heavy-tailed kinds' own ranges, and where theory
   // knows nothing as far as the statistic spreads within the population's
   // range; never below the least value the statistic can take, and at least
-  // one step between a discrete population's values wide. Throws EArithError
-  // where the population's moments or bounds cannot be computed.
+  // one step between a discrete population's values wide. Those ends from
+  // moments or percentiles lie on a grid (prob/RangeGrid.h), so that they
+  // are the same bits on every platform. Throws EArithError where the
+  // population's moments or bounds cannot be computed.
   TStatisticRange PlotRange() const;
 
  private:
