@@ -42,6 +42,7 @@ prob/TKindFormulas prob/TKindRows prob/TProbDistDef prob/TZiggurat
 folders=$(awk -F: 'NF >= 3 { gsub(/ /, "", $1); print $1 }' <<<"$RULES")
 present=()
 for folder in $folders; do [[ -d "$folder" ]] && present+=("$folder"); done
+[[ ${#present[@]} -gt 0 ]] || { echo "no folder of the table in $PWD"; exit 1; }
 
 # Qt's headers tell which module a <QClass> include belongs to.
 qt_headers=${SAMPLORA_QT_HEADERS:-}
