@@ -24,7 +24,6 @@
 #include "prob/TPopulation.h"
 #include "sim/TRunExport.h"
 #include "sim/TRunLimits.h"
-#include "sim/TSession.h"
 #include "sim/TStatistic.h"
 
 namespace {

@@ -169,3 +169,7 @@ std::string WriteFileAtomically(const std::string& path, std::string_view bytes)
   if (file.Open() && file.Write(bytes) && file.Commit()) return {};
   return file.Error();
 }
+
+std::string SaveErrorText(const std::string& path, const std::string& reason) {
+  return "Could not save \"" + path + "\": " + reason;
+}

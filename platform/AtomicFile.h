@@ -51,3 +51,7 @@ class TAtomicFile {
 // Writes `bytes` to `path` all or nothing; returns the system's reason of a
 // failure, or an empty string on success.
 std::string WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// The message of a save of `path` that failed for `reason` (the system's
+// reason, as Error() gives it): Could not save "PATH": REASON.
+std::string SaveErrorText(const std::string& path, const std::string& reason);

@@ -1,15 +1,25 @@
 # Sourced by run.sh and test.sh: installs the Debian 12 packages that are missing.
-samplora_install() {
-  local missing=()
+samplora_missing() {
+  local pkg
   for pkg in "$@"; do
-    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || echo "$pkg"
   done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
-  local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+samplora_install() {
+  [ -n "$(samplora_missing "$@")" ] || return 0
+  # test.sh runs scripts side by side: one apt-get at a time, the others wait
+  # for it and then ask again what is missing.
+  (
+    flock 9
+    local missing=()
+    mapfile -t missing < <(samplora_missing "$@")
+    [ ${#missing[@]} -eq 0 ] && exit 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  ) 9>"${TMPDIR:-/tmp}/samplora-apt-$(id -u).lock"
 }
 
 # Header-only libraries of the core; cross builds take them from the build machine.

@@ -23,7 +23,7 @@ fi
 
 XVFB_NAME=screenshot
 . scripts/xvfb-session.sh
-start_xvfb 160 199 1280x1024x24
+start_xvfb 1280x1024x24
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR
 start_program "${PROGRAM[@]}"
 # No window manager runs here, so the window is given the keyboard by hand.

@@ -15,4 +15,4 @@ export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B "$build" -G Ninja -DSAMPLORA_QT=OFF -DCMAKE_BUILD_TYPE=Release \
   "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch"
 cmake --build "$build"
-(cd "$build" && ctest --output-on-failure)
+(cd "$build" && ctest --output-on-failure -j "$(nproc)")

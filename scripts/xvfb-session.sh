@@ -1,6 +1,6 @@
 # Sourced by the scripts that drive the program in a private X server (the
 # end-to-end test, the README's screenshot): a scratch folder $WORK, clean-up
-# on exit, `fail`, a free display and the main window's id.
+# on exit, `fail`, an X server of its own and the main window's id.
 # The sourcing script sets XVFB_NAME (its name in messages) first.
 
 WORK=$(mktemp -d)
@@ -22,23 +22,24 @@ trap xvfb_cleanup EXIT
 
 fail() { echo "$XVFB_NAME: $*" >&2; exit 1; }
 
-# start_xvfb FIRST LAST SCREEN: an X server on the first display number of
-# FIRST..LAST nobody holds, screen SCREEN (e.g. 1280x1024x24); exports DISPLAY.
-# Callers use ranges of their own, so that they can run side by side.
+# start_xvfb SCREEN: an X server of its own, screen SCREEN (e.g. 1280x1024x24);
+# exports DISPLAY. The server picks a display number nobody holds and says it
+# once it accepts clients (-displayfd), so that any number of callers can run
+# side by side.
 start_xvfb() {
-  local n display=""
-  for n in $(seq "$1" "$2"); do
-    if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then display=$n; break; fi
-  done
-  [[ -n "$display" ]] || fail "no free X display"
-  Xvfb ":$display" -screen 0 "$3" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
-  export DISPLAY=":$display"
-  for _ in $(seq 50); do
-    xdpyinfo >/dev/null 2>&1 && break
+  local display=""
+  for _ in $(seq 200); do
+    # read succeeds once the number's line is whole.
+    read -r display <"$WORK/display" && break
+    display=""
+    kill -0 "$XVFB_PID" 2>/dev/null || break
     sleep 0.1
   done
-  xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+  [[ -n "$display" ]] || fail "Xvfb did not start: $(tail -n 3 "$WORK/xvfb.log")"
+  export DISPLAY=":$display"
+  xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not answer on $DISPLAY"
 }
 
 # start_program COMMAND...: runs the program in the background (APP_PID) and

@@ -25,10 +25,6 @@ std::string ErrorText(const std::exception_ptr& error) {
 
 }  // namespace
 
-std::string SaveErrorText(const std::string& path, const std::string& reason) {
-  return "Could not save \"" + path + "\": " + reason;
-}
-
 TSession::TSession(uint32_t state) : state_(state) {}
 
 TSession::~TSession() { Cancel(); }

@@ -130,5 +130,3 @@ class TSession {
   std::string saveError_;  // why the background save failed
 };
 
-// The message of a save that failed for `reason`.
-std::string SaveErrorText(const std::string& path, const std::string& reason);

@@ -9,7 +9,7 @@ BIN=${1:?usage: run_e2e.sh PATH_TO_SAMPLORA PATH_TO_EXPECTED_ROWS}
 EXPECTED_ROWS=${2:?usage: run_e2e.sh PATH_TO_SAMPLORA PATH_TO_EXPECTED_ROWS}
 XVFB_NAME=e2e
 . "$(dirname "$0")/../../scripts/xvfb-session.sh"
-start_xvfb 97 140 2400x1600x24
+start_xvfb 2400x1600x24
 unset QT_QPA_PLATFORM
 SCALE=${QT_SCALE_FACTOR:-1}
 px() { awk -v v="$1" -v s="$SCALE" 'BEGIN { printf "%d", v * s }'; }  # logical to screen pixels

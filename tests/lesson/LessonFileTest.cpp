@@ -9,11 +9,11 @@
 #include <fstream>
 #include <string>
 
+#include "platform/AtomicFile.h"
 #include "platform/BitCast.h"
 #include "prob/TPopulation.h"
 #include "sim/TRunExport.h"
 #include "sim/TRunLimits.h"
-#include "sim/TSession.h"
 #include "tests/TempDir.h"
 
 namespace {

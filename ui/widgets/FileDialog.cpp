@@ -8,7 +8,7 @@
 
 #include <utility>
 
-#include "sim/TSession.h"
+#include "platform/AtomicFile.h"
 #include "ui/widgets/MessageBox.h"
 
 #ifdef Q_OS_WASM
