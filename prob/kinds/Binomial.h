@@ -1,0 +1,12 @@
+#pragma once
+
+#include "prob/kinds/Bernoulli.h"
+#include "prob/kinds/TKindRow.h"
+
+inline constexpr int SlotN = 7;
+// The most trials a binomial may have.
+inline constexpr int MaxTrials = 1000;
+inline constexpr TKindParam ParamN{SlotN, "n", "n", 10};
+
+extern const TKindFunctions BinomialFunctions;
+inline constexpr TKindRow BinomialKind{"Binomial (n, p)", "binomial", "this ", TKindValues::Whole, {ParamN, ParamP}, &BinomialFunctions};

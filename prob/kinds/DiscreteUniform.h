@@ -1,0 +1,12 @@
+#pragma once
+
+#include "prob/kinds/TKindRow.h"
+
+inline constexpr int SlotDieA = 11, SlotDieB = 12;
+// The largest magnitude of a discrete uniform's ends.
+inline constexpr double MaxDieEnd = 1e9;
+inline constexpr TKindParam ParamDieA{SlotDieA, "a", "a", 1};
+inline constexpr TKindParam ParamDieB{SlotDieB, "b", "b", 6};
+
+extern const TKindFunctions DiscreteUniformFunctions;
+inline constexpr TKindRow DiscreteUniformKind{"Discrete Uniform (a,b)", "discrete-uniform", "this ", TKindValues::Whole, {ParamDieA, ParamDieB}, &DiscreteUniformFunctions};

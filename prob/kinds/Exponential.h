@@ -1,0 +1,9 @@
+#pragma once
+
+#include "prob/kinds/TKindRow.h"
+
+inline constexpr int SlotLambda = 9;
+inline constexpr TKindParam ParamLambda{SlotLambda, "\u03bb", "lambda", 1};
+
+extern const TKindFunctions ExponentialFunctions;
+inline constexpr TKindRow ExponentialKind{"Exponential (lambda)", "exponential", "this ", TKindValues::Real, {ParamLambda}, &ExponentialFunctions};

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "prob/kinds/Bernoulli.h"
+#include "prob/kinds/TKindRow.h"
+
+extern const TKindFunctions GeometricFunctions;
+inline constexpr TKindRow GeometricKind{"Geometric (p)", "geometric", "this ", TKindValues::Whole, {ParamP}, &GeometricFunctions};
