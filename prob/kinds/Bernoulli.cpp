@@ -22,7 +22,9 @@ uint64_t BernoulliThreshold(double p) {
 
 double Sample(const TProbDist& d) { return BernoulliTrial(d.Params[SlotP]); }
 
-void SampleRow(const TProbDist& d, uint32_t& state, double* row, int m) { TrialsRow(state, d.Params[SlotP], 1, m, row); }
+void SampleRow(const TProbDist& d, uint32_t& state, double* row, int m) {
+  TrialsRow(state, d.Params[SlotP], 1, m, row);
+}
 
 double Bound(const TProbDist&, bool lower) { return lower ? 0.0 : 1.01; }
 

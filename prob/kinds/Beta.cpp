@@ -24,8 +24,8 @@ double Bound(const TProbDist& d, bool lower) {
   // Shapes so extreme that the percentiles cannot be computed still have
   // every value in [0, 1]: the whole support is plotted.
   try {
-    return PercentileBound(bm::beta_distribution<double, TBoostInDouble>(d.Params[SlotAlpha], d.Params[SlotBeta]), lower,
-                           0.0, 1.0);
+    return PercentileBound(bm::beta_distribution<double, TBoostInDouble>(d.Params[SlotAlpha], d.Params[SlotBeta]),
+                           lower, 0.0, 1.0);
   } catch (const EArithError&) {
     return lower ? 0.0 : 1.0;
   }
@@ -66,7 +66,9 @@ void HigherMoments(const TProbDist& d, double, double sigma, double& gamma, doub
   BoostHigherMoments(Law(d.Params), sigma, gamma, mu4);
 }
 
-double Quantile(const TProbDist& d, const TProbDistCdf&, double v, double vc) { return TailQuantile(Law(d.Params), v, vc); }
+double Quantile(const TProbDist& d, const TProbDistCdf&, double v, double vc) {
+  return TailQuantile(Law(d.Params), v, vc);
+}
 
 }  // namespace
 

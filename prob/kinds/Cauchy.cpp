@@ -46,7 +46,8 @@ TRangeCulprit RangeCulprit(const TParams& p) {
 }
 
 TMass Mass(const TProbDist& d) {
-  return std::isfinite(d.Params[SlotX0]) && Positive(d.Params[SlotCauchyGamma]) ? TMass{TMassShape::Continuous} : TMass{};
+  return std::isfinite(d.Params[SlotX0]) && Positive(d.Params[SlotCauchyGamma]) ? TMass{TMassShape::Continuous}
+                                                                                : TMass{};
 }
 
 double Cdf(const TProbDist& d, double x) { return Clamped(bm::cdf(Law(d.Params), x)); }
@@ -56,25 +57,27 @@ TSupport Support(const TProbDist&) { return {-Infinity, Infinity}; }
 // No moment exists.
 void HigherMoments(const TProbDist&, double, double, double&, double&) {}
 
-double Quantile(const TProbDist& d, const TProbDistCdf&, double v, double vc) { return TailQuantile(Law(d.Params), v, vc); }
+double Quantile(const TProbDist& d, const TProbDistCdf&, double v, double vc) {
+  return TailQuantile(Law(d.Params), v, vc);
+}
 
 double TailIndex(const TParams&) { return 1.0; }
 
 }  // namespace
 
 const TKindFunctions CauchyFunctions{.Sample = nullptr,
-                                   .SampleRow = SampleRow,
-                                   .Bound = Bound,
-                                   .Mean = Mean,
-                                   .Variance = Variance,
-                                   .FiniteMoments = FiniteMoments,
-                                   .LargestMagnitude = LargestMagnitude,
-                                   .ParamProblem = ParamProblem,
-                                   .RangeCulprit = RangeCulprit,
-                                   .Mass = Mass,
-                                   .Cdf = Cdf,
-                                   .Support = Support,
-                                   .HigherMoments = HigherMoments,
-                                   .Atoms = nullptr,
-                                   .Quantile = Quantile,
-                                   .TailIndex = TailIndex};
+                                     .SampleRow = SampleRow,
+                                     .Bound = Bound,
+                                     .Mean = Mean,
+                                     .Variance = Variance,
+                                     .FiniteMoments = FiniteMoments,
+                                     .LargestMagnitude = LargestMagnitude,
+                                     .ParamProblem = ParamProblem,
+                                     .RangeCulprit = RangeCulprit,
+                                     .Mass = Mass,
+                                     .Cdf = Cdf,
+                                     .Support = Support,
+                                     .HigherMoments = HigherMoments,
+                                     .Atoms = nullptr,
+                                     .Quantile = Quantile,
+                                     .TailIndex = TailIndex};

@@ -74,7 +74,9 @@ void HigherMoments(const TProbDist& d, double, double sigma, double& gamma, doub
   mu4 = variance * variance * (3.0 - 6.0 * (n * n + 1.0) / (5.0 * (n * n - 1.0)));
 }
 
-TAtoms Atoms(const TProbDist& d, const TProbDistCdf& cdf) { return WholeAtoms(cdf, d.Params[SlotDieA], d.Params[SlotDieB]); }
+TAtoms Atoms(const TProbDist& d, const TProbDistCdf& cdf) {
+  return WholeAtoms(cdf, d.Params[SlotDieA], d.Params[SlotDieB]);
+}
 
 double Quantile(const TProbDist& d, const TProbDistCdf& cdf, double v, double) {
   const double a = d.Params[SlotDieA], b = d.Params[SlotDieB];
@@ -84,18 +86,18 @@ double Quantile(const TProbDist& d, const TProbDistCdf& cdf, double v, double) {
 }  // namespace
 
 const TKindFunctions DiscreteUniformFunctions{.Sample = nullptr,
-                                   .SampleRow = SampleRow,
-                                   .Bound = Bound,
-                                   .Mean = Mean,
-                                   .Variance = Variance,
-                                   .FiniteMoments = BothMoments,
-                                   .LargestMagnitude = LargestMagnitude,
-                                   .ParamProblem = ParamProblem,
-                                   .RangeCulprit = RangeCulprit,
-                                   .Mass = Mass,
-                                   .Cdf = Cdf,
-                                   .Support = Support,
-                                   .HigherMoments = HigherMoments,
-                                   .Atoms = Atoms,
-                                   .Quantile = Quantile,
-                                   .TailIndex = nullptr};
+                                              .SampleRow = SampleRow,
+                                              .Bound = Bound,
+                                              .Mean = Mean,
+                                              .Variance = Variance,
+                                              .FiniteMoments = BothMoments,
+                                              .LargestMagnitude = LargestMagnitude,
+                                              .ParamProblem = ParamProblem,
+                                              .RangeCulprit = RangeCulprit,
+                                              .Mass = Mass,
+                                              .Cdf = Cdf,
+                                              .Support = Support,
+                                              .HigherMoments = HigherMoments,
+                                              .Atoms = Atoms,
+                                              .Quantile = Quantile,
+                                              .TailIndex = nullptr};

@@ -43,7 +43,9 @@ double LargestMagnitude(const TProbDist& d) {
 
 std::optional<TParamProblem> ParamProblem(const TParams& q) { return PositiveProblem(q, SlotLambda); }
 
-TRangeCulprit RangeCulprit(const TParams&) { return {SlotLambda, std::string(ParamSymbol(SlotLambda)) + " is too small"}; }
+TRangeCulprit RangeCulprit(const TParams&) {
+  return {SlotLambda, std::string(ParamSymbol(SlotLambda)) + " is too small"};
+}
 
 TMass Mass(const TProbDist& d) {
   const double lambda = d.Params[SlotLambda];
@@ -63,23 +65,25 @@ void HigherMoments(const TProbDist& d, double, double sigma, double& gamma, doub
   BoostHigherMoments(Law(d.Params), sigma, gamma, mu4);
 }
 
-double Quantile(const TProbDist& d, const TProbDistCdf&, double v, double vc) { return TailQuantile(Law(d.Params), v, vc); }
+double Quantile(const TProbDist& d, const TProbDistCdf&, double v, double vc) {
+  return TailQuantile(Law(d.Params), v, vc);
+}
 
 }  // namespace
 
 const TKindFunctions ExponentialFunctions{.Sample = Sample,
-                                   .SampleRow = SampleRow,
-                                   .Bound = Bound,
-                                   .Mean = Mean,
-                                   .Variance = Variance,
-                                   .FiniteMoments = BothMoments,
-                                   .LargestMagnitude = LargestMagnitude,
-                                   .ParamProblem = ParamProblem,
-                                   .RangeCulprit = RangeCulprit,
-                                   .Mass = Mass,
-                                   .Cdf = Cdf,
-                                   .Support = Support,
-                                   .HigherMoments = HigherMoments,
-                                   .Atoms = nullptr,
-                                   .Quantile = Quantile,
-                                   .TailIndex = nullptr};
+                                          .SampleRow = SampleRow,
+                                          .Bound = Bound,
+                                          .Mean = Mean,
+                                          .Variance = Variance,
+                                          .FiniteMoments = BothMoments,
+                                          .LargestMagnitude = LargestMagnitude,
+                                          .ParamProblem = ParamProblem,
+                                          .RangeCulprit = RangeCulprit,
+                                          .Mass = Mass,
+                                          .Cdf = Cdf,
+                                          .Support = Support,
+                                          .HigherMoments = HigherMoments,
+                                          .Atoms = nullptr,
+                                          .Quantile = Quantile,
+                                          .TailIndex = nullptr};

@@ -26,7 +26,9 @@ double Bound(const TProbDist& d, bool lower) {
                          lower, 0.0, Infinite);
 }
 
-double Mean(const TProbDist& d) { return FStore(static_cast<TExtended>(d.Params[SlotGammaK]) * d.Params[SlotGammaTheta]); }
+double Mean(const TProbDist& d) {
+  return FStore(static_cast<TExtended>(d.Params[SlotGammaK]) * d.Params[SlotGammaTheta]);
+}
 
 double Variance(const TProbDist& d) {
   return FStore(static_cast<TExtended>(d.Params[SlotGammaK]) * d.Params[SlotGammaTheta] * d.Params[SlotGammaTheta]);
@@ -62,7 +64,9 @@ void HigherMoments(const TProbDist& d, double, double sigma, double& gamma, doub
   BoostHigherMoments(Law(d.Params), sigma, gamma, mu4);
 }
 
-double Quantile(const TProbDist& d, const TProbDistCdf&, double v, double vc) { return TailQuantile(Law(d.Params), v, vc); }
+double Quantile(const TProbDist& d, const TProbDistCdf&, double v, double vc) {
+  return TailQuantile(Law(d.Params), v, vc);
+}
 
 }  // namespace
 
@@ -80,8 +84,7 @@ TGammaBounds GammaBounds(TExtended k) {
   // An accepted v has ln U < z^2/2 + d (1 + ln v) for some U >= 2^-33 (the
   // squeeze accepts only |z| < 2.34, where v is larger still), and U^(1/k)
   // of k < 1 is at least 2^(-33/k).
-  const TExtended lnSmallestV =
-      (LnSmallestPositiveU - LargestZigguratNormal * LargestZigguratNormal / 2.0L - d) / d;
+  const TExtended lnSmallestV = (LnSmallestPositiveU - LargestZigguratNormal * LargestZigguratNormal / 2.0L - d) / d;
   TExtended smallest = d * FExp(lnSmallestV);
   if (k < 1.0L) smallest *= FExp(LnSmallestPositiveU / k);
   return {smallest, d * top * top * top};
@@ -89,23 +92,21 @@ TGammaBounds GammaBounds(TExtended k) {
 
 }  // namespace kind_math
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 const TKindFunctions GammaFunctions{.Sample = nullptr,
-                                   .SampleRow = SampleRow,
-                                   .Bound = Bound,
-                                   .Mean = Mean,
-                                   .Variance = Variance,
-                                   .FiniteMoments = BothMoments,
-                                   .LargestMagnitude = LargestMagnitude,
-                                   .ParamProblem = ParamProblem,
-                                   .RangeCulprit = RangeCulprit,
-                                   .Mass = Mass,
-                                   .Cdf = Cdf,
-                                   .Support = Support,
-                                   .HigherMoments = HigherMoments,
-                                   .Atoms = nullptr,
-                                   .Quantile = Quantile,
-                                   .TailIndex = nullptr};
+                                    .SampleRow = SampleRow,
+                                    .Bound = Bound,
+                                    .Mean = Mean,
+                                    .Variance = Variance,
+                                    .FiniteMoments = BothMoments,
+                                    .LargestMagnitude = LargestMagnitude,
+                                    .ParamProblem = ParamProblem,
+                                    .RangeCulprit = RangeCulprit,
+                                    .Mass = Mass,
+                                    .Cdf = Cdf,
+                                    .Support = Support,
+                                    .HigherMoments = HigherMoments,
+                                    .Atoms = nullptr,
+                                    .Quantile = Quantile,
+                                    .TailIndex = nullptr};

@@ -1,14 +1,13 @@
 #pragma once
 
+#include <boost/math/distributions/complement.hpp>
+#include <boost/math/distributions/fwd.hpp>
 #include <cmath>
 #include <cstdint>
 #include <exception>
 #include <limits>
 #include <optional>
 #include <string>
-
-#include <boost/math/distributions/complement.hpp>
-#include <boost/math/distributions/fwd.hpp>
 
 #include "platform/FloatMath.h"
 #include "prob/BoostQuiet.h"

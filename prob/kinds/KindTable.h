@@ -42,21 +42,21 @@ enum TDistType : uint8_t {
 
 // Every kind, by ordinal: what the rest of the program knows of the kinds.
 inline constexpr TKindRow KindTable[] = {
-    BernoulliKind,       // dtBernoulli
-    BinomialKind,        // dtBinomial
-    ExponentialKind,     // dtExponential
-    GeometricKind,       // dtGeometric
-    LognormalKind,       // dtLognormal
-    NormalKind,          // dtNormal
-    UniformKind,         // dtUniform
-    PoissonKind,         // dtPoisson
-    DiscreteUniformKind, // dtDiscreteUniform
-    GammaKind,           // dtGamma
-    BetaKind,            // dtBeta
-    StudentTKind,        // dtStudentT
-    CauchyKind,          // dtCauchy
-    NormalMixtureKind,   // dtNormalMixture
-    DataKind,            // dtData
+    BernoulliKind,        // dtBernoulli
+    BinomialKind,         // dtBinomial
+    ExponentialKind,      // dtExponential
+    GeometricKind,        // dtGeometric
+    LognormalKind,        // dtLognormal
+    NormalKind,           // dtNormal
+    UniformKind,          // dtUniform
+    PoissonKind,          // dtPoisson
+    DiscreteUniformKind,  // dtDiscreteUniform
+    GammaKind,            // dtGamma
+    BetaKind,             // dtBeta
+    StudentTKind,         // dtStudentT
+    CauchyKind,           // dtCauchy
+    NormalMixtureKind,    // dtNormalMixture
+    DataKind,             // dtData
 };
 inline constexpr int DistKindCount = static_cast<int>(std::size(KindTable));
 static_assert(DistKindCount == dtData + 1, "a kind of TDistType has no row in KindTable");

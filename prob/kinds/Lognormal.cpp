@@ -58,23 +58,25 @@ void HigherMoments(const TProbDist& d, double, double sigma, double& gamma, doub
   BoostHigherMoments(Law(d.Params), sigma, gamma, mu4);
 }
 
-double Quantile(const TProbDist& d, const TProbDistCdf&, double v, double vc) { return TailQuantile(Law(d.Params), v, vc); }
+double Quantile(const TProbDist& d, const TProbDistCdf&, double v, double vc) {
+  return TailQuantile(Law(d.Params), v, vc);
+}
 
 }  // namespace
 
 const TKindFunctions LognormalFunctions{.Sample = Sample,
-                                   .SampleRow = SampleRow,
-                                   .Bound = Bound,
-                                   .Mean = Mean,
-                                   .Variance = Variance,
-                                   .FiniteMoments = BothMoments,
-                                   .LargestMagnitude = LargestMagnitude,
-                                   .ParamProblem = ParamProblem,
-                                   .RangeCulprit = RangeCulprit,
-                                   .Mass = Mass,
-                                   .Cdf = Cdf,
-                                   .Support = Support,
-                                   .HigherMoments = HigherMoments,
-                                   .Atoms = nullptr,
-                                   .Quantile = Quantile,
-                                   .TailIndex = nullptr};
+                                        .SampleRow = SampleRow,
+                                        .Bound = Bound,
+                                        .Mean = Mean,
+                                        .Variance = Variance,
+                                        .FiniteMoments = BothMoments,
+                                        .LargestMagnitude = LargestMagnitude,
+                                        .ParamProblem = ParamProblem,
+                                        .RangeCulprit = RangeCulprit,
+                                        .Mass = Mass,
+                                        .Cdf = Cdf,
+                                        .Support = Support,
+                                        .HigherMoments = HigherMoments,
+                                        .Atoms = nullptr,
+                                        .Quantile = Quantile,
+                                        .TailIndex = nullptr};

@@ -52,7 +52,9 @@ void HigherMoments(const TProbDist& d, double, double sigma, double& gamma, doub
   BoostHigherMoments(bm::normal_distribution<double, TBoostQuiet>(d.Params[SlotMu], sigma), sigma, gamma, mu4);
 }
 
-double Quantile(const TProbDist& d, const TProbDistCdf&, double v, double vc) { return TailQuantile(Law(d.Params), v, vc); }
+double Quantile(const TProbDist& d, const TProbDistCdf&, double v, double vc) {
+  return TailQuantile(Law(d.Params), v, vc);
+}
 
 }  // namespace
 
@@ -73,23 +75,21 @@ TMass LogMass(const TParams& q, bool exponentiated) {
   return {TMassShape::Continuous};
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 const TKindFunctions NormalFunctions{.Sample = Sample,
-                                   .SampleRow = SampleRow,
-                                   .Bound = Bound,
-                                   .Mean = Mean,
-                                   .Variance = Variance,
-                                   .FiniteMoments = BothMoments,
-                                   .LargestMagnitude = LargestMagnitude,
-                                   .ParamProblem = ParamProblem,
-                                   .RangeCulprit = RangeCulprit,
-                                   .Mass = Mass,
-                                   .Cdf = Cdf,
-                                   .Support = Support,
-                                   .HigherMoments = HigherMoments,
-                                   .Atoms = nullptr,
-                                   .Quantile = Quantile,
-                                   .TailIndex = nullptr};
+                                     .SampleRow = SampleRow,
+                                     .Bound = Bound,
+                                     .Mean = Mean,
+                                     .Variance = Variance,
+                                     .FiniteMoments = BothMoments,
+                                     .LargestMagnitude = LargestMagnitude,
+                                     .ParamProblem = ParamProblem,
+                                     .RangeCulprit = RangeCulprit,
+                                     .Mass = Mass,
+                                     .Cdf = Cdf,
+                                     .Support = Support,
+                                     .HigherMoments = HigherMoments,
+                                     .Atoms = nullptr,
+                                     .Quantile = Quantile,
+                                     .TailIndex = nullptr};

@@ -1,10 +1,9 @@
 #include "prob/kinds/NormalMixture.h"
 
 #include <algorithm>
-#include <tuple>
-
 #include <boost/math/distributions/normal.hpp>
 #include <boost/math/tools/roots.hpp>
+#include <tuple>
 
 #include "prob/TKindFormulas.h"
 #include "prob/TZiggurat.h"
@@ -78,7 +77,8 @@ double Cdf(const TProbDist& d, double x) {
   const TParams& q = d.Params;
   const double w = q[SlotMixW];
   const double first = bm::cdf(bm::normal_distribution<double, TBoostQuiet>(q[SlotMu1], std::sqrt(q[SlotSigma1Sq])), x);
-  const double second = bm::cdf(bm::normal_distribution<double, TBoostQuiet>(q[SlotMu2], std::sqrt(q[SlotSigma2Sq])), x);
+  const double second =
+      bm::cdf(bm::normal_distribution<double, TBoostQuiet>(q[SlotMu2], std::sqrt(q[SlotSigma2Sq])), x);
   return Clamped(w * first + (1.0 - w) * second);
 }
 
@@ -109,18 +109,16 @@ double Quantile(const TProbDist& d, const TProbDistCdf&, double v, double vc) {
   // The mixture's CDF lies between its two normals', so its quantile lies
   // between theirs; above the median all is read from the upper tail.
   const bool upper = v > 0.5;
-  const auto quantile = [&](const auto& n) {
-    return upper ? bm::quantile(bm::complement(n, vc)) : bm::quantile(n, v);
-  };
+  const auto quantile = [&](const auto& n) { return upper ? bm::quantile(bm::complement(n, vc)) : bm::quantile(n, v); };
   const double q1 = quantile(first), q2 = quantile(second);
   const double lo = std::min(q1, q2), hi = std::max(q1, q2);
   if (!(lo < hi)) return lo;
   // Halley's steps with the density and its slope, from the weighted
   // quantiles; Boost keeps them within [lo, hi] and bisects where they stray.
   const auto step = [&](double x) {
-    const double gap = upper ? vc - (w * bm::cdf(bm::complement(first, x)) +
-                                     (1 - w) * bm::cdf(bm::complement(second, x)))
-                             : w * bm::cdf(first, x) + (1 - w) * bm::cdf(second, x) - v;
+    const double gap = upper
+                           ? vc - (w * bm::cdf(bm::complement(first, x)) + (1 - w) * bm::cdf(bm::complement(second, x)))
+                           : w * bm::cdf(first, x) + (1 - w) * bm::cdf(second, x) - v;
     const double d1 = w * bm::pdf(first, x), d2 = (1 - w) * bm::pdf(second, x);
     const double slope = -d1 * (x - first.mean()) / (first.standard_deviation() * first.standard_deviation()) -
                          d2 * (x - second.mean()) / (second.standard_deviation() * second.standard_deviation());
@@ -137,18 +135,18 @@ double Quantile(const TProbDist& d, const TProbDistCdf&, double v, double vc) {
 }  // namespace
 
 const TKindFunctions NormalMixtureFunctions{.Sample = nullptr,
-                                   .SampleRow = SampleRow,
-                                   .Bound = Bound,
-                                   .Mean = Mean,
-                                   .Variance = Variance,
-                                   .FiniteMoments = BothMoments,
-                                   .LargestMagnitude = LargestMagnitude,
-                                   .ParamProblem = ParamProblem,
-                                   .RangeCulprit = RangeCulprit,
-                                   .Mass = Mass,
-                                   .Cdf = Cdf,
-                                   .Support = Support,
-                                   .HigherMoments = HigherMoments,
-                                   .Atoms = nullptr,
-                                   .Quantile = Quantile,
-                                   .TailIndex = nullptr};
+                                            .SampleRow = SampleRow,
+                                            .Bound = Bound,
+                                            .Mean = Mean,
+                                            .Variance = Variance,
+                                            .FiniteMoments = BothMoments,
+                                            .LargestMagnitude = LargestMagnitude,
+                                            .ParamProblem = ParamProblem,
+                                            .RangeCulprit = RangeCulprit,
+                                            .Mass = Mass,
+                                            .Cdf = Cdf,
+                                            .Support = Support,
+                                            .HigherMoments = HigherMoments,
+                                            .Atoms = nullptr,
+                                            .Quantile = Quantile,
+                                            .TailIndex = nullptr};

@@ -1,9 +1,8 @@
 #include "prob/kinds/Poisson.h"
 
 #include <algorithm>
-#include <vector>
-
 #include <boost/math/distributions/poisson.hpp>
+#include <vector>
 
 #include "platform/TextConv.h"
 #include "prob/TKindFormulas.h"
@@ -102,18 +101,18 @@ double Quantile(const TProbDist& d, const TProbDistCdf& cdf, double v, double) {
 }  // namespace
 
 const TKindFunctions PoissonFunctions{.Sample = Sample,
-                                   .SampleRow = SampleRow,
-                                   .Bound = Bound,
-                                   .Mean = Mean,
-                                   .Variance = Variance,
-                                   .FiniteMoments = BothMoments,
-                                   .LargestMagnitude = LargestMagnitude,
-                                   .ParamProblem = ParamProblem,
-                                   .RangeCulprit = RangeCulprit,
-                                   .Mass = Mass,
-                                   .Cdf = Cdf,
-                                   .Support = Support,
-                                   .HigherMoments = HigherMoments,
-                                   .Atoms = Atoms,
-                                   .Quantile = Quantile,
-                                   .TailIndex = nullptr};
+                                      .SampleRow = SampleRow,
+                                      .Bound = Bound,
+                                      .Mean = Mean,
+                                      .Variance = Variance,
+                                      .FiniteMoments = BothMoments,
+                                      .LargestMagnitude = LargestMagnitude,
+                                      .ParamProblem = ParamProblem,
+                                      .RangeCulprit = RangeCulprit,
+                                      .Mass = Mass,
+                                      .Cdf = Cdf,
+                                      .Support = Support,
+                                      .HigherMoments = HigherMoments,
+                                      .Atoms = Atoms,
+                                      .Quantile = Quantile,
+                                      .TailIndex = nullptr};

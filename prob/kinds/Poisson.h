@@ -5,7 +5,15 @@
 inline constexpr int SlotPoissonLambda = 10;
 // The largest Poisson mean: its probabilities are summed one whole number at a time.
 inline constexpr double MaxPoissonLambda = 10000;
-inline constexpr TKindParam ParamPoissonLambda{SlotPoissonLambda, "\u03bb", "lambda", 2};
+inline constexpr TKindParam ParamPoissonLambda{SlotPoissonLambda,
+                                               "\u03bb",
+                                               "lambda",
+                                               2,
+                                               "lambda",
+                                               "Mean of the Poisson distribution, greater than 0, at most 10000",
+                                               false};
 
+// The kind's draws, range, moments, law and checks: Poisson.cpp.
 extern const TKindFunctions PoissonFunctions;
-inline constexpr TKindRow PoissonKind{"Poisson (lambda)", "poisson", "this ", TKindValues::Whole, {ParamPoissonLambda}, &PoissonFunctions};
+inline constexpr TKindRow PoissonKind{"Poisson (lambda)",   "poisson",        "this ", TKindValues::Whole,
+                                      {ParamPoissonLambda}, &PoissonFunctions};

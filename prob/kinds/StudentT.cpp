@@ -22,8 +22,8 @@ void SampleRow(const TProbDist& d, uint32_t& state, double* row, int m) {
 }
 
 double Bound(const TProbDist& d, bool lower) {
-  const double spread = RoundOutward(
-      QuantileOf(bm::students_t_distribution<double, TBoostInDouble>(d.Params[SlotNu]), 0.99), false);
+  const double spread =
+      RoundOutward(QuantileOf(bm::students_t_distribution<double, TBoostInDouble>(d.Params[SlotNu]), 0.99), false);
   return lower ? -spread : spread;
 }
 
@@ -65,25 +65,27 @@ void HigherMoments(const TProbDist& d, double, double sigma, double& gamma, doub
   BoostHigherMoments(Law(d.Params), sigma, gamma, mu4);
 }
 
-double Quantile(const TProbDist& d, const TProbDistCdf&, double v, double vc) { return TailQuantile(Law(d.Params), v, vc); }
+double Quantile(const TProbDist& d, const TProbDistCdf&, double v, double vc) {
+  return TailQuantile(Law(d.Params), v, vc);
+}
 
 double TailIndex(const TParams& q) { return q[SlotNu]; }
 
 }  // namespace
 
 const TKindFunctions StudentTFunctions{.Sample = nullptr,
-                                   .SampleRow = SampleRow,
-                                   .Bound = Bound,
-                                   .Mean = Mean,
-                                   .Variance = Variance,
-                                   .FiniteMoments = FiniteMoments,
-                                   .LargestMagnitude = LargestMagnitude,
-                                   .ParamProblem = ParamProblem,
-                                   .RangeCulprit = RangeCulprit,
-                                   .Mass = Mass,
-                                   .Cdf = Cdf,
-                                   .Support = Support,
-                                   .HigherMoments = HigherMoments,
-                                   .Atoms = nullptr,
-                                   .Quantile = Quantile,
-                                   .TailIndex = TailIndex};
+                                       .SampleRow = SampleRow,
+                                       .Bound = Bound,
+                                       .Mean = Mean,
+                                       .Variance = Variance,
+                                       .FiniteMoments = FiniteMoments,
+                                       .LargestMagnitude = LargestMagnitude,
+                                       .ParamProblem = ParamProblem,
+                                       .RangeCulprit = RangeCulprit,
+                                       .Mass = Mass,
+                                       .Cdf = Cdf,
+                                       .Support = Support,
+                                       .HigherMoments = HigherMoments,
+                                       .Atoms = nullptr,
+                                       .Quantile = Quantile,
+                                       .TailIndex = TailIndex};

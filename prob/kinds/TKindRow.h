@@ -19,13 +19,17 @@ inline constexpr int MaxKindParams = 5;
 // One parameter of a kind: its slot (1 .. ParamSlotCount; slots 3 and 4
 // belong to no kind), its symbol as the settings show it (UTF-8), its key in
 // ASCII (Copy Data, lesson files, the command line and the settings'
-// messages) and the value its field shows at the program's start. Kinds that
-// share a slot share one TKindParam.
+// messages), the value its field shows at the program's start, and what its
+// field says to a screen reader: its name in words and a line of help. Kinds
+// that share a slot share one TKindParam.
 struct TKindParam {
   int Slot = 0;
   const char* Symbol = "";
   const char* Key = "";
   double Start = 0.0;
+  const char* Words = "";
+  const char* Help = "";
+  bool AltLetter = false;  // the symbol is the field's Alt letter (where the letter is free)
 };
 
 // Why a kind's parameters cannot be sampled, in the user's words, laid on a slot.

@@ -1,5 +1,3 @@
-#include "prob/kinds/KindTable.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +15,7 @@
 #include "prob/TProbDistCdf.h"
 #include "prob/TProbDistDef.h"
 #include "prob/TStatisticTheory.h"
+#include "prob/kinds/KindTable.h"
 #include "sim/TStatistic.h"
 #include "tests/prob/GoldenKinds.h"
 
@@ -33,7 +32,8 @@ TProbDist Start(int kind) {
   TProbDist dist;
   dist.SetDistType(static_cast<TDistType>(kind));
   dist.Params = StartParams;
-  if (KindTable[kind].Values == TKindValues::Population) dist.Population = std::make_shared<const TPopulation>(ClassData);
+  if (KindTable[kind].Values == TKindValues::Population)
+    dist.Population = std::make_shared<const TPopulation>(ClassData);
   return dist;
 }
 
@@ -92,6 +92,8 @@ TEST_P(KindContractTest, HasItsNamesAndParameters) {
     EXPECT_EQ(SlotParam(p.Slot)->Start, p.Start);
     EXPECT_NE(std::string(p.Key), "");
     EXPECT_NE(std::string(p.Symbol), "");
+    EXPECT_NE(std::string(p.Words), "");
+    EXPECT_NE(std::string(p.Help), "");
   }
   for (int other = 0; other < GetParam(); ++other) {
     EXPECT_NE(std::string(KindTable[other].Name), row.Name);
@@ -221,9 +223,9 @@ TEST_P(KindContractTest, EveryStatisticIsShownOrRefusedWithWords) {
 }
 
 TEST_P(KindContractTest, HasAGoldenFingerprint) {
-  EXPECT_TRUE(std::any_of(std::begin(GoldenKinds), std::end(GoldenKinds),
-                          [&](const TGolden& g) { return g.kind == GetParam(); }))
-      << "add its fingerprint to tests/prob/GoldenKinds.h";
+  EXPECT_TRUE(std::any_of(std::begin(GoldenKinds), std::end(GoldenKinds), [&](const TGolden& g) {
+    return g.kind == GetParam();
+  })) << "add its fingerprint to tests/prob/GoldenKinds.h";
 }
 
 TEST_P(KindContractTest, EveryTextThatListsTheKindsNamesIt) {
