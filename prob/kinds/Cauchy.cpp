@@ -57,9 +57,6 @@ TSupport Support(const TProbDist&) { return {-Infinity, Infinity}; }
 // No moment exists.
 void HigherMoments(const TProbDist&, double, double, double&, double&) {}
 
-double Quantile(const TProbDist& d, const TProbDistCdf&, double v, double vc) {
-  return TailQuantile(Law(d.Params), v, vc);
-}
 
 double TailIndex(const TParams&) { return 1.0; }
 
@@ -79,5 +76,5 @@ const TKindFunctions CauchyFunctions{.Sample = nullptr,
                                      .Support = Support,
                                      .HigherMoments = HigherMoments,
                                      .Atoms = nullptr,
-                                     .Quantile = Quantile,
+                                     .Quantile = LawQuantile<Law>,
                                      .TailIndex = TailIndex};

@@ -61,13 +61,6 @@ double Cdf(const TProbDist& d, double x) {
 
 TSupport Support(const TProbDist&) { return {0.0, Infinity}; }
 
-void HigherMoments(const TProbDist& d, double, double sigma, double& gamma, double& mu4) {
-  BoostHigherMoments(Law(d.Params), sigma, gamma, mu4);
-}
-
-double Quantile(const TProbDist& d, const TProbDistCdf&, double v, double vc) {
-  return TailQuantile(Law(d.Params), v, vc);
-}
 
 }  // namespace
 
@@ -83,7 +76,7 @@ const TKindFunctions ExponentialFunctions{.Sample = Sample,
                                           .Mass = Mass,
                                           .Cdf = Cdf,
                                           .Support = Support,
-                                          .HigherMoments = HigherMoments,
+                                          .HigherMoments = LawHigherMoments<Law>,
                                           .Atoms = nullptr,
-                                          .Quantile = Quantile,
+                                          .Quantile = LawQuantile<Law>,
                                           .TailIndex = nullptr};

@@ -82,10 +82,6 @@ double Cdf(const TProbDist& d, double x) {
 
 TSupport Support(const TProbDist&) { return {0.0, Infinity}; }
 
-void HigherMoments(const TProbDist& d, double, double sigma, double& gamma, double& mu4) {
-  BoostHigherMoments(Law(d.Params), sigma, gamma, mu4);
-}
-
 TAtoms Atoms(const TProbDist& d, const TProbDistCdf& cdf) { return WholeAtomsWithin(cdf, Law(d.Params)); }
 
 double Quantile(const TProbDist& d, const TProbDistCdf& cdf, double v, double vc) {
@@ -106,7 +102,7 @@ const TKindFunctions GeometricFunctions{.Sample = Sample,
                                         .Mass = Mass,
                                         .Cdf = Cdf,
                                         .Support = Support,
-                                        .HigherMoments = HigherMoments,
+                                        .HigherMoments = LawHigherMoments<Law>,
                                         .Atoms = Atoms,
                                         .Quantile = Quantile,
                                         .TailIndex = nullptr};

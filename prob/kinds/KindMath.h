@@ -113,6 +113,16 @@ void BoostHigherMoments(const TDist& d, double sigma, double& gamma, double& mu4
   mu4 = kurtosis(d) * variance * variance;
 }
 
+// HigherMoments and Quantile of a kind whose law is Boost.Math's `Law(params)`.
+template <auto Law>
+void LawHigherMoments(const TProbDist& d, double, double sigma, double& gamma, double& mu4) {
+  BoostHigherMoments(Law(d.Params), sigma, gamma, mu4);
+}
+template <auto Law>
+double LawQuantile(const TProbDist& d, const TProbDistCdf&, double v, double vc) {
+  return TailQuantile(Law(d.Params), v, vc);
+}
+
 // True for a positive finite x.
 inline bool Positive(double x) { return x > 0.0 && x < Infinity; }
 

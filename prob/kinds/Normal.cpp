@@ -52,9 +52,6 @@ void HigherMoments(const TProbDist& d, double, double sigma, double& gamma, doub
   BoostHigherMoments(bm::normal_distribution<double, TBoostQuiet>(d.Params[SlotMu], sigma), sigma, gamma, mu4);
 }
 
-double Quantile(const TProbDist& d, const TProbDistCdf&, double v, double vc) {
-  return TailQuantile(Law(d.Params), v, vc);
-}
 
 }  // namespace
 
@@ -91,5 +88,5 @@ const TKindFunctions NormalFunctions{.Sample = Sample,
                                      .Support = Support,
                                      .HigherMoments = HigherMoments,
                                      .Atoms = nullptr,
-                                     .Quantile = Quantile,
+                                     .Quantile = LawQuantile<Law>,
                                      .TailIndex = nullptr};

@@ -61,13 +61,6 @@ double Cdf(const TProbDist& d, double x) { return Clamped(bm::cdf(Law(d.Params),
 
 TSupport Support(const TProbDist&) { return {-Infinity, Infinity}; }
 
-void HigherMoments(const TProbDist& d, double, double sigma, double& gamma, double& mu4) {
-  BoostHigherMoments(Law(d.Params), sigma, gamma, mu4);
-}
-
-double Quantile(const TProbDist& d, const TProbDistCdf&, double v, double vc) {
-  return TailQuantile(Law(d.Params), v, vc);
-}
 
 double TailIndex(const TParams& q) { return q[SlotNu]; }
 
@@ -85,7 +78,7 @@ const TKindFunctions StudentTFunctions{.Sample = nullptr,
                                        .Mass = Mass,
                                        .Cdf = Cdf,
                                        .Support = Support,
-                                       .HigherMoments = HigherMoments,
+                                       .HigherMoments = LawHigherMoments<Law>,
                                        .Atoms = nullptr,
-                                       .Quantile = Quantile,
+                                       .Quantile = LawQuantile<Law>,
                                        .TailIndex = TailIndex};

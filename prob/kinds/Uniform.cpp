@@ -62,13 +62,6 @@ TSupport Support(const TProbDist& d) {
   return {std::min(d.Params[SlotA], d.Params[SlotB]), std::max(d.Params[SlotA], d.Params[SlotB])};
 }
 
-void HigherMoments(const TProbDist& d, double, double sigma, double& gamma, double& mu4) {
-  BoostHigherMoments(Law(d.Params), sigma, gamma, mu4);
-}
-
-double Quantile(const TProbDist& d, const TProbDistCdf&, double v, double vc) {
-  return TailQuantile(Law(d.Params), v, vc);
-}
 
 }  // namespace
 
@@ -84,7 +77,7 @@ const TKindFunctions UniformFunctions{.Sample = Sample,
                                       .Mass = Mass,
                                       .Cdf = Cdf,
                                       .Support = Support,
-                                      .HigherMoments = HigherMoments,
+                                      .HigherMoments = LawHigherMoments<Law>,
                                       .Atoms = nullptr,
-                                      .Quantile = Quantile,
+                                      .Quantile = LawQuantile<Law>,
                                       .TailIndex = nullptr};
