@@ -65,15 +65,17 @@ std::string SourceFile(const std::string& path) {
 // True when `text` names the kind: its list entry's name ("Student t"), its
 // command-line name ("student-t") or that name in words ("discrete uniform"),
 // in any letter case, across line breaks; a man page's escaped hyphens ("student\-t") count as hyphens.
-bool Names(std::string text, const TKindRow& row) {
-  for (size_t at; (at = text.find("\\-")) != std::string::npos;) text.replace(at, 2, "-");
-  // Words broken over lines read as one space.
-  std::replace(text.begin(), text.end(), '\n', ' ');
-  text = Lower(text);
+bool Names(const std::string& text, const TKindRow& row) {
+  std::string plain;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '-') continue;
+    // Words broken over lines read as one space.
+    plain += text[i] == '\n' ? ' ' : static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+  }
   std::string words = row.Name;
   std::replace(words.begin(), words.end(), '-', ' ');
   for (const std::string& name : {Lower(ListHead(row)), std::string(row.Name), words})
-    if (text.find(name) != std::string::npos) return true;
+    if (plain.find(name) != std::string::npos) return true;
   return false;
 }
 
