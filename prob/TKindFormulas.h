@@ -5,6 +5,7 @@
 
 #include "platform/FloatMath.h"
 #include "platform/Random.h"
+#include "prob/TDraws.h"
 #include "prob/TProbDistDef.h"
 #include "prob/TZiggurat.h"
 
@@ -12,25 +13,6 @@
 // passed by reference (the state is advanced even when the formula throws).
 // TProbDist::Sample runs them on RandSeed; the row kernels run them on their
 // own states for values the fast paths leave to them, so both agree bit for bit.
-
-// The new state of one draw: the integer a draw's U is made of.
-inline uint32_t DrawState(uint32_t& state) {
-  state = RandStep(state);
-  return state;
-}
-
-// Advances `state` one step; returns U = state * 2^-32, as Random() does.
-inline double DrawU(uint32_t& state) { return static_cast<double>(DrawState(state)) * 0x1p-32; }
-
-// The smallest U DrawPositiveU gives: half the generator's step.
-inline constexpr double SmallestPositiveU = 0x1p-33;
-
-// A draw for a logarithm: as DrawU, but the state 0 (once in 2^32 draws) would
-// make ln fail on a valid setting, so it stands for half the generator's step.
-inline double DrawPositiveU(uint32_t& state) {
-  const double u = DrawU(state);
-  return u == 0.0 ? SmallestPositiveU : u;
-}
 
 // a + (b - a) U. Throws when the result is not a finite double.
 inline double UniformOf(uint32_t& state, double a, double b) {

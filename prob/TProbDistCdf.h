@@ -39,7 +39,7 @@ class TProbDistCdf {
 
  private:
   // Data: the population's values, each with mass 1/N.
-  enum class TShape { None, Point, Discrete, Continuous, Data };
+  using TShape = TMassShape;
 
   // How the parameters spread the mass, and where a point mass sits.
   static std::pair<TShape, double> Classify(const TProbDist& dist);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <iterator>
 #include <memory>
@@ -7,106 +8,79 @@
 #include <string>
 #include <string_view>
 
-class TPopulation;
+#include "prob/kinds/KindTable.h"
 
-// The kinds of distribution; the ordinal is the index of the kind's entry in
-// the main window's distribution list.
-enum TDistType : uint8_t {
-  dtBernoulli,
-  dtBinomial,
-  dtExponential,
-  dtGeometric,
-  dtLognormal,
-  dtNormal,
-  dtUniform,
-  dtPoisson,
-  dtDiscreteUniform,
-  dtGamma,
-  dtBeta,
-  dtStudentT,
-  dtCauchy,
-  dtNormalMixture,
-  dtData,
-};
+class TPopulation;
 
 // The distribution list's entry of each kind, by ordinal; also the kind's name
 // in the data text.
-inline constexpr const char* DistListTexts[] = {"Bernoulli (p)",
-                                                "Binomial (n, p)",
-                                                "Exponential (lambda)",
-                                                "Geometric (p)",
-                                                "Lognormal (mu, sigma^2)",
-                                                "Normal (mu, sigma^2)",
-                                                "Uniform (a,b)",
-                                                "Poisson (lambda)",
-                                                "Discrete Uniform (a,b)",
-                                                "Gamma (k, theta)",
-                                                "Beta (alpha, beta)",
-                                                "Student t (nu)",
-                                                "Cauchy (x0, gamma)",
-                                                "Normal Mixture (w, mu1, sigma1^2, mu2, sigma2^2)",
-                                                "From Data"};
-inline constexpr int DistKindCount = static_cast<int>(std::size(DistListTexts));
+inline constexpr std::array<const char*, DistKindCount> DistListTexts = [] {
+  std::array<const char*, DistKindCount> texts{};
+  for (int kind = 0; kind < DistKindCount; ++kind) texts[kind] = KindTable[kind].ListText;
+  return texts;
+}();
 
 // Each kind's name on the command line and in lesson files, by ordinal.
-inline constexpr const char* DistNames[] = {
-    "bernoulli", "binomial", "exponential", "geometric", "lognormal",      "normal", "uniform", "poisson",
-    "discrete-uniform", "gamma", "beta",    "student-t", "cauchy",         "normal-mixture", "data"};
-static_assert(std::size(DistNames) == std::size(DistListTexts));
+inline constexpr std::array<const char*, DistKindCount> DistNames = [] {
+  std::array<const char*, DistKindCount> names{};
+  for (int kind = 0; kind < DistKindCount; ++kind) names[kind] = KindTable[kind].Name;
+  return names;
+}();
 
 // The kind whose DistNames entry is `name` in any letter case, or nothing.
 std::optional<TDistType> DistKindNamed(std::string_view name);
 
 // True for the kinds whose values are whole numbers.
-constexpr bool IsDiscreteKind(TDistType kind) {
-  return kind == dtBernoulli || kind == dtBinomial || kind == dtGeometric || kind == dtPoisson ||
-         kind == dtDiscreteUniform;
+constexpr bool IsDiscreteKind(TDistType kind) { return KindTable[kind].Values == TKindValues::Whole; }
+
+// Parameter slots are numbered 1 to ParamSlotCount, each kind's in its file
+// under prob/kinds/. The first seven kinds share some (p, mu and sigma^2;
+// 3 and 4 belong to no kind); every later kind has slots of its own, so its
+// fields keep their values when the user looks at another kind.
+inline constexpr int ParamSlotCount = [] {
+  int last = 0;
+  for (const TKindRow& row : KindTable)
+    for (const TKindParam& p : row.Params) last = p.Slot > last ? p.Slot : last;
+  return last;
+}();
+
+// The parameter of slot k, or nullptr for a slot no kind uses.
+constexpr const TKindParam* SlotParam(int slot) {
+  for (const TKindRow& row : KindTable)
+    for (const TKindParam& p : row.Params)
+      if (slot > 0 && p.Slot == slot) return &p;
+  return nullptr;
 }
 
-// Bit k-1 is set when parameter slot k belongs to the current kind.
-using TParamSet = uint32_t;
+// How many slots the kinds use.
+constexpr int UsedSlotCount() {
+  int n = 0;
+  for (int slot = 1; slot <= ParamSlotCount; ++slot) n += SlotParam(slot) != nullptr;
+  return n;
+}
 
-// Parameter slots numbered 1 to ParamSlotCount. The first seven kinds use
-// 1 a, 2 b, 5 mu, 6 sigma^2, 7 n, 8 p, 9 lambda (3 and 4 belong to no kind);
-// every later kind has slots of its own, so its fields keep their values when
-// the user looks at another kind.
-inline constexpr int SlotA = 1, SlotB = 2, SlotMu = 5, SlotSigmaSq = 6, SlotN = 7, SlotP = 8, SlotLambda = 9;
-inline constexpr int SlotPoissonLambda = 10, SlotDieA = 11, SlotDieB = 12, SlotGammaK = 13, SlotGammaTheta = 14,
-                     SlotAlpha = 15, SlotBeta = 16, SlotNu = 17, SlotX0 = 18, SlotCauchyGamma = 19,
-                     SlotMixW = 20, SlotMu1 = 21, SlotSigma1Sq = 22, SlotMu2 = 23, SlotSigma2Sq = 24;
-inline constexpr int ParamSlotCount = 24;
 // The slots of every kind in the order the settings show them, top to bottom.
-inline constexpr int ParamSlots[] = {SlotA,          SlotB,       SlotMu,          SlotSigmaSq, SlotN,
-                                     SlotP,          SlotLambda,  SlotPoissonLambda, SlotDieA,  SlotDieB,
-                                     SlotGammaK,     SlotGammaTheta, SlotAlpha,    SlotBeta,    SlotNu,
-                                     SlotX0,         SlotCauchyGamma, SlotMixW,    SlotMu1,     SlotSigma1Sq,
-                                     SlotMu2,        SlotSigma2Sq};
+inline constexpr std::array<int, UsedSlotCount()> ParamSlots = [] {
+  std::array<int, UsedSlotCount()> order{};
+  size_t next = 0;
+  for (int slot = 1; slot <= ParamSlotCount; ++slot) {
+    if (!SlotParam(slot)) continue;
+    order[next] = slot;
+    ++next;
+  }
+  return order;
+}();
 // The first slot of the kinds after the seven: the fields from here on show
 // only while their kind is chosen.
 inline constexpr int FirstLaterSlot = SlotPoissonLambda;
-// The most trials a binomial may have.
-inline constexpr int MaxTrials = 1000;
-// The largest Poisson mean: its probabilities are summed one whole number at a time.
-inline constexpr double MaxPoissonLambda = 10000;
-// The largest magnitude of a discrete uniform's ends.
-inline constexpr double MaxDieEnd = 1e9;
 
 // The symbol of parameter slot k (1 .. ParamSlotCount) as the settings show
 // it (UTF-8): a, b, μ, σ², n, p, λ, ...; empty for the unused slots 3 and 4.
-inline constexpr const char* ParamSymbols[] = {
-    "a",      "b",      "",       "",       "\u03bc", "\u03c3\u00b2", "n",      "p",
-    "\u03bb", "\u03bb", "a",      "b",      "k",      "\u03b8",       "\u03b1", "\u03b2",
-    "\u03bd", "x\u2080", "\u03b3", "w", "\u03bc\u2081", "\u03c3\u2081\u00b2", "\u03bc\u2082", "\u03c3\u2082\u00b2"};
-static_assert(std::size(ParamSymbols) == ParamSlotCount);
-constexpr const char* ParamSymbol(int slot) { return slot >= 1 && slot <= ParamSlotCount ? ParamSymbols[slot - 1] : ""; }
+constexpr const char* ParamSymbol(int slot) { return SlotParam(slot) ? SlotParam(slot)->Symbol : ""; }
 
 // The name of slot k in ASCII: its key in Copy Data, lesson files and on the
 // command line, and the name the settings' messages use ("lambda must be ...").
-inline constexpr const char* ParamKeys[] = {"a",     "b",     "",      "",     "mu",   "sigma^2",  "n",   "p",
-                                            "lambda", "lambda", "a",    "b",    "k",    "theta",    "alpha", "beta",
-                                            "nu",    "x0",    "gamma", "w",    "mu1",  "sigma1^2", "mu2", "sigma2^2"};
-static_assert(std::size(ParamKeys) == ParamSlotCount);
-inline std::string ParamKey(int slot) { return slot >= 1 && slot <= ParamSlotCount ? ParamKeys[slot - 1] : ""; }
+inline std::string ParamKey(int slot) { return SlotParam(slot) ? SlotParam(slot)->Key : ""; }
 
 // True when slot k (1 .. ParamSlotCount) belongs to a kind with parameter set `set`.
 constexpr bool UsesSlot(TParamSet set, int k) { return (set >> (k - 1)) & 1u; }
@@ -115,16 +89,20 @@ struct TParams {
   double Slot[ParamSlotCount] = {};
 
   // Slot k, 1 <= k <= ParamSlotCount.
-  double& operator[](int k) { return Slot[k - 1]; }
-  double operator[](int k) const { return Slot[k - 1]; }
+  constexpr double& operator[](int k) { return Slot[k - 1]; }
+  constexpr double operator[](int k) const { return Slot[k - 1]; }
 };
 
 // Every slot's value at the program's start, as the window's fields first show
-// it: a 0, b 1, mu 0, sigma^2 1, n 10, p 0.5, lambda 1 (slots 3 and 4 unused);
-// then values that show each later kind's lesson: a Poisson of mean 2, a die,
-// a skewed gamma, a U-shaped beta, a t with heavy tails, the standard Cauchy
-// and two humps.
-inline constexpr TParams StartParams{{0, 1, 0, 0, 0, 1, 10, 0.5, 1, 2, 1, 6, 2, 2, 0.5, 0.5, 3, 0, 1, 0.5, -2, 1, 2, 1}};
+// it (each kind's file gives its own; slots 3 and 4 unused): the uniform on
+// [0, 1], a standard normal, 10 trials of p = 0.5, a rate of 1, then values
+// that show each later kind's lesson.
+inline constexpr TParams StartParams = [] {
+  TParams params;
+  for (int slot = 1; slot <= ParamSlotCount; ++slot)
+    if (SlotParam(slot)) params[slot] = SlotParam(slot)->Start;
+  return params;
+}();
 
 // The distribution the user has chosen: draws observations from the one random
 // stream (platform/Random.h) and reports plotting bounds and moments.
@@ -179,12 +157,4 @@ class TProbDist {
  private:
   // How many of the mean and the variance exist and are finite: 0, 1 or 2.
   int FiniteMoments() const;
-
-  double SampleBernoulli(double p);
-  double SampleBinomial(int64_t n, double p);
-  double SampleExponential(double lambda);
-  double SampleGeometric(double p);
-  double SampleLognormal(double mu, double sigmaSq);
-  double SampleNormal(double mu, double sigmaSq);
-  double SampleUniform(double a, double b);
 };

@@ -42,14 +42,11 @@ namespace bm = boost::math;
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Infinity = std::numeric_limits<double>::infinity();
 
-// A discrete population whose mass sits on at most this many values gets
+// A discrete population whose mass sits on at most MaxListedAtoms values gets
 // exact sums over them (beyond, its even median and range are left unknown);
 // the range's sd and skewness, whose sums take time quadratic in the count,
 // at most MaxPairAtoms.
-constexpr size_t MaxAtoms = 65536, MaxPairAtoms = 1024;
-// The tail mass a discrete population's list of values may leave out on
-// either side; it is given to the outermost value kept.
-constexpr double TailMass = 1e-18;
+constexpr size_t MaxPairAtoms = 1024;
 // The relative accuracy asked of the single integrals (CDFs, moments of an
 // order statistic) and of the outer one of a double integral (moments of the
 // even median and of the range), whose inner one is a fixed rule: a plotting
@@ -222,10 +219,6 @@ class TStatisticLaw {
  private:
   void SetHigherMoments();
   void SetAtoms();
-  void SetIntegerAtoms(double lo, double hi);
-  // The least whole number t with P(X <= t) >= v, searched from `guess`.
-  double IntegerQuantile(double v, double guess) const;
-  double MixtureQuantile(TUnit v) const;
 };
 
 TStatisticLaw::TStatisticLaw(const TProbDist& dist) : Dist(dist), Cdf(dist) {
@@ -239,43 +232,13 @@ TStatisticLaw::TStatisticLaw(const TProbDist& dist) : Dist(dist), Cdf(dist) {
   }
   if (!std::isfinite(Mu)) Mu = Sigma = NaN;
   if (!std::isfinite(Sigma)) Sigma = NaN;
-  const TParams& q = dist.Params;
+  const TKindRow& kind = KindRow(dist.DistType);
   Normal = dist.DistType == dtNormal && Sigma > 0;
-  Stepped = IsDiscreteKind(dist.DistType) || dist.DistType == dtData || Sigma == 0;
-  if (dist.DistType == dtStudentT) TailIndex = q[SlotNu];
-  if (dist.DistType == dtCauchy) TailIndex = 1.0;
-  switch (dist.DistType) {
-    case dtExponential:
-    case dtLognormal:
-    case dtGamma:
-    case dtGeometric:
-    case dtPoisson:
-      SupportLower = 0.0;
-      break;
-    case dtBeta:
-    case dtBernoulli:
-      SupportLower = 0.0;
-      SupportUpper = 1.0;
-      break;
-    case dtBinomial:
-      SupportLower = 0.0;
-      SupportUpper = q[SlotN];
-      break;
-    case dtUniform:
-      SupportLower = std::min(q[SlotA], q[SlotB]);
-      SupportUpper = std::max(q[SlotA], q[SlotB]);
-      break;
-    case dtDiscreteUniform:
-      SupportLower = q[SlotDieA];
-      SupportUpper = q[SlotDieB];
-      break;
-    case dtData:
-      SupportLower = dist.Population->Min();
-      SupportUpper = dist.Population->Sorted().back();
-      break;
-    default:
-      break;
-  }
+  Stepped = kind.Values != TKindValues::Real || Sigma == 0;
+  if (kind.Does->TailIndex) TailIndex = kind.Does->TailIndex(dist.Params);
+  const TSupport support = kind.Does->Support(dist);
+  SupportLower = support.Lower;
+  SupportUpper = support.Upper;
   if (Stepped) Step = 1.0;
   if (dist.DistType == dtData && Sigma > 0) {
     const std::vector<double>& sorted = dist.Population->Sorted();
@@ -293,85 +256,7 @@ void TStatisticLaw::SetHigherMoments() {
     Mu4 = 0.0;
     return;
   }
-  const double variance = Sigma * Sigma;
-  const auto fromBoost = [&](const auto& d) {
-    Gamma = bm::skewness(d);
-    Mu4 = bm::kurtosis(d) * variance * variance;
-  };
-  const TParams& q = Dist.Params;
-  switch (Dist.DistType) {
-    case dtBernoulli:
-      fromBoost(bm::bernoulli_distribution<double, TBoostQuiet>(q[SlotP]));
-      break;
-    case dtBinomial:
-      fromBoost(bm::binomial_distribution<double, TBoostQuiet>(std::nearbyint(q[SlotN]), q[SlotP]));
-      break;
-    case dtExponential:
-      fromBoost(bm::exponential_distribution<double, TBoostQuiet>(q[SlotLambda]));
-      break;
-    case dtGeometric:
-      fromBoost(bm::geometric_distribution<double, TBoostQuiet>(q[SlotP]));
-      break;
-    case dtLognormal:
-      fromBoost(bm::lognormal_distribution<double, TBoostQuiet>(q[SlotMu], std::sqrt(q[SlotSigmaSq])));
-      break;
-    case dtNormal:
-      fromBoost(bm::normal_distribution<double, TBoostQuiet>(q[SlotMu], Sigma));
-      break;
-    case dtUniform:
-      fromBoost(bm::uniform_distribution<double, TBoostQuiet>(std::min(q[SlotA], q[SlotB]), std::max(q[SlotA], q[SlotB])));
-      break;
-    case dtPoisson:
-      fromBoost(bm::poisson_distribution<double, TBoostQuiet>(q[SlotPoissonLambda]));
-      break;
-    case dtGamma:
-      fromBoost(bm::gamma_distribution<double, TBoostQuiet>(q[SlotGammaK], q[SlotGammaTheta]));
-      break;
-    case dtBeta:
-      fromBoost(bm::beta_distribution<double, TBoostQuiet>(q[SlotAlpha], q[SlotBeta]));
-      break;
-    case dtStudentT:
-      fromBoost(bm::students_t_distribution<double, TBoostQuiet>(q[SlotNu]));
-      break;
-    case dtCauchy:
-      break;
-    case dtDiscreteUniform: {
-      // Boost has no discrete uniform: n equally likely whole numbers have
-      // kurtosis 3 - 6 (n^2 + 1) / (5 (n^2 - 1)).
-      const double n = q[SlotDieB] - q[SlotDieA] + 1.0;
-      Gamma = 0.0;
-      Mu4 = variance * variance * (3.0 - 6.0 * (n * n + 1.0) / (5.0 * (n * n - 1.0)));
-      break;
-    }
-    case dtNormalMixture: {
-      // The central moments of each normal about the mixture's mean, weighted.
-      const double w = q[SlotMixW];
-      const auto third = [&](double mu, double sigmaSq) {
-        const double d = mu - Mu;
-        return d * d * d + 3 * d * sigmaSq;
-      };
-      const auto fourth = [&](double mu, double sigmaSq) {
-        const double d = mu - Mu;
-        return d * d * d * d + 6 * d * d * sigmaSq + 3 * sigmaSq * sigmaSq;
-      };
-      Gamma = (w * third(q[SlotMu1], q[SlotSigma1Sq]) + (1 - w) * third(q[SlotMu2], q[SlotSigma2Sq])) /
-              (variance * Sigma);
-      Mu4 = w * fourth(q[SlotMu1], q[SlotSigma1Sq]) + (1 - w) * fourth(q[SlotMu2], q[SlotSigma2Sq]);
-      break;
-    }
-    case dtData: {
-      long double third = 0, fourth = 0;
-      for (double x : Dist.Population->Values()) {
-        const long double d = static_cast<long double>(x) - Mu;
-        third += d * d * d;
-        fourth += d * d * d * d;
-      }
-      const long double n = static_cast<long double>(Dist.Population->Size());
-      Gamma = static_cast<double>(third / n / (static_cast<long double>(variance) * Sigma));
-      Mu4 = static_cast<double>(fourth / n);
-      break;
-    }
-  }
+  KindRow(Dist.DistType).Does->HigherMoments(Dist, Mu, Sigma, Gamma, Mu4);
   if (!std::isfinite(Mu4)) Mu4 = NaN;
 }
 
@@ -382,52 +267,11 @@ void TStatisticLaw::SetAtoms() {
     Cum = {1.0};
     return;
   }
-  const TParams& q = Dist.Params;
-  // The whole numbers between the quantiles of the tail mass left out.
-  const auto between = [&](const auto& d) {
-    SetIntegerAtoms(bm::quantile(d, TailMass), bm::quantile(bm::complement(d, TailMass)));
-  };
-  switch (Dist.DistType) {
-    case dtBernoulli:
-      SetIntegerAtoms(0.0, 1.0);
-      break;
-    case dtBinomial:
-      between(bm::binomial_distribution<double, TBoostQuiet>(std::nearbyint(q[SlotN]), q[SlotP]));
-      break;
-    case dtPoisson:
-      between(bm::poisson_distribution<double, TBoostQuiet>(q[SlotPoissonLambda]));
-      break;
-    case dtGeometric:
-      between(bm::geometric_distribution<double, TBoostQuiet>(q[SlotP]));
-      break;
-    case dtDiscreteUniform:
-      SetIntegerAtoms(q[SlotDieA], q[SlotDieB]);
-      break;
-    case dtData: {
-      const std::vector<double>& sorted = Dist.Population->Sorted();
-      std::vector<double> atom, cum;
-      for (size_t i = 0; i < sorted.size(); ++i) {
-        if (i + 1 < sorted.size() && sorted[i + 1] == sorted[i]) continue;
-        if (atom.size() == MaxAtoms) return;
-        atom.push_back(sorted[i]);
-        cum.push_back(static_cast<double>(i + 1) / static_cast<double>(sorted.size()));
-      }
-      Atom = std::move(atom);
-      Cum = std::move(cum);
-      break;
-    }
-    default:
-      break;
+  if (const auto atoms = KindRow(Dist.DistType).Does->Atoms) {
+    TAtoms listed = atoms(Dist, Cdf);
+    Atom = std::move(listed.Atom);
+    Cum = std::move(listed.Cum);
   }
-}
-
-void TStatisticLaw::SetIntegerAtoms(double lo, double hi) {
-  if (!(lo <= hi) || hi - lo >= static_cast<double>(MaxAtoms)) return;
-  for (double t = lo; t <= hi; ++t) {
-    Atom.push_back(t);
-    Cum.push_back(Cdf.Below(t + 1.0));  // P(X < t + 1) = P(X <= t)
-  }
-  Cum.back() = 1.0;
 }
 
 double TStatisticLaw::Below(double x) const {
@@ -436,97 +280,14 @@ double TStatisticLaw::Below(double x) const {
   return i == 0 ? 0.0 : Cum[i - 1];
 }
 
-double TStatisticLaw::IntegerQuantile(double v, double guess) const {
-  if (!std::isfinite(guess)) return guess;
-  double t = guess;
-  // A guess within a few steps of the answer is all this needs to be quick.
-  for (int step = 0; step < 1000 && Cdf.Below(t + 1.0) < v; ++step) ++t;
-  for (int step = 0; step < 1000 && Cdf.Below(t) >= v; ++step) --t;
-  return t;
-}
-
-double TStatisticLaw::MixtureQuantile(TUnit v) const {
-  const TParams& q = Dist.Params;
-  const double w = q[SlotMixW];
-  const bm::normal_distribution<double, TBoostQuiet> first(q[SlotMu1], std::sqrt(q[SlotSigma1Sq])),
-      second(q[SlotMu2], std::sqrt(q[SlotSigma2Sq]));
-  // The mixture's CDF lies between its two normals', so its quantile lies
-  // between theirs; above the median all is read from the upper tail.
-  const bool upper = v.V > 0.5;
-  const auto quantile = [&](const auto& d) {
-    return upper ? bm::quantile(bm::complement(d, v.Vc)) : bm::quantile(d, v.V);
-  };
-  const double q1 = quantile(first), q2 = quantile(second);
-  const double lo = std::min(q1, q2), hi = std::max(q1, q2);
-  if (!(lo < hi)) return lo;
-  // Halley's steps with the density and its slope, from the weighted
-  // quantiles; Boost keeps them within [lo, hi] and bisects where they stray.
-  const auto step = [&](double x) {
-    const double gap = upper ? v.Vc - (w * bm::cdf(bm::complement(first, x)) +
-                                       (1 - w) * bm::cdf(bm::complement(second, x)))
-                             : w * bm::cdf(first, x) + (1 - w) * bm::cdf(second, x) - v.V;
-    const double d1 = w * bm::pdf(first, x), d2 = (1 - w) * bm::pdf(second, x);
-    const double slope = -d1 * (x - first.mean()) / (first.standard_deviation() * first.standard_deviation()) -
-                         d2 * (x - second.mean()) / (second.standard_deviation() * second.standard_deviation());
-    return std::tuple{gap, d1 + d2, slope};
-  };
-  try {
-    boost::uintmax_t iterations = 100;
-    return bm::tools::halley_iterate(step, std::clamp(w * q1 + (1 - w) * q2, lo, hi), lo, hi, 50, iterations);
-  } catch (const std::exception&) {
-    return NaN;
-  }
-}
-
 double TStatisticLaw::Quantile(TUnit u) const {
   const double v = u.V;
   if (HasAtoms()) {
     const size_t i = std::lower_bound(Cum.begin(), Cum.end(), v) - Cum.begin();
     return Atom[std::min(i, Atom.size() - 1)];
   }
-  const TParams& q = Dist.Params;
-  const auto continuous = [&](const auto& d) {
-    return v > 0.5 ? bm::quantile(bm::complement(d, u.Vc)) : bm::quantile(d, v);
-  };
-  switch (Dist.DistType) {
-    case dtData: {
-      const std::vector<double>& sorted = Dist.Population->Sorted();
-      const double n = static_cast<double>(sorted.size());
-      const double rank = std::clamp(std::ceil(v * n), 1.0, n);
-      return sorted[static_cast<size_t>(rank) - 1];
-    }
-    case dtGeometric:
-      return IntegerQuantile(v, std::ceil(LogOfComplement(u) / std::log1p(-q[SlotP]) - 1.0));
-    case dtDiscreteUniform:
-      return IntegerQuantile(v, q[SlotDieA] + std::ceil(v * (q[SlotDieB] - q[SlotDieA] + 1.0)) - 1.0);
-    case dtBinomial:
-      return IntegerQuantile(
-          v, bm::quantile(bm::binomial_distribution<double, TBoostQuiet>(std::nearbyint(q[SlotN]), q[SlotP]), v));
-    case dtPoisson:
-      return IntegerQuantile(v, bm::quantile(bm::poisson_distribution<double, TBoostQuiet>(q[SlotPoissonLambda]), v));
-    case dtExponential:
-      return continuous(bm::exponential_distribution<double, TBoostQuiet>(q[SlotLambda]));
-    case dtLognormal:
-      return continuous(bm::lognormal_distribution<double, TBoostQuiet>(q[SlotMu], std::sqrt(q[SlotSigmaSq])));
-    case dtNormal:
-      return continuous(bm::normal_distribution<double, TBoostQuiet>(q[SlotMu], std::sqrt(q[SlotSigmaSq])));
-    case dtUniform:
-      return continuous(
-          bm::uniform_distribution<double, TBoostQuiet>(std::min(q[SlotA], q[SlotB]), std::max(q[SlotA], q[SlotB])));
-    case dtGamma:
-      return continuous(bm::gamma_distribution<double, TBoostQuiet>(q[SlotGammaK], q[SlotGammaTheta]));
-    case dtBeta:
-      return continuous(bm::beta_distribution<double, TBoostQuiet>(q[SlotAlpha], q[SlotBeta]));
-    case dtStudentT:
-      return continuous(bm::students_t_distribution<double, TBoostQuiet>(q[SlotNu]));
-    case dtCauchy:
-      return continuous(bm::cauchy_distribution<double, TBoostQuiet>(q[SlotX0], q[SlotCauchyGamma]));
-    case dtNormalMixture:
-      return MixtureQuantile(u);
-    case dtBernoulli:
-      break;  // always has atoms
-  }
-  return NaN;
+  const auto quantile = KindRow(Dist.DistType).Does->Quantile;
+  return quantile ? quantile(Dist, Cdf, v, u.Vc) : NaN;
 }
 
 namespace {

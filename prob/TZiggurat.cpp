@@ -1,6 +1,6 @@
 #include "prob/TZiggurat.h"
 
-#include "prob/TKindFormulas.h"
+#include "prob/TDraws.h"
 
 namespace {
 

@@ -47,156 +47,17 @@ std::optional<TSettingProblem> RunProblem(const TRunSettings& settings) {
   }();
   if (reason.empty()) return std::nullopt;
 
-  const TParams& p = settings.Params;
-  int slot = SlotP;
-  std::string subject;
-  switch (settings.Kind) {
-    case dtBernoulli:
-    case dtGeometric:
-      subject = "p is too small";  // only a p below about 2.7e-20 fails: ln(1 - p) is 0
-      break;
-    case dtBinomial:
-      slot = SlotN;
-      subject = "n is too large";
-      break;
-    case dtExponential:
-      slot = SlotLambda;
-      subject = std::string(ParamSymbol(SlotLambda)) + " is too small";
-      break;
-    case dtLognormal:
-      // The variance grows as e^(2 mu + 2 sigma^2), the values as e^(mu + 9.3 sigma).
-      slot = p[SlotMu] >= p[SlotSigmaSq] ? SlotMu : SlotSigmaSq;
-      subject = std::string(ParamSymbol(slot)) + " is too large";
-      break;
-    case dtNormal:
-      slot = std::fabs(p[SlotMu]) >= std::sqrt(p[SlotSigmaSq]) ? SlotMu : SlotSigmaSq;
-      subject = std::string(ParamSymbol(slot)) + (slot == SlotMu ? " is too far from 0" : " is too large");
-      break;
-    case dtUniform:
-      slot = std::fabs(p[SlotB]) >= std::fabs(p[SlotA]) ? SlotB : SlotA;
-      subject = slot == SlotB ? "b is too far from a" : "a is too far from b";
-      break;
-    case dtGamma:
-      // A tiny k piles every value onto 0; otherwise the larger one spreads them too far.
-      slot = p[SlotGammaK] < 1 || p[SlotGammaK] > p[SlotGammaTheta] ? SlotGammaK : SlotGammaTheta;
-      subject = std::string(ParamSymbol(slot)) + (p[SlotGammaK] < 1 ? " is too small" : " is too large");
-      break;
-    case dtStudentT:
-      // Only a small nu fails: its tails reach beyond the double range.
-      slot = SlotNu;
-      subject = std::string(ParamSymbol(SlotNu)) + " is too small";
-      break;
-    case dtCauchy:
-      slot = std::fabs(p[SlotX0]) >= p[SlotCauchyGamma] ? SlotX0 : SlotCauchyGamma;
-      subject = std::string(ParamSymbol(slot)) + (slot == SlotX0 ? " is too far from 0" : " is too large");
-      break;
-    case dtNormalMixture: {
-      // The hump whose values reach furthest.
-      const double reach1 = std::fabs(p[SlotMu1]) + std::sqrt(p[SlotSigma1Sq]);
-      const double reach2 = std::fabs(p[SlotMu2]) + std::sqrt(p[SlotSigma2Sq]);
-      const int mu = reach1 >= reach2 ? SlotMu1 : SlotMu2, sigmaSq = mu == SlotMu1 ? SlotSigma1Sq : SlotSigma2Sq;
-      slot = std::fabs(p[mu]) >= std::sqrt(p[sigmaSq]) ? mu : sigmaSq;
-      subject = std::string(ParamSymbol(slot)) + (slot == mu ? " is too far from 0" : " is too large");
-      break;
-    }
-    case dtPoisson:
-    case dtDiscreteUniform:
-    case dtBeta:
-    case dtData:
-      // Their fields' limits keep every value and sum within range.
-      slot = 0;
-      break;
-  }
-  if (slot == 0) return TSettingProblem{TSettingField::None, 0, ResetErrorText, ErrorCaption};
-  return TSettingProblem{TSettingField::Param, slot, subject + ": " + reason, ParameterErrorCaption};
+  const TRangeCulprit culprit = KindRow(settings.Kind).Does->RangeCulprit(settings.Params);
+  if (culprit.Slot == 0) return TSettingProblem{TSettingField::None, 0, ResetErrorText, ErrorCaption};
+  return TSettingProblem{TSettingField::Param, culprit.Slot, culprit.Subject + ": " + reason, ParameterErrorCaption};
 }
 
-// The kind's own limits on its parameters, in the order they are checked; the
+// The kind's own limits on its parameters, in the order it checks them; the
 // first failure wins.
-std::optional<TSettingProblem> KindParamProblem(TDistType kind, const TParams& param) {
-  std::optional<TSettingProblem> problem;
-  const auto fail = [&](TSettingField field, int slot, std::string message) {
-    problem = TSettingProblem{field, slot, std::move(message), ParameterErrorCaption};
-  };
-  // "k must be greater than 0." for the later kinds' positive parameters.
-  const auto positive = [&](int slot) {
-    if (param[slot] > 0) return true;
-    fail(TSettingField::Param, slot, ParamKey(slot) + " must be greater than 0.");
-    return false;
-  };
-  const auto pWithin = [&](bool ends) {
-    const double p = param[SlotP];
-    return ends ? p >= 0 && p <= 1 : p > 0 && p < 1;
-  };
-  switch (kind) {
-    case dtBernoulli:
-      if (!pWithin(true)) fail(TSettingField::Param, SlotP, "p must be between 0 and 1.");
-      break;
-    case dtGeometric:
-      // p = 0 never succeeds and p = 1 leaves nothing to count.
-      if (!pWithin(false)) fail(TSettingField::Param, SlotP, "p must be greater than 0 and less than 1.");
-      break;
-    case dtBinomial:
-      if (!pWithin(true))
-        fail(TSettingField::Param, SlotP, "p must be between 0 and 1.");
-      else if (!WholeBetween(param[SlotN], MaxTrials))
-        fail(TSettingField::Param, SlotN, WholeRangeMessage("n", MaxTrials));
-      break;
-    case dtExponential:
-      if (!(param[SlotLambda] > 0)) fail(TSettingField::Param, SlotLambda, "lambda must be greater than 0.");
-      break;
-    case dtLognormal:
-    case dtNormal:
-      if (!(param[SlotSigmaSq] > 0))
-        fail(TSettingField::Param, SlotSigmaSq, "sigma-squared must be greater than 0.");
-      break;
-    case dtUniform:
-      if (!(param[SlotA] < param[SlotB])) fail(TSettingField::Param, SlotA, "a must be less than b.");
-      break;
-    case dtPoisson:
-      if (!positive(SlotPoissonLambda)) break;
-      if (!(param[SlotPoissonLambda] <= MaxPoissonLambda))
-        fail(TSettingField::Param, SlotPoissonLambda, "lambda must be at most " + IntToStr(int64_t(MaxPoissonLambda)) + ".");
-      break;
-    case dtDiscreteUniform: {
-      for (int slot : {SlotDieA, SlotDieB}) {
-        const double end = param[slot];
-        if (!(std::fabs(end) <= MaxDieEnd && IsWholeNumber(end))) {
-          fail(TSettingField::Param, slot,
-               ParamKey(slot) + " must be a whole number between -" + IntToStr(int64_t(MaxDieEnd)) + " and " +
-                   IntToStr(int64_t(MaxDieEnd)) + ".");
-          break;
-        }
-      }
-      if (!problem && !(param[SlotDieA] <= param[SlotDieB]))
-        fail(TSettingField::Param, SlotDieA, "a must not be greater than b.");
-      break;
-    }
-    case dtGamma:
-      if (positive(SlotGammaK)) positive(SlotGammaTheta);
-      break;
-    case dtBeta:
-      if (positive(SlotAlpha)) positive(SlotBeta);
-      break;
-    case dtStudentT:
-      positive(SlotNu);
-      break;
-    case dtCauchy:
-      positive(SlotCauchyGamma);
-      break;
-    case dtNormalMixture: {
-      const double w = param[SlotMixW];
-      if (!(w >= 0 && w <= 1))
-        fail(TSettingField::Param, SlotMixW, "w must be between 0 and 1.");
-      else if (positive(SlotSigma1Sq))
-        positive(SlotSigma2Sq);
-      break;
-    }
-    case dtData:
-      // Its population is no parameter: CheckSettingValues asks for it.
-      break;
-  }
-  return problem;
+std::optional<TSettingProblem> KindParamProblem(TDistType kind, const TParams& params) {
+  const std::optional<TParamProblem> wrong = KindRow(kind).Does->ParamProblem(params);
+  if (!wrong) return std::nullopt;
+  return TSettingProblem{TSettingField::Param, wrong->Slot, wrong->Message, ParameterErrorCaption};
 }
 
 bool IsNumber(double x) { return std::isfinite(x); }
@@ -285,7 +146,7 @@ TSettingsCheck CheckSettingValues(const TSettingValues& values) {
   TRunSettings& settings = check.Settings;
   settings.Kind = values.Kind;
   const TParamSet used = settings.Dist().ParamSet;
-  if (values.Kind == dtData && !values.Population) {
+  if (KindRow(values.Kind).Values == TKindValues::Population && !values.Population) {
     problem = {TSettingField::None, 0, NoPopulationText, ParameterErrorCaption};
     return check;
   }

@@ -35,41 +35,6 @@ constexpr int PopulationNoteWidth = 100;
 
 const char* const NoPopulationNote = "No population yet: File > Open Population... or Edit > Paste Population.";
 
-// What each parameter field shows and says to a screen reader.
-struct TParamField {
-  int Slot;
-  bool AltLetter;  // the symbol is its Alt letter (where the letter is free)
-  const char* Name;
-  const char* Description;
-};
-
-const TParamField ParamFields[] = {
-    {SlotA, true, "a", "Lower end of the uniform distribution"},
-    {SlotB, false, "b", "Upper end of the uniform distribution, greater than a"},
-    {SlotMu, false, "mu", "Mean of the normal distribution, or of the logarithm for the lognormal"},
-    {SlotSigmaSq, false, "sigma squared",
-     "Variance of the normal distribution, or of the logarithm for the lognormal; greater than 0"},
-    {SlotN, true, "n", "Trials of the binomial distribution, 1 to 1000"},
-    {SlotP, false, "p", "Probability of success, from 0 to 1"},
-    {SlotLambda, false, "lambda", "Rate of the exponential distribution, greater than 0"},
-    {SlotPoissonLambda, false, "lambda", "Mean of the Poisson distribution, greater than 0, at most 10000"},
-    {SlotDieA, true, "a", "Smallest value of the discrete uniform distribution, a whole number"},
-    {SlotDieB, false, "b", "Largest value of the discrete uniform distribution, a whole number, at least a"},
-    {SlotGammaK, true, "k", "Shape of the gamma distribution, greater than 0"},
-    {SlotGammaTheta, false, "theta", "Scale of the gamma distribution, greater than 0"},
-    {SlotAlpha, false, "alpha", "First shape of the beta distribution, greater than 0"},
-    {SlotBeta, false, "beta", "Second shape of the beta distribution, greater than 0"},
-    {SlotNu, false, "nu", "Degrees of freedom of Student's t distribution, greater than 0"},
-    {SlotX0, true, "x0", "Centre of the Cauchy distribution"},
-    {SlotCauchyGamma, false, "gamma", "Half width of the Cauchy distribution, greater than 0"},
-    {SlotMixW, true, "w", "Share of the first hump, from 0 to 1"},
-    {SlotMu1, false, "mu1", "Mean of the first hump"},
-    {SlotSigma1Sq, false, "sigma1 squared", "Variance of the first hump, greater than 0"},
-    {SlotMu2, false, "mu2", "Mean of the second hump"},
-    {SlotSigma2Sq, false, "sigma2 squared", "Variance of the second hump, greater than 0"},
-};
-static_assert(std::size(ParamFields) == std::size(ParamSlots));
-
 // The later kind that owns slot k (k >= FirstLaterSlot).
 TDistType KindOfSlot(int slot) {
   for (int kind = dtPoisson; kind < DistKindCount; ++kind) {
@@ -139,7 +104,8 @@ QGroupBox* TSettingsPanel::BuildParameters() {
   QGridLayout* grid = nullptr;
   int pageKind = -1;
   int row = 0;
-  for (const TParamField& param : ParamFields) {
+  for (int slot : ParamSlots) {
+    const TKindParam& param = *SlotParam(slot);
     const TDistType kind = param.Slot < FirstLaterSlot ? dtUniform : KindOfSlot(param.Slot);
     if (kind != pageKind) {
       grid = AddPage(kind);
@@ -155,8 +121,8 @@ QGroupBox* TSettingsPanel::BuildParameters() {
     // never touched would fail every Reset.
     field->setText(QString::fromStdString(FloatToStr(StartParams[param.Slot])));
     field->setFixedSize(FieldWidth, FieldHeight);
-    field->setAccessibleName(QString::fromLatin1(param.Name));
-    field->setAccessibleDescription(QString::fromLatin1(param.Description));
+    field->setAccessibleName(QString::fromLatin1(param.Words));
+    field->setAccessibleDescription(QString::fromLatin1(param.Help));
     label->setBuddy(field);
     grid->addWidget(label, row, 0);
     grid->addWidget(field, row, 1, Qt::AlignLeft);

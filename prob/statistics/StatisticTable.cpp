@@ -16,8 +16,9 @@ std::string KindName(TDistType kind) {
 // Why the population cannot standardise a mean, or nothing.
 std::string StandardisingProblem(const std::string& what, const TProbDist& dist) {
   const std::string needs = what + " needs a population with a finite mean and variance; ";
-  if (dist.DistType == dtData && !dist.Population) return needs + "no population has been opened.";
-  const std::string article = dist.DistType == dtCauchy ? "the " : "this ";
+  if (KindRow(dist.DistType).Values == TKindValues::Population && !dist.Population)
+    return needs + "no population has been opened.";
+  const std::string article = KindRow(dist.DistType).Article;
   const std::string kind = article + KindName(dist.DistType) + " distribution";
   if (!dist.HasMean()) return needs + kind + " has neither.";
   if (!dist.HasFiniteVariance()) return needs + kind + " has an infinite variance.";

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+#include "prob/kinds/TKindRow.h"
+
+inline constexpr int SlotP = 8;
+// The probability of success, shared by the kinds that count trials.
+inline constexpr TKindParam ParamP{SlotP, "p", "p", 0.5, "p", "Probability of success, from 0 to 1", false};
+
+// One trial on RandSeed: 1 when its U is below p, else 0.
+double BernoulliTrial(double p);
+
+// row[j] = the successes of n trials of p each (n <= 0: 0), for j < m, drawn
+// from `state`.
+void TrialsRow(uint32_t& state, double p, int64_t n, int m, double* row);
+
+// The kind's draws, range, moments, law and checks: Bernoulli.cpp.
+extern const TKindFunctions BernoulliFunctions;
+inline constexpr TKindRow BernoulliKind{"Bernoulli (p)",    "bernoulli", "this ",
+                                        TKindValues::Whole, {ParamP},    &BernoulliFunctions};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "prob/kinds/TKindRow.h"
+
+inline constexpr int SlotLambda = 9;
+inline constexpr TKindParam ParamLambda{
+    SlotLambda, "\u03bb", "lambda", 1, "lambda", "Rate of the exponential distribution, greater than 0", false};
+
+// The kind's draws, range, moments, law and checks: Exponential.cpp.
+extern const TKindFunctions ExponentialFunctions;
+inline constexpr TKindRow ExponentialKind{"Exponential (lambda)", "exponential", "this ",
+                                          TKindValues::Real,      {ParamLambda}, &ExponentialFunctions};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "prob/kinds/TKindRow.h"
+
+inline constexpr int SlotPoissonLambda = 10;
+// The largest Poisson mean: its probabilities are summed one whole number at a time.
+inline constexpr double MaxPoissonLambda = 10000;
+inline constexpr TKindParam ParamPoissonLambda{SlotPoissonLambda,
+                                               "\u03bb",
+                                               "lambda",
+                                               2,
+                                               "lambda",
+                                               "Mean of the Poisson distribution, greater than 0, at most 10000",
+                                               false};
+
+// The kind's draws, range, moments, law and checks: Poisson.cpp.
+extern const TKindFunctions PoissonFunctions;
+inline constexpr TKindRow PoissonKind{"Poisson (lambda)",   "poisson",        "this ", TKindValues::Whole,
+                                      {ParamPoissonLambda}, &PoissonFunctions};
