@@ -60,7 +60,6 @@ double Cdf(const TProbDist& d, double x) {
 
 TSupport Support(const TProbDist&) { return {0.0, Infinity}; }
 
-
 }  // namespace
 
 namespace kind_math {

@@ -52,7 +52,6 @@ void HigherMoments(const TProbDist& d, double, double sigma, double& gamma, doub
   BoostHigherMoments(bm::normal_distribution<double, TBoostQuiet>(d.Params[SlotMu], sigma), sigma, gamma, mu4);
 }
 
-
 }  // namespace
 
 double NormalOfParams(uint32_t& state, const TParams& q) {
