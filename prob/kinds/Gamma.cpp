@@ -84,8 +84,6 @@ TGammaBounds GammaBounds(TExtended k) {
 
 }  // namespace kind_math
 
-namespace {}  // namespace
-
 const TKindFunctions GammaFunctions{.Sample = nullptr,
                                     .SampleRow = SampleRow,
                                     .Bound = Bound,

@@ -71,8 +71,6 @@ TMass LogMass(const TParams& q, bool exponentiated) {
   return {TMassShape::Continuous};
 }
 
-namespace {}  // namespace
-
 const TKindFunctions NormalFunctions{.Sample = Sample,
                                      .SampleRow = SampleRow,
                                      .Bound = Bound,
