@@ -44,18 +44,26 @@ inline constexpr int ParamSlotCount = [] {
   return last;
 }();
 
-// The parameter of slot k, or nullptr for a slot no kind uses.
-constexpr const TKindParam* SlotParam(int slot) {
+// True when some kind uses slot k.
+constexpr bool SlotUsed(int slot) {
   for (const TKindRow& row : KindTable)
     for (const TKindParam& p : row.Params)
-      if (slot > 0 && p.Slot == slot) return &p;
-  return nullptr;
+      if (slot > 0 && p.Slot == slot) return true;
+  return false;
+}
+
+// The parameter of slot k; one with empty texts for a slot no kind uses.
+constexpr TKindParam SlotParam(int slot) {
+  for (const TKindRow& row : KindTable)
+    for (const TKindParam& p : row.Params)
+      if (slot > 0 && p.Slot == slot) return p;
+  return TKindParam{};
 }
 
 // How many slots the kinds use.
 constexpr int UsedSlotCount() {
   int n = 0;
-  for (int slot = 1; slot <= ParamSlotCount; ++slot) n += SlotParam(slot) != nullptr;
+  for (int slot = 1; slot <= ParamSlotCount; ++slot) n += SlotUsed(slot);
   return n;
 }
 
@@ -64,7 +72,7 @@ inline constexpr std::array<int, UsedSlotCount()> ParamSlots = [] {
   std::array<int, UsedSlotCount()> order{};
   size_t next = 0;
   for (int slot = 1; slot <= ParamSlotCount; ++slot) {
-    if (!SlotParam(slot)) continue;
+    if (!SlotUsed(slot)) continue;
     order[next] = slot;
     ++next;
   }
@@ -76,11 +84,11 @@ inline constexpr int FirstLaterSlot = SlotPoissonLambda;
 
 // The symbol of parameter slot k (1 .. ParamSlotCount) as the settings show
 // it (UTF-8): a, b, μ, σ², n, p, λ, ...; empty for the unused slots 3 and 4.
-constexpr const char* ParamSymbol(int slot) { return SlotParam(slot) ? SlotParam(slot)->Symbol : ""; }
+constexpr const char* ParamSymbol(int slot) { return SlotParam(slot).Symbol; }
 
 // The name of slot k in ASCII: its key in Copy Data, lesson files and on the
 // command line, and the name the settings' messages use ("lambda must be ...").
-inline std::string ParamKey(int slot) { return SlotParam(slot) ? SlotParam(slot)->Key : ""; }
+inline std::string ParamKey(int slot) { return SlotParam(slot).Key; }
 
 // True when slot k (1 .. ParamSlotCount) belongs to a kind with parameter set `set`.
 constexpr bool UsesSlot(TParamSet set, int k) { return (set >> (k - 1)) & 1u; }
@@ -100,7 +108,7 @@ struct TParams {
 inline constexpr TParams StartParams = [] {
   TParams params;
   for (int slot = 1; slot <= ParamSlotCount; ++slot)
-    if (SlotParam(slot)) params[slot] = SlotParam(slot)->Start;
+    params[slot] = SlotParam(slot).Start;
   return params;
 }();
 

@@ -105,7 +105,7 @@ QGroupBox* TSettingsPanel::BuildParameters() {
   int pageKind = -1;
   int row = 0;
   for (int slot : ParamSlots) {
-    const TKindParam& param = *SlotParam(slot);
+    const TKindParam param = SlotParam(slot);
     const TDistType kind = param.Slot < FirstLaterSlot ? dtUniform : KindOfSlot(param.Slot);
     if (kind != pageKind) {
       grid = AddPage(kind);

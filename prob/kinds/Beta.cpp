@@ -62,7 +62,6 @@ double Cdf(const TProbDist& d, double x) {
 
 TSupport Support(const TProbDist&) { return {0.0, 1.0}; }
 
-
 }  // namespace
 
 const TKindFunctions BetaFunctions{.Sample = nullptr,

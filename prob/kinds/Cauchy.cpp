@@ -57,7 +57,6 @@ TSupport Support(const TProbDist&) { return {-Infinity, Infinity}; }
 // No moment exists.
 void HigherMoments(const TProbDist&, double, double, double&, double&) {}
 
-
 double TailIndex(const TParams&) { return 1.0; }
 
 }  // namespace

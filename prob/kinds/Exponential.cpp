@@ -61,7 +61,6 @@ double Cdf(const TProbDist& d, double x) {
 
 TSupport Support(const TProbDist&) { return {0.0, Infinity}; }
 
-
 }  // namespace
 
 const TKindFunctions ExponentialFunctions{.Sample = Sample,

@@ -60,7 +60,6 @@ double Cdf(const TProbDist& d, double x) {
 
 TSupport Support(const TProbDist&) { return {0.0, Infinity}; }
 
-
 }  // namespace
 
 namespace kind_math {
@@ -84,8 +83,6 @@ TGammaBounds GammaBounds(TExtended k) {
 }
 
 }  // namespace kind_math
-
-namespace {}  // namespace
 
 const TKindFunctions GammaFunctions{.Sample = nullptr,
                                     .SampleRow = SampleRow,

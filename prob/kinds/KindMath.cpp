@@ -39,8 +39,4 @@ std::optional<TParamProblem> PositiveProblem(const TParams& q, int slot) {
   return TParamProblem{slot, ParamKey(slot) + " must be greater than 0."};
 }
 
-int Larger(const TParams& q, int first, int second) {
-  return std::fabs(q[first]) >= std::fabs(q[second]) ? first : second;
-}
-
 }  // namespace kind_math

@@ -101,9 +101,6 @@ double TailQuantile(const TDist& d, double v, double vc) {
 // "k must be greater than 0." laid on `slot` unless its value is.
 std::optional<TParamProblem> PositiveProblem(const TParams& q, int slot);
 
-// The slot with the larger magnitude of two, `first` on a tie.
-int Larger(const TParams& q, int first, int second);
-
 // The skewness and fourth central moment of a Boost.Math distribution whose
 // sd is `sigma`.
 template <class TDist>

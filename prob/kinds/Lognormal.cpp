@@ -54,7 +54,6 @@ double Cdf(const TProbDist& d, double x) {
 
 TSupport Support(const TProbDist&) { return {0.0, Infinity}; }
 
-
 }  // namespace
 
 const TKindFunctions LognormalFunctions{.Sample = Sample,

@@ -52,7 +52,6 @@ void HigherMoments(const TProbDist& d, double, double sigma, double& gamma, doub
   BoostHigherMoments(bm::normal_distribution<double, TBoostQuiet>(d.Params[SlotMu], sigma), sigma, gamma, mu4);
 }
 
-
 }  // namespace
 
 double NormalOfParams(uint32_t& state, const TParams& q) {
@@ -71,8 +70,6 @@ TMass LogMass(const TParams& q, bool exponentiated) {
   if (sigmaSq == 0.0) return {TMassShape::Point, exponentiated ? std::exp(mu) : mu};
   return {TMassShape::Continuous};
 }
-
-namespace {}  // namespace
 
 const TKindFunctions NormalFunctions{.Sample = Sample,
                                      .SampleRow = SampleRow,

@@ -61,7 +61,6 @@ double Cdf(const TProbDist& d, double x) { return Clamped(bm::cdf(Law(d.Params),
 
 TSupport Support(const TProbDist&) { return {-Infinity, Infinity}; }
 
-
 double TailIndex(const TParams& q) { return q[SlotNu]; }
 
 }  // namespace

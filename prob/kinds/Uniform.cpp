@@ -62,7 +62,6 @@ TSupport Support(const TProbDist& d) {
   return {std::min(d.Params[SlotA], d.Params[SlotB]), std::max(d.Params[SlotA], d.Params[SlotB])};
 }
 
-
 }  // namespace
 
 const TKindFunctions UniformFunctions{.Sample = Sample,

@@ -89,9 +89,9 @@ TEST_P(KindContractTest, HasItsNamesAndParameters) {
     if (p.Slot == 0) continue;
     SCOPED_TRACE(p.Key);
     // Kinds that share a slot share its parameter: the slot has one symbol, key and start.
-    EXPECT_EQ(SlotParam(p.Slot)->Key, std::string(p.Key));
-    EXPECT_EQ(SlotParam(p.Slot)->Symbol, std::string(p.Symbol));
-    EXPECT_EQ(SlotParam(p.Slot)->Start, p.Start);
+    EXPECT_EQ(SlotParam(p.Slot).Key, std::string(p.Key));
+    EXPECT_EQ(SlotParam(p.Slot).Symbol, std::string(p.Symbol));
+    EXPECT_EQ(SlotParam(p.Slot).Start, p.Start);
     EXPECT_NE(std::string(p.Key), "");
     EXPECT_NE(std::string(p.Symbol), "");
     EXPECT_NE(std::string(p.Words), "");
