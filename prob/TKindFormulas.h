@@ -6,7 +6,6 @@
 #include "platform/FloatMath.h"
 #include "platform/Random.h"
 #include "prob/TDraws.h"
-#include "prob/TProbDistDef.h"
 #include "prob/TZiggurat.h"
 
 // The scalar formulas of the kinds drawn one value at a time, each drawing from a stream state
@@ -72,6 +71,10 @@ inline double LognormalOf(uint32_t& state, TExtended sigma, double mu) {
 inline double DiscreteUniformOf(uint32_t& state, int64_t a, uint64_t count) {
   return static_cast<double>(a + static_cast<int64_t>((uint64_t{DrawState(state)} * count) >> 32));
 }
+
+// The largest Poisson mean: its probabilities are summed one whole number at a
+// time.
+inline constexpr double MaxPoissonLambda = 10000;
 
 // The Poisson probabilities summed one whole number at a time from
 // p0 = e^-lambda by p_k = p_(k-1) lambda / k, until a term no longer changes

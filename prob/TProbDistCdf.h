@@ -17,12 +17,12 @@ using TBinProbs = std::vector<double>;
 // Parameters a kind cannot sample from (p outside [0, 1], sigma^2 < 0, NaN,
 // ...) give probability 0 everywhere; boundary cases give point masses:
 // p = 0 or 1, sigma^2 = 0, a == b, lambda = +inf. Nothing here throws.
-class TProbDistCdf {
+class TProbDistCdf : public TCdf {
  public:
   explicit TProbDistCdf(const TProbDist& dist);
 
   // P(X < x), in [0, 1]; x may be -inf or +inf.
-  double Below(double x) const;
+  double Below(double x) const override;
 
   // P(lo <= X < hi), in [0, 1]; 0 unless lo < hi.
   double Probability(double lo, double hi) const;

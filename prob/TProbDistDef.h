@@ -37,12 +37,14 @@ constexpr bool IsDiscreteKind(TDistType kind) { return KindTable[kind].Values ==
 // under prob/kinds/. The first seven kinds share some (p, mu and sigma^2;
 // 3 and 4 belong to no kind); every later kind has slots of its own, so its
 // fields keep their values when the user looks at another kind.
-inline constexpr int ParamSlotCount = [] {
-  int last = 0;
-  for (const TKindRow& row : KindTable)
-    for (const TKindParam& p : row.Params) last = p.Slot > last ? p.Slot : last;
-  return last;
-}();
+static_assert(
+    [] {
+      int last = 0;
+      for (const TKindRow& row : KindTable)
+        for (const TKindParam& p : row.Params) last = p.Slot > last ? p.Slot : last;
+      return last;
+    }() == ParamSlotCount,
+    "ParamSlotCount (prob/kinds/TKindRow.h) must be the last slot a kind uses");
 
 // True when some kind uses slot k.
 constexpr bool SlotUsed(int slot) {
@@ -93,14 +95,6 @@ inline std::string ParamKey(int slot) { return SlotParam(slot).Key; }
 // True when slot k (1 .. ParamSlotCount) belongs to a kind with parameter set `set`.
 constexpr bool UsesSlot(TParamSet set, int k) { return (set >> (k - 1)) & 1u; }
 
-struct TParams {
-  double Slot[ParamSlotCount] = {};
-
-  // Slot k, 1 <= k <= ParamSlotCount.
-  constexpr double& operator[](int k) { return Slot[k - 1]; }
-  constexpr double operator[](int k) const { return Slot[k - 1]; }
-};
-
 // Every slot's value at the program's start, as the window's fields first show
 // it (each kind's file gives its own; slots 3 and 4 unused): the uniform on
 // [0, 1], a standard normal, 10 trials of p = 0.5, a rate of 1, then values
@@ -116,7 +110,7 @@ inline constexpr TParams StartParams = [] {
 // stream (platform/Random.h) and reports plotting bounds and moments.
 // Arithmetic failures (ln 0, division by zero, overflow, ...) throw EArithError;
 // the fields are then unchanged and only the random stream has advanced.
-class TProbDist {
+class TProbDist : public TDistParams {
  public:
   // The uniform distribution on [0, 1): a = 0, b = 1, every other slot 0.
   TProbDist();
@@ -157,11 +151,6 @@ class TProbDist {
 
   TDistType DistType = dtUniform;
   TParamSet ParamSet = 0;
-  TParams Params;
-  // The values the From Data kind samples from; other kinds ignore it. A
-  // From Data distribution without one cannot sample (EArithError).
-  std::shared_ptr<const TPopulation> Population;
-
  private:
   // How many of the mean and the variance exist and are finite: 0, 1 or 2.
   int FiniteMoments() const;

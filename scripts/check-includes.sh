@@ -36,7 +36,6 @@ platform/FloatChars.cpp          : fast_float fmt
 # classes are all on one line passes. A line that no circle needs any more
 # fails the check until it goes.
 ALLOWED_CIRCLES='
-prob/TKindFormulas prob/TKindRows prob/TProbDistDef prob/TZiggurat
 '
 
 folders=$(awk -F: 'NF >= 3 { gsub(/ /, "", $1); print $1 }' <<<"$RULES")

@@ -20,22 +20,22 @@ uint64_t BernoulliThreshold(double p) {
   return static_cast<uint64_t>(std::ceil(p * 4294967296.0));
 }
 
-double Sample(const TProbDist& d) { return BernoulliTrial(d.Params[SlotP]); }
+double Sample(const TDistParams& d) { return BernoulliTrial(d.Params[SlotP]); }
 
-void SampleRow(const TProbDist& d, uint32_t& state, double* row, int m) {
+void SampleRow(const TDistParams& d, uint32_t& state, double* row, int m) {
   TrialsRow(state, d.Params[SlotP], 1, m, row);
 }
 
-double Bound(const TProbDist&, bool lower) { return lower ? 0.0 : 1.01; }
+double Bound(const TDistParams&, bool lower) { return lower ? 0.0 : 1.01; }
 
-double Mean(const TProbDist& d) { return d.Params[SlotP]; }
+double Mean(const TDistParams& d) { return d.Params[SlotP]; }
 
-double Variance(const TProbDist& d) {
+double Variance(const TDistParams& d) {
   const TExtended p = d.Params[SlotP];
   return FStore(p * (1.0L - p));
 }
 
-double LargestMagnitude(const TProbDist&) { return 1.0; }
+double LargestMagnitude(const TDistParams&) { return 1.0; }
 
 std::optional<TParamProblem> ParamProblem(const TParams& q) {
   if (q[SlotP] >= 0 && q[SlotP] <= 1) return std::nullopt;
@@ -46,7 +46,7 @@ TRangeCulprit RangeCulprit(const TParams&) {
   return {SlotP, "p is too small"};  // only a p below about 2.7e-20 fails: ln(1 - p) is 0
 }
 
-TMass Mass(const TProbDist& d) {
+TMass Mass(const TDistParams& d) {
   // The sampler gives 1 exactly when a draw in [0, 1) is below p.
   const double p = d.Params[SlotP];
   if (std::isnan(p)) return {};
@@ -55,19 +55,19 @@ TMass Mass(const TProbDist& d) {
   return {TMassShape::Discrete};
 }
 
-double Cdf(const TProbDist& d, double x) {
+double Cdf(const TDistParams& d, double x) {
   const double k = WholeBelow(x);
   if (k < 0.0) return 0.0;
   return Clamped(bm::cdf(bm::bernoulli_distribution<double, TBoostQuiet>(d.Params[SlotP]), std::min(k, 1.0)));
 }
 
-TSupport Support(const TProbDist&) { return {0.0, 1.0}; }
+TSupport Support(const TDistParams&) { return {0.0, 1.0}; }
 
-void HigherMoments(const TProbDist& d, double, double sigma, double& gamma, double& mu4) {
+void HigherMoments(const TDistParams& d, double, double sigma, double& gamma, double& mu4) {
   BoostHigherMoments(bm::bernoulli_distribution<double, TBoostQuiet>(d.Params[SlotP]), sigma, gamma, mu4);
 }
 
-TAtoms Atoms(const TProbDist&, const TProbDistCdf& cdf) { return WholeAtoms(cdf, 0.0, 1.0); }
+TAtoms Atoms(const TDistParams&, const TCdf& cdf) { return WholeAtoms(cdf, 0.0, 1.0); }
 
 }  // namespace
 

@@ -15,12 +15,12 @@ bm::beta_distribution<double, TBoostQuiet> Law(const TParams& q) {
   return bm::beta_distribution<double, TBoostQuiet>(q[SlotAlpha], q[SlotBeta]);
 }
 
-void SampleRow(const TProbDist& d, uint32_t& state, double* row, int m) {
+void SampleRow(const TDistParams& d, uint32_t& state, double* row, int m) {
   const TGammaShape alpha(d.Params[SlotAlpha]), beta(d.Params[SlotBeta]);
   for (int j = 0; j < m; ++j) row[j] = BetaOf(state, alpha, beta);
 }
 
-double Bound(const TProbDist& d, bool lower) {
+double Bound(const TDistParams& d, bool lower) {
   // Shapes so extreme that the percentiles cannot be computed still have
   // every value in [0, 1]: the whole support is plotted.
   try {
@@ -31,36 +31,36 @@ double Bound(const TProbDist& d, bool lower) {
   }
 }
 
-double Mean(const TProbDist& d) {
+double Mean(const TDistParams& d) {
   return FStore(FDiv(d.Params[SlotAlpha], static_cast<TExtended>(d.Params[SlotAlpha]) + d.Params[SlotBeta]));
 }
 
-double Variance(const TProbDist& d) {
+double Variance(const TDistParams& d) {
   const TExtended a = d.Params[SlotAlpha], b = d.Params[SlotBeta];
   return FStore(FDiv(a * b, (a + b) * (a + b) * (a + b + 1.0L)));
 }
 
-double LargestMagnitude(const TProbDist&) { return 1.0; }
+double LargestMagnitude(const TDistParams&) { return 1.0; }
 
 std::optional<TParamProblem> ParamProblem(const TParams& q) {
-  if (auto problem = PositiveProblem(q, SlotAlpha)) return problem;
-  return PositiveProblem(q, SlotBeta);
+  if (auto problem = PositiveProblem(BetaKind, q, SlotAlpha)) return problem;
+  return PositiveProblem(BetaKind, q, SlotBeta);
 }
 
 // Every value lies in [0, 1].
 TRangeCulprit RangeCulprit(const TParams&) { return {}; }
 
-TMass Mass(const TProbDist& d) {
+TMass Mass(const TDistParams& d) {
   return Positive(d.Params[SlotAlpha]) && Positive(d.Params[SlotBeta]) ? TMass{TMassShape::Continuous} : TMass{};
 }
 
-double Cdf(const TProbDist& d, double x) {
+double Cdf(const TDistParams& d, double x) {
   if (x <= 0.0) return 0.0;
   if (x >= 1.0) return 1.0;
   return Clamped(bm::cdf(Law(d.Params), x));
 }
 
-TSupport Support(const TProbDist&) { return {0.0, 1.0}; }
+TSupport Support(const TDistParams&) { return {0.0, 1.0}; }
 
 }  // namespace
 

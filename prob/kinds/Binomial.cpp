@@ -15,7 +15,7 @@ bm::binomial_distribution<double, TBoostQuiet> Law(const TParams& q) {
   return bm::binomial_distribution<double, TBoostQuiet>(std::nearbyint(q[SlotN]), q[SlotP]);
 }
 
-double Sample(const TProbDist& d) {
+double Sample(const TDistParams& d) {
   const int64_t n = FRound(d.Params[SlotN]);
   const double p = d.Params[SlotP];
   double sum = 0.0;
@@ -23,23 +23,23 @@ double Sample(const TProbDist& d) {
   return sum;
 }
 
-void SampleRow(const TProbDist& d, uint32_t& state, double* row, int m) {
+void SampleRow(const TDistParams& d, uint32_t& state, double* row, int m) {
   TrialsRow(state, d.Params[SlotP], FRound(d.Params[SlotN]), m, row);
 }
 
-double Bound(const TProbDist& d, bool lower) { return lower ? 0.0 : FStore(d.Params[SlotN] + 0.01_ext); }
+double Bound(const TDistParams& d, bool lower) { return lower ? 0.0 : FStore(d.Params[SlotN] + 0.01_ext); }
 
-double Mean(const TProbDist& d) {
+double Mean(const TDistParams& d) {
   const TExtended p = d.Params[SlotP];
   return FStore(static_cast<TExtended>(d.Params[SlotN]) * p);
 }
 
-double Variance(const TProbDist& d) {
+double Variance(const TDistParams& d) {
   const TExtended p = d.Params[SlotP];
   return FStore(d.Params[SlotN] * p * (1.0L - p));
 }
 
-double LargestMagnitude(const TProbDist& d) {
+double LargestMagnitude(const TDistParams& d) {
   return static_cast<double>(std::max<int64_t>(FRound(d.Params[SlotN]), 0));
 }
 
@@ -53,7 +53,7 @@ std::optional<TParamProblem> ParamProblem(const TParams& q) {
 
 TRangeCulprit RangeCulprit(const TParams&) { return {SlotN, "n is too large"}; }
 
-TMass Mass(const TProbDist& d) {
+TMass Mass(const TDistParams& d) {
   const double p = d.Params[SlotP];
   const double n = std::nearbyint(d.Params[SlotN]);
   if (!(p >= 0.0 && p <= 1.0) || !(n >= 0.0 && n < 1e15)) return {};
@@ -62,18 +62,18 @@ TMass Mass(const TProbDist& d) {
   return {TMassShape::Discrete};
 }
 
-double Cdf(const TProbDist& d, double x) {
+double Cdf(const TDistParams& d, double x) {
   const double k = WholeBelow(x);
   if (k < 0.0) return 0.0;
   if (k >= std::nearbyint(d.Params[SlotN])) return 1.0;
   return Clamped(bm::cdf(Law(d.Params), k));
 }
 
-TSupport Support(const TProbDist& d) { return {0.0, d.Params[SlotN]}; }
+TSupport Support(const TDistParams& d) { return {0.0, d.Params[SlotN]}; }
 
-TAtoms Atoms(const TProbDist& d, const TProbDistCdf& cdf) { return WholeAtomsWithin(cdf, Law(d.Params)); }
+TAtoms Atoms(const TDistParams& d, const TCdf& cdf) { return WholeAtomsWithin(cdf, Law(d.Params)); }
 
-double Quantile(const TProbDist& d, const TProbDistCdf& cdf, double v, double) {
+double Quantile(const TDistParams& d, const TCdf& cdf, double v, double) {
   return WholeQuantile(cdf, v, bm::quantile(Law(d.Params), v));
 }
 

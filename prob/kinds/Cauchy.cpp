@@ -18,44 +18,45 @@ bm::cauchy_distribution<double, TBoostQuiet> Law(const TParams& q) {
   return bm::cauchy_distribution<double, TBoostQuiet>(q[SlotX0], q[SlotCauchyGamma]);
 }
 
-void SampleRow(const TProbDist& d, uint32_t& state, double* row, int m) {
+void SampleRow(const TDistParams& d, uint32_t& state, double* row, int m) {
   for (int j = 0; j < m; ++j) row[j] = CauchyOf(state, d.Params[SlotX0], d.Params[SlotCauchyGamma]);
 }
 
-double Bound(const TProbDist& d, bool lower) {
+double Bound(const TDistParams& d, bool lower) {
   const TExtended spread = CauchyPercentile99 * d.Params[SlotCauchyGamma];
   return FStore(lower ? d.Params[SlotX0] - spread : d.Params[SlotX0] + spread);
 }
 
-int FiniteMoments(const TProbDist&) { return 0; }
+int FiniteMoments(const TDistParams&) { return 0; }
 
-double Mean(const TProbDist&) { return NoMean; }
+double Mean(const TDistParams&) { return NoMean; }
 
-double Variance(const TProbDist&) { return Infinite; }
+double Variance(const TDistParams&) { return Infinite; }
 
 // |u2| >= 2^-31 and |u1| <= 1.
-double LargestMagnitude(const TProbDist& d) {
+double LargestMagnitude(const TDistParams& d) {
   return FStore(ExtAbs(d.Params[SlotX0]) + d.Params[SlotCauchyGamma] * 0x1p31_ext);
 }
 
-std::optional<TParamProblem> ParamProblem(const TParams& q) { return PositiveProblem(q, SlotCauchyGamma); }
+std::optional<TParamProblem> ParamProblem(const TParams& q) { return PositiveProblem(CauchyKind, q, SlotCauchyGamma); }
 
 TRangeCulprit RangeCulprit(const TParams& p) {
   const int slot = std::fabs(p[SlotX0]) >= p[SlotCauchyGamma] ? SlotX0 : SlotCauchyGamma;
-  return {slot, std::string(ParamSymbol(slot)) + (slot == SlotX0 ? " is too far from 0" : " is too large")};
+  return {slot,
+          std::string(ParamIn(CauchyKind, slot).Symbol) + (slot == SlotX0 ? " is too far from 0" : " is too large")};
 }
 
-TMass Mass(const TProbDist& d) {
+TMass Mass(const TDistParams& d) {
   return std::isfinite(d.Params[SlotX0]) && Positive(d.Params[SlotCauchyGamma]) ? TMass{TMassShape::Continuous}
                                                                                 : TMass{};
 }
 
-double Cdf(const TProbDist& d, double x) { return Clamped(bm::cdf(Law(d.Params), x)); }
+double Cdf(const TDistParams& d, double x) { return Clamped(bm::cdf(Law(d.Params), x)); }
 
-TSupport Support(const TProbDist&) { return {-Infinity, Infinity}; }
+TSupport Support(const TDistParams&) { return {-Infinity, Infinity}; }
 
 // No moment exists.
-void HigherMoments(const TProbDist&, double, double, double&, double&) {}
+void HigherMoments(const TDistParams&, double, double, double&, double&) {}
 
 double TailIndex(const TParams&) { return 1.0; }
 

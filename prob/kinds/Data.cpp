@@ -11,17 +11,17 @@ using namespace kind_math;
 
 namespace {
 
-const TPopulation& PopulationOf(const TProbDist& d) {
+const TPopulation& PopulationOf(const TDistParams& d) {
   if (!d.Population) throw EArithError(EArithError::TKind::InvalidOp);
   return *d.Population;
 }
 
-void SampleRow(const TProbDist& d, uint32_t& state, double* row, int m) {
+void SampleRow(const TDistParams& d, uint32_t& state, double* row, int m) {
   const TPopulation& population = PopulationOf(d);
   for (int j = 0; j < m; ++j) row[j] = population.Pick(DrawState(state));
 }
 
-double Bound(const TProbDist& d, bool lower) {
+double Bound(const TDistParams& d, bool lower) {
   const TPopulation& population = PopulationOf(d);
   const TExtended lo = population.Min(), hi = population.Max();
   // Past the largest value, so that it falls inside the last bin; one
@@ -30,13 +30,13 @@ double Bound(const TProbDist& d, bool lower) {
   return lower ? population.Min() : FStore(hi + (hi - lo) * PastLastValue);
 }
 
-int FiniteMoments(const TProbDist& d) { return d.Population ? 2 : 0; }
+int FiniteMoments(const TDistParams& d) { return d.Population ? 2 : 0; }
 
-double Mean(const TProbDist& d) { return d.Population ? d.Population->Mean() : NoMean; }
+double Mean(const TDistParams& d) { return d.Population ? d.Population->Mean() : NoMean; }
 
-double Variance(const TProbDist& d) { return d.Population ? d.Population->Variance() : Infinite; }
+double Variance(const TDistParams& d) { return d.Population ? d.Population->Variance() : Infinite; }
 
-double LargestMagnitude(const TProbDist& d) {
+double LargestMagnitude(const TDistParams& d) {
   const TPopulation& population = PopulationOf(d);
   return std::max(std::fabs(population.Min()), std::fabs(population.Max()));
 }
@@ -47,16 +47,16 @@ std::optional<TParamProblem> ParamProblem(const TParams&) { return std::nullopt;
 // A population's values are finite, and their sums are checked when it is read.
 TRangeCulprit RangeCulprit(const TParams&) { return {}; }
 
-TMass Mass(const TProbDist& d) { return d.Population ? TMass{TMassShape::Data} : TMass{}; }
+TMass Mass(const TDistParams& d) { return d.Population ? TMass{TMassShape::Data} : TMass{}; }
 
-double Cdf(const TProbDist& d, double x) {
+double Cdf(const TDistParams& d, double x) {
   const std::vector<double>& sorted = d.Population->Sorted();
   return double(std::lower_bound(sorted.begin(), sorted.end(), x) - sorted.begin()) / double(sorted.size());
 }
 
-TSupport Support(const TProbDist& d) { return {d.Population->Min(), d.Population->Sorted().back()}; }
+TSupport Support(const TDistParams& d) { return {d.Population->Min(), d.Population->Sorted().back()}; }
 
-void HigherMoments(const TProbDist& d, double mu, double sigma, double& gamma, double& mu4) {
+void HigherMoments(const TDistParams& d, double mu, double sigma, double& gamma, double& mu4) {
   const double variance = sigma * sigma;
   long double third = 0, fourth = 0;
   for (double x : d.Population->Values()) {
@@ -69,7 +69,7 @@ void HigherMoments(const TProbDist& d, double mu, double sigma, double& gamma, d
   mu4 = static_cast<double>(fourth / n);
 }
 
-TAtoms Atoms(const TProbDist& d, const TProbDistCdf&) {
+TAtoms Atoms(const TDistParams& d, const TCdf&) {
   const std::vector<double>& sorted = d.Population->Sorted();
   TAtoms atoms;
   for (size_t i = 0; i < sorted.size(); ++i) {
@@ -81,7 +81,7 @@ TAtoms Atoms(const TProbDist& d, const TProbDistCdf&) {
   return atoms;
 }
 
-double Quantile(const TProbDist& d, const TProbDistCdf&, double v, double) {
+double Quantile(const TDistParams& d, const TCdf&, double v, double) {
   const std::vector<double>& sorted = d.Population->Sorted();
   const double n = static_cast<double>(sorted.size());
   const double rank = std::clamp(std::ceil(v * n), 1.0, n);

@@ -11,26 +11,26 @@ namespace {
 // The count of values: b - a + 1.
 uint64_t DieCount(const TParams& q) { return static_cast<uint64_t>(FRound(q[SlotDieB]) - FRound(q[SlotDieA]) + 1); }
 
-void SampleRow(const TProbDist& d, uint32_t& state, double* row, int m) {
+void SampleRow(const TDistParams& d, uint32_t& state, double* row, int m) {
   const int64_t a = FRound(d.Params[SlotDieA]);
   const uint64_t count = DieCount(d.Params);
   for (int j = 0; j < m; ++j) row[j] = DiscreteUniformOf(state, a, count);
 }
 
-double Bound(const TProbDist& d, bool lower) {
+double Bound(const TDistParams& d, bool lower) {
   return lower ? d.Params[SlotDieA] : FStore(d.Params[SlotDieB] + PastLastValue);
 }
 
-double Mean(const TProbDist& d) {
+double Mean(const TDistParams& d) {
   return FStore((static_cast<TExtended>(d.Params[SlotDieA]) + d.Params[SlotDieB]) / 2.0L);
 }
 
-double Variance(const TProbDist& d) {
+double Variance(const TDistParams& d) {
   const TExtended count = static_cast<TExtended>(d.Params[SlotDieB]) - d.Params[SlotDieA] + 1.0L;
   return FStore((count * count - 1.0L) / 12.0L);
 }
 
-double LargestMagnitude(const TProbDist& d) {
+double LargestMagnitude(const TDistParams& d) {
   return std::max(std::fabs(d.Params[SlotDieA]), std::fabs(d.Params[SlotDieB]));
 }
 
@@ -39,8 +39,9 @@ std::optional<TParamProblem> ParamProblem(const TParams& q) {
     // The range comes first: a whole-number test fails beyond the 64-bit range.
     const double end = q[slot];
     if (!(std::fabs(end) <= MaxDieEnd && static_cast<TExtended>(FTrunc(end)) == end))
-      return TParamProblem{slot, ParamKey(slot) + " must be a whole number between -" + IntToStr(int64_t(MaxDieEnd)) +
-                                     " and " + IntToStr(int64_t(MaxDieEnd)) + "."};
+      return TParamProblem{slot, std::string(ParamIn(DiscreteUniformKind, slot).Key) +
+                                     " must be a whole number between -" + IntToStr(int64_t(MaxDieEnd)) + " and " +
+                                     IntToStr(int64_t(MaxDieEnd)) + "."};
   }
   if (q[SlotDieA] <= q[SlotDieB]) return std::nullopt;
   return TParamProblem{SlotDieA, "a must not be greater than b."};
@@ -49,13 +50,13 @@ std::optional<TParamProblem> ParamProblem(const TParams& q) {
 // Its fields' limits keep every value and sum within range.
 TRangeCulprit RangeCulprit(const TParams&) { return {}; }
 
-TMass Mass(const TProbDist& d) {
+TMass Mass(const TDistParams& d) {
   const double a = d.Params[SlotDieA], b = d.Params[SlotDieB];
   if (!(std::fabs(a) <= MaxDieEnd && std::fabs(b) <= MaxDieEnd && a <= b)) return {};
   return a == b ? TMass{TMassShape::Point, a} : TMass{TMassShape::Discrete};
 }
 
-double Cdf(const TProbDist& d, double x) {
+double Cdf(const TDistParams& d, double x) {
   const double k = WholeBelow(x);
   const double a = d.Params[SlotDieA], b = d.Params[SlotDieB];
   if (k < a) return 0.0;
@@ -63,9 +64,9 @@ double Cdf(const TProbDist& d, double x) {
   return (k - a + 1.0) / (b - a + 1.0);
 }
 
-TSupport Support(const TProbDist& d) { return {d.Params[SlotDieA], d.Params[SlotDieB]}; }
+TSupport Support(const TDistParams& d) { return {d.Params[SlotDieA], d.Params[SlotDieB]}; }
 
-void HigherMoments(const TProbDist& d, double, double sigma, double& gamma, double& mu4) {
+void HigherMoments(const TDistParams& d, double, double sigma, double& gamma, double& mu4) {
   // Boost has no discrete uniform: n equally likely whole numbers have
   // kurtosis 3 - 6 (n^2 + 1) / (5 (n^2 - 1)).
   const double variance = sigma * sigma;
@@ -74,11 +75,9 @@ void HigherMoments(const TProbDist& d, double, double sigma, double& gamma, doub
   mu4 = variance * variance * (3.0 - 6.0 * (n * n + 1.0) / (5.0 * (n * n - 1.0)));
 }
 
-TAtoms Atoms(const TProbDist& d, const TProbDistCdf& cdf) {
-  return WholeAtoms(cdf, d.Params[SlotDieA], d.Params[SlotDieB]);
-}
+TAtoms Atoms(const TDistParams& d, const TCdf& cdf) { return WholeAtoms(cdf, d.Params[SlotDieA], d.Params[SlotDieB]); }
 
-double Quantile(const TProbDist& d, const TProbDistCdf& cdf, double v, double) {
+double Quantile(const TDistParams& d, const TCdf& cdf, double v, double) {
   const double a = d.Params[SlotDieA], b = d.Params[SlotDieB];
   return WholeQuantile(cdf, v, a + std::ceil(v * (b - a + 1.0)) - 1.0);
 }

@@ -16,50 +16,50 @@ bm::exponential_distribution<double, TBoostQuiet> Law(const TParams& q) {
   return bm::exponential_distribution<double, TBoostQuiet>(q[SlotLambda]);
 }
 
-double Sample(const TProbDist& d) {
+double Sample(const TDistParams& d) {
   const TExtended scale = FDiv(1.0L, d.Params[SlotLambda]);
   return ExponentialOf(RandSeed, scale);
 }
 
-void SampleRow(const TProbDist& d, uint32_t& state, double* row, int m) {
+void SampleRow(const TDistParams& d, uint32_t& state, double* row, int m) {
   const TExtended scale = FDiv(1.0L, d.Params[SlotLambda]);
   ExponentialRowWith(BestKindPath(), state, scale, m, row);
 }
 
-double Bound(const TProbDist& d, bool lower) { return lower ? 0.0 : FStore(FDiv(-FLn(0.01L), d.Params[SlotLambda])); }
+double Bound(const TDistParams& d, bool lower) { return lower ? 0.0 : FStore(FDiv(-FLn(0.01L), d.Params[SlotLambda])); }
 
-double Mean(const TProbDist& d) { return FStore(FDiv(1.0L, d.Params[SlotLambda])); }
+double Mean(const TDistParams& d) { return FStore(FDiv(1.0L, d.Params[SlotLambda])); }
 
-double Variance(const TProbDist& d) {
+double Variance(const TDistParams& d) {
   const TExtended scale = FDiv(1.0L, d.Params[SlotLambda]);
   return FStore(scale * scale);
 }
 
-double LargestMagnitude(const TProbDist& d) {
+double LargestMagnitude(const TDistParams& d) {
   // As ExponentialOf computes it, so that the smallest draw gives the bound.
   const TExtended lnSmallestU = FLn(SmallestPositiveU);
   return FStore(ExtAbs(-FDiv(1.0L, d.Params[SlotLambda]) * lnSmallestU));
 }
 
-std::optional<TParamProblem> ParamProblem(const TParams& q) { return PositiveProblem(q, SlotLambda); }
+std::optional<TParamProblem> ParamProblem(const TParams& q) { return PositiveProblem(ExponentialKind, q, SlotLambda); }
 
 TRangeCulprit RangeCulprit(const TParams&) {
-  return {SlotLambda, std::string(ParamSymbol(SlotLambda)) + " is too small"};
+  return {SlotLambda, std::string(ParamIn(ExponentialKind, SlotLambda).Symbol) + " is too small"};
 }
 
-TMass Mass(const TProbDist& d) {
+TMass Mass(const TDistParams& d) {
   const double lambda = d.Params[SlotLambda];
   if (!(lambda > 0.0)) return {};
   if (lambda == Infinity) return {TMassShape::Point, 0.0};
   return {TMassShape::Continuous};
 }
 
-double Cdf(const TProbDist& d, double x) {
+double Cdf(const TDistParams& d, double x) {
   if (x <= 0.0) return 0.0;
   return Clamped(bm::cdf(Law(d.Params), x));
 }
 
-TSupport Support(const TProbDist&) { return {0.0, Infinity}; }
+TSupport Support(const TDistParams&) { return {0.0, Infinity}; }
 
 }  // namespace
 

@@ -16,49 +16,49 @@ bm::gamma_distribution<double, TBoostQuiet> Law(const TParams& q) {
   return bm::gamma_distribution<double, TBoostQuiet>(q[SlotGammaK], q[SlotGammaTheta]);
 }
 
-void SampleRow(const TProbDist& d, uint32_t& state, double* row, int m) {
+void SampleRow(const TDistParams& d, uint32_t& state, double* row, int m) {
   const TGammaShape k(d.Params[SlotGammaK]);
   for (int j = 0; j < m; ++j) row[j] = GammaOf(state, k, d.Params[SlotGammaTheta]);
 }
 
-double Bound(const TProbDist& d, bool lower) {
+double Bound(const TDistParams& d, bool lower) {
   return PercentileBound(bm::gamma_distribution<double, TBoostInDouble>(d.Params[SlotGammaK], d.Params[SlotGammaTheta]),
                          lower, 0.0, Infinite);
 }
 
-double Mean(const TProbDist& d) {
+double Mean(const TDistParams& d) {
   return FStore(static_cast<TExtended>(d.Params[SlotGammaK]) * d.Params[SlotGammaTheta]);
 }
 
-double Variance(const TProbDist& d) {
+double Variance(const TDistParams& d) {
   return FStore(static_cast<TExtended>(d.Params[SlotGammaK]) * d.Params[SlotGammaTheta] * d.Params[SlotGammaTheta]);
 }
 
-double LargestMagnitude(const TProbDist& d) {
+double LargestMagnitude(const TDistParams& d) {
   return FStore(GammaBounds(d.Params[SlotGammaK]).Largest * d.Params[SlotGammaTheta]);
 }
 
 std::optional<TParamProblem> ParamProblem(const TParams& q) {
-  if (auto problem = PositiveProblem(q, SlotGammaK)) return problem;
-  return PositiveProblem(q, SlotGammaTheta);
+  if (auto problem = PositiveProblem(GammaKind, q, SlotGammaK)) return problem;
+  return PositiveProblem(GammaKind, q, SlotGammaTheta);
 }
 
 TRangeCulprit RangeCulprit(const TParams& p) {
   // A tiny k piles every value onto 0; otherwise the larger one spreads them too far.
   const int slot = p[SlotGammaK] < 1 || p[SlotGammaK] > p[SlotGammaTheta] ? SlotGammaK : SlotGammaTheta;
-  return {slot, std::string(ParamSymbol(slot)) + (p[SlotGammaK] < 1 ? " is too small" : " is too large")};
+  return {slot, std::string(ParamIn(GammaKind, slot).Symbol) + (p[SlotGammaK] < 1 ? " is too small" : " is too large")};
 }
 
-TMass Mass(const TProbDist& d) {
+TMass Mass(const TDistParams& d) {
   return Positive(d.Params[SlotGammaK]) && Positive(d.Params[SlotGammaTheta]) ? TMass{TMassShape::Continuous} : TMass{};
 }
 
-double Cdf(const TProbDist& d, double x) {
+double Cdf(const TDistParams& d, double x) {
   if (x <= 0.0) return 0.0;
   return Clamped(bm::cdf(Law(d.Params), x));
 }
 
-TSupport Support(const TProbDist&) { return {0.0, Infinity}; }
+TSupport Support(const TDistParams&) { return {0.0, Infinity}; }
 
 }  // namespace
 

@@ -17,13 +17,13 @@ bm::geometric_distribution<double, TBoostQuiet> Law(const TParams& q) {
   return bm::geometric_distribution<double, TBoostQuiet>(q[SlotP]);
 }
 
-double Sample(const TProbDist& d) {
+double Sample(const TDistParams& d) {
   // The draw comes before ln(1 - p), which fails for p >= 1.
   const TExtended lnU = FLn(DrawPositiveU(RandSeed));
   return FStore(FFloor(FDiv(lnU, FLn(1.0_ext - d.Params[SlotP]))));
 }
 
-void SampleRow(const TProbDist& d, uint32_t& state, double* row, int m) {
+void SampleRow(const TDistParams& d, uint32_t& state, double* row, int m) {
   TExtended lnQ;
   try {
     lnQ = FLn(1.0_ext - d.Params[SlotP]);
@@ -34,22 +34,22 @@ void SampleRow(const TProbDist& d, uint32_t& state, double* row, int m) {
   GeometricRowWith(BestKindPath(), state, lnQ, m, row);
 }
 
-double Bound(const TProbDist& d, bool lower) {
+double Bound(const TDistParams& d, bool lower) {
   return lower ? 0.0 : FStore(FDiv(FLn(0.01_ext), FLn(1.0_ext - d.Params[SlotP])));
 }
 
 // Failures before the first success, the count the sampler draws.
-double Mean(const TProbDist& d) {
+double Mean(const TDistParams& d) {
   const TExtended p = d.Params[SlotP];
   return p > 0 ? FStore(FDiv(1.0L - p, p)) : Infinite;
 }
 
-double Variance(const TProbDist& d) {
+double Variance(const TDistParams& d) {
   const TExtended p = d.Params[SlotP];
   return p > 0 ? FStore(FDiv(1.0L - p, p * p)) : Infinite;
 }
 
-double LargestMagnitude(const TProbDist& d) {
+double LargestMagnitude(const TDistParams& d) {
   const TExtended lnSmallestU = FLn(SmallestPositiveU);
   return FStore(ExtAbs(FFloor(FDiv(lnSmallestU, FLn(1.0_ext - d.Params[SlotP])))));
 }
@@ -64,7 +64,7 @@ TRangeCulprit RangeCulprit(const TParams&) {
   return {SlotP, "p is too small"};  // only a p below about 2.7e-20 fails: ln(1 - p) is 0
 }
 
-TMass Mass(const TProbDist& d) {
+TMass Mass(const TDistParams& d) {
   const double p = d.Params[SlotP];
   if (!(p >= 0.0 && p <= 1.0)) return {};
   if (p == 1.0) return {TMassShape::Point, 0.0};
@@ -73,18 +73,18 @@ TMass Mass(const TProbDist& d) {
   return {TMassShape::Discrete};
 }
 
-double Cdf(const TProbDist& d, double x) {
+double Cdf(const TDistParams& d, double x) {
   const double k = WholeBelow(x);
   if (k < 0.0) return 0.0;
   if (k > 1e300) return 1.0;
   return Clamped(bm::cdf(Law(d.Params), k));
 }
 
-TSupport Support(const TProbDist&) { return {0.0, Infinity}; }
+TSupport Support(const TDistParams&) { return {0.0, Infinity}; }
 
-TAtoms Atoms(const TProbDist& d, const TProbDistCdf& cdf) { return WholeAtomsWithin(cdf, Law(d.Params)); }
+TAtoms Atoms(const TDistParams& d, const TCdf& cdf) { return WholeAtomsWithin(cdf, Law(d.Params)); }
 
-double Quantile(const TProbDist& d, const TProbDistCdf& cdf, double v, double vc) {
+double Quantile(const TDistParams& d, const TCdf& cdf, double v, double vc) {
   return WholeQuantile(cdf, v, std::ceil(LogOfComplement(v, vc) / std::log1p(-d.Params[SlotP]) - 1.0));
 }
 

@@ -2,7 +2,7 @@
 
 namespace kind_math {
 
-int BothMoments(const TProbDist&) { return 2; }
+int BothMoments(const TDistParams&) { return 2; }
 
 double RoundOutward(double x, bool down) {
   if (x == 0.0 || !std::isfinite(x)) return x;
@@ -14,7 +14,7 @@ double RoundOutward(double x, bool down) {
   return FStore((down ? ExtFloor(digits) : ExtCeil(digits)) * scale);
 }
 
-TAtoms WholeAtoms(const TProbDistCdf& cdf, double lo, double hi) {
+TAtoms WholeAtoms(const TCdf& cdf, double lo, double hi) {
   TAtoms atoms;
   if (!(lo <= hi) || hi - lo >= static_cast<double>(MaxListedAtoms)) return atoms;
   for (double t = lo; t <= hi; ++t) {
@@ -25,7 +25,7 @@ TAtoms WholeAtoms(const TProbDistCdf& cdf, double lo, double hi) {
   return atoms;
 }
 
-double WholeQuantile(const TProbDistCdf& cdf, double v, double guess) {
+double WholeQuantile(const TCdf& cdf, double v, double guess) {
   if (!std::isfinite(guess)) return guess;
   double t = guess;
   // A guess within a few steps of the answer is all this needs to be quick.
@@ -34,9 +34,9 @@ double WholeQuantile(const TProbDistCdf& cdf, double v, double guess) {
   return t;
 }
 
-std::optional<TParamProblem> PositiveProblem(const TParams& q, int slot) {
+std::optional<TParamProblem> PositiveProblem(const TKindRow& kind, const TParams& q, int slot) {
   if (q[slot] > 0) return std::nullopt;
-  return TParamProblem{slot, ParamKey(slot) + " must be greater than 0."};
+  return TParamProblem{slot, std::string(ParamIn(kind, slot).Key) + " must be greater than 0."};
 }
 
 }  // namespace kind_math

@@ -11,8 +11,7 @@
 
 #include "platform/FloatMath.h"
 #include "prob/BoostQuiet.h"
-#include "prob/TProbDistCdf.h"
-#include "prob/TProbDistDef.h"
+#include "prob/kinds/TKindRow.h"
 
 // What the kinds' files share: the stand-ins for moments that do not exist,
 // the rounding of plotting ranges, the whole-number atoms and quantiles, and
@@ -33,7 +32,7 @@ inline constexpr TExtended PastLastValue = 0.01L;
 inline constexpr double TailMass = 1e-18;
 
 // The mean and variance of the kinds that always have both.
-int BothMoments(const TProbDist&);
+int BothMoments(const TDistParams&);
 
 // x rounded away from the inside of a range to three significant digits
 // (down for the lower end), so that a quantile that differs in its last bits
@@ -78,16 +77,16 @@ inline double WholeBelow(double x) { return std::ceil(x) - 1.0; }
 
 // The whole numbers lo .. hi with P(X <= t) from the kind's CDF, the last 1;
 // nothing when there are MaxListedAtoms or more.
-TAtoms WholeAtoms(const TProbDistCdf& cdf, double lo, double hi);
+TAtoms WholeAtoms(const TCdf& cdf, double lo, double hi);
 
 // The whole numbers between the quantiles of the tail mass left out.
 template <class TDist>
-TAtoms WholeAtomsWithin(const TProbDistCdf& cdf, const TDist& d) {
+TAtoms WholeAtomsWithin(const TCdf& cdf, const TDist& d) {
   return WholeAtoms(cdf, quantile(d, TailMass), quantile(boost::math::complement(d, TailMass)));
 }
 
 // The least whole number t with P(X <= t) >= v, searched from `guess`.
-double WholeQuantile(const TProbDistCdf& cdf, double v, double guess);
+double WholeQuantile(const TCdf& cdf, double v, double guess);
 
 // ln(1 - v) from whichever of v and vc = 1 - v is exact.
 inline double LogOfComplement(double v, double vc) { return v < 0.5 ? std::log1p(-v) : std::log(vc); }
@@ -98,8 +97,8 @@ double TailQuantile(const TDist& d, double v, double vc) {
   return v > 0.5 ? quantile(boost::math::complement(d, vc)) : quantile(d, v);
 }
 
-// "k must be greater than 0." laid on `slot` unless its value is.
-std::optional<TParamProblem> PositiveProblem(const TParams& q, int slot);
+// "k must be greater than 0." laid on `slot` of `kind` unless its value is.
+std::optional<TParamProblem> PositiveProblem(const TKindRow& kind, const TParams& q, int slot);
 
 // The skewness and fourth central moment of a Boost.Math distribution whose
 // sd is `sigma`.
@@ -112,11 +111,11 @@ void BoostHigherMoments(const TDist& d, double sigma, double& gamma, double& mu4
 
 // HigherMoments and Quantile of a kind whose law is Boost.Math's `Law(params)`.
 template <auto Law>
-void LawHigherMoments(const TProbDist& d, double, double sigma, double& gamma, double& mu4) {
+void LawHigherMoments(const TDistParams& d, double, double sigma, double& gamma, double& mu4) {
   BoostHigherMoments(Law(d.Params), sigma, gamma, mu4);
 }
 template <auto Law>
-double LawQuantile(const TProbDist& d, const TProbDistCdf&, double v, double vc) {
+double LawQuantile(const TDistParams& d, const TCdf&, double v, double vc) {
   return TailQuantile(Law(d.Params), v, vc);
 }
 

@@ -16,22 +16,22 @@ bm::normal_distribution<double, TBoostQuiet> Law(const TParams& q) {
   return bm::normal_distribution<double, TBoostQuiet>(q[SlotMu], std::sqrt(q[SlotSigmaSq]));
 }
 
-double Sample(const TProbDist& d) { return NormalOfParams(RandSeed, d.Params); }
+double Sample(const TDistParams& d) { return NormalOfParams(RandSeed, d.Params); }
 
-void SampleRow(const TProbDist& d, uint32_t& state, double* row, int m) {
+void SampleRow(const TDistParams& d, uint32_t& state, double* row, int m) {
   NormalRowWith(BestKindPath(), state, FSqrt(d.Params[SlotSigmaSq]), d.Params[SlotMu], m, row);
 }
 
-double Bound(const TProbDist& d, bool lower) {
+double Bound(const TDistParams& d, bool lower) {
   const TExtended spread = Percentile99 * FSqrt(d.Params[SlotSigmaSq]);
   return FStore(lower ? d.Params[SlotMu] - spread : d.Params[SlotMu] + spread);
 }
 
-double Mean(const TProbDist& d) { return d.Params[SlotMu]; }
+double Mean(const TDistParams& d) { return d.Params[SlotMu]; }
 
-double Variance(const TProbDist& d) { return d.Params[SlotSigmaSq]; }
+double Variance(const TDistParams& d) { return d.Params[SlotSigmaSq]; }
 
-double LargestMagnitude(const TProbDist& d) {
+double LargestMagnitude(const TDistParams& d) {
   return FStore(ExtAbs(d.Params[SlotMu]) + LargestStdNormal * FSqrt(d.Params[SlotSigmaSq]));
 }
 
@@ -39,16 +39,17 @@ std::optional<TParamProblem> ParamProblem(const TParams& q) { return SigmaSqProb
 
 TRangeCulprit RangeCulprit(const TParams& p) {
   const int slot = std::fabs(p[SlotMu]) >= std::sqrt(p[SlotSigmaSq]) ? SlotMu : SlotSigmaSq;
-  return {slot, std::string(ParamSymbol(slot)) + (slot == SlotMu ? " is too far from 0" : " is too large")};
+  return {slot,
+          std::string(ParamIn(NormalKind, slot).Symbol) + (slot == SlotMu ? " is too far from 0" : " is too large")};
 }
 
-TMass Mass(const TProbDist& d) { return LogMass(d.Params, false); }
+TMass Mass(const TDistParams& d) { return LogMass(d.Params, false); }
 
-double Cdf(const TProbDist& d, double x) { return Clamped(bm::cdf(Law(d.Params), x)); }
+double Cdf(const TDistParams& d, double x) { return Clamped(bm::cdf(Law(d.Params), x)); }
 
-TSupport Support(const TProbDist&) { return {-Infinity, Infinity}; }
+TSupport Support(const TDistParams&) { return {-Infinity, Infinity}; }
 
-void HigherMoments(const TProbDist& d, double, double sigma, double& gamma, double& mu4) {
+void HigherMoments(const TDistParams& d, double, double sigma, double& gamma, double& mu4) {
   BoostHigherMoments(bm::normal_distribution<double, TBoostQuiet>(d.Params[SlotMu], sigma), sigma, gamma, mu4);
 }
 

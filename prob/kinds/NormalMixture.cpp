@@ -15,14 +15,14 @@ namespace {
 
 namespace bm = boost::math;
 
-void SampleRow(const TProbDist& d, uint32_t& state, double* row, int m) {
+void SampleRow(const TDistParams& d, uint32_t& state, double* row, int m) {
   const TParams& q = d.Params;
   const TExtended sigma1 = FSqrt(q[SlotSigma1Sq]), sigma2 = FSqrt(q[SlotSigma2Sq]);
   const TZigguratTables& zig = ZigguratTables();
   for (int j = 0; j < m; ++j) row[j] = NormalMixtureOf(state, zig, q[SlotMixW], sigma1, q[SlotMu1], sigma2, q[SlotMu2]);
 }
 
-double Bound(const TProbDist& d, bool lower) {
+double Bound(const TDistParams& d, bool lower) {
   // Each hump's central 98 %: together they hold at least 98 % of the mixture.
   const TParams& q = d.Params;
   const TExtended spread1 = Percentile99 * FSqrt(q[SlotSigma1Sq]);
@@ -31,12 +31,12 @@ double Bound(const TProbDist& d, bool lower) {
   return FStore(std::max(q[SlotMu1] + spread1, q[SlotMu2] + spread2));
 }
 
-double Mean(const TProbDist& d) {
+double Mean(const TDistParams& d) {
   const TExtended w = d.Params[SlotMixW];
   return FStore(w * d.Params[SlotMu1] + (1.0L - w) * d.Params[SlotMu2]);
 }
 
-double Variance(const TProbDist& d) {
+double Variance(const TDistParams& d) {
   const TParams& q = d.Params;
   const TExtended w = q[SlotMixW], mu1 = q[SlotMu1], mu2 = q[SlotMu2];
   const TExtended mean = w * mu1 + (1.0L - w) * mu2;
@@ -44,7 +44,7 @@ double Variance(const TProbDist& d) {
   return FStore(w * (q[SlotSigma1Sq] + d1 * d1) + (1.0L - w) * (q[SlotSigma2Sq] + d2 * d2));
 }
 
-double LargestMagnitude(const TProbDist& d) {
+double LargestMagnitude(const TDistParams& d) {
   const TParams& q = d.Params;
   return FStore(std::max(ExtAbs(q[SlotMu1]) + LargestZigguratNormal * FSqrt(q[SlotSigma1Sq]),
                          ExtAbs(q[SlotMu2]) + LargestZigguratNormal * FSqrt(q[SlotSigma2Sq])));
@@ -52,8 +52,8 @@ double LargestMagnitude(const TProbDist& d) {
 
 std::optional<TParamProblem> ParamProblem(const TParams& q) {
   if (!(q[SlotMixW] >= 0 && q[SlotMixW] <= 1)) return TParamProblem{SlotMixW, "w must be between 0 and 1."};
-  if (auto problem = PositiveProblem(q, SlotSigma1Sq)) return problem;
-  return PositiveProblem(q, SlotSigma2Sq);
+  if (auto problem = PositiveProblem(NormalMixtureKind, q, SlotSigma1Sq)) return problem;
+  return PositiveProblem(NormalMixtureKind, q, SlotSigma2Sq);
 }
 
 TRangeCulprit RangeCulprit(const TParams& p) {
@@ -62,10 +62,11 @@ TRangeCulprit RangeCulprit(const TParams& p) {
   const double reach2 = std::fabs(p[SlotMu2]) + std::sqrt(p[SlotSigma2Sq]);
   const int mu = reach1 >= reach2 ? SlotMu1 : SlotMu2, sigmaSq = mu == SlotMu1 ? SlotSigma1Sq : SlotSigma2Sq;
   const int slot = std::fabs(p[mu]) >= std::sqrt(p[sigmaSq]) ? mu : sigmaSq;
-  return {slot, std::string(ParamSymbol(slot)) + (slot == mu ? " is too far from 0" : " is too large")};
+  return {slot,
+          std::string(ParamIn(NormalMixtureKind, slot).Symbol) + (slot == mu ? " is too far from 0" : " is too large")};
 }
 
-TMass Mass(const TProbDist& d) {
+TMass Mass(const TDistParams& d) {
   const TParams& q = d.Params;
   if (!(q[SlotMixW] >= 0.0 && q[SlotMixW] <= 1.0) || !std::isfinite(q[SlotMu1]) || !std::isfinite(q[SlotMu2]) ||
       !Positive(q[SlotSigma1Sq]) || !Positive(q[SlotSigma2Sq]))
@@ -73,7 +74,7 @@ TMass Mass(const TProbDist& d) {
   return {TMassShape::Continuous};
 }
 
-double Cdf(const TProbDist& d, double x) {
+double Cdf(const TDistParams& d, double x) {
   const TParams& q = d.Params;
   const double w = q[SlotMixW];
   const double first = bm::cdf(bm::normal_distribution<double, TBoostQuiet>(q[SlotMu1], std::sqrt(q[SlotSigma1Sq])), x);
@@ -82,9 +83,9 @@ double Cdf(const TProbDist& d, double x) {
   return Clamped(w * first + (1.0 - w) * second);
 }
 
-TSupport Support(const TProbDist&) { return {-Infinity, Infinity}; }
+TSupport Support(const TDistParams&) { return {-Infinity, Infinity}; }
 
-void HigherMoments(const TProbDist& d, double mean, double sigma, double& gamma, double& mu4) {
+void HigherMoments(const TDistParams& d, double mean, double sigma, double& gamma, double& mu4) {
   // The central moments of each normal about the mixture's mean, weighted.
   const TParams& q = d.Params;
   const double variance = sigma * sigma;
@@ -101,7 +102,7 @@ void HigherMoments(const TProbDist& d, double mean, double sigma, double& gamma,
   mu4 = w * fourth(q[SlotMu1], q[SlotSigma1Sq]) + (1 - w) * fourth(q[SlotMu2], q[SlotSigma2Sq]);
 }
 
-double Quantile(const TProbDist& d, const TProbDistCdf&, double v, double vc) {
+double Quantile(const TDistParams& d, const TCdf&, double v, double vc) {
   const TParams& q = d.Params;
   const double w = q[SlotMixW];
   const bm::normal_distribution<double, TBoostQuiet> first(q[SlotMu1], std::sqrt(q[SlotSigma1Sq])),

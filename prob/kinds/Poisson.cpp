@@ -36,10 +36,10 @@ double PoissonQuantile(TExtended lambda, TExtended p) {
 }
 
 // The row's table is the fast path; this search is the reference.
-double Sample(const TProbDist& d) { return PoissonOf(RandSeed, d.Params[SlotPoissonLambda]); }
+double Sample(const TDistParams& d) { return PoissonOf(RandSeed, d.Params[SlotPoissonLambda]); }
 
 // As m calls of PoissonOf: the smallest k with U < F(k), found by bisection.
-void SampleRow(const TProbDist& d, uint32_t& state, double* row, int m) {
+void SampleRow(const TDistParams& d, uint32_t& state, double* row, int m) {
   const std::vector<TExtended> table = PoissonTable(d.Params[SlotPoissonLambda]);
   for (int j = 0; j < m; ++j) {
     const TExtended u = DrawU(state);
@@ -47,19 +47,19 @@ void SampleRow(const TProbDist& d, uint32_t& state, double* row, int m) {
   }
 }
 
-double Bound(const TProbDist& d, bool lower) {
+double Bound(const TDistParams& d, bool lower) {
   const TExtended lambda = d.Params[SlotPoissonLambda];
   const double lo = PoissonQuantile(lambda, 0.01L), hi = PoissonQuantile(lambda, 0.99L);
   if (!lower) return FStore(hi + PastLastValue);
   return lo < (hi - lo) / 10 ? 0.0 : lo;
 }
 
-double Mean(const TProbDist& d) { return d.Params[SlotPoissonLambda]; }
+double Mean(const TDistParams& d) { return d.Params[SlotPoissonLambda]; }
 
-double Variance(const TProbDist& d) { return d.Params[SlotPoissonLambda]; }
+double Variance(const TDistParams& d) { return d.Params[SlotPoissonLambda]; }
 
 // The last whole number a draw can give: where its sums end.
-double LargestMagnitude(const TProbDist& d) {
+double LargestMagnitude(const TDistParams& d) {
   TPoissonSums sums(d.Params[SlotPoissonLambda]);
   while (sums.Next()) {
   }
@@ -67,7 +67,7 @@ double LargestMagnitude(const TProbDist& d) {
 }
 
 std::optional<TParamProblem> ParamProblem(const TParams& q) {
-  if (auto problem = PositiveProblem(q, SlotPoissonLambda)) return problem;
+  if (auto problem = PositiveProblem(PoissonKind, q, SlotPoissonLambda)) return problem;
   if (q[SlotPoissonLambda] <= MaxPoissonLambda) return std::nullopt;
   return TParamProblem{SlotPoissonLambda, "lambda must be at most " + IntToStr(int64_t(MaxPoissonLambda)) + "."};
 }
@@ -75,22 +75,22 @@ std::optional<TParamProblem> ParamProblem(const TParams& q) {
 // Its field's limits keep every value and sum within range.
 TRangeCulprit RangeCulprit(const TParams&) { return {}; }
 
-TMass Mass(const TProbDist& d) {
+TMass Mass(const TDistParams& d) {
   const double lambda = d.Params[SlotPoissonLambda];
   return lambda > 0.0 && lambda <= MaxPoissonLambda ? TMass{TMassShape::Discrete} : TMass{};
 }
 
-double Cdf(const TProbDist& d, double x) {
+double Cdf(const TDistParams& d, double x) {
   const double k = WholeBelow(x);
   if (k < 0.0) return 0.0;
   return Clamped(bm::cdf(Law(d.Params), k));
 }
 
-TSupport Support(const TProbDist&) { return {0.0, Infinity}; }
+TSupport Support(const TDistParams&) { return {0.0, Infinity}; }
 
-TAtoms Atoms(const TProbDist& d, const TProbDistCdf& cdf) { return WholeAtomsWithin(cdf, Law(d.Params)); }
+TAtoms Atoms(const TDistParams& d, const TCdf& cdf) { return WholeAtomsWithin(cdf, Law(d.Params)); }
 
-double Quantile(const TProbDist& d, const TProbDistCdf& cdf, double v, double) {
+double Quantile(const TDistParams& d, const TCdf& cdf, double v, double) {
   return WholeQuantile(cdf, v, bm::quantile(Law(d.Params), v));
 }
 

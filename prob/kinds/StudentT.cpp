@@ -16,28 +16,28 @@ bm::students_t_distribution<double, TBoostQuiet> Law(const TParams& q) {
   return bm::students_t_distribution<double, TBoostQuiet>(q[SlotNu]);
 }
 
-void SampleRow(const TProbDist& d, uint32_t& state, double* row, int m) {
+void SampleRow(const TDistParams& d, uint32_t& state, double* row, int m) {
   const TGammaShape half(d.Params[SlotNu] / 2.0_ext);
   for (int j = 0; j < m; ++j) row[j] = StudentTOf(state, d.Params[SlotNu], half);
 }
 
-double Bound(const TProbDist& d, bool lower) {
+double Bound(const TDistParams& d, bool lower) {
   const double spread =
       RoundOutward(QuantileOf(bm::students_t_distribution<double, TBoostInDouble>(d.Params[SlotNu]), 0.99), false);
   return lower ? -spread : spread;
 }
 
-int FiniteMoments(const TProbDist& d) { return d.Params[SlotNu] > 2 ? 2 : d.Params[SlotNu] > 1 ? 1 : 0; }
+int FiniteMoments(const TDistParams& d) { return d.Params[SlotNu] > 2 ? 2 : d.Params[SlotNu] > 1 ? 1 : 0; }
 
-double Mean(const TProbDist& d) { return FiniteMoments(d) >= 1 ? 0.0 : NoMean; }
+double Mean(const TDistParams& d) { return FiniteMoments(d) >= 1 ? 0.0 : NoMean; }
 
-double Variance(const TProbDist& d) {
+double Variance(const TDistParams& d) {
   const TExtended nu = d.Params[SlotNu];
   return nu > 2 ? FStore(FDiv(nu, nu - 2.0L)) : Infinite;
 }
 
 // |t| = |z| / sqrt(V / nu), largest for the smallest V.
-double LargestMagnitude(const TProbDist& d) {
+double LargestMagnitude(const TDistParams& d) {
   const TExtended nu = d.Params[SlotNu];
   TExtended smallestPerDegree;
   if (SumsSquaredNormals(nu)) {
@@ -50,16 +50,18 @@ double LargestMagnitude(const TProbDist& d) {
   return FStore(LargestZigguratNormal / FSqrt(smallestPerDegree));
 }
 
-std::optional<TParamProblem> ParamProblem(const TParams& q) { return PositiveProblem(q, SlotNu); }
+std::optional<TParamProblem> ParamProblem(const TParams& q) { return PositiveProblem(StudentTKind, q, SlotNu); }
 
 // Only a small nu fails: its tails reach beyond the double range.
-TRangeCulprit RangeCulprit(const TParams&) { return {SlotNu, std::string(ParamSymbol(SlotNu)) + " is too small"}; }
+TRangeCulprit RangeCulprit(const TParams&) {
+  return {SlotNu, std::string(ParamIn(StudentTKind, SlotNu).Symbol) + " is too small"};
+}
 
-TMass Mass(const TProbDist& d) { return Positive(d.Params[SlotNu]) ? TMass{TMassShape::Continuous} : TMass{}; }
+TMass Mass(const TDistParams& d) { return Positive(d.Params[SlotNu]) ? TMass{TMassShape::Continuous} : TMass{}; }
 
-double Cdf(const TProbDist& d, double x) { return Clamped(bm::cdf(Law(d.Params), x)); }
+double Cdf(const TDistParams& d, double x) { return Clamped(bm::cdf(Law(d.Params), x)); }
 
-TSupport Support(const TProbDist&) { return {-Infinity, Infinity}; }
+TSupport Support(const TDistParams&) { return {-Infinity, Infinity}; }
 
 double TailIndex(const TParams& q) { return q[SlotNu]; }
 

@@ -2,13 +2,45 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-class TProbDist;
-class TProbDistCdf;
-struct TParams;
+class TPopulation;
+
+// Parameter slots are numbered 1 to ParamSlotCount (the last slot a kind
+// uses; prob/TProbDistDef.h checks it against the table).
+inline constexpr int ParamSlotCount = 24;
+
+// The value of every parameter slot.
+struct TParams {
+  double Slot[ParamSlotCount] = {};
+
+  // Slot k, 1 <= k <= ParamSlotCount.
+  constexpr double& operator[](int k) { return Slot[k - 1]; }
+  constexpr double operator[](int k) const { return Slot[k - 1]; }
+};
+
+// What a kind's functions read of the distribution: its parameters and, for
+// From Data, its population (TProbDist is one).
+struct TDistParams {
+  TParams Params;
+  // The values the From Data kind samples from; other kinds ignore it. A
+  // From Data distribution without one cannot sample (EArithError).
+  std::shared_ptr<const TPopulation> Population;
+};
+
+// P(X < x) of one observation (TProbDistCdf is one), for the kinds that find
+// their atoms and quantiles by asking it.
+class TCdf {
+ public:
+  // P(X < x), in [0, 1]; x may be -inf or +inf.
+  virtual double Below(double x) const = 0;
+
+ protected:
+  ~TCdf() = default;
+};
 
 // Bit k-1 is set when parameter slot k belongs to the current kind.
 using TParamSet = uint32_t;
@@ -74,36 +106,36 @@ struct TAtoms {
 // What a kind does, each with the distribution's current parameters.
 struct TKindFunctions {
   // One value drawn from RandSeed; nullptr where it is a row of one value.
-  double (*Sample)(const TProbDist&);
+  double (*Sample)(const TDistParams&);
   // Fills row[0 .. m-1] (m >= 1) with m values drawn from `state`.
-  void (*SampleRow)(const TProbDist&, uint32_t& state, double* row, int m);
+  void (*SampleRow)(const TDistParams&, uint32_t& state, double* row, int m);
   // The lower or upper end of the individual histograms' plotting range.
-  double (*Bound)(const TProbDist&, bool lower);
+  double (*Bound)(const TDistParams&, bool lower);
   // The mean (NaN where it does not exist) and the variance (1e300 where infinite).
-  double (*Mean)(const TProbDist&);
-  double (*Variance)(const TProbDist&);
+  double (*Mean)(const TDistParams&);
+  double (*Variance)(const TDistParams&);
   // How many of the mean and the variance exist and are finite: 0, 1 or 2.
-  int (*FiniteMoments)(const TProbDist&);
+  int (*FiniteMoments)(const TDistParams&);
   // A bound on |x| for every value drawn; throws EArithError beyond the double range.
-  double (*LargestMagnitude)(const TProbDist&);
+  double (*LargestMagnitude)(const TDistParams&);
   // The first parameter outside what the kind can sample, in check order.
   std::optional<TParamProblem> (*ParamProblem)(const TParams&);
   // Who is to blame for values or sums beyond the double range.
   TRangeCulprit (*RangeCulprit)(const TParams&);
   // How the mass is spread; never throws.
-  TMass (*Mass)(const TProbDist&);
+  TMass (*Mass)(const TDistParams&);
   // P(X < x) for a finite x where Mass is Discrete, Continuous or Data.
-  double (*Cdf)(const TProbDist&, double x);
+  double (*Cdf)(const TDistParams&, double x);
   // Where the values lie.
-  TSupport (*Support)(const TProbDist&);
+  TSupport (*Support)(const TDistParams&);
   // The skewness and the fourth central moment, given the mean and a
   // positive sd; left alone (NaN) where unknown.
-  void (*HigherMoments)(const TProbDist&, double mu, double sigma, double& gamma, double& mu4);
+  void (*HigherMoments)(const TDistParams&, double mu, double sigma, double& gamma, double& mu4);
   // The values a discrete kind's mass sits on; nullptr for a continuous kind.
-  TAtoms (*Atoms)(const TProbDist&, const TProbDistCdf&);
+  TAtoms (*Atoms)(const TDistParams&, const TCdf&);
   // The least x with P(X <= x) >= v, 0 < v < 1, vc = 1 - v exactly (for the
   // upper tail), for the kinds without atoms (or with too many).
-  double (*Quantile)(const TProbDist&, const TProbDistCdf&, double v, double vc);
+  double (*Quantile)(const TDistParams&, const TCdf&, double v, double vc);
   // Moments of order below this exist; nullptr where all do.
   double (*TailIndex)(const TParams&);
 };
@@ -131,3 +163,10 @@ struct TKindRow {
     return set;
   }
 };
+
+// The parameter of `kind` in `slot`, or an empty one.
+constexpr TKindParam ParamIn(const TKindRow& kind, int slot) {
+  for (const TKindParam& p : kind.Params)
+    if (slot > 0 && p.Slot == slot) return p;
+  return TKindParam{};
+}
