@@ -275,7 +275,7 @@ class TParser {
     }
     if (Given("--whole-number-bins")) shape.WholeNumberBins = true;
     if (Given("--same-axis")) shape.SameAxis = true;
-    if (Given("--theory-curve")) line_.Lesson.View.NormalCurve = true;
+    if (Given("--theory-curve")) line_.Lesson.View.TheoryCurve = true;
     if (Given("--population-curve")) line_.Lesson.View.PopulationCurve = true;
     if (const std::optional<TSettingProblem> problem = ShapeProblem(settings)) {
       const char* where = Given("--compare")        ? "--compare"

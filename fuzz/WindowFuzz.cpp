@@ -497,7 +497,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       QAction* action = arg == "in" ? parts.Actions.ZoomIn : arg == "out" ? parts.Actions.ZoomOut : parts.Actions.ActualSize;
       run.Act("Zoom", TActionKind::Other, [&] { action->trigger(); });
     } else if (word == "view" && Number(arg) >= 0 && Number(arg) <= 2) {
-      QAction* const options[] = {parts.Actions.Statistics, parts.Actions.NormalCurve, parts.Actions.PopulationCurve};
+      QAction* const options[] = {parts.Actions.Statistics, parts.Actions.TheoryCurve, parts.Actions.PopulationCurve};
       run.Act("View option", TActionKind::Other, [&] { options[Number(arg)]->trigger(); });
     } else if (word == "statistic" && Number(arg) >= 0 && Number(arg) < StatisticCount) {
       run.Act("Statistic", TActionKind::Other, [&] { parts.Actions.StatisticChoices[Number(arg)]->trigger(); });

@@ -218,7 +218,7 @@ class TLessonReader {
       const char* key;
       bool TLessonView::*option;
     } options[] = {{"statistics", &TLessonView::Statistics},
-                   {"normalCurve", &TLessonView::NormalCurve},
+                   {"normalCurve", &TLessonView::TheoryCurve},
                    {"populationCurve", &TLessonView::PopulationCurve}};
     for (const auto& option : options) {
       const QJsonValue v = object.value(QLatin1String(option.key));
@@ -324,7 +324,7 @@ std::string WriteLesson(const TLesson& lesson) {
     text += "  \"statistic\": \"" + std::string(StatisticKeys[StatisticIndex(s.Shape.Statistic)]) + "\",\n";
   text += "  \"view\": {\n";
   text += "    \"statistics\": " + Bool(lesson.View.Statistics) + ",\n";
-  text += "    \"normalCurve\": " + Bool(lesson.View.NormalCurve) + ",\n";
+  text += "    \"normalCurve\": " + Bool(lesson.View.TheoryCurve) + ",\n";
   text += "    \"populationCurve\": " + Bool(lesson.View.PopulationCurve) + ",\n";
   if (s.Shape.SameAxis) text += "    \"sameAxis\": true,\n";
   if (s.Shape.WholeNumberBins) text += "    \"wholeNumberBins\": true,\n";

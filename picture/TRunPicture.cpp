@@ -48,14 +48,14 @@ void TRunPicture::DrawAll(const TPictureOptions& options) const {
 
 void TRunPicture::Draw(const TPictureOptions& options) const {
   if (!run_.Ready() || run_.CurrentIter() < 1) return;
-  if (!(options.Statistics || options.NormalCurve || options.PopulationCurve || options.Caption)) return;
+  if (!(options.Statistics || options.TheoryCurve || options.PopulationCurve || options.Caption)) return;
   const double scale = options.Scale > 0.0 ? options.Scale : 1.0;
   const TRunCurves curves(run_, geometry_, canvas_);
   if (options.PopulationCurve) {
     curves.DrawPopulationCurve(run_.IndHist, geometry_.IndHist, scale);
     curves.DrawPopulationCurve(run_.CumHist, geometry_.CumHist, scale);
   }
-  if (options.NormalCurve) {
+  if (options.TheoryCurve) {
     if (StatisticRow(run_.Shape().Statistic).AgainstStandardError)
       curves.DrawNormalCurve(scale);
     else

@@ -42,7 +42,7 @@ void ExpectSameLesson(const TLesson& got, const TLesson& want) {
   EXPECT_EQ(got.Iteration, want.Iteration);
   EXPECT_EQ(got.Speed, want.Speed);
   EXPECT_EQ(got.View.Statistics, want.View.Statistics);
-  EXPECT_EQ(got.View.NormalCurve, want.View.NormalCurve);
+  EXPECT_EQ(got.View.TheoryCurve, want.View.TheoryCurve);
   EXPECT_EQ(got.View.PopulationCurve, want.View.PopulationCurve);
   EXPECT_EQ(got.View.ZoomPercent, want.View.ZoomPercent);
 }

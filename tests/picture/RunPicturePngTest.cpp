@@ -66,7 +66,7 @@ TEST(RunPicturesTest, OneRunDrawsAtTwoSizesEachWithItsOwnBarsAndLeavesTheRunAlon
   const auto counts = std::array{Counts(run.IndHist), Counts(run.CumHist), Counts(run.MeanHist)};
   const TRunStats stats = run.Stats();
   TPictureOptions options;
-  options.NormalCurve = true;
+  options.TheoryCurve = true;
   TPictureOptions plain;  // the bars alone, to measure
   plain.Statistics = false;
 

@@ -78,10 +78,10 @@ class TPictureFixture {
   QImage bars;  // the histograms alone
 };
 
-TPictureOptions Only(bool statistics, bool normal, bool population) {
+TPictureOptions Only(bool statistics, bool theory, bool population) {
   TPictureOptions options;
   options.Statistics = statistics;
-  options.NormalCurve = normal;
+  options.TheoryCurve = theory;
   options.PopulationCurve = population;
   return options;
 }
@@ -89,7 +89,7 @@ TPictureOptions Only(bool statistics, bool normal, bool population) {
 TEST(RunPictureTest, StartsWithStatisticsOnlyAndDrawsNothingWithAllOff) {
   const TPictureOptions start;
   EXPECT_TRUE(start.Statistics);
-  EXPECT_FALSE(start.NormalCurve);
+  EXPECT_FALSE(start.TheoryCurve);
   EXPECT_FALSE(start.PopulationCurve);
   EXPECT_FALSE(start.Caption);
   EXPECT_EQ(start.Scale, 1.0);

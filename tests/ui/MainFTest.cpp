@@ -600,7 +600,7 @@ TEST_F(MainFormTest, MenusComeInOrderAndEveryShortcutWorksInsideAField) {
   EXPECT_FALSE(parts.Actions.Statistics->isChecked());
   EXPECT_EQ(CountPixels(Image(), parts.View->Geometry().MeanHist.Plot, ColorCrimson), 0);
   press(Qt::Key_N, Qt::ControlModifier);
-  EXPECT_TRUE(parts.Actions.NormalCurve->isChecked());
+  EXPECT_TRUE(parts.Actions.TheoryCurve->isChecked());
   EXPECT_GT(CountPixels(Image(), parts.View->Geometry().MeanHist.Plot, ColorCrimson), 0);
   press(Qt::Key_P, Qt::ControlModifier);
   EXPECT_TRUE(parts.Actions.PopulationCurve->isChecked());
