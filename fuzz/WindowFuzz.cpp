@@ -37,7 +37,7 @@
 //   action started with, from the distribution the run was reset with, and
 //   the stream ends right after those rows: nothing drawn twice or skipped;
 //   reading a row back gives the same values and leaves the stream alone;
-// - CumHist = a fresh count of rows 1..k, MeanHist = of their statistics
+// - CumHist = a fresh count of rows 1..k, StatHist = of their statistics
 //   (which equal the run's, computed from the replayed rows), CompareHist =
 //   of the statistics of their first M2 values, IndHist = of row k, bins
 //   found by the plain linear search of the lower edges;
@@ -336,7 +336,7 @@ class TWindowRun {
       statistics.push_back(statistic);
     }
     Expect(Counts(run.CumHist) == FreshCounts(run.CumHist, cum), "CumHist is not rows 1..k" + where);
-    Expect(Counts(run.MeanHist) == FreshCounts(run.MeanHist, statistics), "MeanHist is not the statistics 1..k" + where);
+    Expect(Counts(run.StatHist) == FreshCounts(run.StatHist, statistics), "StatHist is not the statistics 1..k" + where);
     if (shape.Compare > 0)
       Expect(Counts(run.CompareHist) == FreshCounts(run.CompareHist, compared), "CompareHist is not rows 1..k" + where);
     Expect(Counts(run.IndHist) == FreshCounts(run.IndHist, rows_[k - 1]), "IndHist is not row k" + where);

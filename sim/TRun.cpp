@@ -89,7 +89,7 @@ void TRun::Lay(int tallied) {
     mu = standardError = sigma = NaN;
   }
 
-  THistogram* const hists[] = {&IndHist, &CumHist, &MeanHist, &CompareHist};
+  THistogram* const hists[] = {&IndHist, &CumHist, &StatHist, &CompareHist};
   for (int h = 0; h < 4; ++h) {
     THistogram& hist = *hists[h];
     const TBinLayout& bins = h < 2 ? layout.Values : layout.Statistic;
@@ -134,7 +134,7 @@ void TRun::Lay(int tallied) {
   if (current_ > 0) {
     for (int k = 1; k <= current_; ++k) {
       CountRow(CumHist, k, +1);
-      MeanHist.AddValue(rowMean_[k]);
+      StatHist.AddValue(rowMean_[k]);
       if (shape_.Compare > 0) CompareHist.AddValue(rowCompare_[k]);
     }
     CountRow(IndHist, current_, +1);
@@ -316,13 +316,13 @@ void TRun::StepTo(int k) {
     for (int it = current_ + 1; it <= k; ++it) TallyRow(it);
     for (int it = current_ + 1; it <= k; ++it) {
       CountRow(CumHist, it, +1);
-      MeanHist.AddValue(rowMean_[it]);
+      StatHist.AddValue(rowMean_[it]);
       if (shape_.Compare > 0) CompareHist.AddValue(rowCompare_[it]);
     }
   } else {
     for (int it = k + 1; it <= current_; ++it) {
       CountRow(CumHist, it, -1);
-      MeanHist.RemoveValue(rowMean_[it]);
+      StatHist.RemoveValue(rowMean_[it]);
       if (shape_.Compare > 0) CompareHist.RemoveValue(rowCompare_[it]);
     }
   }
@@ -349,7 +349,7 @@ TRunStats TRun::Stats() const {
   s.Within1 = static_cast<double>(within1_[k]) / k;
   s.Within2 = static_cast<double>(within2_[k]) / k;
   s.ValuesOutside = int64_t{CumHist.Bins[0].Count} + CumHist.Bins[CumHist.NumBins + 1].Count;
-  s.MeansOutside = int64_t{MeanHist.Bins[0].Count} + MeanHist.Bins[MeanHist.NumBins + 1].Count;
+  s.MeansOutside = int64_t{StatHist.Bins[0].Count} + StatHist.Bins[StatHist.NumBins + 1].Count;
   s.Summary.NonFinite = k - moments_[k].Finite;
   if (shape_.Compare > 0) {
     s.Compare = shape_.Compare;

@@ -196,8 +196,8 @@ class TRun {
 
   THistogram IndHist;   // the observations of the iteration shown
   THistogram CumHist;   // all observations of iterations 1 .. CurrentIter()
-  THistogram MeanHist;  // the sample statistics of iterations 1 .. CurrentIter()
-  THistogram CompareHist;  // the statistics of their first Compare values; MeanHist's bins
+  THistogram StatHist;  // the sample statistics of iterations 1 .. CurrentIter()
+  THistogram CompareHist;  // the statistics of their first Compare values; StatHist's bins
 
  private:
   // Tallies rows first .. first+count-1, drawn into scratch_ one after another.

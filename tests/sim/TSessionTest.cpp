@@ -46,7 +46,7 @@ void ExpectSameRun(const TRun& got, const TRun& expected) {
   ASSERT_EQ(got.CurrentIter(), expected.CurrentIter());
   EXPECT_EQ(Counts(got.IndHist), Counts(expected.IndHist));
   EXPECT_EQ(Counts(got.CumHist), Counts(expected.CumHist));
-  EXPECT_EQ(Counts(got.MeanHist), Counts(expected.MeanHist));
+  EXPECT_EQ(Counts(got.StatHist), Counts(expected.StatHist));
   for (int k = 1; k <= expected.CurrentIter(); ++k) ASSERT_EQ(got.RowMean(k), expected.RowMean(k)) << k;
 }
 
