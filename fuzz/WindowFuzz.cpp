@@ -322,10 +322,10 @@ class TWindowRun {
       Expect(std::isfinite(sum), "a row with no finite mean is counted" + where);
       if (shape.Statistic == TStatistic::Mean) {
         const double mean = static_cast<double>(static_cast<long double>(sum) / m);
-        Expect(SameBits(mean, run.RowMean(it)), "the mean of row " + std::to_string(it) + " differs" + where);
+        Expect(SameBits(mean, run.RowStatistic(it)), "the mean of row " + std::to_string(it) + " differs" + where);
       }
       const double statistic = RowStatistic(shape.Statistic, row.data(), m, sum, mu, sigma, scratch);
-      Expect(SameBits(statistic, run.RowMean(it)), "the statistic of row " + std::to_string(it) + " differs" + where);
+      Expect(SameBits(statistic, run.RowStatistic(it)), "the statistic of row " + std::to_string(it) + " differs" + where);
       if (shape.Compare > 0) {
         const int m2 = shape.Compare;
         const double first = RowStatistic(shape.Statistic, row.data(), m2, ColumnSum(row.data(), m2), mu, sigma, scratch);
@@ -377,7 +377,7 @@ public:
       Expect(k <= run.CurrentIter() && cells.size() == (withValues ? first + run.Observations() : first),
              where + " has the wrong shape");
       Expect(cells[0] == std::to_string(k), where + " is not numbered " + std::to_string(k));
-      const double statistics[] = {run.RowMean(k), run.RowCompare(k)};
+      const double statistics[] = {run.RowStatistic(k), run.RowCompare(k)};
       for (size_t c = 1; c < first; ++c) {
         const double statistic = statistics[c - 1];
         Expect(std::isfinite(statistic) ? SameBits(StrToFloat(cells[c]), statistic) : cells[c].empty(),

@@ -89,7 +89,7 @@ struct TRunRanges {
 // One run of the demonstration, without any window: the distribution and
 // settings it was reset with, which rows have been drawn, the three histograms
 // and the iteration they show. Rows are drawn once, in order, from the one
-// random stream; a row keeps only its start state, its mean and its bin
+// random stream; a row keeps only its start state, its statistic and its bin
 // tallies, and its values are drawn again from that state when needed, so
 // memory does not grow with the observations.
 // Every failure is an exception; the histograms then still show the iteration
@@ -184,11 +184,11 @@ class TRun {
   // Requires 1 <= k <= Generated().
   void RowValues(int k, double* out) const;
 
-  // Row k's statistic (RowStatistic), for the mean the values summed in
+  // Row k's statistic (::RowStatistic of StatisticTable.h), for the mean the values summed in
   // order, each partial sum rounded to double, divided by the count; and the
   // statistic of its first Shape().Compare values (NaN without a comparison).
   // Requires 1 <= k <= CurrentIter().
-  double RowMean(int k) const { return rowMean_[k]; }
+  double RowStatistic(int k) const { return rowStatistic_[k]; }
   double RowCompare(int k) const { return shape_.Compare > 0 ? rowCompare_[k] : std::numeric_limits<double>::quiet_NaN(); }
 
   // The statistics of iterations 1 .. CurrentIter(). Requires CurrentIter() >= 1.
@@ -243,11 +243,11 @@ class TRun {
   std::shared_ptr<const TStatisticTheory> compareTheory_;
 
   // Per row, index 1 .. iterations_ (0 unused): the state before its first
-  // draw, its mean, its count per bin of IndHist/CumHist (which share bins and
+  // draw, its statistic, its count per bin of IndHist/CumHist (which share bins and
   // range; at most MaxObservations, so 16 bits suffice), and running sums over
   // rows 1 .. k for the statistics (deviations from center_).
   std::vector<uint32_t> rowStart_;
-  std::vector<double> rowMean_;
+  std::vector<double> rowStatistic_;
   std::vector<uint16_t> rowTally_;
   std::vector<double> rowCompare_;
   std::vector<TMoments> moments_;

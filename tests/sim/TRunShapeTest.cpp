@@ -48,7 +48,7 @@ TEST(RunShapeTest, EachRowKeepsItsStatisticAndThatOfItsFirstValuesWithoutExtraDr
         run.RowValues(k, values.data());
         const double whole = RowStatistic(statistic, values.data(), m, ColumnSum(values.data(), m), mu, sigma, scratch);
         const double first = RowStatistic(statistic, values.data(), m2, ColumnSum(values.data(), m2), mu, sigma, scratch);
-        ASSERT_TRUE(SameBits(run.RowMean(k), whole)) << "row " << k;
+        ASSERT_TRUE(SameBits(run.RowStatistic(k), whole)) << "row " << k;
         ASSERT_TRUE(SameBits(run.RowCompare(k), first)) << "row " << k;
       }
       int counted = 0, compared = 0;
