@@ -344,8 +344,6 @@ TRunStats TRun::Stats() const {
   s.Statistic = shape_.Statistic;
   s.Observations = observations_;
   s.Summary = Summarize(moments_[k], center_, theory_.get());
-  s.MeanOfMeans = s.Summary.Mean;
-  s.SdOfMeans = s.Summary.Sd;
   s.Within1 = static_cast<double>(within1_[k]) / k;
   s.Within2 = static_cast<double>(within2_[k]) / k;
   s.ValuesOutside = int64_t{CumHist.Bins[0].Count} + CumHist.Bins[CumHist.NumBins + 1].Count;

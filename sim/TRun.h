@@ -63,9 +63,7 @@ struct TRunStats {
   double StandardError = 0.0;  // sigma / sqrt(observations); infinite when sigma is
   bool HasMean = true;         // false: the sample means do not settle
   bool SigmaFinite = true;     // false: no normal shape, no shares within +- SE
-  double MeanOfMeans = 0.0;    // mean of the sample statistics 1 .. Iteration
-  double SdOfMeans = 0.0;      // their standard deviation (n - 1); NaN below 2 values
-  double Within1 = 0.0;        // share of those means within mu +- 1 standard error (the mean only)
+  double Within1 = 0.0;        // share of the sample means within mu +- 1 standard error (the mean only)
   double Within2 = 0.0;        // ... and within +- 2 standard errors
   int64_t ValuesOutside = 0;   // observations 1 .. Iteration outside the plotted range
   int64_t MeansOutside = 0;    // sample statistics outside the statistic's range

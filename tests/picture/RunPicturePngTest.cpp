@@ -127,7 +127,7 @@ TEST(RunPicturesTest, OneRunDrawsAtTwoSizesEachWithItsOwnBarsAndLeavesTheRunAlon
   for (size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(b[i], a[i] * stretch, 0.5 + 0.5 * stretch) << "bin " << i + 1;
 
   EXPECT_EQ((std::array{Counts(run.IndHist), Counts(run.CumHist), Counts(run.StatHist)}), counts);
-  EXPECT_EQ(run.Stats().MeanOfMeans, stats.MeanOfMeans);
+  EXPECT_EQ(run.Stats().Summary.Mean, stats.Summary.Mean);
   EXPECT_EQ(run.CurrentIter(), 300);
 }
 

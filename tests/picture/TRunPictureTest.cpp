@@ -328,8 +328,8 @@ TEST(RunPictureTest, StatisticsLineUsesTheDecimalSeparatorAndDashesForUnknownVal
   s.Iterations = 500;
   s.Mu = 2.5;
   s.StandardError = 0.05;
-  s.MeanOfMeans = 2.50312;
-  s.SdOfMeans = std::numeric_limits<double>::quiet_NaN();
+  s.Summary.Mean = 2.50312;
+  s.Summary.Sd = std::numeric_limits<double>::quiet_NaN();
   s.Within1 = 1.0;
   s.Within2 = 0.9543;
   s.ValuesOutside = 12;
@@ -370,7 +370,7 @@ TEST(RunPictureTest, WithoutAMeanOrAFiniteSigmaTheStatisticsSaySoAndNoNormalCurv
     for (const std::string& words : c.said) EXPECT_NE(text.find(words), std::string::npos) << words;
     for (const std::string& words : c.unsaid) EXPECT_EQ(text.find(words), std::string::npos) << words;
     // The observed mean of the means is shown whatever theory says.
-    EXPECT_TRUE(std::isfinite(f.run.Stats().MeanOfMeans));
+    EXPECT_TRUE(std::isfinite(f.run.Stats().Summary.Mean));
     const bool normal = c.dist.HasFiniteVariance();
     const QImage drawn = f.Drawn(Only(false, true, false));
     EXPECT_EQ(drawn != f.bars, normal) << "a Normal Curve is drawn only where sigma is finite";

@@ -128,12 +128,12 @@ TEST(RunShapeTest, ReshapeThatFailsPartWayRestoresEveryRow) {
   run.Reset(MakeDist(dtCauchy, {{SlotX0, 0}, {SlotCauchyGamma, 1e152}}), 10, 200, 10, 10, Seed);
   run.StepTo(200);
   const std::vector<int> mean = Counts(run.StatHist), cum = Counts(run.CumHist);
-  const double meanOfMeans = run.Stats().MeanOfMeans;
+  const double meanOfMeans = run.Stats().Summary.Mean;
   EXPECT_THROW(run.Reshape({TStatistic::Variance}), EArithError);
   EXPECT_EQ(run.Shape(), TRunShape{});
   EXPECT_EQ(Counts(run.StatHist), mean);
   EXPECT_EQ(Counts(run.CumHist), cum);
-  EXPECT_EQ(run.Stats().MeanOfMeans, meanOfMeans);
+  EXPECT_EQ(run.Stats().Summary.Mean, meanOfMeans);
 }
 
 // The examples where regular bins drew holes: every bin of the values and of
@@ -212,7 +212,6 @@ TEST(RunShapeTest, SummaryMatchesTheoryForLargeRuns) {
   const TRunStats s = means.Stats();
   EXPECT_NEAR(s.Summary.Skewness, 2 / std::sqrt(5.0), 0.1);
   EXPECT_NEAR(s.Summary.TheorySkewness, 2 / std::sqrt(5.0), 1e-12);
-  EXPECT_EQ(s.Summary.Mean, s.MeanOfMeans);
 
   TRun maxima;
   maxima.Reset(MakeDist(dtUniform, {{1, 0}, {2, 1}}), 9, 20000, 10, 10, Seed, {TStatistic::Max, 3});

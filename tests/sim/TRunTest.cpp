@@ -108,7 +108,7 @@ TEST(TRunTest, StatisticsCompareTheMeansWithTheory) {
   TRun run;
   run.Reset(dist, 12, 200, 10, 10);
   run.StepTo(1);
-  EXPECT_TRUE(std::isnan(run.Stats().SdOfMeans));
+  EXPECT_TRUE(std::isnan(run.Stats().Summary.Sd));
   run.StepTo(150);
   const TRunStats s = run.Stats();
   const double se = std::sqrt(1.0 / 12 / 12);
@@ -125,8 +125,8 @@ TEST(TRunTest, StatisticsCompareTheMeansWithTheory) {
   EXPECT_EQ(s.Iterations, 200);
   EXPECT_EQ(s.Mu, 0.5);
   EXPECT_DOUBLE_EQ(s.StandardError, se);
-  EXPECT_NEAR(s.MeanOfMeans, sum / 150, 1e-14);
-  EXPECT_NEAR(s.SdOfMeans, std::sqrt(sq / 149), 1e-12);
+  EXPECT_NEAR(s.Summary.Mean, sum / 150, 1e-14);
+  EXPECT_NEAR(s.Summary.Sd, std::sqrt(sq / 149), 1e-12);
   EXPECT_EQ(s.Within1, within1 / 150);
   EXPECT_EQ(s.Within2, within2 / 150);
   EXPECT_EQ(s.ValuesOutside, 0);
