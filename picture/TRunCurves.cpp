@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "histogram/THistogramDef.h"
+#include "histogram/THistogram.h"
 #include "picture/Palette.h"
 #include "picture/TCanvas.h"
 #include "picture/THistogramPainter.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "histogram/THistogramDef.h"
+#include "histogram/THistogram.h"
 #include "picture/TStatisticsText.h"
 #include "platform/TextConv.h"
 #include "sim/TRun.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "histogram/THistogramDef.h"
+#include "histogram/THistogram.h"
 #include "picture/Palette.h"
 #include "picture/RunCaption.h"
 #include "picture/TCanvas.h"

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "histogram/THistogramDef.h"
+#include "histogram/THistogram.h"
 #include "platform/Extended.h"
 #include "histogram/WholeNumberBins.h"
 #include "prob/TProbDistDef.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "histogram/THistogramDef.h"
+#include "histogram/THistogram.h"
 #include "picture/Palette.h"
 #include "picture/TCanvas.h"
 #include "picture/THistogramPainter.h"
