@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/Random.h"
+#include "prob/statistics/StatisticTable.h"
 #include "sim/TRun.h"
-#include "sim/TStatistic.h"
 
 // What each statistic costs a classroom's largest everyday run: 500 samples
 // of 1000 exponential values, reset and stepped to the end, with the

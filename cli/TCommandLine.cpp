@@ -11,10 +11,10 @@
 #include "lesson/LessonFile.h"
 #include "platform/TextConv.h"
 #include "prob/TPopulation.h"
+#include "prob/statistics/StatisticTable.h"
 #include "sim/PopulationText.h"
 #include "sim/TRunExport.h"
 #include "sim/TRunLimits.h"
-#include "sim/TStatistic.h"
 #include "sim/TTypedSettings.h"
 
 const char* const UsageText =

@@ -22,10 +22,10 @@
 #include "platform/AtomicFile.h"
 #include "platform/TextConv.h"
 #include "prob/TPopulation.h"
+#include "prob/statistics/StatisticTable.h"
 #include "sim/TRunExport.h"
 #include "sim/TRunLimits.h"
 #include "sim/TSession.h"
-#include "sim/TStatistic.h"
 
 namespace {
 

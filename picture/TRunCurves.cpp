@@ -11,8 +11,8 @@
 #include "picture/TStatisticsText.h"
 #include "prob/TProbDistCdf.h"
 #include "prob/TStatisticTheory.h"
+#include "prob/statistics/StatisticTable.h"
 #include "sim/TRun.h"
-#include "sim/TStatistic.h"
 
 namespace {
 

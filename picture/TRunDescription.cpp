@@ -5,8 +5,8 @@
 #include "histogram/THistogram.h"
 #include "picture/TStatisticsText.h"
 #include "platform/TextConv.h"
+#include "prob/statistics/StatisticTable.h"
 #include "sim/TRun.h"
-#include "sim/TStatistic.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "picture/TRunCurves.h"
 #include "picture/TRunDescription.h"
 #include "picture/TStatisticsLayout.h"
+#include "prob/statistics/StatisticTable.h"
 #include "sim/TRun.h"
-#include "sim/TStatistic.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "picture/RunLegend.h"
 #include "platform/TextConv.h"
 #include "prob/TStatisticTheory.h"
+#include "prob/statistics/StatisticTable.h"
 #include "sim/TRun.h"
-#include "sim/TStatistic.h"
 
 namespace {
 

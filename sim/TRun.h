@@ -12,7 +12,7 @@
 #include "platform/Extended.h"
 #include "histogram/WholeNumberBins.h"
 #include "prob/TProbDistDef.h"
-#include "prob/TStatisticKind.h"
+#include "prob/statistics/TStatistic.h"
 #include "sim/TRunLimits.h"
 
 class TStatisticTheory;

@@ -5,7 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "sim/TStatistic.h"
+#include "prob/statistics/StatisticTable.h"
 
 namespace {
 

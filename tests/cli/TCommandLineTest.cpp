@@ -24,9 +24,9 @@
 #include "platform/AtomicFile.h"
 #include "platform/TextConv.h"
 #include "prob/TPopulation.h"
+#include "prob/statistics/StatisticTable.h"
 #include "sim/TRunExport.h"
 #include "sim/TSession.h"
-#include "sim/TStatistic.h"
 #include "tests/TempDir.h"
 
 namespace {

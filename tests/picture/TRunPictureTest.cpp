@@ -23,8 +23,8 @@
 #include "platform/FloatMath.h"
 #include "platform/Random.h"
 #include "prob/TStatisticTheory.h"
+#include "prob/statistics/StatisticTable.h"
 #include "sim/TRun.h"
-#include "sim/TStatistic.h"
 #include "tests/MakeDist.h"
 
 namespace {

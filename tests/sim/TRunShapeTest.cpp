@@ -9,8 +9,8 @@
 #include "platform/Random.h"
 #include "prob/TRowSum.h"
 #include "prob/TStatisticTheory.h"
+#include "prob/statistics/StatisticTable.h"
 #include "sim/TRun.h"
-#include "sim/TStatistic.h"
 #include "tests/HistogramCounts.h"
 #include "tests/MakeDist.h"
 
