@@ -242,6 +242,15 @@ TEST(LessonFileTest, TheShapeComesBackAndOnlyAShapedLessonNeedsTheNewVersion) {
   EXPECT_EQ(WriteLesson(read.Lesson), text);
 }
 
+// Older programs know the theory curve only as "normalCurve" and would pass
+// over any other key without a word.
+TEST(LessonFileTest, TheTheoryCurveKeepsTheKeyOlderProgramsRead) {
+  TLesson lesson;
+  lesson.View.TheoryCurve = true;
+  EXPECT_NE(WriteLesson(lesson).find("\"normalCurve\": true,"), std::string::npos) << WriteLesson(lesson);
+  EXPECT_TRUE(Read(R"({"format": "samplora-lesson", "version": 1, "view": {"normalCurve": true}})").View.TheoryCurve);
+}
+
 TEST(LessonFileTest, FilesAreSavedAllOrNothingAndReadBack) {
   const TTempDir dir;
   const std::string path = dir / "week 3.samplora";

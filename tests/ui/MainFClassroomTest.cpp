@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -327,6 +328,7 @@ TEST(MainFormPreferencesTest, ViewOptionsZoomAndSpeedAreRememberedButNotTheRun) 
     parts.Bar->ObservationsField->setText("30");
     form.close();
   }
+  EXPECT_TRUE(QSettings().value(QStringLiteral("view/normalCurve")).toBool()) << "the key older versions read";
   TMainForm again;
   const TMainFormParts againParts{again};
   EXPECT_TRUE(againParts.Actions.TheoryCurve->isChecked());
