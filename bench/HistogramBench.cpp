@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "histogram/THistogramDef.h"
+#include "histogram/THistogram.h"
 #include "platform/Random.h"
 #include "prob/TProbDistDef.h"
 

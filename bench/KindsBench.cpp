@@ -24,7 +24,7 @@ void BM_KindRun(benchmark::State& state, TDistType kind) {
     TRun run;
     run.Reset(dist, MaxObservations, MaxIterations, 10, 10);
     run.StepTo(MaxIterations);
-    benchmark::DoNotOptimize(run.MeanHist.Bins[1].Count);
+    benchmark::DoNotOptimize(run.StatHist.Bins[1].Count);
   }
 }
 

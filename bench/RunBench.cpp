@@ -37,7 +37,7 @@ void BM_FullRunLarge(benchmark::State& state, TDistType kind) {
     TRun run;
     run.Reset(dist, Observations, LargeSamples, 10, 10);
     run.StepTo(LargeSamples);
-    benchmark::DoNotOptimize(run.MeanHist.Bins[1].Count);
+    benchmark::DoNotOptimize(run.StatHist.Bins[1].Count);
     state.counters["rss_mb"] = ResidentMegabytes();
   }
 }

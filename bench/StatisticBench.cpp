@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/Random.h"
+#include "prob/statistics/StatisticTable.h"
 #include "sim/TRun.h"
-#include "sim/TStatistic.h"
 
 // What each statistic costs a classroom's largest everyday run: 500 samples
 // of 1000 exponential values, reset and stepped to the end, with the
@@ -26,7 +26,7 @@ void BM_StatisticRun(benchmark::State& state, TStatistic statistic) {
     TRun run;
     run.Reset(dist, MaxObservations, MaxIterations, 10, 10, RandSeed, {statistic, 30});
     run.StepTo(MaxIterations);
-    benchmark::DoNotOptimize(run.MeanHist.Bins[1].Count);
+    benchmark::DoNotOptimize(run.StatHist.Bins[1].Count);
   }
 }
 
@@ -39,7 +39,7 @@ void BM_Reshape(benchmark::State& state) {
   for (auto _ : state) {
     median = !median;
     run.Reshape({median ? TStatistic::Median : TStatistic::Mean});
-    benchmark::DoNotOptimize(run.MeanHist.Bins[1].Count);
+    benchmark::DoNotOptimize(run.StatHist.Bins[1].Count);
   }
 }
 BENCHMARK(BM_Reshape)->Unit(benchmark::kMillisecond);

@@ -76,7 +76,7 @@ struct TOutput {
 TPictureOptions PictureOptions(const TLessonView& view) {
   TPictureOptions options;
   options.Statistics = view.Statistics;
-  options.NormalCurve = view.NormalCurve;
+  options.TheoryCurve = view.TheoryCurve;
   options.PopulationCurve = view.PopulationCurve;
   size_t step = 0;
   while (LessonZoomSteps[step] < view.ZoomPercent && step + 1 < std::size(LessonZoomSteps)) ++step;

@@ -11,10 +11,10 @@
 #include "lesson/LessonFile.h"
 #include "platform/TextConv.h"
 #include "prob/TPopulation.h"
+#include "prob/statistics/StatisticTable.h"
 #include "sim/PopulationText.h"
 #include "sim/TRunExport.h"
 #include "sim/TRunLimits.h"
-#include "sim/TStatistic.h"
 #include "sim/TTypedSettings.h"
 
 const char* const UsageText =
@@ -275,7 +275,7 @@ class TParser {
     }
     if (Given("--whole-number-bins")) shape.WholeNumberBins = true;
     if (Given("--same-axis")) shape.SameAxis = true;
-    if (Given("--theory-curve")) line_.Lesson.View.NormalCurve = true;
+    if (Given("--theory-curve")) line_.Lesson.View.TheoryCurve = true;
     if (Given("--population-curve")) line_.Lesson.View.PopulationCurve = true;
     if (const std::optional<TSettingProblem> problem = ShapeProblem(settings)) {
       const char* where = Given("--compare")        ? "--compare"

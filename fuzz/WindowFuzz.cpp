@@ -37,7 +37,7 @@
 //   action started with, from the distribution the run was reset with, and
 //   the stream ends right after those rows: nothing drawn twice or skipped;
 //   reading a row back gives the same values and leaves the stream alone;
-// - CumHist = a fresh count of rows 1..k, MeanHist = of their statistics
+// - CumHist = a fresh count of rows 1..k, StatHist = of their statistics
 //   (which equal the run's, computed from the replayed rows), CompareHist =
 //   of the statistics of their first M2 values, IndHist = of row k, bins
 //   found by the plain linear search of the lower edges;
@@ -80,9 +80,9 @@
 #include "platform/Random.h"
 #include "platform/TextConv.h"
 #include "prob/TRowSum.h"
+#include "prob/statistics/StatisticTable.h"
 #include "sim/TRunExport.h"
 #include "sim/TRunLimits.h"
-#include "sim/TStatistic.h"
 #include "tests/HistogramCounts.h"
 #include "tests/ui/MainFormParts.h"
 #include "ui/MainF.h"
@@ -322,10 +322,10 @@ class TWindowRun {
       Expect(std::isfinite(sum), "a row with no finite mean is counted" + where);
       if (shape.Statistic == TStatistic::Mean) {
         const double mean = static_cast<double>(static_cast<long double>(sum) / m);
-        Expect(SameBits(mean, run.RowMean(it)), "the mean of row " + std::to_string(it) + " differs" + where);
+        Expect(SameBits(mean, run.RowStatistic(it)), "the mean of row " + std::to_string(it) + " differs" + where);
       }
       const double statistic = RowStatistic(shape.Statistic, row.data(), m, sum, mu, sigma, scratch);
-      Expect(SameBits(statistic, run.RowMean(it)), "the statistic of row " + std::to_string(it) + " differs" + where);
+      Expect(SameBits(statistic, run.RowStatistic(it)), "the statistic of row " + std::to_string(it) + " differs" + where);
       if (shape.Compare > 0) {
         const int m2 = shape.Compare;
         const double first = RowStatistic(shape.Statistic, row.data(), m2, ColumnSum(row.data(), m2), mu, sigma, scratch);
@@ -336,7 +336,7 @@ class TWindowRun {
       statistics.push_back(statistic);
     }
     Expect(Counts(run.CumHist) == FreshCounts(run.CumHist, cum), "CumHist is not rows 1..k" + where);
-    Expect(Counts(run.MeanHist) == FreshCounts(run.MeanHist, statistics), "MeanHist is not the statistics 1..k" + where);
+    Expect(Counts(run.StatHist) == FreshCounts(run.StatHist, statistics), "StatHist is not the statistics 1..k" + where);
     if (shape.Compare > 0)
       Expect(Counts(run.CompareHist) == FreshCounts(run.CompareHist, compared), "CompareHist is not rows 1..k" + where);
     Expect(Counts(run.IndHist) == FreshCounts(run.IndHist, rows_[k - 1]), "IndHist is not row k" + where);
@@ -377,7 +377,7 @@ public:
       Expect(k <= run.CurrentIter() && cells.size() == (withValues ? first + run.Observations() : first),
              where + " has the wrong shape");
       Expect(cells[0] == std::to_string(k), where + " is not numbered " + std::to_string(k));
-      const double statistics[] = {run.RowMean(k), run.RowCompare(k)};
+      const double statistics[] = {run.RowStatistic(k), run.RowCompare(k)};
       for (size_t c = 1; c < first; ++c) {
         const double statistic = statistics[c - 1];
         Expect(std::isfinite(statistic) ? SameBits(StrToFloat(cells[c]), statistic) : cells[c].empty(),
@@ -497,7 +497,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       QAction* action = arg == "in" ? parts.Actions.ZoomIn : arg == "out" ? parts.Actions.ZoomOut : parts.Actions.ActualSize;
       run.Act("Zoom", TActionKind::Other, [&] { action->trigger(); });
     } else if (word == "view" && Number(arg) >= 0 && Number(arg) <= 2) {
-      QAction* const options[] = {parts.Actions.Statistics, parts.Actions.NormalCurve, parts.Actions.PopulationCurve};
+      QAction* const options[] = {parts.Actions.Statistics, parts.Actions.TheoryCurve, parts.Actions.PopulationCurve};
       run.Act("View option", TActionKind::Other, [&] { options[Number(arg)]->trigger(); });
     } else if (word == "statistic" && Number(arg) >= 0 && Number(arg) < StatisticCount) {
       run.Act("Statistic", TActionKind::Other, [&] { parts.Actions.StatisticChoices[Number(arg)]->trigger(); });

@@ -22,9 +22,9 @@
 #include "platform/AtomicFile.h"
 #include "platform/TextConv.h"
 #include "prob/TPopulation.h"
+#include "prob/statistics/StatisticTable.h"
 #include "sim/TRunExport.h"
 #include "sim/TRunLimits.h"
-#include "sim/TStatistic.h"
 
 namespace {
 
@@ -217,7 +217,7 @@ class TLessonReader {
       const char* key;
       bool TLessonView::*option;
     } options[] = {{"statistics", &TLessonView::Statistics},
-                   {"normalCurve", &TLessonView::NormalCurve},
+                   {"normalCurve", &TLessonView::TheoryCurve},
                    {"populationCurve", &TLessonView::PopulationCurve}};
     for (const auto& option : options) {
       const QJsonValue v = object.value(QLatin1String(option.key));
@@ -323,7 +323,7 @@ std::string WriteLesson(const TLesson& lesson) {
     text += "  \"statistic\": \"" + std::string(StatisticKeys[StatisticIndex(s.Shape.Statistic)]) + "\",\n";
   text += "  \"view\": {\n";
   text += "    \"statistics\": " + Bool(lesson.View.Statistics) + ",\n";
-  text += "    \"normalCurve\": " + Bool(lesson.View.NormalCurve) + ",\n";
+  text += "    \"normalCurve\": " + Bool(lesson.View.TheoryCurve) + ",\n";
   text += "    \"populationCurve\": " + Bool(lesson.View.PopulationCurve) + ",\n";
   if (s.Shape.SameAxis) text += "    \"sameAxis\": true,\n";
   if (s.Shape.WholeNumberBins) text += "    \"wholeNumberBins\": true,\n";

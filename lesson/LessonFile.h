@@ -16,7 +16,9 @@
 //                 MaxPopulation of them; required for that kind, refused for
 //                 any other, so a lesson carries its own data
 //   observations, samples, bins, meanBins, seed, iteration, speed   numbers
-//   view          {statistics, normalCurve, populationCurve: booleans, zoom: number}
+//   view          {statistics, normalCurve, populationCurve: booleans, zoom: number};
+//                 normalCurve is the theory curve, under the name older
+//                 programs read (they ignore a key they do not know)
 // Keys may come in any order; unknown keys are ignored, missing keys take
 // their start values (see TLesson). Numbers are written as the shortest text
 // that reads back to the same double, so a lesson reads the same in every

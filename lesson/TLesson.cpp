@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/TextConv.h"
+#include "prob/statistics/StatisticTable.h"
 #include "sim/TRunExport.h"
-#include "sim/TStatistic.h"
 
 namespace {
 

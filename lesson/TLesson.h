@@ -15,7 +15,7 @@ inline constexpr int LessonZoomSteps[] = {100, 125, 150, 200, 300};
 // What the View menu shows over the histograms.
 struct TLessonView {
   bool Statistics = true;
-  bool NormalCurve = false;
+  bool TheoryCurve = false;
   bool PopulationCurve = false;
   int ZoomPercent = 100;  // one of LessonZoomSteps
 };

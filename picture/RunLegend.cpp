@@ -5,8 +5,8 @@
 
 #include "picture/Palette.h"
 #include "platform/TextConv.h"
+#include "prob/statistics/StatisticTable.h"
 #include "sim/TRun.h"
-#include "sim/TStatistic.h"
 
 namespace {
 

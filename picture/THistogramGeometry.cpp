@@ -1,6 +1,6 @@
 #include "picture/THistogramGeometry.h"
 
-#include "histogram/THistogramDef.h"
+#include "histogram/THistogram.h"
 #include "platform/FloatMath.h"
 
 THistogramGeometry::THistogramGeometry(const THistogram& hist, const TRect& plot) : Plot(plot) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "histogram/THistogramDef.h"
+#include "histogram/THistogram.h"
 #include "picture/Palette.h"
 #include "picture/TCanvas.h"
 #include "platform/FloatMath.h"

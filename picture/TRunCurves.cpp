@@ -4,15 +4,15 @@
 #include <cmath>
 #include <vector>
 
-#include "histogram/THistogramDef.h"
+#include "histogram/THistogram.h"
 #include "picture/Palette.h"
 #include "picture/TCanvas.h"
 #include "picture/THistogramPainter.h"
 #include "picture/TStatisticsText.h"
 #include "prob/TProbDistCdf.h"
 #include "prob/TStatisticTheory.h"
+#include "prob/statistics/StatisticTable.h"
 #include "sim/TRun.h"
-#include "sim/TStatistic.h"
 
 namespace {
 
@@ -104,9 +104,9 @@ TRunCurves::TRunCurves(const TRun& run, const TRunGeometry& geometry, TCanvas& c
 
 void TRunCurves::DrawCompareOutline(double scale) const {
   // The compared statistics share the bars' bins, places and scale.
-  const THistogram& hist = run_.MeanHist;
+  const THistogram& hist = run_.StatHist;
   const THistogram& compare = run_.CompareHist;
-  const THistogramGeometry& at = geometry_.MeanHist;
+  const THistogramGeometry& at = geometry_.StatHist;
   const int32_t fullest = FullestBin(hist);
   if (compare.NumBins != hist.NumBins || fullest == 0) return;
   const TPoints outline =
@@ -118,8 +118,8 @@ void TRunCurves::DrawCompareOutline(double scale) const {
 }
 
 void TRunCurves::DrawNormalCurve(double scale) const {
-  const THistogram& hist = run_.MeanHist;
-  const THistogramGeometry& at = geometry_.MeanHist;
+  const THistogram& hist = run_.StatHist;
+  const THistogramGeometry& at = geometry_.StatHist;
   const TRunStats stats = run_.Stats();
   const double mu = stats.Mu, se = stats.StandardError;
   const double lo = hist.MinValue, hi = hist.MaxValue;
@@ -165,8 +165,8 @@ void TRunCurves::DrawPopulationCurve(const THistogram& hist, const THistogramGeo
 }
 
 void TRunCurves::DrawTheoryCurve(double scale) const {
-  const THistogram& hist = run_.MeanHist;
-  const THistogramGeometry& at = geometry_.MeanHist;
+  const THistogram& hist = run_.StatHist;
+  const THistogramGeometry& at = geometry_.StatHist;
   const TStatisticTheory& theory = run_.Theory();
   const double lo = hist.MinValue, hi = hist.MaxValue;
   const int n = hist.NumBins;

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "histogram/THistogramDef.h"
+#include "histogram/THistogram.h"
 #include "picture/TStatisticsText.h"
 #include "platform/TextConv.h"
+#include "prob/statistics/StatisticTable.h"
 #include "sim/TRun.h"
-#include "sim/TStatistic.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ std::string TRunDescription::Text() const {
   };
   std::vector<TPart> parts = {{"Individual histogram", "values", run_.IndHist},
                               {"Cumulative histogram", "values", run_.CumHist},
-                              {title.substr(0, title.rfind(' ')) + " histogram", plural, run_.MeanHist}};
+                              {title.substr(0, title.rfind(' ')) + " histogram", plural, run_.StatHist}};
   if (stats.Compare > 0)
     parts.push_back(
         {"Histogram of the first " + IntToStr(stats.Compare) + " values' " + plural, plural, run_.CompareHist});

@@ -9,5 +9,5 @@ TRunGeometry::TRunGeometry(const TRun& run, int width, int height) {
   const auto r = [](double x) { return static_cast<int>(FRound(x)); };
   IndHist = THistogramGeometry(run.IndHist, {r(0.2 * hw), r(0.2 * hh), r(0.8 * hw), r(0.8 * hh)});
   CumHist = THistogramGeometry(run.CumHist, {r(0.2 * hw), r(1.2 * hh), r(0.8 * hw), r(1.8 * hh)});
-  MeanHist = THistogramGeometry(run.MeanHist, {r(1.1 * hw), r(0.5 * hh), r(1.9 * hw), r(1.5 * hh)});
+  StatHist = THistogramGeometry(run.StatHist, {r(1.1 * hw), r(0.5 * hh), r(1.9 * hw), r(1.5 * hh)});
 }

@@ -17,5 +17,5 @@ class TRunGeometry {
 
   THistogramGeometry IndHist;
   THistogramGeometry CumHist;
-  THistogramGeometry MeanHist;
+  THistogramGeometry StatHist;
 };

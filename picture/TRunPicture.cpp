@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "histogram/THistogramDef.h"
+#include "histogram/THistogram.h"
 #include "picture/Palette.h"
 #include "picture/RunCaption.h"
 #include "picture/TCanvas.h"
@@ -13,8 +13,8 @@
 #include "picture/TRunCurves.h"
 #include "picture/TRunDescription.h"
 #include "picture/TStatisticsLayout.h"
+#include "prob/statistics/StatisticTable.h"
 #include "sim/TRun.h"
-#include "sim/TStatistic.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ TRunPicture::TRunPicture(const TRun& run, TCanvas& canvas, const TRunGeometry& g
 void TRunPicture::DrawAll(const TPictureOptions& options) const {
   THistogramPainter(run_.IndHist, geometry_.IndHist, canvas_, ColorYellow, options.Scale).Draw();
   THistogramPainter(run_.CumHist, geometry_.CumHist, canvas_, ColorGreen, options.Scale).Draw();
-  THistogramPainter(run_.MeanHist, geometry_.MeanHist, canvas_, ColorBlue, options.Scale).Draw();
+  THistogramPainter(run_.StatHist, geometry_.StatHist, canvas_, ColorBlue, options.Scale).Draw();
   if (run_.Ready() && run_.CurrentIter() >= 1 && run_.Shape().Compare > 0) {
     TRunCurves(run_, geometry_, canvas_).DrawCompareOutline(options.Scale > 0.0 ? options.Scale : 1.0);
     canvas_.Refresh();
@@ -48,14 +48,14 @@ void TRunPicture::DrawAll(const TPictureOptions& options) const {
 
 void TRunPicture::Draw(const TPictureOptions& options) const {
   if (!run_.Ready() || run_.CurrentIter() < 1) return;
-  if (!(options.Statistics || options.NormalCurve || options.PopulationCurve || options.Caption)) return;
+  if (!(options.Statistics || options.TheoryCurve || options.PopulationCurve || options.Caption)) return;
   const double scale = options.Scale > 0.0 ? options.Scale : 1.0;
   const TRunCurves curves(run_, geometry_, canvas_);
   if (options.PopulationCurve) {
     curves.DrawPopulationCurve(run_.IndHist, geometry_.IndHist, scale);
     curves.DrawPopulationCurve(run_.CumHist, geometry_.CumHist, scale);
   }
-  if (options.NormalCurve) {
+  if (options.TheoryCurve) {
     if (StatisticRow(run_.Shape().Statistic).AgainstStandardError)
       curves.DrawNormalCurve(scale);
     else
@@ -67,7 +67,7 @@ void TRunPicture::Draw(const TPictureOptions& options) const {
 }
 
 TRect TRunPicture::StatisticsBand(int shownWidth) const {
-  const THistogramGeometry& hist = geometry_.MeanHist;
+  const THistogramGeometry& hist = geometry_.StatHist;
   const int width = canvas_.Width();
   return {hist.FrameLeft, 0, shownWidth > 0 ? std::min(width, shownWidth) : width, hist.FrameTop};
 }
@@ -76,8 +76,8 @@ TRect TRunPicture::CaptionBand(double scale, int shownWidth) const {
   const TCanvasStateSaver saver(canvas_);
   // The range labels are at most the zoomed font's height (THistogramPainter).
   canvas_.Font.setPixelSize(ZoomedPixels(scale));
-  const int top = std::min(geometry_.MeanHist.FrameBottom + canvas_.TextHeight(), canvas_.Height());
-  const int left = std::min(geometry_.CumHist.FrameRight + ColumnGap, geometry_.MeanHist.FrameLeft);
+  const int top = std::min(geometry_.StatHist.FrameBottom + canvas_.TextHeight(), canvas_.Height());
+  const int left = std::min(geometry_.CumHist.FrameRight + ColumnGap, geometry_.StatHist.FrameLeft);
   return {left, top, StatisticsBand(shownWidth).Right, canvas_.Height()};
 }
 

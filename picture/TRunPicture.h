@@ -14,7 +14,7 @@ struct TRunStats;
 // What is drawn over the three histograms of a run.
 struct TPictureOptions {
   bool Statistics = true;        // the statistics text above the x-mean histogram
-  bool NormalCurve = false;      // theory's curve over the statistic's histogram; the mean's N(mu, sigma^2/m) with ticks
+  bool TheoryCurve = false;      // theory's curve over the statistic's histogram; the mean's N(mu, sigma^2/m) with ticks
   bool PopulationCurve = false;  // expected counts over the individual and cumulative histograms
   bool Caption = false;          // what the picture shows (RunCaption) at the bottom, under the x-mean histogram
   double Scale = 1.0;            // multiplies text size and line widths; > 0

@@ -8,8 +8,8 @@
 #include "picture/RunLegend.h"
 #include "platform/TextConv.h"
 #include "prob/TStatisticTheory.h"
+#include "prob/statistics/StatisticTable.h"
 #include "sim/TRun.h"
-#include "sim/TStatistic.h"
 
 namespace {
 
@@ -73,9 +73,9 @@ std::vector<TStatLine> StatLines(const TRunStats& s, const TStatisticsNotes& not
   if (StatisticRow(s.Statistic).AgainstStandardError) {
     const bool seKnown = s.StandardError < Unshown && std::isfinite(s.StandardError);
     const int decimals = DecimalsFor(s.StandardError);
-    lines.push_back({"Mean of sample means", Number(s.MeanOfMeans, decimals),
+    lines.push_back({"Mean of sample means", Number(s.Summary.Mean, decimals),
                      s.HasMean ? "\u03bc = " + Number(s.Mu, decimals) : NoMeanText});
-    lines.push_back({"SD of sample means", Number(s.SdOfMeans, decimals),
+    lines.push_back({"SD of sample means", Number(s.Summary.Sd, decimals),
                      s.SigmaFinite ? "\u03c3/\u221am = " + Number(s.StandardError, decimals) : InfiniteSigmaText});
     // Away from the start shape the comparison and the skewness come before
     // the shares, so that a small band drops the shares first.

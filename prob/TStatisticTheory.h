@@ -7,7 +7,7 @@
 
 #include "prob/TProbDistCdf.h"
 #include "prob/TProbDistDef.h"
-#include "prob/TStatisticKind.h"
+#include "prob/statistics/TStatistic.h"
 
 // The population as the order statistics see it (TStatisticTheory.cpp).
 class TStatisticLaw;

@@ -89,7 +89,7 @@ void TRun::Lay(int tallied) {
     mu = standardError = sigma = NaN;
   }
 
-  THistogram* const hists[] = {&IndHist, &CumHist, &MeanHist, &CompareHist};
+  THistogram* const hists[] = {&IndHist, &CumHist, &StatHist, &CompareHist};
   for (int h = 0; h < 4; ++h) {
     THistogram& hist = *hists[h];
     const TBinLayout& bins = h < 2 ? layout.Values : layout.Statistic;
@@ -117,7 +117,7 @@ void TRun::Lay(int tallied) {
 
   const size_t rows = size_t(iterations_) + 1;
   rowStart_.resize(rows, 0);
-  rowMean_.assign(rows, 0.0);
+  rowStatistic_.assign(rows, 0.0);
   rowCompare_.assign(shape_.Compare > 0 ? rows : 0, NaN);
   rowTally_.assign(rows * tallyWidth_, 0);
   moments_.assign(rows, TMoments{});
@@ -134,7 +134,7 @@ void TRun::Lay(int tallied) {
   if (current_ > 0) {
     for (int k = 1; k <= current_; ++k) {
       CountRow(CumHist, k, +1);
-      MeanHist.AddValue(rowMean_[k]);
+      StatHist.AddValue(rowStatistic_[k]);
       if (shape_.Compare > 0) CompareHist.AddValue(rowCompare_[k]);
     }
     CountRow(IndHist, current_, +1);
@@ -259,17 +259,17 @@ void TRun::TallyDrawnRows(int first, int count) {
 
 void TRun::TallyRow(int k, const double* values, double sum) {
   const int m = observations_;
-  const double statistic = RowStatistic(shape_.Statistic, values, m, sum, mu_, sigma_, sortScratch_);
+  const double statistic = ::RowStatistic(shape_.Statistic, values, m, sum, mu_, sigma_, sortScratch_);
   double compared = NaN;
   if (shape_.Compare > 0) {
     const int m2 = shape_.Compare;
-    compared = RowStatistic(shape_.Statistic, values, m2, ColumnSum(values, m2), mu_, sigma_, sortScratch_);
+    compared = ::RowStatistic(shape_.Statistic, values, m2, ColumnSum(values, m2), mu_, sigma_, sortScratch_);
   }
   TBinCounts counts{};
   CumHist.CountValues(values, m, counts);
   uint16_t* tally = &rowTally_[size_t(k) * tallyWidth_];
   for (int i = 0; i < tallyWidth_; ++i) tally[i] = static_cast<uint16_t>(counts[i]);
-  rowMean_[k] = statistic;
+  rowStatistic_[k] = statistic;
   Accumulate(moments_[k], moments_[k - 1], statistic, center_);
   if (shape_.Compare > 0) {
     rowCompare_[k] = compared;
@@ -316,13 +316,13 @@ void TRun::StepTo(int k) {
     for (int it = current_ + 1; it <= k; ++it) TallyRow(it);
     for (int it = current_ + 1; it <= k; ++it) {
       CountRow(CumHist, it, +1);
-      MeanHist.AddValue(rowMean_[it]);
+      StatHist.AddValue(rowStatistic_[it]);
       if (shape_.Compare > 0) CompareHist.AddValue(rowCompare_[it]);
     }
   } else {
     for (int it = k + 1; it <= current_; ++it) {
       CountRow(CumHist, it, -1);
-      MeanHist.RemoveValue(rowMean_[it]);
+      StatHist.RemoveValue(rowStatistic_[it]);
       if (shape_.Compare > 0) CompareHist.RemoveValue(rowCompare_[it]);
     }
   }
@@ -344,12 +344,10 @@ TRunStats TRun::Stats() const {
   s.Statistic = shape_.Statistic;
   s.Observations = observations_;
   s.Summary = Summarize(moments_[k], center_, theory_.get());
-  s.MeanOfMeans = s.Summary.Mean;
-  s.SdOfMeans = s.Summary.Sd;
   s.Within1 = static_cast<double>(within1_[k]) / k;
   s.Within2 = static_cast<double>(within2_[k]) / k;
   s.ValuesOutside = int64_t{CumHist.Bins[0].Count} + CumHist.Bins[CumHist.NumBins + 1].Count;
-  s.MeansOutside = int64_t{MeanHist.Bins[0].Count} + MeanHist.Bins[MeanHist.NumBins + 1].Count;
+  s.MeansOutside = int64_t{StatHist.Bins[0].Count} + StatHist.Bins[StatHist.NumBins + 1].Count;
   s.Summary.NonFinite = k - moments_[k].Finite;
   if (shape_.Compare > 0) {
     s.Compare = shape_.Compare;

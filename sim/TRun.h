@@ -8,11 +8,11 @@
 
 #include <memory>
 
-#include "histogram/THistogramDef.h"
+#include "histogram/THistogram.h"
 #include "platform/Extended.h"
 #include "histogram/WholeNumberBins.h"
 #include "prob/TProbDistDef.h"
-#include "prob/TStatisticKind.h"
+#include "prob/statistics/TStatistic.h"
 #include "sim/TRunLimits.h"
 
 class TStatisticTheory;
@@ -63,9 +63,7 @@ struct TRunStats {
   double StandardError = 0.0;  // sigma / sqrt(observations); infinite when sigma is
   bool HasMean = true;         // false: the sample means do not settle
   bool SigmaFinite = true;     // false: no normal shape, no shares within +- SE
-  double MeanOfMeans = 0.0;    // mean of the sample statistics 1 .. Iteration
-  double SdOfMeans = 0.0;      // their standard deviation (n - 1); NaN below 2 values
-  double Within1 = 0.0;        // share of those means within mu +- 1 standard error (the mean only)
+  double Within1 = 0.0;        // share of the sample means within mu +- 1 standard error (the mean only)
   double Within2 = 0.0;        // ... and within +- 2 standard errors
   int64_t ValuesOutside = 0;   // observations 1 .. Iteration outside the plotted range
   int64_t MeansOutside = 0;    // sample statistics outside the statistic's range
@@ -89,7 +87,7 @@ struct TRunRanges {
 // One run of the demonstration, without any window: the distribution and
 // settings it was reset with, which rows have been drawn, the three histograms
 // and the iteration they show. Rows are drawn once, in order, from the one
-// random stream; a row keeps only its start state, its mean and its bin
+// random stream; a row keeps only its start state, its statistic and its bin
 // tallies, and its values are drawn again from that state when needed, so
 // memory does not grow with the observations.
 // Every failure is an exception; the histograms then still show the iteration
@@ -184,11 +182,11 @@ class TRun {
   // Requires 1 <= k <= Generated().
   void RowValues(int k, double* out) const;
 
-  // Row k's statistic (RowStatistic), for the mean the values summed in
+  // Row k's statistic (::RowStatistic of StatisticTable.h), for the mean the values summed in
   // order, each partial sum rounded to double, divided by the count; and the
   // statistic of its first Shape().Compare values (NaN without a comparison).
   // Requires 1 <= k <= CurrentIter().
-  double RowMean(int k) const { return rowMean_[k]; }
+  double RowStatistic(int k) const { return rowStatistic_[k]; }
   double RowCompare(int k) const { return shape_.Compare > 0 ? rowCompare_[k] : std::numeric_limits<double>::quiet_NaN(); }
 
   // The statistics of iterations 1 .. CurrentIter(). Requires CurrentIter() >= 1.
@@ -196,8 +194,8 @@ class TRun {
 
   THistogram IndHist;   // the observations of the iteration shown
   THistogram CumHist;   // all observations of iterations 1 .. CurrentIter()
-  THistogram MeanHist;  // the sample statistics of iterations 1 .. CurrentIter()
-  THistogram CompareHist;  // the statistics of their first Compare values; MeanHist's bins
+  THistogram StatHist;  // the sample statistics of iterations 1 .. CurrentIter()
+  THistogram CompareHist;  // the statistics of their first Compare values; StatHist's bins
 
  private:
   // Tallies rows first .. first+count-1, drawn into scratch_ one after another.
@@ -243,11 +241,11 @@ class TRun {
   std::shared_ptr<const TStatisticTheory> compareTheory_;
 
   // Per row, index 1 .. iterations_ (0 unused): the state before its first
-  // draw, its mean, its count per bin of IndHist/CumHist (which share bins and
+  // draw, its statistic, its count per bin of IndHist/CumHist (which share bins and
   // range; at most MaxObservations, so 16 bits suffice), and running sums over
   // rows 1 .. k for the statistics (deviations from center_).
   std::vector<uint32_t> rowStart_;
-  std::vector<double> rowMean_;
+  std::vector<double> rowStatistic_;
   std::vector<uint16_t> rowTally_;
   std::vector<double> rowCompare_;
   std::vector<TMoments> moments_;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/TextConv.h"
+#include "prob/statistics/StatisticTable.h"
 #include "sim/TRun.h"
-#include "sim/TStatistic.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ bool WriteRunDataRows(std::ostream& out, const TRun& run, char separator, int fi
   for (int k = first; k <= last; ++k) {
     line = std::to_string(k);
     line += '\t';
-    line += NumberText(run.RowMean(k), separator);
+    line += NumberText(run.RowStatistic(k), separator);
     if (compare > 0) {
       line += '\t';
       line += NumberText(run.RowCompare(k), separator);

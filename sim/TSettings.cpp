@@ -5,8 +5,8 @@
 
 #include "platform/FloatMath.h"
 #include "platform/TextConv.h"
+#include "prob/statistics/StatisticTable.h"
 #include "sim/TRun.h"
-#include "sim/TStatistic.h"
 
 const char* const NoPopulationText =
     "From Data needs a population: open one with File > Open Population... or paste one with Edit > Paste "

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "histogram/THistogramDef.h"
+#include "histogram/THistogram.h"
 
 // Helpers for tests (and the window fuzz target) that compare a histogram
 // with a fresh count.

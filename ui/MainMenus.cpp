@@ -5,7 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "sim/TStatistic.h"
+#include "prob/statistics/StatisticTable.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ TMainActions BuildMainMenus(QMenuBar* bar) {
 
   QMenu* view = bar->addMenu(QStringLiteral("&View"));
   a.Statistics = Toggle(view, QStringLiteral("&Statistics"), QKeySequence(Qt::CTRL | Qt::Key_T), true);
-  a.NormalCurve = Toggle(view, QStringLiteral("&Theory Curve"), QKeySequence(Qt::CTRL | Qt::Key_N), false);
+  a.TheoryCurve = Toggle(view, QStringLiteral("&Theory Curve"), QKeySequence(Qt::CTRL | Qt::Key_N), false);
   a.PopulationCurve = Toggle(view, QStringLiteral("&Population Curve"), QKeySequence(Qt::CTRL | Qt::Key_P), false);
   a.Caption = Toggle(view, QStringLiteral("&Caption"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), false);
   view->addSeparator();

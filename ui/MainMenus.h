@@ -19,7 +19,7 @@ struct TMainActions {
   QAction* CopyData = nullptr;
   QAction* CopyPicture = nullptr;
   QAction* Statistics = nullptr;
-  QAction* NormalCurve = nullptr;
+  QAction* TheoryCurve = nullptr;
   QAction* PopulationCurve = nullptr;
   QAction* Caption = nullptr;  // what the picture shows, in a line under it
   QAction* SameAxis = nullptr;

@@ -29,7 +29,8 @@ TPreferences LoadPreferences() {
   QSettings settings;
   TPreferences p;
   p.Statistics = settings.value("view/statistics", p.Statistics).toBool();
-  p.NormalCurve = settings.value("view/normalCurve", p.NormalCurve).toBool();
+  // The theory curve keeps its first key, so that older versions keep the choice.
+  p.TheoryCurve = settings.value("view/normalCurve", p.TheoryCurve).toBool();
   p.PopulationCurve = settings.value("view/populationCurve", p.PopulationCurve).toBool();
   p.ZoomPercent = OneOf(settings.value("view/zoom"), LessonZoomSteps, p.ZoomPercent);
   p.PlaySpeed = OneOf(settings.value("play/speed"), LessonPlaySpeeds, p.PlaySpeed);
@@ -41,7 +42,7 @@ TPreferences LoadPreferences() {
 void SavePreferences(const TPreferences& p) {
   QSettings settings;
   settings.setValue("view/statistics", p.Statistics);
-  settings.setValue("view/normalCurve", p.NormalCurve);
+  settings.setValue("view/normalCurve", p.TheoryCurve);
   settings.setValue("view/populationCurve", p.PopulationCurve);
   settings.setValue("view/zoom", p.ZoomPercent);
   settings.setValue("play/speed", p.PlaySpeed);
@@ -51,7 +52,7 @@ void SavePreferences(const TPreferences& p) {
 
 void TPreferences::TakeLessonView(const TLesson& lesson) {
   Statistics = lesson.View.Statistics;
-  NormalCurve = lesson.View.NormalCurve;
+  TheoryCurve = lesson.View.TheoryCurve;
   PopulationCurve = lesson.View.PopulationCurve;
   ZoomPercent = lesson.View.ZoomPercent;
   PlaySpeed = lesson.Speed;
@@ -59,21 +60,21 @@ void TPreferences::TakeLessonView(const TLesson& lesson) {
 
 TLesson TPreferences::AsLessonView() const {
   TLesson lesson;
-  lesson.View = {Statistics, NormalCurve, PopulationCurve, ZoomPercent};
+  lesson.View = {Statistics, TheoryCurve, PopulationCurve, ZoomPercent};
   lesson.Speed = PlaySpeed;
   return lesson;
 }
 
 void ShowPreferences(const TPreferences& p, const TMainActions& actions) {
   actions.Statistics->setChecked(p.Statistics);
-  actions.NormalCurve->setChecked(p.NormalCurve);
+  actions.TheoryCurve->setChecked(p.TheoryCurve);
   actions.PopulationCurve->setChecked(p.PopulationCurve);
   for (QAction* speed : actions.Speeds) speed->setChecked(speed->data().toInt() == p.PlaySpeed);
 }
 
 void TakePreferences(TPreferences& p, const TMainActions& actions) {
   p.Statistics = actions.Statistics->isChecked();
-  p.NormalCurve = actions.NormalCurve->isChecked();
+  p.TheoryCurve = actions.TheoryCurve->isChecked();
   p.PopulationCurve = actions.PopulationCurve->isChecked();
   for (const QAction* speed : actions.Speeds)
     if (speed->isChecked()) p.PlaySpeed = speed->data().toInt();

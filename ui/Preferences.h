@@ -10,7 +10,7 @@ struct TMainActions;
 // not among them (they come from the start values or a lesson).
 struct TPreferences {
   bool Statistics = true;
-  bool NormalCurve = false;
+  bool TheoryCurve = false;
   bool PopulationCurve = false;
   int ZoomPercent = 100;
   int PlaySpeed = 20;       // samples per second, 0 for Fastest (LessonPlaySpeeds)

@@ -4,8 +4,8 @@
 
 #include <utility>
 
+#include "prob/statistics/StatisticTable.h"
 #include "sim/TSettings.h"
-#include "sim/TStatistic.h"
 #include "ui/MainMenus.h"
 #include "ui/WholeNumberF.h"
 #include "ui/widgets/MessageBox.h"

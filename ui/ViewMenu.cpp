@@ -7,7 +7,7 @@
 
 TViewMenu::TViewMenu(const TMainActions& actions, TPictureView* view, QObject* parent)
     : QObject(parent), actions_(actions), view_(view) {
-  for (QAction* option : {actions.Statistics, actions.NormalCurve, actions.PopulationCurve, actions.Caption})
+  for (QAction* option : {actions.Statistics, actions.TheoryCurve, actions.PopulationCurve, actions.Caption})
     connect(option, &QAction::triggered, this, &TViewMenu::ShowOptions);
   connect(actions.ZoomIn, &QAction::triggered, this, [this] { view_->ZoomIn(), ShowZoom(); });
   connect(actions.ZoomOut, &QAction::triggered, this, [this] { view_->ZoomOut(), ShowZoom(); });
@@ -17,7 +17,7 @@ TViewMenu::TViewMenu(const TMainActions& actions, TPictureView* view, QObject* p
 void TViewMenu::ShowOptions() {
   TPictureOptions options;
   options.Statistics = actions_.Statistics->isChecked();
-  options.NormalCurve = actions_.NormalCurve->isChecked();
+  options.TheoryCurve = actions_.TheoryCurve->isChecked();
   options.PopulationCurve = actions_.PopulationCurve->isChecked();
   options.Caption = actions_.Caption->isChecked();
   view_->SetOptions(options);

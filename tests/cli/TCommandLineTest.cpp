@@ -24,9 +24,9 @@
 #include "platform/AtomicFile.h"
 #include "platform/TextConv.h"
 #include "prob/TPopulation.h"
+#include "prob/statistics/StatisticTable.h"
 #include "sim/TRunExport.h"
 #include "sim/TSession.h"
-#include "sim/TStatistic.h"
 #include "tests/TempDir.h"
 
 namespace {
@@ -154,7 +154,7 @@ TEST(CommandLineTest, OptionsApplyOverTheLessonAndTheLessonOverTheStartValues) {
   saved.Settings.Seed = 7;
   saved.Settings.Samples = 80;
   saved.Iteration = 50;
-  saved.View.NormalCurve = true;
+  saved.View.TheoryCurve = true;
   ASSERT_EQ(SaveLessonFile(dir / "l.samplora", saved), "");
 
   const TCommandLine line = ParseCommandLine({"--param", "sigma^2=4", dir / "l.samplora", "--iteration", "20"});
@@ -168,7 +168,7 @@ TEST(CommandLineTest, OptionsApplyOverTheLessonAndTheLessonOverTheStartValues) {
   EXPECT_EQ(lesson.Settings.Samples, 80);
   EXPECT_EQ(lesson.Settings.Seed, 7u);
   EXPECT_EQ(lesson.ShownIteration(), 20);
-  EXPECT_TRUE(lesson.View.NormalCurve);
+  EXPECT_TRUE(lesson.View.TheoryCurve);
 
   const TCommandLine bare = ParseCommandLine({});
   EXPECT_EQ(bare.Action, TCommandAction::Window);
@@ -179,7 +179,7 @@ TEST(CommandLineTest, OptionsApplyOverTheLessonAndTheLessonOverTheStartValues) {
   EXPECT_TRUE(ParseCommandLine({"--seed", "3"}).StartRun);
   const TCommandLine curves = ParseCommandLine({"--theory-curve", "--population-curve"});
   EXPECT_TRUE(curves.StartRun);
-  EXPECT_TRUE(curves.Lesson.View.NormalCurve && curves.Lesson.View.PopulationCurve);
+  EXPECT_TRUE(curves.Lesson.View.TheoryCurve && curves.Lesson.View.PopulationCurve);
   EXPECT_EQ(ParseCommandLine({"--samples", "5", "--help"}).Action, TCommandAction::Help);
   EXPECT_EQ(Answer({"--version"}).out, "Samplora Demo 1.0\n");
 }

@@ -1,4 +1,4 @@
-#include "histogram/THistogramDef.h"
+#include "histogram/THistogram.h"
 
 #include <gtest/gtest.h>
 

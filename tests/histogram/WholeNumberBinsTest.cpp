@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "histogram/THistogramDef.h"
+#include "histogram/THistogram.h"
 #include "platform/FloatMath.h"
 
 namespace {

@@ -42,7 +42,7 @@ void ExpectSameLesson(const TLesson& got, const TLesson& want) {
   EXPECT_EQ(got.Iteration, want.Iteration);
   EXPECT_EQ(got.Speed, want.Speed);
   EXPECT_EQ(got.View.Statistics, want.View.Statistics);
-  EXPECT_EQ(got.View.NormalCurve, want.View.NormalCurve);
+  EXPECT_EQ(got.View.TheoryCurve, want.View.TheoryCurve);
   EXPECT_EQ(got.View.PopulationCurve, want.View.PopulationCurve);
   EXPECT_EQ(got.View.ZoomPercent, want.View.ZoomPercent);
 }
@@ -240,6 +240,15 @@ TEST(LessonFileTest, TheShapeComesBackAndOnlyAShapedLessonNeedsTheNewVersion) {
   ASSERT_TRUE(read.Ok()) << read.Problem;
   EXPECT_EQ(read.Lesson.Settings.Shape, shaped.Settings.Shape);
   EXPECT_EQ(WriteLesson(read.Lesson), text);
+}
+
+// Older programs know the theory curve only as "normalCurve" and would pass
+// over any other key without a word.
+TEST(LessonFileTest, TheTheoryCurveKeepsTheKeyOlderProgramsRead) {
+  TLesson lesson;
+  lesson.View.TheoryCurve = true;
+  EXPECT_NE(WriteLesson(lesson).find("\"normalCurve\": true,"), std::string::npos) << WriteLesson(lesson);
+  EXPECT_TRUE(Read(R"({"format": "samplora-lesson", "version": 1, "view": {"normalCurve": true}})").View.TheoryCurve);
 }
 
 TEST(LessonFileTest, FilesAreSavedAllOrNothingAndReadBack) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "histogram/THistogramDef.h"
+#include "histogram/THistogram.h"
 #include "picture/Palette.h"
 #include "picture/TCanvas.h"
 #include "picture/THistogramPainter.h"
@@ -63,10 +63,10 @@ TEST(RunPicturesTest, OneRunDrawsAtTwoSizesEachWithItsOwnBarsAndLeavesTheRunAlon
   TRun made;
   MakeRun(made, 300);
   const TRun& run = made;
-  const auto counts = std::array{Counts(run.IndHist), Counts(run.CumHist), Counts(run.MeanHist)};
+  const auto counts = std::array{Counts(run.IndHist), Counts(run.CumHist), Counts(run.StatHist)};
   const TRunStats stats = run.Stats();
   TPictureOptions options;
-  options.NormalCurve = true;
+  options.TheoryCurve = true;
   TPictureOptions plain;  // the bars alone, to measure
   plain.Statistics = false;
 
@@ -93,7 +93,7 @@ TEST(RunPicturesTest, OneRunDrawsAtTwoSizesEachWithItsOwnBarsAndLeavesTheRunAlon
           left = std::min(left, x);
           right = std::max(right, x + 1);
         }
-    const THistogram& mean = run.MeanHist;
+    const THistogram& mean = run.StatHist;
     int first = mean.NumBins, last = 1;
     for (int i = 1; i <= mean.NumBins; ++i)
       if (mean.Bins[i].Count > 0) {
@@ -107,7 +107,7 @@ TEST(RunPicturesTest, OneRunDrawsAtTwoSizesEachWithItsOwnBarsAndLeavesTheRunAlon
     const TRunGeometry geometry(run, sizes[s].width, sizes[s].height);
     for (const auto& [hist, at] : {std::pair{&run.IndHist, &geometry.IndHist},
                                    std::pair{&run.CumHist, &geometry.CumHist},
-                                   std::pair{&run.MeanHist, &geometry.MeanHist}}) {
+                                   std::pair{&run.StatHist, &geometry.StatHist}}) {
       int32_t fullest = 0;
       for (int i = 1; i <= hist->NumBins; ++i) fullest = std::max(fullest, hist->Bins[i].Count);
       ASSERT_GT(fullest, 0);
@@ -120,14 +120,14 @@ TEST(RunPicturesTest, OneRunDrawsAtTwoSizesEachWithItsOwnBarsAndLeavesTheRunAlon
   }
   // The larger picture's bars are taller, in proportion to their plots.
   const TRunGeometry small(run, 663, 426), large(run, 1200, 800);
-  const std::vector<int> a = BarHeights(bars[0], run.MeanHist, small.MeanHist);
-  const std::vector<int> b = BarHeights(bars[1], run.MeanHist, large.MeanHist);
-  const double stretch = double(large.MeanHist.Plot.Bottom - large.MeanHist.Plot.Top - THistogramPainter::BarTopGap) /
-                         (small.MeanHist.Plot.Bottom - small.MeanHist.Plot.Top - THistogramPainter::BarTopGap);
+  const std::vector<int> a = BarHeights(bars[0], run.StatHist, small.StatHist);
+  const std::vector<int> b = BarHeights(bars[1], run.StatHist, large.StatHist);
+  const double stretch = double(large.StatHist.Plot.Bottom - large.StatHist.Plot.Top - THistogramPainter::BarTopGap) /
+                         (small.StatHist.Plot.Bottom - small.StatHist.Plot.Top - THistogramPainter::BarTopGap);
   for (size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(b[i], a[i] * stretch, 0.5 + 0.5 * stretch) << "bin " << i + 1;
 
-  EXPECT_EQ((std::array{Counts(run.IndHist), Counts(run.CumHist), Counts(run.MeanHist)}), counts);
-  EXPECT_EQ(run.Stats().MeanOfMeans, stats.MeanOfMeans);
+  EXPECT_EQ((std::array{Counts(run.IndHist), Counts(run.CumHist), Counts(run.StatHist)}), counts);
+  EXPECT_EQ(run.Stats().Summary.Mean, stats.Summary.Mean);
   EXPECT_EQ(run.CurrentIter(), 300);
 }
 

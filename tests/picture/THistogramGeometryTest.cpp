@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "histogram/THistogramDef.h"
+#include "histogram/THistogram.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "histogram/THistogramDef.h"
+#include "histogram/THistogram.h"
 #include "picture/Palette.h"
 #include "picture/TCanvas.h"
 #include "platform/TextConv.h"

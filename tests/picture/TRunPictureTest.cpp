@@ -23,8 +23,8 @@
 #include "platform/FloatMath.h"
 #include "platform/Random.h"
 #include "prob/TStatisticTheory.h"
+#include "prob/statistics/StatisticTable.h"
 #include "sim/TRun.h"
-#include "sim/TStatistic.h"
 #include "tests/MakeDist.h"
 
 namespace {
@@ -60,7 +60,7 @@ class TPictureFixture {
   void PaintBars() {
     for (auto [hist, at, color] : {std::tuple{&run.IndHist, &layout.IndHist, ColorYellow},
                                    std::tuple{&run.CumHist, &layout.CumHist, ColorGreen},
-                                   std::tuple{&run.MeanHist, &layout.MeanHist, ColorBlue}})
+                                   std::tuple{&run.StatHist, &layout.StatHist, ColorBlue}})
       THistogramPainter(*hist, *at, canvas, color).Draw();
     bars = image.copy();
   }
@@ -78,10 +78,10 @@ class TPictureFixture {
   QImage bars;  // the histograms alone
 };
 
-TPictureOptions Only(bool statistics, bool normal, bool population) {
+TPictureOptions Only(bool statistics, bool theory, bool population) {
   TPictureOptions options;
   options.Statistics = statistics;
-  options.NormalCurve = normal;
+  options.TheoryCurve = theory;
   options.PopulationCurve = population;
   return options;
 }
@@ -89,7 +89,7 @@ TPictureOptions Only(bool statistics, bool normal, bool population) {
 TEST(RunPictureTest, StartsWithStatisticsOnlyAndDrawsNothingWithAllOff) {
   const TPictureOptions start;
   EXPECT_TRUE(start.Statistics);
-  EXPECT_FALSE(start.NormalCurve);
+  EXPECT_FALSE(start.TheoryCurve);
   EXPECT_FALSE(start.PopulationCurve);
   EXPECT_FALSE(start.Caption);
   EXPECT_EQ(start.Scale, 1.0);
@@ -122,7 +122,7 @@ TEST(RunPictureTest, DrawAllPaintsTheHistogramsInTheirColoursAtTheZoomThenTheOve
 
 TEST(RunPictureTest, CrimsonAppearsOnlyOverTheHistogramsOfEachCurve) {
   TPictureFixture f(MakeDist(dtNormal, {{5, 0}, {6, 1}}), 10, 10, 200);
-  const THistogramGeometry* hists[] = {&f.layout.IndHist, &f.layout.CumHist, &f.layout.MeanHist};
+  const THistogramGeometry* hists[] = {&f.layout.IndHist, &f.layout.CumHist, &f.layout.StatHist};
   const struct {
     const char* name;
     TPictureOptions options;
@@ -157,8 +157,8 @@ TEST(RunPictureTest, CrimsonAppearsOnlyOverTheHistogramsOfEachCurve) {
 TEST(RunPictureTest, NormalCurveTicksMarkMuAndOneAndTwoStandardErrorsBelowTheAxis) {
   TPictureFixture f(MakeDist(dtUniform, {{1, 0}, {2, 1}}), 12, 10, 100);
   const QImage image = f.Drawn(Only(false, true, false));
-  const THistogram& h = f.run.MeanHist;
-  const THistogramGeometry& hAt = f.layout.MeanHist;
+  const THistogram& h = f.run.StatHist;
+  const THistogramGeometry& hAt = f.layout.StatHist;
   std::vector<int> columns;  // first column of each run of tick pixels
   for (int x = hAt.FrameLeft; x <= hAt.FrameRight; ++x) {
     bool tick = false;
@@ -194,7 +194,7 @@ TEST(RunPictureTest, StatisticsFillTheBandAboveTheMeanHistogramAndNothingElse) {
   for (const auto& [width, height] : {std::pair{663, 426}, std::pair{620, 330}}) {
     TPictureFixture f(MakeDist(dtExponential, {{9, 1}}), 1000, 50, 500, width, height);
     const TRect band = TRunPicture(f.run, f.canvas).StatisticsBand();
-    EXPECT_EQ(band, (TRect{f.layout.MeanHist.FrameLeft, 0, width, f.layout.MeanHist.FrameTop}));
+    EXPECT_EQ(band, (TRect{f.layout.StatHist.FrameLeft, 0, width, f.layout.StatHist.FrameTop}));
     // Stale marks in the band must go; their colour is no grey of the text's.
     constexpr QRgb Stale = 0xFF80C0FFu;
     f.image.fill(Stale);
@@ -295,10 +295,10 @@ TEST(RunPictureTest, CaptionOptionWritesTheWholeCaptionUnderTheMeanHistogramAndN
     TPictureFixture f(MakeDist(dtExponential, {{9, 1}}), 30, 20, 500, width, height);
     const TRunPicture picture(f.run, f.canvas);
     const TRect band = picture.CaptionBand(scale);
-    EXPECT_GT(band.Top, f.layout.MeanHist.FrameBottom) << "below the range labels";
+    EXPECT_GT(band.Top, f.layout.StatHist.FrameBottom) << "below the range labels";
     EXPECT_EQ(band.Bottom, height);
     EXPECT_GT(band.Left, f.layout.CumHist.FrameRight + 2);
-    EXPECT_LE(band.Left, f.layout.MeanHist.FrameLeft);
+    EXPECT_LE(band.Left, f.layout.StatHist.FrameLeft);
     EXPECT_EQ(band.Right, width);
 
     TPictureOptions options = Only(true, true, true);
@@ -328,8 +328,8 @@ TEST(RunPictureTest, StatisticsLineUsesTheDecimalSeparatorAndDashesForUnknownVal
   s.Iterations = 500;
   s.Mu = 2.5;
   s.StandardError = 0.05;
-  s.MeanOfMeans = 2.50312;
-  s.SdOfMeans = std::numeric_limits<double>::quiet_NaN();
+  s.Summary.Mean = 2.50312;
+  s.Summary.Sd = std::numeric_limits<double>::quiet_NaN();
   s.Within1 = 1.0;
   s.Within2 = 0.9543;
   s.ValuesOutside = 12;
@@ -370,7 +370,7 @@ TEST(RunPictureTest, WithoutAMeanOrAFiniteSigmaTheStatisticsSaySoAndNoNormalCurv
     for (const std::string& words : c.said) EXPECT_NE(text.find(words), std::string::npos) << words;
     for (const std::string& words : c.unsaid) EXPECT_EQ(text.find(words), std::string::npos) << words;
     // The observed mean of the means is shown whatever theory says.
-    EXPECT_TRUE(std::isfinite(f.run.Stats().MeanOfMeans));
+    EXPECT_TRUE(std::isfinite(f.run.Stats().Summary.Mean));
     const bool normal = c.dist.HasFiniteVariance();
     const QImage drawn = f.Drawn(Only(false, true, false));
     EXPECT_EQ(drawn != f.bars, normal) << "a Normal Curve is drawn only where sigma is finite";
@@ -487,8 +487,8 @@ TEST(RunPictureTest, TheoryCurveOfAStatisticFollowsItsBarsSolidWhereExactDashedW
     SCOPED_TRACE(c.name);
     TPictureFixture f(c.dist, c.m, 10, 500, 663, 426, ShapeOf(c.statistic));
     const QImage image = f.Drawn(Only(false, true, false));
-    const THistogram& h = f.run.MeanHist;
-    const THistogramGeometry& hAt = f.layout.MeanHist;
+    const THistogram& h = f.run.StatHist;
+    const THistogramGeometry& hAt = f.layout.StatHist;
     EXPECT_EQ(Contains(TRunPicture(f.run, f.canvas).StatisticsText(), "approximate"), c.approximate);
 
     int outside = 0;
@@ -545,8 +545,8 @@ TEST(RunPictureTest, CompareOutlineIsOrangeOnTheStatisticsBarsOnlyWhenTheRunComp
     f.image.fill(0xFFFFFFFFu);
     const TRunPicture picture(f.run, f.canvas);
     picture.DrawAll(Only(false, false, false));
-    const THistogram& h = f.run.MeanHist;
-    const THistogramGeometry& hAt = f.layout.MeanHist;
+    const THistogram& h = f.run.StatHist;
+    const THistogramGeometry& hAt = f.layout.StatHist;
     int inside = 0, outside = 0;
     for (int y = 0; y < f.image.height(); ++y)
       for (int x = 0; x < f.image.width(); ++x)

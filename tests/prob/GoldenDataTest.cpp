@@ -9,8 +9,8 @@
 
 #include "platform/Random.h"
 #include "prob/TPopulation.h"
+#include "prob/statistics/StatisticTable.h"
 #include "sim/TRun.h"
-#include "sim/TStatistic.h"
 #include "tests/prob/GoldenKinds.h"
 
 namespace {
@@ -67,7 +67,7 @@ TEST(GoldenDataTest, EveryStatisticMatchesItsFingerprint) {
       TRun run;
       run.Reset(*dist, kCols, kRows, 10, 10, RandSeed, {static_cast<TStatistic>(s), kFirst});
       run.StepTo(kRows);
-      for (int k = 1; k <= kRows; ++k) hash = Fnv1a(Fnv1a(hash, run.RowMean(k)), run.RowCompare(k));
+      for (int k = 1; k <= kRows; ++k) hash = Fnv1a(Fnv1a(hash, run.RowStatistic(k)), run.RowCompare(k));
     }
     EXPECT_EQ(hash, expected[s]) << StatisticKeys[s] << std::hex << " 0x" << hash;
   }

@@ -16,7 +16,7 @@
 #include "prob/TProbDistDef.h"
 #include "prob/TStatisticTheory.h"
 #include "prob/kinds/KindTable.h"
-#include "sim/TStatistic.h"
+#include "prob/statistics/StatisticTable.h"
 #include "tests/prob/GoldenKinds.h"
 
 // What every row of KindTable must do, kind by kind: a kind that is only

@@ -16,7 +16,7 @@
 #include "platform/BitCast.h"
 #include "platform/EArithError.h"
 #include "prob/TPopulation.h"
-#include "sim/TStatistic.h"
+#include "prob/statistics/StatisticTable.h"
 
 namespace {
 

@@ -272,8 +272,8 @@ TEST(StatisticContractTest, EveryKindShowsOrRefusesEveryStatisticInWords) {
         }
         ASSERT_NO_THROW(run.Reset(dist, m, 20, 10, 10, 7u, {row.Statistic}));
         ASSERT_NO_THROW(run.StepTo(20));
-        EXPECT_TRUE(std::isfinite(run.MeanHist.MinValue) && std::isfinite(run.MeanHist.MaxValue));
-        EXPECT_LT(run.MeanHist.MinValue, run.MeanHist.MaxValue);
+        EXPECT_TRUE(std::isfinite(run.StatHist.MinValue) && std::isfinite(run.StatHist.MaxValue));
+        EXPECT_LT(run.StatHist.MinValue, run.StatHist.MaxValue);
       }
     }
   }

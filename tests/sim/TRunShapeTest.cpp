@@ -9,8 +9,8 @@
 #include "platform/Random.h"
 #include "prob/TRowSum.h"
 #include "prob/TStatisticTheory.h"
+#include "prob/statistics/StatisticTable.h"
 #include "sim/TRun.h"
-#include "sim/TStatistic.h"
 #include "tests/HistogramCounts.h"
 #include "tests/MakeDist.h"
 
@@ -48,12 +48,12 @@ TEST(RunShapeTest, EachRowKeepsItsStatisticAndThatOfItsFirstValuesWithoutExtraDr
         run.RowValues(k, values.data());
         const double whole = RowStatistic(statistic, values.data(), m, ColumnSum(values.data(), m), mu, sigma, scratch);
         const double first = RowStatistic(statistic, values.data(), m2, ColumnSum(values.data(), m2), mu, sigma, scratch);
-        ASSERT_TRUE(SameBits(run.RowMean(k), whole)) << "row " << k;
+        ASSERT_TRUE(SameBits(run.RowStatistic(k), whole)) << "row " << k;
         ASSERT_TRUE(SameBits(run.RowCompare(k), first)) << "row " << k;
       }
       int counted = 0, compared = 0;
-      for (int i = 0; i <= run.MeanHist.NumBins + 1; ++i) {
-        counted += run.MeanHist.Bins[i].Count;
+      for (int i = 0; i <= run.StatHist.NumBins + 1; ++i) {
+        counted += run.StatHist.Bins[i].Count;
         compared += run.CompareHist.Bins[i].Count;
       }
       EXPECT_EQ(counted, iterations);
@@ -77,7 +77,7 @@ TEST(RunShapeTest, ReshapeRecountsTheSameRowsWithoutTouchingTheStream) {
   run.StepTo(80);
   run.StepTo(30);
   const uint32_t end = RandSeed;
-  const std::vector<int> meanCounts = Counts(run.MeanHist), cumCounts = Counts(run.CumHist);
+  const std::vector<int> meanCounts = Counts(run.StatHist), cumCounts = Counts(run.CumHist);
   for (const TRunShape& shape : shapes) {
     SCOPED_TRACE(StatisticKeys[StatisticIndex(shape.Statistic)]);
     run.Reshape(shape);
@@ -90,15 +90,15 @@ TEST(RunShapeTest, ReshapeRecountsTheSameRowsWithoutTouchingTheStream) {
     fresh.StepTo(30);
     EXPECT_EQ(Counts(run.IndHist), Counts(fresh.IndHist));
     EXPECT_EQ(Counts(run.CumHist), Counts(fresh.CumHist));
-    EXPECT_EQ(Counts(run.MeanHist), Counts(fresh.MeanHist));
+    EXPECT_EQ(Counts(run.StatHist), Counts(fresh.StatHist));
     EXPECT_EQ(Counts(run.CompareHist), Counts(fresh.CompareHist));
-    EXPECT_EQ(run.MeanHist.MinValue, fresh.MeanHist.MinValue);
+    EXPECT_EQ(run.StatHist.MinValue, fresh.StatHist.MinValue);
     RandSeed = end;
     run.StepTo(80);  // rows drawn before are not drawn again
     EXPECT_EQ(RandSeed, end);
     run.StepTo(30);
   }
-  EXPECT_EQ(Counts(run.MeanHist), meanCounts);
+  EXPECT_EQ(Counts(run.StatHist), meanCounts);
   EXPECT_EQ(Counts(run.CumHist), cumCounts);
 }
 
@@ -106,12 +106,12 @@ TEST(RunShapeTest, ImpossibleShapeIsRefusedAndTheRunStaysAsItWas) {
   TRun run;
   run.Reset(MakeDist(dtCauchy, {{SlotX0, 0}, {SlotCauchyGamma, 1}}), 5, 20, 10, 10, Seed);
   run.StepTo(20);
-  const std::vector<int> counts = Counts(run.MeanHist);
+  const std::vector<int> counts = Counts(run.StatHist);
   const TRunShape impossible[] = {{TStatistic::Z}, {TStatistic::Mean, 5}, {TStatistic::Sd, 1}};
   for (const TRunShape& shape : impossible) {
     EXPECT_THROW(run.Reshape(shape), std::invalid_argument);
     EXPECT_EQ(run.Shape(), TRunShape{});
-    EXPECT_EQ(Counts(run.MeanHist), counts);
+    EXPECT_EQ(Counts(run.StatHist), counts);
   }
   TRun refused;
   EXPECT_THROW(refused.Reset(MakeDist(dtCauchy, {{SlotX0, 0}, {SlotCauchyGamma, 1}}), 5, 20, 10, 10, Seed, {TStatistic::T}),
@@ -127,13 +127,13 @@ TEST(RunShapeTest, ReshapeThatFailsPartWayRestoresEveryRow) {
   RandSeed = Seed;
   run.Reset(MakeDist(dtCauchy, {{SlotX0, 0}, {SlotCauchyGamma, 1e152}}), 10, 200, 10, 10, Seed);
   run.StepTo(200);
-  const std::vector<int> mean = Counts(run.MeanHist), cum = Counts(run.CumHist);
-  const double meanOfMeans = run.Stats().MeanOfMeans;
+  const std::vector<int> mean = Counts(run.StatHist), cum = Counts(run.CumHist);
+  const double meanOfMeans = run.Stats().Summary.Mean;
   EXPECT_THROW(run.Reshape({TStatistic::Variance}), EArithError);
   EXPECT_EQ(run.Shape(), TRunShape{});
-  EXPECT_EQ(Counts(run.MeanHist), mean);
+  EXPECT_EQ(Counts(run.StatHist), mean);
   EXPECT_EQ(Counts(run.CumHist), cum);
-  EXPECT_EQ(run.Stats().MeanOfMeans, meanOfMeans);
+  EXPECT_EQ(run.Stats().Summary.Mean, meanOfMeans);
 }
 
 // The examples where regular bins drew holes: every bin of the values and of
@@ -154,9 +154,9 @@ TEST(RunShapeTest, WholeNumberBinsLeaveNoEmptyBinInsideTheRange) {
     run.Reset(c.dist, c.m, 2000, 10, 10, Seed, {TStatistic::Mean, 0, false, true});
     run.StepTo(2000);
     const double mu = c.dist.Mean();
-    const int centreBin = run.MeanHist.BinOf(mu);
-    EXPECT_NEAR((run.MeanHist.Bins[centreBin].LowerEdge + run.MeanHist.Bins[centreBin + 1].LowerEdge) / 2, mu, 1e-12);
-    for (const THistogram* hist : {&run.CumHist, &run.MeanHist}) {
+    const int centreBin = run.StatHist.BinOf(mu);
+    EXPECT_NEAR((run.StatHist.Bins[centreBin].LowerEdge + run.StatHist.Bins[centreBin + 1].LowerEdge) / 2, mu, 1e-12);
+    for (const THistogram* hist : {&run.CumHist, &run.StatHist}) {
       int first = 1, last = hist->NumBins;
       while (first < last && hist->Bins[first].Count == 0) ++first;
       while (last > first && hist->Bins[last].Count == 0) --last;
@@ -173,7 +173,7 @@ TEST(RunShapeTest, WholeNumberBinsLeaveNoEmptyBinInsideTheRange) {
   TRun normal, shaped;
   normal.Reset(MakeDist(dtNormal, {{5, 0}, {6, 1}}), 30, 10, 10, 10, Seed);
   shaped.Reset(MakeDist(dtNormal, {{5, 0}, {6, 1}}), 30, 10, 10, 10, Seed, {TStatistic::Mean, 0, false, true});
-  EXPECT_EQ(normal.MeanHist.MinValue, shaped.MeanHist.MinValue);
+  EXPECT_EQ(normal.StatHist.MinValue, shaped.StatHist.MinValue);
   EXPECT_EQ(normal.CumHist.MaxValue, shaped.CumHist.MaxValue);
 }
 
@@ -186,8 +186,8 @@ TEST(RunShapeTest, SameAxisPutsLocationStatisticsOnTheValuesRange) {
     own.Reset(dist, 20, 10, 10, 10, Seed, {s});
     same.Reset(dist, 20, 10, 10, 10, Seed, {s, 0, true});
     const bool onAxis = s != TStatistic::Sum && s != TStatistic::Sd;
-    EXPECT_EQ(same.MeanHist.MinValue, onAxis ? same.IndHist.MinValue : own.MeanHist.MinValue);
-    EXPECT_EQ(same.MeanHist.MaxValue, onAxis ? same.IndHist.MaxValue : own.MeanHist.MaxValue);
+    EXPECT_EQ(same.StatHist.MinValue, onAxis ? same.IndHist.MinValue : own.StatHist.MinValue);
+    EXPECT_EQ(same.StatHist.MaxValue, onAxis ? same.IndHist.MaxValue : own.StatHist.MaxValue);
   }
 }
 
@@ -198,8 +198,8 @@ TEST(RunShapeTest, ComparisonWidensTheStatisticsAxisToHoldBothSampleSizes) {
   TRun run;
   run.Reset(dist, 30, 10, 10, 10, Seed, {TStatistic::Mean, 5});
   const TRunRanges five = TRun::Ranges(dist, 5);
-  EXPECT_EQ(run.MeanHist.MinValue, five.MeanLower);
-  EXPECT_EQ(run.MeanHist.MaxValue, five.MeanUpper);
+  EXPECT_EQ(run.StatHist.MinValue, five.MeanLower);
+  EXPECT_EQ(run.StatHist.MaxValue, five.MeanUpper);
   EXPECT_EQ(run.CompareHist.MaxValue, five.MeanUpper);
 }
 
@@ -212,7 +212,6 @@ TEST(RunShapeTest, SummaryMatchesTheoryForLargeRuns) {
   const TRunStats s = means.Stats();
   EXPECT_NEAR(s.Summary.Skewness, 2 / std::sqrt(5.0), 0.1);
   EXPECT_NEAR(s.Summary.TheorySkewness, 2 / std::sqrt(5.0), 1e-12);
-  EXPECT_EQ(s.Summary.Mean, s.MeanOfMeans);
 
   TRun maxima;
   maxima.Reset(MakeDist(dtUniform, {{1, 0}, {2, 1}}), 9, 20000, 10, 10, Seed, {TStatistic::Max, 3});

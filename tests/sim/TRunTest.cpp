@@ -42,7 +42,7 @@ struct TReference {
 void ExpectShowing(const TRun& run, const TReference& ref, int k) {
   SCOPED_TRACE("iteration " + std::to_string(k));
   ASSERT_EQ(run.CurrentIter(), k);
-  THistogram ind = EmptyLike(run.IndHist), cum = EmptyLike(run.CumHist), mean = EmptyLike(run.MeanHist);
+  THistogram ind = EmptyLike(run.IndHist), cum = EmptyLike(run.CumHist), mean = EmptyLike(run.StatHist);
   for (int it = 1; it <= k; ++it) {
     for (double x : ref.rows[it]) cum.AddValue(x);
     mean.AddValue(MeanOf(ref.rows[it]));
@@ -50,7 +50,7 @@ void ExpectShowing(const TRun& run, const TReference& ref, int k) {
   for (double x : ref.rows[k]) ind.AddValue(x);
   EXPECT_EQ(Counts(run.IndHist), Counts(ind));
   EXPECT_EQ(Counts(run.CumHist), Counts(cum));
-  EXPECT_EQ(Counts(run.MeanHist), Counts(mean));
+  EXPECT_EQ(Counts(run.StatHist), Counts(mean));
   EXPECT_EQ(RandSeed, ref.stateAfter[run.Generated()]) << "a row was drawn twice or skipped";
   std::vector<double> again(run.Observations());
   run.RowValues(k, again.data());
@@ -108,7 +108,7 @@ TEST(TRunTest, StatisticsCompareTheMeansWithTheory) {
   TRun run;
   run.Reset(dist, 12, 200, 10, 10);
   run.StepTo(1);
-  EXPECT_TRUE(std::isnan(run.Stats().SdOfMeans));
+  EXPECT_TRUE(std::isnan(run.Stats().Summary.Sd));
   run.StepTo(150);
   const TRunStats s = run.Stats();
   const double se = std::sqrt(1.0 / 12 / 12);
@@ -125,8 +125,8 @@ TEST(TRunTest, StatisticsCompareTheMeansWithTheory) {
   EXPECT_EQ(s.Iterations, 200);
   EXPECT_EQ(s.Mu, 0.5);
   EXPECT_DOUBLE_EQ(s.StandardError, se);
-  EXPECT_NEAR(s.MeanOfMeans, sum / 150, 1e-14);
-  EXPECT_NEAR(s.SdOfMeans, std::sqrt(sq / 149), 1e-12);
+  EXPECT_NEAR(s.Summary.Mean, sum / 150, 1e-14);
+  EXPECT_NEAR(s.Summary.Sd, std::sqrt(sq / 149), 1e-12);
   EXPECT_EQ(s.Within1, within1 / 150);
   EXPECT_EQ(s.Within2, within2 / 150);
   EXPECT_EQ(s.ValuesOutside, 0);
@@ -149,7 +149,7 @@ TEST(TRunTest, FailuresLeaveTheShownIterationAlone) {
   EXPECT_THROW(run.StepTo(3), EArithError);
   EXPECT_EQ(run.CurrentIter(), 0);
   EXPECT_EQ(run.Generated(), 3);
-  for (const THistogram* h : {&run.IndHist, &run.CumHist, &run.MeanHist})
+  for (const THistogram* h : {&run.IndHist, &run.CumHist, &run.StatHist})
     for (int c : Counts(*h)) EXPECT_EQ(c, 0);
   const uint32_t after = RandSeed;
   EXPECT_THROW(run.StepTo(2), EArithError);

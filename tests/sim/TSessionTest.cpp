@@ -46,8 +46,8 @@ void ExpectSameRun(const TRun& got, const TRun& expected) {
   ASSERT_EQ(got.CurrentIter(), expected.CurrentIter());
   EXPECT_EQ(Counts(got.IndHist), Counts(expected.IndHist));
   EXPECT_EQ(Counts(got.CumHist), Counts(expected.CumHist));
-  EXPECT_EQ(Counts(got.MeanHist), Counts(expected.MeanHist));
-  for (int k = 1; k <= expected.CurrentIter(); ++k) ASSERT_EQ(got.RowMean(k), expected.RowMean(k)) << k;
+  EXPECT_EQ(Counts(got.StatHist), Counts(expected.StatHist));
+  for (int k = 1; k <= expected.CurrentIter(); ++k) ASSERT_EQ(got.RowStatistic(k), expected.RowStatistic(k)) << k;
 }
 
 std::string Slurp(const fs::path& path) {
@@ -247,7 +247,7 @@ TEST(SessionTest, ReshapedRunWritesItsStatisticColumns) {
     std::istringstream row(line);
     for (std::string cell; std::getline(row, cell, '\t');) cells.push_back(cell);
     ASSERT_EQ(cells.size(), 7u) << line;
-    const double columns[] = {session.Run().RowMean(k), session.Run().RowCompare(k)};
+    const double columns[] = {session.Run().RowStatistic(k), session.Run().RowCompare(k)};
     for (int c = 0; c < 2; ++c) {
       if (!std::isfinite(columns[c])) {
         EXPECT_EQ(cells[1 + c], "") << line;

@@ -348,7 +348,7 @@ TEST(SettingsTest, EveryExtremeValueEitherResetsOrIsRefusedOnItsField) {
           EXPECT_NO_THROW(session.Reset(check.Settings));
           if (!session.Ready()) continue;
           EXPECT_EQ(session.Run().CurrentIter(), 1);
-          EXPECT_TRUE(std::isfinite(session.Run().RowMean(1)));
+          EXPECT_TRUE(std::isfinite(session.Run().RowStatistic(1)));
           EXPECT_NO_THROW(session.GoTo(20));
           EXPECT_EQ(session.Run().CurrentIter(), 20);
         }

@@ -1,4 +1,4 @@
-#include "sim/TStatistic.h"
+#include "prob/statistics/StatisticTable.h"
 
 #include <gtest/gtest.h>
 

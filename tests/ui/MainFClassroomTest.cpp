@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -320,16 +321,17 @@ TEST(MainFormPreferencesTest, ViewOptionsZoomAndSpeedAreRememberedButNotTheRun) 
     TMainForm form;
     const TMainFormParts parts{form};
     form.show();
-    parts.Actions.NormalCurve->trigger();
+    parts.Actions.TheoryCurve->trigger();
     parts.Actions.Statistics->trigger();
     parts.Actions.ZoomIn->trigger();
     parts.Actions.Speeds.last()->trigger();
     parts.Bar->ObservationsField->setText("30");
     form.close();
   }
+  EXPECT_TRUE(QSettings().value(QStringLiteral("view/normalCurve")).toBool()) << "the key older versions read";
   TMainForm again;
   const TMainFormParts againParts{again};
-  EXPECT_TRUE(againParts.Actions.NormalCurve->isChecked());
+  EXPECT_TRUE(againParts.Actions.TheoryCurve->isChecked());
   EXPECT_FALSE(againParts.Actions.Statistics->isChecked());
   EXPECT_EQ(againParts.View->ZoomPercent(), 125);
   EXPECT_TRUE(againParts.Actions.Speeds.last()->isChecked());
@@ -341,7 +343,7 @@ TEST(MainFormPreferencesTest, ATestStartsFromTheStartValues) {
   TMainForm form;
   const TMainFormParts parts{form};
   EXPECT_TRUE(parts.Actions.Statistics->isChecked());
-  EXPECT_FALSE(parts.Actions.NormalCurve->isChecked());
+  EXPECT_FALSE(parts.Actions.TheoryCurve->isChecked());
   EXPECT_EQ(parts.View->ZoomPercent(), 100);
 }
 
@@ -415,22 +417,22 @@ TEST_F(MainFormLessonTest, ALessonShowsItsOwnZoomAndCurvesWhateverWasShownBefore
   const struct {
     int zoomBefore;
     int lessonZoom;
-    bool normalCurve;
+    bool theoryCurve;
   } cases[] = {{100, 150, true}, {200, 100, false}, {300, 125, true}, {150, 150, false}, {125, 300, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.zoomBefore) + " % before, the lesson's " + std::to_string(c.lessonZoom) + " %");
     parts.Actions.ActualSize->trigger();
     while (parts.View->ZoomPercent() < c.zoomBefore) parts.Actions.ZoomIn->trigger();
-    if (parts.Actions.NormalCurve->isChecked() == c.normalCurve) parts.Actions.NormalCurve->trigger();
+    if (parts.Actions.TheoryCurve->isChecked() == c.theoryCurve) parts.Actions.TheoryCurve->trigger();
     TLesson lesson;
     lesson.Settings.Seed = 5;
     lesson.View.ZoomPercent = c.lessonZoom;
-    lesson.View.NormalCurve = c.normalCurve;
+    lesson.View.TheoryCurve = c.theoryCurve;
     form.OpenLesson(lesson, QStringLiteral("view.samplora"));
     EXPECT_EQ(parts.View->ZoomPercent(), c.lessonZoom);
     EXPECT_EQ(parts.Actions.ZoomOut->isEnabled(), c.lessonZoom > 100);
     EXPECT_EQ(parts.Actions.ZoomIn->isEnabled(), c.lessonZoom < 300);
-    EXPECT_EQ(parts.Actions.NormalCurve->isChecked(), c.normalCurve);
+    EXPECT_EQ(parts.Actions.TheoryCurve->isChecked(), c.theoryCurve);
     ASSERT_TRUE(form.CurrentLesson());
     EXPECT_EQ(form.CurrentLesson()->View.ZoomPercent, c.lessonZoom);
   }

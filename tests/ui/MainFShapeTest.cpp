@@ -12,7 +12,7 @@
 #include <string>
 
 #include "lesson/TLesson.h"
-#include "sim/TStatistic.h"
+#include "prob/statistics/StatisticTable.h"
 #include "tests/ui/MainFormParts.h"
 #include "tests/ui/ShownWindowTest.h"
 #include "ui/MainF.h"

@@ -117,13 +117,13 @@ class MainFormTest : public testing::Test {
     form.FinishBackgroundWork();
   }
 
-  // The run invariants: CumHist holds iterations 1..k, MeanHist their means,
+  // The run invariants: CumHist holds iterations 1..k, StatHist their means,
   // IndHist iteration k, all taken from the stored rows; the label shows the
   // slider's position.
   void ExpectRunAt(int k) {
     SCOPED_TRACE("iteration " + std::to_string(k));
     const int m = form.Session().Run().Observations();
-    THistogram ind = EmptyLike(form.Session().Run().IndHist), cum = EmptyLike(form.Session().Run().CumHist), mean = EmptyLike(form.Session().Run().MeanHist);
+    THistogram ind = EmptyLike(form.Session().Run().IndHist), cum = EmptyLike(form.Session().Run().CumHist), mean = EmptyLike(form.Session().Run().StatHist);
     ASSERT_GE(form.Session().Run().Generated(), k);
     for (int it = 1; it <= k; ++it) {
       const std::vector<double> row = Row(it);
@@ -135,7 +135,7 @@ class MainFormTest : public testing::Test {
     EXPECT_EQ(parts.Bar->IterationNumber->text().toInt(), parts.Bar->IterationSlider->value());
     EXPECT_EQ(Counts(form.Session().Run().IndHist), Counts(ind));
     EXPECT_EQ(Counts(form.Session().Run().CumHist), Counts(cum));
-    EXPECT_EQ(Counts(form.Session().Run().MeanHist), Counts(mean));
+    EXPECT_EQ(Counts(form.Session().Run().StatHist), Counts(mean));
   }
 
   const QImage& Image() { return parts.View->Picture(); }
@@ -294,15 +294,15 @@ TEST_F(MainFormTest, ResetStartsARunAtIterationOne) {
   EXPECT_EQ(form.Session().Run().IndHist.MinValue, 0.0);
   EXPECT_EQ(form.Session().Run().IndHist.MaxValue, 1.0);
   EXPECT_EQ(form.Session().Run().CumHist.NumBins, 10);
-  EXPECT_NEAR(form.Session().Run().MeanHist.MinValue, 0.5 - 3 * std::sqrt(1.0 / 120), 1e-15);
-  EXPECT_NEAR(form.Session().Run().MeanHist.MaxValue, 0.5 + 3 * std::sqrt(1.0 / 120), 1e-15);
+  EXPECT_NEAR(form.Session().Run().StatHist.MinValue, 0.5 - 3 * std::sqrt(1.0 / 120), 1e-15);
+  EXPECT_NEAR(form.Session().Run().StatHist.MaxValue, 0.5 + 3 * std::sqrt(1.0 / 120), 1e-15);
   EXPECT_EQ(parts.View->Geometry().IndHist.Plot, (TRect{66, 43, 265, 170}));
   EXPECT_EQ(parts.View->Geometry().CumHist.Plot, (TRect{66, 256, 265, 383}));
-  EXPECT_EQ(parts.View->Geometry().MeanHist.Plot, (TRect{364, 106, 629, 320}));
+  EXPECT_EQ(parts.View->Geometry().StatHist.Plot, (TRect{364, 106, 629, 320}));
 
   EXPECT_GT(CountPixels(Image(), parts.View->Geometry().IndHist.Plot, 0xFFFF00), 0);
   EXPECT_GT(CountPixels(Image(), parts.View->Geometry().CumHist.Plot, 0x008000), 0);
-  EXPECT_GT(CountPixels(Image(), parts.View->Geometry().MeanHist.Plot, 0x0000FF), 0);
+  EXPECT_GT(CountPixels(Image(), parts.View->Geometry().StatHist.Plot, 0x0000FF), 0);
 }
 
 TEST_F(MainFormTest, ResetTakesRangesFromTheDistribution) {
@@ -310,15 +310,15 @@ TEST_F(MainFormTest, ResetTakesRangesFromTheDistribution) {
   ASSERT_TRUE(messages.empty());
   EXPECT_DOUBLE_EQ(form.Session().Run().IndHist.MinValue, 10 - 2 * 2.3263);
   EXPECT_DOUBLE_EQ(form.Session().Run().CumHist.MaxValue, 10 + 2 * 2.3263);
-  EXPECT_DOUBLE_EQ(form.Session().Run().MeanHist.MinValue, 10 - 3.0);
-  EXPECT_DOUBLE_EQ(form.Session().Run().MeanHist.MaxValue, 10 + 3.0);
+  EXPECT_DOUBLE_EQ(form.Session().Run().StatHist.MinValue, 10 - 3.0);
+  EXPECT_DOUBLE_EQ(form.Session().Run().StatHist.MaxValue, 10 + 3.0);
 
   // Zero variance: an empty x-mean histogram is drawn, no error.
   ResetWith(dtBernoulli, {{parts.Settings->ParamField(SlotP), "0"}});
   EXPECT_TRUE(messages.empty());
   EXPECT_TRUE(form.Session().Run().Ready());
-  EXPECT_EQ(form.Session().Run().MeanHist.MinValue, 0.0);
-  EXPECT_EQ(form.Session().Run().MeanHist.MaxValue, 0.0);
+  EXPECT_EQ(form.Session().Run().StatHist.MinValue, 0.0);
+  EXPECT_EQ(form.Session().Run().StatHist.MaxValue, 0.0);
 }
 
 TEST_F(MainFormTest, SteppingKeepsTheHistogramsInStepWithTheStoredRows) {
@@ -329,7 +329,7 @@ TEST_F(MainFormTest, SteppingKeepsTheHistogramsInStepWithTheStoredRows) {
   Scroll(5);
   ExpectRunAt(5);
   EXPECT_LT(form.Session().Run().Generated(), 6);
-  const auto at5 = std::make_tuple(Counts(form.Session().Run().IndHist), Counts(form.Session().Run().CumHist), Counts(form.Session().Run().MeanHist));
+  const auto at5 = std::make_tuple(Counts(form.Session().Run().IndHist), Counts(form.Session().Run().CumHist), Counts(form.Session().Run().StatHist));
   const uint32_t seedAt5 = form.Session().StreamState();
 
   Scroll(3);
@@ -337,7 +337,7 @@ TEST_F(MainFormTest, SteppingKeepsTheHistogramsInStepWithTheStoredRows) {
   Scroll(5);
   ExpectRunAt(5);
   EXPECT_EQ(form.Session().StreamState(), seedAt5) << "stored rows must not be drawn again";
-  EXPECT_EQ(std::make_tuple(Counts(form.Session().Run().IndHist), Counts(form.Session().Run().CumHist), Counts(form.Session().Run().MeanHist)), at5);
+  EXPECT_EQ(std::make_tuple(Counts(form.Session().Run().IndHist), Counts(form.Session().Run().CumHist), Counts(form.Session().Run().StatHist)), at5);
 
   // Rows were drawn in order from one stream: rows 1..5 are the first 35 draws.
   TProbDist normal;
@@ -385,7 +385,7 @@ TEST_F(MainFormTest, BatchedStepCountsExactlyWhatOneByOneSamplingGives) {
     dist.Params[SlotN] = parts.Settings->ParamField(SlotN)->text().toDouble();
     dist.Params[SlotP] = parts.Settings->ParamField(SlotP)->text().toDouble();
     const int m = form.Session().Run().Observations();
-    THistogram ind = EmptyLike(form.Session().Run().IndHist), cum = EmptyLike(form.Session().Run().CumHist), mean = EmptyLike(form.Session().Run().MeanHist);
+    THistogram ind = EmptyLike(form.Session().Run().IndHist), cum = EmptyLike(form.Session().Run().CumHist), mean = EmptyLike(form.Session().Run().StatHist);
     RandSeed = 4242;
     std::vector<double> row(m);
     for (int it = 1; it <= 60; ++it) {
@@ -400,7 +400,7 @@ TEST_F(MainFormTest, BatchedStepCountsExactlyWhatOneByOneSamplingGives) {
     EXPECT_EQ(form.Session().StreamState(), seedAfter);
     EXPECT_EQ(Counts(form.Session().Run().IndHist), Counts(ind));
     EXPECT_EQ(Counts(form.Session().Run().CumHist), Counts(cum));
-    EXPECT_EQ(Counts(form.Session().Run().MeanHist), Counts(mean));
+    EXPECT_EQ(Counts(form.Session().Run().StatHist), Counts(mean));
     EXPECT_TRUE(std::equal(row.begin(), row.end(), Row(60).begin()));
     Scroll(1);
     Scroll(60);
@@ -414,9 +414,9 @@ TEST_F(MainFormTest, WithOneObservationTheMeansAreTheValues) {
   ResetWith(dtUniform, {{parts.Bar->ObservationsField, "1"}});
   Scroll(40);
   ExpectRunAt(40);
-  THistogram values = EmptyLike(form.Session().Run().MeanHist);
+  THistogram values = EmptyLike(form.Session().Run().StatHist);
   for (int it = 1; it <= 40; ++it) values.AddValue(Row(it)[0]);
-  EXPECT_EQ(Counts(form.Session().Run().MeanHist), Counts(values));
+  EXPECT_EQ(Counts(form.Session().Run().StatHist), Counts(values));
   EXPECT_TRUE(messages.empty());
 }
 
@@ -434,16 +434,16 @@ TEST_F(MainFormTest, KeysOnTheSliderStepAndCodeDoesNot) {
 TEST_F(MainFormTest, ResizeRedrawsTheSameRun) {
   parts.Bar->ResetButton->click();
   Scroll(10);
-  const auto before = std::make_tuple(Counts(form.Session().Run().IndHist), Counts(form.Session().Run().CumHist), Counts(form.Session().Run().MeanHist));
+  const auto before = std::make_tuple(Counts(form.Session().Run().IndHist), Counts(form.Session().Run().CumHist), Counts(form.Session().Run().StatHist));
   form.resize(1000, 700);
   QApplication::processEvents();
   ASSERT_EQ(parts.View->width(), 1000 - 156);
   EXPECT_EQ(Image().size(), parts.View->size());
   const int hw = parts.View->width() / 2, hh = parts.View->height() / 2;
-  EXPECT_EQ(parts.View->Geometry().MeanHist.Plot,
+  EXPECT_EQ(parts.View->Geometry().StatHist.Plot,
             (TRect{int(FRound(1.1 * hw)), int(FRound(0.5 * hh)), int(FRound(1.9 * hw)), int(FRound(1.5 * hh))}));
-  EXPECT_EQ(std::make_tuple(Counts(form.Session().Run().IndHist), Counts(form.Session().Run().CumHist), Counts(form.Session().Run().MeanHist)), before);
-  EXPECT_GT(CountPixels(Image(), parts.View->Geometry().MeanHist.Plot, 0x0000FF), 0);
+  EXPECT_EQ(std::make_tuple(Counts(form.Session().Run().IndHist), Counts(form.Session().Run().CumHist), Counts(form.Session().Run().StatHist)), before);
+  EXPECT_GT(CountPixels(Image(), parts.View->Geometry().StatHist.Plot, 0x0000FF), 0);
   Scroll(11);
   ExpectRunAt(11);
   EXPECT_TRUE(messages.empty());
@@ -598,10 +598,10 @@ TEST_F(MainFormTest, MenusComeInOrderAndEveryShortcutWorksInsideAField) {
   };
   press(Qt::Key_T, Qt::ControlModifier);
   EXPECT_FALSE(parts.Actions.Statistics->isChecked());
-  EXPECT_EQ(CountPixels(Image(), parts.View->Geometry().MeanHist.Plot, ColorCrimson), 0);
+  EXPECT_EQ(CountPixels(Image(), parts.View->Geometry().StatHist.Plot, ColorCrimson), 0);
   press(Qt::Key_N, Qt::ControlModifier);
-  EXPECT_TRUE(parts.Actions.NormalCurve->isChecked());
-  EXPECT_GT(CountPixels(Image(), parts.View->Geometry().MeanHist.Plot, ColorCrimson), 0);
+  EXPECT_TRUE(parts.Actions.TheoryCurve->isChecked());
+  EXPECT_GT(CountPixels(Image(), parts.View->Geometry().StatHist.Plot, ColorCrimson), 0);
   press(Qt::Key_P, Qt::ControlModifier);
   EXPECT_TRUE(parts.Actions.PopulationCurve->isChecked());
 

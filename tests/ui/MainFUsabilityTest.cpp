@@ -271,7 +271,7 @@ TEST_F(MainFormUsabilityTest, AStudentCanDoEverythingWithTheKeyboard) {
   Key(parts.Bar->IterationSlider, Qt::Key_F5);
   EXPECT_FALSE(form.Playing());
   Menu(Qt::Key_V, Qt::Key_T);
-  EXPECT_TRUE(parts.Actions.NormalCurve->isChecked());
+  EXPECT_TRUE(parts.Actions.TheoryCurve->isChecked());
   Menu(Qt::Key_V, Qt::Key_I);
   EXPECT_EQ(parts.View->ZoomPercent(), 125);
   Menu(Qt::Key_H, Qt::Key_H);
