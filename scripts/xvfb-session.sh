@@ -27,6 +27,7 @@ fail() { echo "$XVFB_NAME: $*" >&2; exit 1; }
 # once it accepts clients (-displayfd), so that any number of callers can run
 # side by side.
 start_xvfb() {
+  : >"$WORK/display"  # there before the first read, which would otherwise race the redirection
   Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   local display=""
