@@ -7,9 +7,9 @@
 
 #include "prob/TProbDistCdf.h"
 #include "prob/TProbDistDef.h"
-#include "prob/statistics/TStatistic.h"
+#include "prob/statistics/StatisticTable.h"
 
-// The population as the order statistics see it (TStatisticTheory.cpp).
+// The population as the order statistics see it (prob/theory/TStatisticLaw.h).
 class TStatisticLaw;
 
 // Where a statistic's histogram lies: its regular bins cover [Lower, Upper).
@@ -19,7 +19,8 @@ struct TStatisticRange {
 };
 
 // What theory says about one statistic of a sample of m values drawn from a
-// distribution (parameters read once, at construction):
+// distribution (parameters read once, at construction), by the law of the
+// statistic's group and what its row of StatisticTable says of it:
 //  - mean and sum: the normal of the central limit theorem, N(mu, sigma^2 / m)
 //    scaled, exact for a normal population; a Cauchy population's mean has
 //    exactly the population's own law, its sum that law scaled by m;
@@ -97,7 +98,7 @@ class TStatisticTheory {
   // Degrees = nu) and its root. StudentT: t(Degrees). Order: the Order-th
   // smallest of m. Point: all mass at Location.
   enum class TShape : uint8_t { None, Point, Normal, Cauchy, ChiSquare, Chi, StudentT, Order, EvenMedian, Range };
-  // The theory of each group of statistics.
+  // The theory of each group of statistics (TStatisticDef::Group).
   void SetLocation(const TStatisticLaw& law);
   void SetSpread(const TStatisticLaw& law);
   void SetOrder(const TStatisticLaw& law);
@@ -109,7 +110,7 @@ class TStatisticTheory {
   TStatisticRange UnknownRange() const;
 
   TProbDist dist_;
-  TStatistic statistic_;
+  const TStatisticDef* row_;
   int m_;
   TShape shape_ = TShape::None;
   bool exact_ = false;

@@ -107,7 +107,7 @@ void TRun::Lay(int tallied) {
   // Deviations are summed from theory's mean where it is known, so that large
   // means lose no precision; without it, from the middle of the range.
   const auto centreOf = [&](const TStatisticTheory& t) -> TExtended {
-    if (statistic == TStatistic::Mean && std::isfinite(mu_)) return mu_;
+    if (StatisticRow(statistic).AveragesToMu() && std::isfinite(mu_)) return mu_;
     if (std::isfinite(t.Mean())) return t.Mean();
     return layout.Statistic.Lower / 2 + layout.Statistic.Upper / 2;
   };
@@ -147,21 +147,13 @@ TRunLayout TRun::Layout(const TProbDist& dist, int observations, int bins, int m
   TRunLayout layout;
   layout.Values = {ranges.Lower, ranges.Upper, bins};
   const TStatistic s = shape.Statistic;
-  if (s == TStatistic::Mean) {
-    layout.Statistic = {ranges.MeanLower, ranges.MeanUpper, meanBins};
-  } else {
-    const TStatisticRange range = theory.PlotRange();
-    layout.Statistic = {range.Lower, range.Upper, meanBins};
-  }
+  // The mean's range is the run's own (MeanLower, MeanUpper), which theory
+  // gives bit for bit.
+  const TStatisticRange range = theory.PlotRange();
+  layout.Statistic = {range.Lower, range.Upper, meanBins};
   // The smaller samples' statistic spreads further: the axis holds both.
   if (shape.Compare > 0 && compareTheory) {
-    TStatisticRange other;
-    if (s == TStatistic::Mean) {
-      const TRunRanges compared = Ranges(dist, shape.Compare);
-      other = {compared.MeanLower, compared.MeanUpper};
-    } else {
-      other = compareTheory->PlotRange();
-    }
+    const TStatisticRange other = compareTheory->PlotRange();
     layout.Statistic.Lower = std::min(layout.Statistic.Lower, other.Lower);
     layout.Statistic.Upper = std::max(layout.Statistic.Upper, other.Upper);
   }

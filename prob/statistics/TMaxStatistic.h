@@ -19,6 +19,7 @@ struct TMaxStatistic {
       .Plural = "maxima",
       .Subject = "The maximum",
       .Group = TStatisticGroup::Order,
+      .Rank = TOrderRank::Greatest,
       .NeedsTwoObservations = false,
       .NeedsStandardising = false,
       .AgainstStandardError = false,

@@ -20,6 +20,7 @@ struct TMeanStatistic {
       .Plural = "means",
       .Subject = "The mean",
       .Group = TStatisticGroup::Location,
+      .Location = TLocationLaw::Mean,
       .NeedsTwoObservations = false,
       .NeedsStandardising = false,
       .AgainstStandardError = true,

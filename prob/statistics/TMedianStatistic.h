@@ -22,6 +22,7 @@ struct TMedianStatistic {
       .Plural = "medians",
       .Subject = "The median",
       .Group = TStatisticGroup::Order,
+      .Rank = TOrderRank::Middle,
       .NeedsTwoObservations = false,
       .NeedsStandardising = false,
       .AgainstStandardError = false,

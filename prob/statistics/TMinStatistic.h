@@ -19,6 +19,7 @@ struct TMinStatistic {
       .Plural = "minima",
       .Subject = "The minimum",
       .Group = TStatisticGroup::Order,
+      .Rank = TOrderRank::Least,
       .NeedsTwoObservations = false,
       .NeedsStandardising = false,
       .AgainstStandardError = false,

@@ -25,6 +25,15 @@ struct TStatisticLattice {
 // maximum) or the range of the sample.
 enum class TStatisticGroup : uint8_t { Location, Spread, Order, Range };
 
+// Which law of the location group: the values' mean, N(mu, sigma^2 / m)
+// (for the sum times m); the mean standardised with sigma, N(0, 1) (z); or
+// with the sample's own sd, Student t(m - 1) (t).
+enum class TLocationLaw : uint8_t { Mean, Standardised, Studentised };
+
+// Which of the sorted values an order statistic is: the least, the middle
+// one (for an even m the mean of the middle two) or the greatest.
+enum class TOrderRank : uint8_t { Least, Middle, Greatest };
+
 // The statistic of one row of m values (1 <= m) whose ColumnSum is sum; mu and
 // sigma are the population's mean and standard deviation. The contract of
 // RowStatistic (StatisticTable.h).
@@ -51,6 +60,15 @@ struct TStatisticDef {
   // Its name at the start of a sentence saying why it cannot be shown.
   const char* Subject;
   TStatisticGroup Group;
+  // What theory's law of its group needs to know of it (TStatisticTheory),
+  // each read in its own group only. Location: which law, and whether law
+  // and plotting range are the mean's times m.
+  TLocationLaw Location = TLocationLaw::Mean;
+  bool TimesM = false;
+  // Spread: the variance, the square of the sd.
+  bool Squared = false;
+  // Order: which of the sorted values.
+  TOrderRank Rank = TOrderRank::Middle;
   // Needs at least 2 observations per sample.
   bool NeedsTwoObservations;
   // Needs a population with a finite mean and a variance that is not 0: it
@@ -73,6 +91,12 @@ struct TStatisticDef {
   // maximum and range. A population of separate values gives them separate values.
   constexpr bool OrderStatistic() const {
     return Group == TStatisticGroup::Order || Group == TStatisticGroup::Range;
+  }
+
+  // True for the sample mean itself: its values average to the population's
+  // mean mu wherever that exists, also where theory gives it no law.
+  constexpr bool AveragesToMu() const {
+    return Group == TStatisticGroup::Location && Location == TLocationLaw::Mean && !TimesM;
   }
 };
 

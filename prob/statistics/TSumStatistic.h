@@ -20,6 +20,8 @@ struct TSumStatistic {
       .Plural = "sums",
       .Subject = "The sum",
       .Group = TStatisticGroup::Location,
+      .Location = TLocationLaw::Mean,
+      .TimesM = true,
       .NeedsTwoObservations = false,
       .NeedsStandardising = false,
       .AgainstStandardError = false,

@@ -23,6 +23,7 @@ struct TTStatistic {
       .Plural = "t values",
       .Subject = "The t statistic",
       .Group = TStatisticGroup::Location,
+      .Location = TLocationLaw::Studentised,
       .NeedsTwoObservations = true,
       .NeedsStandardising = true,
       .AgainstStandardError = false,

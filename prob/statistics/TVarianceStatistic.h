@@ -19,6 +19,7 @@ struct TVarianceStatistic {
       .Plural = "variances",
       .Subject = "The variance",
       .Group = TStatisticGroup::Spread,
+      .Squared = true,
       .NeedsTwoObservations = true,
       .NeedsStandardising = false,
       .AgainstStandardError = false,

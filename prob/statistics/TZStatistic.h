@@ -20,6 +20,7 @@ struct TZStatistic {
       .Plural = "z values",
       .Subject = "The standardised mean z",
       .Group = TStatisticGroup::Location,
+      .Location = TLocationLaw::Standardised,
       .NeedsTwoObservations = false,
       .NeedsStandardising = true,
       .AgainstStandardError = false,

@@ -209,6 +209,90 @@ TEST(StatisticContractTest, AgainstStandardErrorExactlyWhenTheoryIsMuAndSigmaOve
   }
 }
 
+// The statistic of each of `rows` samples of m values drawn from dist, those
+// that are numbers (t of a sample without spread is none).
+std::vector<double> Simulated(const TStatisticDef& row, TProbDist dist, int m, int rows, double mu, double sigma) {
+  RandSeed = 20270104u;
+  std::vector<double> sample(m), values;
+  for (int i = 0; i < rows; ++i) {
+    dist.SampleRow(sample.data(), m);
+    try {
+      const double value = Compute(row, sample, mu, sigma);
+      if (std::isfinite(value)) values.push_back(value);
+    } catch (const EArithError&) {
+    }
+  }
+  return values;
+}
+
+// Every statistic's group has its law, and the row says enough of the
+// statistic to pick the right one: on a normal population, where theory's
+// law of every statistic is exact, and on a die, where the order statistics'
+// are, the law and its mean match 20000 simulated samples, odd and even.
+TEST(StatisticContractTest, EveryStatisticsLawMatchesASimulation) {
+  struct TPopulationCase {
+    const char* Name;
+    TProbDist Dist;
+    double Mu, Sigma;
+  };
+  const TPopulationCase populations[] = {
+      {"normal", MakeDist(dtNormal, {{SlotMu, 3}, {SlotSigmaSq, 4}}), 3.0, 2.0},
+      {"die", MakeDist(dtDiscreteUniform, {{SlotDieA, 1}, {SlotDieB, 6}}), 3.5, std::sqrt(35.0 / 12.0)},
+  };
+  constexpr int kRows = 20000;
+  for (const TStatisticDef& row : StatisticTable) {
+    SCOPED_TRACE(row.Key);
+    for (const TPopulationCase& population : populations) {
+      SCOPED_TRACE(population.Name);
+      const bool normal = population.Dist.DistType == dtNormal;
+      for (int m : {4, 5}) {
+        SCOPED_TRACE("m " + std::to_string(m));
+        const TStatisticTheory theory(population.Dist, row.Statistic, m);
+        ASSERT_TRUE(theory.Known()) << "theory gives " << row.Key << " no law: its group ("
+                                    << static_cast<int>(row.Group) << ") or its row's law fields miss it";
+        if (normal) {
+          EXPECT_TRUE(theory.Exact()) << "the law of " << row.Key << " is exact for a normal population";
+        }
+        if (!theory.Exact()) continue;
+        std::vector<double> values = Simulated(row, population.Dist, m, kRows, population.Mu, population.Sigma);
+        ASSERT_GT(values.size(), kRows * 9u / 10);
+        std::sort(values.begin(), values.end());
+        const double n = static_cast<double>(values.size());
+        // P(statistic < x) at the simulated deciles: well within the
+        // Kolmogorov bound of 1.63 / sqrt(n) that a right law keeps 99 % of
+        // the time.
+        for (int decile = 1; decile <= 9; ++decile) {
+          const double x = values[values.size() * decile / 10];
+          const double below = static_cast<double>(std::lower_bound(values.begin(), values.end(), x) - values.begin()) / n;
+          EXPECT_NEAR(theory.Below(x), below, 0.015) << "at the " << decile << "0th percentile " << x;
+        }
+        double mean = 0.0;
+        for (double x : values) mean += x / n;
+        EXPECT_NEAR(theory.Mean(), mean, 5 * theory.Sd() / std::sqrt(n)) << "sd " << theory.Sd();
+      }
+    }
+  }
+}
+
+// The run sums deviations from mu for the statistic that averages to it,
+// wherever mu exists: the mean alone does, on a population skewed enough
+// that nothing else comes near.
+TEST(StatisticContractTest, AveragesToMuExactlyForTheStatisticWhoseSimulatedAverageIsMu) {
+  const std::vector<double> skewed = {0, 0, 0, 1, 10};
+  TProbDist data;
+  data.Params = StartParams;
+  data.SetDistType(dtData);
+  data.Population = std::make_shared<const TPopulation>(skewed);
+  const double mu = 2.2, sigma = std::sqrt(15.36);
+  for (const TStatisticDef& row : StatisticTable) {
+    SCOPED_TRACE(row.Key);
+    const std::vector<double> values = Simulated(row, data, 5, 20000, mu, sigma);
+    double mean = 0.0;
+    for (double x : values) mean += x / static_cast<double>(values.size());
+    EXPECT_EQ(std::fabs(mean - mu) < 0.1, row.AveragesToMu()) << "simulated average " << mean;
+  }
+}
+
 // Where theory's law is only an approximation, its skewness is shown only
 // for the statistics whose skewness it still knows: then it matches the
 // skewness of 20000 simulated samples of a skewed population.
