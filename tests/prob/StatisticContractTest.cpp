@@ -17,7 +17,6 @@
 
 #include "platform/BitCast.h"
 #include "platform/EArithError.h"
-#include "platform/Random.h"
 #include "prob/TPopulation.h"
 #include "prob/TProbDistDef.h"
 #include "prob/TRowSum.h"
@@ -215,9 +214,9 @@ TEST(StatisticContractTest, AgainstStandardErrorExactlyWhenTheoryIsMuAndSigmaOve
 TEST(StatisticContractTest, SkewnessKnownExactlyWhenTheApproximationsSkewnessMatchesASimulation) {
   constexpr int kRows = 20000, m = 5;
   TProbDist exponential = MakeDist(dtExponential, {{SlotLambda, 1}});
-  RandSeed = 20270104u;
+  uint32_t state = 20270104u;
   std::vector<std::vector<double>> rows(kRows, std::vector<double>(m));
-  for (std::vector<double>& values : rows) exponential.SampleRow(values.data(), m);
+  for (std::vector<double>& values : rows) exponential.SampleRowFrom(state, values.data(), m);
   for (const TStatisticDef& row : StatisticTable) {
     SCOPED_TRACE(row.Key);
     const TStatisticTheory theory(exponential, row.Statistic, m);
@@ -270,8 +269,9 @@ TEST(StatisticContractTest, EveryKindShowsOrRefusesEveryStatisticInWords) {
           }
           continue;
         }
-        ASSERT_NO_THROW(run.Reset(dist, m, 20, 10, 10, 7u, {row.Statistic}));
-        ASSERT_NO_THROW(run.StepTo(20));
+        uint32_t stream = 7u;
+        ASSERT_NO_THROW(run.Reset(dist, m, 20, 10, 10, stream, {row.Statistic}));
+        ASSERT_NO_THROW(run.StepTo(20, stream));
         EXPECT_TRUE(std::isfinite(run.StatHist.MinValue) && std::isfinite(run.StatHist.MaxValue));
         EXPECT_LT(run.StatHist.MinValue, run.StatHist.MaxValue);
       }
