@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// The random stream: a 32-bit linear congruential generator. Every random
+// The random generator: a 32-bit linear congruential one. Every random
 // value of the program is a draw from a state its owner passes by reference
 // (a session's stream, a row's start state), in order, so a given seed always
 // yields the same observations, and streams that are not shared do not meet.
