@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "histogram/THistogram.h"
-#include "platform/Random.h"
 #include "prob/TProbDistDef.h"
 
 // BM_CountValues: the counting of a full start-size run, 500 rows of 1000
@@ -18,9 +17,9 @@ void BM_CountValues(benchmark::State& state) {
   dist.SetDistType(dtNormal);
   dist.Params[SlotMu] = 0;
   dist.Params[SlotSigmaSq] = 1;
-  RandSeed = 1;
+  uint32_t stream = 1;
   std::vector<double> values(size_t{Rows} * Columns);
-  for (double& x : values) x = dist.Sample();
+  for (double& x : values) x = dist.Sample(stream);
   THistogram hist;
   hist.SetMinValue(-4);
   hist.SetMaxValue(4);

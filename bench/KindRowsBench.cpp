@@ -4,13 +4,12 @@
 #include <vector>
 
 #include "platform/FloatMath.h"
-#include "platform/Random.h"
 #include "prob/TKindRows.h"
 #include "prob/TProbDistDef.h"
 #include "prob/TRowSum.h"
 
 // BM_SampleKind/<Kind>/<Path>: 500 rows of 1000 observations, row after row
-// as the program samples them. Path Scalar is one Sample() call per value, the
+// as the program samples them. Path Scalar is one Sample call per value, the
 // reference every other path matches bit for bit.
 namespace {
 
@@ -64,9 +63,7 @@ void BM_SampleKind(benchmark::State& state, const TKindSetup& k, int path, bool 
     dist.Params[SlotB] = dist.Params[SlotSigmaSq] = k.P2;
     dist.Params[SlotP] = dist.Params[SlotLambda] = k.P1;
     for (auto _ : state) {
-      RandSeed = seed;
-      for (double& x : rows) x = dist.Sample();
-      seed = RandSeed;
+      for (double& x : rows) x = dist.Sample(seed);
       benchmark::DoNotOptimize(rows.data());
     }
   } else {

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/Random.h"
 #include "prob/TPopulation.h"
 #include "sim/TRun.h"
 
@@ -19,11 +18,11 @@ void BM_KindRun(benchmark::State& state, TDistType kind) {
   std::vector<double> values(1000);
   for (size_t i = 0; i < values.size(); ++i) values[i] = double(i % 37) * 0.5;
   dist.Population = std::make_shared<const TPopulation>(values);
-  RandSeed = 1;
+  uint32_t stream = 1;
   for (auto _ : state) {
     TRun run;
-    run.Reset(dist, MaxObservations, MaxIterations, 10, 10);
-    run.StepTo(MaxIterations);
+    run.Reset(dist, MaxObservations, MaxIterations, 10, 10, stream);
+    run.StepTo(MaxIterations, stream);
     benchmark::DoNotOptimize(run.StatHist.Bins[1].Count);
   }
 }

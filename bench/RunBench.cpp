@@ -4,7 +4,6 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/Random.h"
 #include "sim/TRun.h"
 
 // The largest runs a teacher can ask for: 100,000 samples of 1000 values, on
@@ -32,11 +31,11 @@ void BM_FullRunLarge(benchmark::State& state, TDistType kind) {
   dist.Params[SlotN] = 10;
   dist.Params[SlotP] = 0.5;
   dist.Params[SlotLambda] = 1;
-  RandSeed = 1;
+  uint32_t stream = 1;
   for (auto _ : state) {
     TRun run;
-    run.Reset(dist, Observations, LargeSamples, 10, 10);
-    run.StepTo(LargeSamples);
+    run.Reset(dist, Observations, LargeSamples, 10, 10, stream);
+    run.StepTo(LargeSamples, stream);
     benchmark::DoNotOptimize(run.StatHist.Bins[1].Count);
     state.counters["rss_mb"] = ResidentMegabytes();
   }

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/Random.h"
 #include "prob/statistics/StatisticTable.h"
 #include "sim/TRun.h"
 
@@ -21,20 +20,20 @@ TProbDist Exponential() {
 
 void BM_StatisticRun(benchmark::State& state, TStatistic statistic) {
   const TProbDist dist = Exponential();
-  RandSeed = 1;
+  uint32_t stream = 1;
   for (auto _ : state) {
     TRun run;
-    run.Reset(dist, MaxObservations, MaxIterations, 10, 10, RandSeed, {statistic, 30});
-    run.StepTo(MaxIterations);
+    run.Reset(dist, MaxObservations, MaxIterations, 10, 10, stream, {statistic, 30});
+    run.StepTo(MaxIterations, stream);
     benchmark::DoNotOptimize(run.StatHist.Bins[1].Count);
   }
 }
 
 void BM_Reshape(benchmark::State& state) {
   TRun run;
-  RandSeed = 1;
-  run.Reset(Exponential(), MaxObservations, MaxIterations, 10, 10, RandSeed);
-  run.StepTo(MaxIterations);
+  uint32_t stream = 1;
+  run.Reset(Exponential(), MaxObservations, MaxIterations, 10, 10, stream);
+  run.StepTo(MaxIterations, stream);
   bool median = false;
   for (auto _ : state) {
     median = !median;

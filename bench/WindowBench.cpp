@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/Random.h"
 #include "prob/TProbDistDef.h"
 #include "tests/ui/MainFormParts.h"
 #include "ui/MainF.h"
@@ -35,9 +34,9 @@ TProbDist HeavyBinomial() {
 void BM_SampleRows(benchmark::State& state) {
   TProbDist dist = HeavyBinomial();
   std::vector<double> rows(size_t{Rows} * Columns);
-  RandSeed = 1;
+  uint32_t stream = 1;
   for (auto _ : state) {
-    for (int k = 0; k < Rows; ++k) dist.SampleRow(&rows[size_t(k) * Columns], Columns);
+    for (int k = 0; k < Rows; ++k) dist.SampleRowFrom(stream, &rows[size_t(k) * Columns], Columns);
     benchmark::DoNotOptimize(rows.data());
   }
 }
@@ -46,9 +45,9 @@ BENCHMARK(BM_SampleRows)->Unit(benchmark::kMillisecond);
 void BM_SampleRowsPlain(benchmark::State& state) {
   TProbDist dist = HeavyBinomial();
   std::vector<double> rows(size_t{Rows} * Columns);
-  RandSeed = 1;
+  uint32_t stream = 1;
   for (auto _ : state) {
-    for (double& x : rows) x = dist.Sample();
+    for (double& x : rows) x = dist.Sample(stream);
     benchmark::DoNotOptimize(rows.data());
   }
 }

@@ -268,25 +268,26 @@ class TWindowRun {
       const int m = run.Observations();
       Expect(run.Generated() >= int(rows_.size()), what + ": rows drawn before were forgotten");
       TProbDist dist = run.Dist();
-      RandSeed = seedBefore;
+      uint32_t stream = seedBefore;
       std::vector<double> row(m), kept(m);
       for (int it = int(rows_.size()) + 1; it <= run.Generated(); ++it) {
-        const uint32_t rowStart = RandSeed;
+        const uint32_t rowStart = stream;
         if (m * DrawsPerObservation(dist) <= PlainReplayDraws) {
-          for (int j = 0; j < m; ++j) row[j] = dist.Sample();
+          for (int j = 0; j < m; ++j) row[j] = dist.Sample(stream);
         } else {
-          dist.SampleRow(row.data(), m);
+          dist.SampleRowFrom(stream, row.data(), m);
         }
-        draws += DrawsBetween(rowStart, RandSeed);
-        const uint32_t replayState = RandSeed;
+        draws += DrawsBetween(rowStart, stream);
+        const uint32_t source = RandSeed;
         run.RowValues(it, kept.data());
-        Expect(RandSeed == replayState, what + ": reading row " + std::to_string(it) + " moved the stream");
+        Expect(form_.Session().StreamState() == seedAfter && RandSeed == source,
+               what + ": reading row " + std::to_string(it) + " moved the stream");
         Expect(std::memcmp(row.data(), kept.data(), sizeof(double) * m) == 0,
                what + ": row " + std::to_string(it) + " is not a fresh draw from where the stream stood");
         rows_.push_back(row);
       }
       // A failure in the middle of a row leaves the stream part-way through it.
-      if (!failed) Expect(RandSeed == seedAfter, what + ": the stream did not end right after the rows drawn");
+      if (!failed) Expect(stream == seedAfter, what + ": the stream did not end right after the rows drawn");
     }
     if (failed || !run.Ready()) draws = DrawsBetween(seedBefore, seedAfter);
     // Nothing but a Reset or a move may draw.

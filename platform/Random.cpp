@@ -4,11 +4,6 @@
 
 uint32_t RandSeed = 0;
 
-double Random() {
-  RandSeed = RandStep(RandSeed);
-  return static_cast<double>(RandSeed) * 0x1p-32;
-}
-
 void Randomize() {
   using namespace std::chrono;
   const auto now = system_clock::now().time_since_epoch();

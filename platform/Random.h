@@ -2,11 +2,13 @@
 
 #include <cstdint>
 
-// The process-wide random stream: a 32-bit linear congruential generator.
-// Every random value of the program comes from this one state, in order, so a
-// given seed always yields the same observations.
+// The random generator: a 32-bit linear congruential one. Every random
+// value of the program is a draw from a state its owner passes by reference
+// (a session's stream, a row's start state), in order, so a given seed always
+// yields the same observations, and streams that are not shared do not meet.
 
-// The generator's state. Settable: writing it restarts the stream there.
+// The seed source: where Randomize puts the clock's seed and a new session's
+// stream starts from. Nothing draws from it.
 extern uint32_t RandSeed;
 
 // Multiplier and increment of the recurrence state := state * a + c (mod 2^32).
@@ -16,10 +18,16 @@ inline constexpr uint32_t RandIncrement = 1u;
 // The state after `state`: one step of the recurrence.
 constexpr uint32_t RandStep(uint32_t state) { return state * RandMultiplier + RandIncrement; }
 
-// Advances the state one step and returns the new state times 2^-32: 0 <= U < 1.
-double Random();
+// Advances `state` one step; returns the new state, the integer a draw's U is made of.
+inline uint32_t DrawState(uint32_t& state) {
+  state = RandStep(state);
+  return state;
+}
 
-// Seeds the state from the UTC time of day in milliseconds (0 .. 86,399,999).
+// Advances `state` one step; returns U = the new state times 2^-32: 0 <= U < 1.
+inline double DrawU(uint32_t& state) { return static_cast<double>(DrawState(state)) * 0x1p-32; }
+
+// Seeds RandSeed from the UTC time of day in milliseconds (0 .. 86,399,999).
 void Randomize();
 
 // `steps` draws composed into one affine map: state -> Mul * state + Add (mod 2^32).
@@ -44,5 +52,5 @@ constexpr TRandJump RandJump(uint64_t steps) {
 }
 
 // The state `steps` draws after `seed`, without drawing: what `steps` calls
-// of Random() would leave in RandSeed. Any count is valid.
+// of DrawU would leave in a state that was `seed`. Any count is valid.
 constexpr uint32_t RandSkip(uint32_t seed, uint64_t steps) { return RandJump(steps).Apply(seed); }

@@ -5,16 +5,8 @@
 #include "platform/Random.h"
 
 // The uniform draws every formula is made of, each advancing a stream state
-// passed by reference.
-
-// The new state of one draw: the integer a draw's U is made of.
-inline uint32_t DrawState(uint32_t& state) {
-  state = RandStep(state);
-  return state;
-}
-
-// Advances `state` one step; returns U = state * 2^-32, as Random() does.
-inline double DrawU(uint32_t& state) { return static_cast<double>(DrawState(state)) * 0x1p-32; }
+// passed by reference: DrawState and DrawU (platform/Random.h), and the draw
+// a logarithm takes.
 
 // The smallest U DrawPositiveU gives: half the generator's step.
 inline constexpr double SmallestPositiveU = 0x1p-33;

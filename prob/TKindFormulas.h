@@ -10,7 +10,7 @@
 
 // The scalar formulas of the kinds drawn one value at a time, each drawing from a stream state
 // passed by reference (the state is advanced even when the formula throws).
-// TProbDist::Sample runs them on RandSeed; the row kernels run them on their
+// TProbDist::Sample runs them on its caller's stream; the row kernels run them on their
 // own states for values the fast paths leave to them, so both agree bit for bit.
 
 // a + (b - a) U. Throws when the result is not a finite double.

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/FpuPrecision.h"
-#include "platform/Random.h"
 
 // Every kind's formulas live in its own file under prob/kinds/; these methods
 // pass the call on to the kind's row of KindTable.
@@ -30,15 +29,13 @@ void TProbDist::SetDistType(TDistType kind) {
   ParamSet = KindRow(kind).ParamSet();
 }
 
-double TProbDist::Sample() {
+double TProbDist::Sample(uint32_t& state) const {
   CheckExtendedPrecision();
-  if (const auto sample = KindRow(DistType).Does->Sample) return sample(*this);
+  if (const auto sample = KindRow(DistType).Does->Sample) return sample(*this, state);
   double x;
-  SampleRowFrom(RandSeed, &x, 1);
+  SampleRowFrom(state, &x, 1);
   return x;
 }
-
-void TProbDist::SampleRow(double* row, int m) { SampleRowFrom(RandSeed, row, m); }
 
 void TProbDist::SampleRowFrom(uint32_t& state, double* row, int m) const {
   CheckExtendedPrecision();

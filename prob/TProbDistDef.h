@@ -106,10 +106,10 @@ inline constexpr TParams StartParams = [] {
   return params;
 }();
 
-// The distribution the user has chosen: draws observations from the one random
-// stream (platform/Random.h) and reports plotting bounds and moments.
-// Arithmetic failures (ln 0, division by zero, overflow, ...) throw EArithError;
-// the fields are then unchanged and only the random stream has advanced.
+// The distribution the user has chosen: draws observations from a random
+// stream its caller passes (platform/Random.h) and reports plotting bounds and
+// moments. Arithmetic failures (ln 0, division by zero, overflow, ...) throw
+// EArithError; the fields are then unchanged and only the stream has advanced.
 class TProbDist : public TDistParams {
  public:
   // The uniform distribution on [0, 1): a = 0, b = 1, every other slot 0.
@@ -118,16 +118,13 @@ class TProbDist : public TDistParams {
   // Sets DistType and ParamSet; Params are left as they are.
   void SetDistType(TDistType kind);
 
-  // One observation of the current kind with the current Params.
-  double Sample();
+  // One observation of the current kind with the current Params, drawn from
+  // `state` (advanced past its draws).
+  double Sample(uint32_t& state) const;
 
-  // Fills row[0 .. m-1] with exactly the values m calls of Sample would give,
-  // leaving RandSeed where they would. On failure row is partly written.
-  // Requires m >= 0.
-  void SampleRow(double* row, int m);
-
-  // As SampleRow, drawing from `state` instead of RandSeed (which is left
-  // alone), so a row can be drawn off the stream or on another thread.
+  // Fills row[0 .. m-1] with exactly the values m calls of Sample(state) would
+  // give, leaving `state` where they would: one row of a run, on whichever
+  // thread draws it. On failure row is partly written. Requires m >= 0.
   void SampleRowFrom(uint32_t& state, double* row, int m) const;
 
   // The lower (lower = true) or upper end of the plotting range of the

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "platform/FloatMath.h"
-#include "platform/Random.h"
 #include "prob/TRowSum.h"
 #include "prob/TStatisticTheory.h"
 #include "prob/statistics/StatisticTable.h"
@@ -18,10 +17,6 @@ namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 }  // namespace
-
-void TRun::Reset(const TProbDist& dist, int observations, int iterations, int bins, int meanBins) {
-  Reset(dist, observations, iterations, bins, meanBins, RandSeed);
-}
 
 void TRun::Reset(const TProbDist& dist, int observations, int iterations, int bins, int meanBins, uint32_t seed,
                  const TRunShape& shape) {
@@ -299,11 +294,11 @@ void TRun::CountRow(THistogram& hist, int k, int sign) const {
   for (int i = 0; i < tallyWidth_; ++i) hist.Bins[i].Count += sign * tally[i];
 }
 
-void TRun::StepTo(int k) {
+void TRun::StepTo(int k, uint32_t& state) {
   if (!ready_ || k < 1 || k > iterations_) throw std::invalid_argument("No iteration to show");
   if (k == current_) return;
   if (k > current_) {
-    DrawRowsUpTo(k, RandSeed);
+    DrawRowsUpTo(k, state);
     // Tally first: a failing mean then leaves every count untouched.
     for (int it = current_ + 1; it <= k; ++it) TallyRow(it);
     for (int it = current_ + 1; it <= k; ++it) {

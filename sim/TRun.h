@@ -86,10 +86,10 @@ struct TRunRanges {
 
 // One run of the demonstration, without any window: the distribution and
 // settings it was reset with, which rows have been drawn, the three histograms
-// and the iteration they show. Rows are drawn once, in order, from the one
-// random stream; a row keeps only its start state, its statistic and its bin
-// tallies, and its values are drawn again from that state when needed, so
-// memory does not grow with the observations.
+// and the iteration they show. Rows are drawn once, in order, from the random
+// stream its owner passes (a session's); a row keeps only its start state, its
+// statistic and its bin tallies, and its values are drawn again from that
+// state when needed, so memory does not grow with the observations.
 // Every failure is an exception; the histograms then still show the iteration
 // they showed before.
 class TRun {
@@ -99,16 +99,14 @@ class TRun {
   // Starts a new run of `iterations` samples of `observations` values from a
   // copy of `dist`, with `bins` regular bins for the individual and cumulative
   // histograms over dist's bounds and `meanBins` for the x-mean histogram over
-  // mu +- 3 standard errors. The stream continues from RandSeed; no value is
-  // drawn yet and no iteration is shown (CurrentIter() == 0).
-  // Requires 1 <= observations <= MaxObservations, iterations >= 1 and bin
-  // counts in 1 .. MaxBins (std::invalid_argument otherwise). Throws
-  // EArithError when a range cannot be computed; the run is then not Ready().
-  void Reset(const TProbDist& dist, int observations, int iterations, int bins, int meanBins);
-  // As above, with the stream at `seed` instead of RandSeed (the first row is
-  // drawn from it) and shown as `shape` says (Layout: with whole-number bins
-  // there may be fewer bins than asked for). Also requires shape's statistic
-  // to be possible (StatisticProblem) for observations and for its Compare.
+  // mu +- 3 standard errors, shown as `shape` says (Layout: with whole-number
+  // bins there may be fewer bins than asked for). `seed` is the state the
+  // first row is drawn from (Seed()); no value is drawn yet and no iteration
+  // is shown (CurrentIter() == 0).
+  // Requires 1 <= observations <= MaxObservations, iterations >= 1, bin
+  // counts in 1 .. MaxBins and shape's statistic possible (StatisticProblem)
+  // for observations and for its Compare (std::invalid_argument otherwise).
+  // Throws EArithError when a range cannot be computed; the run is then not Ready().
   void Reset(const TProbDist& dist, int observations, int iterations, int bins, int meanBins, uint32_t seed,
              const TRunShape& shape = {});
 
@@ -147,19 +145,21 @@ class TRun {
   // Forgets the run: not Ready() until the next successful Reset.
   void Clear();
 
-  // Shows iteration k (1 .. Iterations()): draws the rows up to k not drawn yet,
-  // counts rows into or out of the cumulative and x-mean histograms and fills
-  // the individual histogram with row k. Throws EArithError when a row cannot
-  // be drawn or its mean overflows; rows drawn before the failure are kept and
-  // the histograms and CurrentIter() are unchanged. Requires Ready().
-  void StepTo(int k);
+  // Shows iteration k (1 .. Iterations()): draws the rows up to k not drawn yet
+  // from `state` (as DrawRowsUpTo), counts rows into or out of the cumulative
+  // and x-mean histograms and fills the individual histogram with row k.
+  // Throws EArithError when a row cannot be drawn or its mean overflows; rows
+  // drawn before the failure are kept and the histograms and CurrentIter() are
+  // unchanged. Requires Ready().
+  void StepTo(int k, uint32_t& state);
 
   // Draws rows Generated()+1 .. k from `state` (advancing it) without showing
-  // them: what StepTo(k) would draw first from RandSeed. Throws as StepTo;
+  // them: what StepTo(k, state) would draw first. Throws as StepTo;
   // rows drawn before a failure are kept. May run on another thread while
   // the owner's thread neither steps nor resets the run; RowValues and the
   // rows up to CurrentIter() stay readable meanwhile.
-  // Requires Ready() and k <= Iterations().
+  // Requires Ready(), k <= Iterations() and, before the first row, `state`
+  // at Seed(): the stream the run was reset to.
   void DrawRowsUpTo(int k, uint32_t& state);
   // DrawRowsUpTo draws up to this many rows before it tallies them together
   // (their sums run side by side): callers that go a few rows at a time go
@@ -178,7 +178,7 @@ class TRun {
   const TProbDist& Dist() const { return dist_; }
 
   // Writes row k's Observations() values to out, drawn again from the row's
-  // start state; RandSeed is left unchanged. Thread-safe for drawn rows.
+  // start state; no stream moves. Thread-safe for drawn rows.
   // Requires 1 <= k <= Generated().
   void RowValues(int k, double* out) const;
 

@@ -40,8 +40,7 @@ void TSession::Reset(const TRunSettings& settings) {
                settings.Shape);
     settings_ = settings;
     settings_.Seed = run_.Seed();
-    run_.DrawRowsUpTo(1, state_);
-    run_.StepTo(1);
+    run_.StepTo(1, state_);
     wanted_ = 1;
   } catch (...) {
     run_.Clear();
@@ -87,8 +86,7 @@ TSession::TStep TSession::GoTo(int k) {
     return TStep::Running;
   }
   try {
-    if (k > run_.Generated()) run_.DrawRowsUpTo(k, state_);
-    run_.StepTo(k);
+    run_.StepTo(k, state_);
   } catch (...) {
     wanted_ = run_.CurrentIter();
     throw;
@@ -126,7 +124,7 @@ void TSession::ShowWanted(TSessionReport& report) {
     // The rows are drawn: this only counts, and draws nothing when the step
     // ended short of Wanted().
     const int k = std::min(wanted_, run_.Generated());
-    if (k >= 1 && k != run_.CurrentIter()) run_.StepTo(k);
+    if (k >= 1 && k != run_.CurrentIter()) run_.StepTo(k, state_);
   } catch (...) {
     report.Error = ErrorText(std::current_exception());
   }

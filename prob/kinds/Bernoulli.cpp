@@ -20,7 +20,7 @@ uint64_t BernoulliThreshold(double p) {
   return static_cast<uint64_t>(std::ceil(p * 4294967296.0));
 }
 
-double Sample(const TDistParams& d) { return BernoulliTrial(d.Params[SlotP]); }
+double Sample(const TDistParams& d, uint32_t& state) { return BernoulliTrial(state, d.Params[SlotP]); }
 
 void SampleRow(const TDistParams& d, uint32_t& state, double* row, int m) {
   TrialsRow(state, d.Params[SlotP], 1, m, row);
@@ -71,7 +71,7 @@ TAtoms Atoms(const TDistParams&, const TCdf& cdf) { return WholeAtoms(cdf, 0.0, 
 
 }  // namespace
 
-double BernoulliTrial(double p) { return Random() >= p ? 0.0 : 1.0; }
+double BernoulliTrial(uint32_t& state, double p) { return DrawU(state) >= p ? 0.0 : 1.0; }
 
 void TrialsRow(uint32_t& state, double p, int64_t n, int m, double* row) {
   // Only comparisons of draws with p: count them many at a time and jump the

@@ -15,11 +15,11 @@ bm::binomial_distribution<double, TBoostQuiet> Law(const TParams& q) {
   return bm::binomial_distribution<double, TBoostQuiet>(std::nearbyint(q[SlotN]), q[SlotP]);
 }
 
-double Sample(const TDistParams& d) {
+double Sample(const TDistParams& d, uint32_t& state) {
   const int64_t n = FRound(d.Params[SlotN]);
   const double p = d.Params[SlotP];
   double sum = 0.0;
-  for (int64_t i = 0; i < n; ++i) sum += BernoulliTrial(p);
+  for (int64_t i = 0; i < n; ++i) sum += BernoulliTrial(state, p);
   return sum;
 }
 

@@ -16,9 +16,9 @@ bm::exponential_distribution<double, TBoostQuiet> Law(const TParams& q) {
   return bm::exponential_distribution<double, TBoostQuiet>(q[SlotLambda]);
 }
 
-double Sample(const TDistParams& d) {
+double Sample(const TDistParams& d, uint32_t& state) {
   const TExtended scale = FDiv(1.0L, d.Params[SlotLambda]);
-  return ExponentialOf(RandSeed, scale);
+  return ExponentialOf(state, scale);
 }
 
 void SampleRow(const TDistParams& d, uint32_t& state, double* row, int m) {

@@ -17,9 +17,9 @@ bm::geometric_distribution<double, TBoostQuiet> Law(const TParams& q) {
   return bm::geometric_distribution<double, TBoostQuiet>(q[SlotP]);
 }
 
-double Sample(const TDistParams& d) {
+double Sample(const TDistParams& d, uint32_t& state) {
   // The draw comes before ln(1 - p), which fails for p >= 1.
-  const TExtended lnU = FLn(DrawPositiveU(RandSeed));
+  const TExtended lnU = FLn(DrawPositiveU(state));
   return FStore(FFloor(FDiv(lnU, FLn(1.0_ext - d.Params[SlotP]))));
 }
 

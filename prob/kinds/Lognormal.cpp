@@ -16,7 +16,7 @@ bm::lognormal_distribution<double, TBoostQuiet> Law(const TParams& q) {
   return bm::lognormal_distribution<double, TBoostQuiet>(q[SlotMu], std::sqrt(q[SlotSigmaSq]));
 }
 
-double Sample(const TDistParams& d) { return FStore(FExp(NormalOfParams(RandSeed, d.Params))); }
+double Sample(const TDistParams& d, uint32_t& state) { return FStore(FExp(NormalOfParams(state, d.Params))); }
 
 void SampleRow(const TDistParams& d, uint32_t& state, double* row, int m) {
   LognormalRowWith(BestKindPath(), state, FSqrt(d.Params[SlotSigmaSq]), d.Params[SlotMu], m, row);

@@ -36,7 +36,7 @@ double PoissonQuantile(TExtended lambda, TExtended p) {
 }
 
 // The row's table is the fast path; this search is the reference.
-double Sample(const TDistParams& d) { return PoissonOf(RandSeed, d.Params[SlotPoissonLambda]); }
+double Sample(const TDistParams& d, uint32_t& state) { return PoissonOf(state, d.Params[SlotPoissonLambda]); }
 
 // As m calls of PoissonOf: the smallest k with U < F(k), found by bisection.
 void SampleRow(const TDistParams& d, uint32_t& state, double* row, int m) {

@@ -105,8 +105,8 @@ struct TAtoms {
 
 // What a kind does, each with the distribution's current parameters.
 struct TKindFunctions {
-  // One value drawn from RandSeed; nullptr where it is a row of one value.
-  double (*Sample)(const TDistParams&);
+  // One value drawn from `state`; nullptr where it is a row of one value.
+  double (*Sample)(const TDistParams&, uint32_t& state);
   // Fills row[0 .. m-1] (m >= 1) with m values drawn from `state`.
   void (*SampleRow)(const TDistParams&, uint32_t& state, double* row, int m);
   // The lower or upper end of the individual histograms' plotting range.

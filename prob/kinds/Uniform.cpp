@@ -17,7 +17,7 @@ bm::uniform_distribution<double, TBoostQuiet> Law(const TParams& q) {
   return bm::uniform_distribution<double, TBoostQuiet>(std::min(q[SlotA], q[SlotB]), std::max(q[SlotA], q[SlotB]));
 }
 
-double Sample(const TDistParams& d) { return UniformOf(RandSeed, d.Params[SlotA], d.Params[SlotB]); }
+double Sample(const TDistParams& d, uint32_t& state) { return UniformOf(state, d.Params[SlotA], d.Params[SlotB]); }
 
 void SampleRow(const TDistParams& d, uint32_t& state, double* row, int m) {
   UniformRowWith(BestKindPath(), state, d.Params[SlotA], d.Params[SlotB], m, row);

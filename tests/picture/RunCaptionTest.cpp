@@ -36,8 +36,9 @@ TEST(RunCaptionTest, NamesTheDistributionItsParametersTheSamplesShownAndTheSeed)
   };
   for (const auto& c : cases) {
     TRun run;
-    run.Reset(c.dist, c.observations, 500, 10, 10, c.seed);
-    run.StepTo(c.iteration);
+    uint32_t stream = c.seed;
+    run.Reset(c.dist, c.observations, 500, 10, 10, stream);
+    run.StepTo(c.iteration, stream);
     if (c.german) QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const std::string caption = RunCaption(run);
     QLocale::setDefault(QLocale::c());

@@ -17,7 +17,6 @@
 #include "picture/THistogramPainter.h"
 #include "picture/TRunGeometry.h"
 #include "picture/TRunPicture.h"
-#include "platform/Random.h"
 #include "sim/TRun.h"
 #include "tests/MakeDist.h"
 
@@ -25,9 +24,9 @@ namespace {
 
 // One run at iteration k, for pictures of any size.
 void MakeRun(TRun& run, int k) {
-  RandSeed = 777;
-  run.Reset(MakeDist(dtExponential, {{9, 1}}), 10, MaxIterations, 20, 15, RandSeed, {});
-  run.StepTo(k);
+  uint32_t stream = 777;
+  run.Reset(MakeDist(dtExponential, {{9, 1}}), 10, MaxIterations, 20, 15, stream, {});
+  run.StepTo(k, stream);
 }
 
 // The run drawn on a white image of width x height at `ratio`, as the view draws it.

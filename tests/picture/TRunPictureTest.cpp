@@ -21,7 +21,6 @@
 #include "picture/THistogramPainter.h"
 #include "picture/TRunGeometry.h"
 #include "platform/FloatMath.h"
-#include "platform/Random.h"
 #include "prob/TStatisticTheory.h"
 #include "prob/statistics/StatisticTable.h"
 #include "sim/TRun.h"
@@ -49,10 +48,9 @@ class TPictureFixture {
                   const TRunShape& shape = {})
       : image(width, height, QImage::Format_RGB32), canvas(&image) {
     image.fill(0xFFFFFFFFu);
-    RandSeed = 12345;
-    run.Reset(dist, observations, MaxIterations, bins, 10, RandSeed, shape);
+    run.Reset(dist, observations, MaxIterations, bins, 10, stream, shape);
     layout = TRunGeometry(run, width, height);
-    run.StepTo(k);
+    run.StepTo(k, stream);
     PaintBars();
   }
 
@@ -73,6 +71,7 @@ class TPictureFixture {
 
   QImage image;
   TCanvas canvas;
+  uint32_t stream = 12345;  // the run's random stream
   TRun run;
   TRunGeometry layout{run, 0, 0};  // where the picture puts the histograms, at the image's size
   QImage bars;  // the histograms alone
@@ -313,7 +312,7 @@ TEST(RunPictureTest, CaptionOptionWritesTheWholeCaptionUnderTheMeanHistogramAndN
     EXPECT_EQ(InkLines(with, band), lines);
 
     // The next iteration's caption over this one leaves nothing of it.
-    f.run.StepTo(499);
+    f.run.StepTo(499, f.stream);
     f.PaintBars();
     const QImage over = f.Drawn(options);
     f.image.fill(0xFFFFFFFFu);

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <thread>
 
-#include "platform/Random.h"
 #include "prob/TProbDistDef.h"
 
 namespace {
@@ -32,9 +31,9 @@ double NormalSum(uint32_t seed) {
   dist.SetDistType(dtNormal);
   dist.Params[SlotMu] = 0.3;
   dist.Params[SlotSigmaSq] = 1.7;
-  RandSeed = seed;
+  uint32_t state = seed;
   double row[1000];
-  dist.SampleRow(row, 1000);
+  dist.SampleRowFrom(state, row, 1000);
   double sum = 0;
   for (double x : row) sum += x;
   return sum;

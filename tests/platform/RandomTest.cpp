@@ -7,16 +7,18 @@ namespace {
 uint32_t Step(uint32_t s) { return s * 134775813u + 1u; }
 
 TEST(RandomTest, StreamFromSeedZeroFollowsTheRecurrence) {
-  RandSeed = 0;
-  EXPECT_EQ(Random(), 1.0 / 4294967296.0);
-  EXPECT_EQ(Random(), (134775813.0 + 1.0) / 4294967296.0);
+  uint32_t state = 0;
+  EXPECT_EQ(DrawU(state), 1.0 / 4294967296.0);
+  EXPECT_EQ(DrawU(state), (134775813.0 + 1.0) / 4294967296.0);
   uint32_t s = Step(Step(0));
   for (int i = 0; i < 1000; ++i) {
     s = Step(s);
-    const double u = Random();
-    ASSERT_EQ(RandSeed, s);
+    const double u = DrawU(state);
+    ASSERT_EQ(state, s);
     ASSERT_EQ(u, s / 4294967296.0);
     ASSERT_LT(u, 1.0);
+    ASSERT_EQ(DrawState(state), Step(s));
+    s = Step(s);
   }
 }
 
@@ -24,9 +26,9 @@ TEST(RandomTest, LargestStateStaysBelowOne) {
   // Start from the predecessor of 0xFFFFFFFF: (target - 1) times the inverse multiplier.
   uint32_t inverse = 134775813u;
   for (int i = 0; i < 5; ++i) inverse *= 2u - 134775813u * inverse;
-  RandSeed = (0xFFFFFFFFu - 1u) * inverse;
-  EXPECT_EQ(Random(), 4294967295.0 / 4294967296.0);
-  EXPECT_EQ(RandSeed, 0xFFFFFFFFu);
+  uint32_t state = (0xFFFFFFFFu - 1u) * inverse;
+  EXPECT_EQ(DrawU(state), 4294967295.0 / 4294967296.0);
+  EXPECT_EQ(state, 0xFFFFFFFFu);
 }
 
 TEST(RandomTest, RandomizeSeedsWithMillisecondsOfTheDay) {

@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Random.h"
 #include "prob/TPopulation.h"
 #include "prob/statistics/StatisticTable.h"
 #include "sim/TRun.h"
@@ -35,14 +34,14 @@ TEST(GoldenDataTest, MillionSamplesPerKindMatchTheirFingerprints) {
     dist.SetDistType(c.kind);
     for (const auto& [slot, value] : c.params) dist.Params[slot] = value;
     if (c.kind == dtData) dist.Population = std::make_shared<const TPopulation>(std::vector<double>{-1.5, 0, 0, 2, 3.25, 8, 13});
-    RandSeed = 20240611u;
+    uint32_t state = 20240611u;
     uint64_t hash = 0xCBF29CE484222325u;
     for (int r = 0; r < kRows; ++r) {
-      dist.SampleRow(row.data(), kCols);
+      dist.SampleRowFrom(state, row.data(), kCols);
       for (double x : row) hash = Fnv1a(hash, x);
     }
     EXPECT_EQ(hash, c.hash) << c.name << std::hex << " 0x" << hash;
-    EXPECT_EQ(RandSeed, c.finalSeed) << c.name << std::hex << " 0x" << RandSeed;
+    EXPECT_EQ(state, c.finalSeed) << c.name << std::hex << " 0x" << state;
   }
 }
 
@@ -63,10 +62,10 @@ TEST(GoldenDataTest, EveryStatisticMatchesItsFingerprint) {
   for (int s = 0; s < StatisticCount; ++s) {
     uint64_t hash = 0xCBF29CE484222325u;
     for (const TProbDist* dist : {&poisson, &gamma}) {
-      RandSeed = 20240611u;
+      uint32_t state = 20240611u;
       TRun run;
-      run.Reset(*dist, kCols, kRows, 10, 10, RandSeed, {static_cast<TStatistic>(s), kFirst});
-      run.StepTo(kRows);
+      run.Reset(*dist, kCols, kRows, 10, 10, state, {static_cast<TStatistic>(s), kFirst});
+      run.StepTo(kRows, state);
       for (int k = 1; k <= kRows; ++k) hash = Fnv1a(Fnv1a(hash, run.RowStatistic(k)), run.RowCompare(k));
     }
     EXPECT_EQ(hash, expected[s]) << StatisticKeys[s] << std::hex << " 0x" << hash;

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/EArithError.h"
-#include "platform/Random.h"
 #include "prob/TPopulation.h"
 #include "prob/TProbDistCdf.h"
 #include "prob/TProbDistDef.h"
@@ -122,15 +121,15 @@ TEST_P(KindContractTest, AcceptsItsStartValuesAndRefusesNaNWithWords) {
 
 TEST_P(KindContractTest, SamplesTheSameValuesOneByOneAsInARow) {
   TProbDist dist = Start(GetParam());
-  RandSeed = 20270104u;
+  uint32_t state = 20270104u;
   std::vector<double> oneByOne(500);
-  for (double& x : oneByOne) x = dist.Sample();
-  const uint32_t after = RandSeed;
-  RandSeed = 20270104u;
+  for (double& x : oneByOne) x = dist.Sample(state);
+  const uint32_t after = state;
+  state = 20270104u;
   std::vector<double> row(500);
-  dist.SampleRow(row.data(), 500);
+  dist.SampleRowFrom(state, row.data(), 500);
   EXPECT_EQ(row, oneByOne);
-  EXPECT_EQ(RandSeed, after);
+  EXPECT_EQ(state, after);
   for (double x : row) ASSERT_TRUE(std::isfinite(x));
 }
 

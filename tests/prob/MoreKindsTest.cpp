@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/FloatMath.h"
-#include "platform/Random.h"
 #include "prob/TPopulation.h"
 #include "prob/TProbDistCdf.h"
 
@@ -57,8 +56,7 @@ const TKindCase Cases[] = {
 
 std::vector<double> Draw(TProbDist dist, uint32_t seed, int count) {
   std::vector<double> values(count);
-  RandSeed = seed;
-  dist.SampleRow(values.data(), count);
+  dist.SampleRowFrom(seed, values.data(), count);
   return values;
 }
 
@@ -94,12 +92,15 @@ TEST(MoreKindsTest, RowsEqualTheValuesOneByOneAndLeaveTheSameState) {
     SCOPED_TRACE(c.name);
     for (uint32_t seed : {7u, 0xFEDCBA98u}) {
       TProbDist dist = Make(c);
-      RandSeed = seed;
+      uint32_t state = seed;
       std::vector<double> expected(300);
-      for (double& x : expected) x = dist.Sample();
-      const uint32_t expectedSeed = RandSeed;
-      EXPECT_EQ(Draw(dist, seed, 300), expected);
-      EXPECT_EQ(RandSeed, expectedSeed);
+      for (double& x : expected) x = dist.Sample(state);
+      const uint32_t expectedState = state;
+      state = seed;
+      std::vector<double> row(300);
+      dist.SampleRowFrom(state, row.data(), 300);
+      EXPECT_EQ(row, expected);
+      EXPECT_EQ(state, expectedState);
     }
   }
 }
@@ -181,10 +182,10 @@ TEST(MoreKindsTest, DrawsFollowTheDocumentedFormulas) {
   };
   TProbDist die = Make({"die", dtDiscreteUniform, {{SlotDieA, -2}, {SlotDieB, 3}}});
   TProbDist data = Make({"data", dtData, {}});
-  RandSeed = 12345u;
+  uint32_t stream = 12345u;
   for (int i = 0; i < 1000; ++i) {
-    EXPECT_EQ(die.Sample(), -2 + std::floor(next() * 6));
-    EXPECT_EQ(data.Sample(), ClassData[size_t(std::floor(next() * double(ClassData.size())))]);
+    EXPECT_EQ(die.Sample(stream), -2 + std::floor(next() * 6));
+    EXPECT_EQ(data.Sample(stream), ClassData[size_t(std::floor(next() * double(ClassData.size())))]);
   }
   // w = 1 always takes the first hump, w = 0 the second.
   for (double w : {0.0, 1.0}) {
@@ -196,7 +197,8 @@ TEST(MoreKindsTest, DrawsFollowTheDocumentedFormulas) {
 TEST(MoreKindsTest, FromDataWithoutAPopulationCannotSample) {
   TProbDist dist;
   dist.SetDistType(dtData);
-  EXPECT_THROW(dist.Sample(), EArithError);
+  uint32_t state = 1;
+  EXPECT_THROW(dist.Sample(state), EArithError);
   EXPECT_THROW(dist.GetBound(true), EArithError);
   EXPECT_FALSE(dist.HasMean());
 }

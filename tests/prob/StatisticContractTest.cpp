@@ -17,7 +17,6 @@
 
 #include "platform/BitCast.h"
 #include "platform/EArithError.h"
-#include "platform/Random.h"
 #include "prob/TPopulation.h"
 #include "prob/TProbDistDef.h"
 #include "prob/TRowSum.h"
@@ -212,10 +211,10 @@ TEST(StatisticContractTest, AgainstStandardErrorExactlyWhenTheoryIsMuAndSigmaOve
 // The statistic of each of `rows` samples of m values drawn from dist, those
 // that are numbers (t of a sample without spread is none).
 std::vector<double> Simulated(const TStatisticDef& row, TProbDist dist, int m, int rows, double mu, double sigma) {
-  RandSeed = 20270104u;
+  uint32_t state = 20270104u;
   std::vector<double> sample(m), values;
   for (int i = 0; i < rows; ++i) {
-    dist.SampleRow(sample.data(), m);
+    dist.SampleRowFrom(state, sample.data(), m);
     try {
       const double value = Compute(row, sample, mu, sigma);
       if (std::isfinite(value)) values.push_back(value);
@@ -299,9 +298,9 @@ TEST(StatisticContractTest, AveragesToMuExactlyForTheStatisticWhoseSimulatedAver
 TEST(StatisticContractTest, SkewnessKnownExactlyWhenTheApproximationsSkewnessMatchesASimulation) {
   constexpr int kRows = 20000, m = 5;
   TProbDist exponential = MakeDist(dtExponential, {{SlotLambda, 1}});
-  RandSeed = 20270104u;
+  uint32_t state = 20270104u;
   std::vector<std::vector<double>> rows(kRows, std::vector<double>(m));
-  for (std::vector<double>& values : rows) exponential.SampleRow(values.data(), m);
+  for (std::vector<double>& values : rows) exponential.SampleRowFrom(state, values.data(), m);
   for (const TStatisticDef& row : StatisticTable) {
     SCOPED_TRACE(row.Key);
     const TStatisticTheory theory(exponential, row.Statistic, m);
@@ -354,8 +353,9 @@ TEST(StatisticContractTest, EveryKindShowsOrRefusesEveryStatisticInWords) {
           }
           continue;
         }
-        ASSERT_NO_THROW(run.Reset(dist, m, 20, 10, 10, 7u, {row.Statistic}));
-        ASSERT_NO_THROW(run.StepTo(20));
+        uint32_t stream = 7u;
+        ASSERT_NO_THROW(run.Reset(dist, m, 20, 10, 10, stream, {row.Statistic}));
+        ASSERT_NO_THROW(run.StepTo(20, stream));
         EXPECT_TRUE(std::isfinite(run.StatHist.MinValue) && std::isfinite(run.StatHist.MaxValue));
         EXPECT_LT(run.StatHist.MinValue, run.StatHist.MaxValue);
       }

@@ -60,14 +60,13 @@ TProbDist Make(const TCase& c) {
 TOutcome Scalar(const TCase& c, uint32_t seed, int m) {
   TProbDist d = Make(c);
   TOutcome r;
-  RandSeed = seed;
+  r.State = seed;
   try {
-    for (int j = 0; j < m; ++j) r.Values.push_back(d.Sample());
+    for (int j = 0; j < m; ++j) r.Values.push_back(d.Sample(r.State));
   } catch (const EArithError& e) {
     r.Error = e.Kind();
     r.Values.clear();
   }
-  r.State = RandSeed;
   return r;
 }
 
@@ -259,14 +258,13 @@ TEST(KindRowsTest, SampleRowMatchesSamplesIncludingParameterErrors) {
     TProbDist d = Make(c);
     TOutcome got;
     std::vector<double> row(500);
-    RandSeed = 77;
+    got.State = 77;
     try {
-      d.SampleRow(row.data(), 500);
+      d.SampleRowFrom(got.State, row.data(), 500);
       got.Values = row;
     } catch (const EArithError& e) {
       got.Error = e.Kind();
     }
-    got.State = RandSeed;
     ExpectSame(got, want, c.Name);
   }
 }

@@ -64,38 +64,38 @@ TEST(TProbDistTest, EachKindTakesItsDrawsInOrder) {
   for (uint32_t seed : {1u, 777u, 0xDEADBEEFu}) {
     {
       TStream s{seed};
-      RandSeed = seed;
+      uint32_t state = seed;
       TProbDist d = MakeDist(dtUniform, {{1, 2.0}, {2, 5.0}});
-      EXPECT_EQ(d.Sample(), static_cast<double>(2.0L + 3.0L * s.U()));
-      EXPECT_EQ(RandSeed, s.state);
+      EXPECT_EQ(d.Sample(state), static_cast<double>(2.0L + 3.0L * s.U()));
+      EXPECT_EQ(state, s.state);
     }
     {
       TStream s{seed};
-      RandSeed = seed;
+      uint32_t state = seed;
       TProbDist d = MakeDist(dtExponential, {{9, 2.0}});
-      EXPECT_EQ(d.Sample(), static_cast<double>(-(1.0L / 2.0L) * std::log(static_cast<long double>(s.U()))));
-      EXPECT_EQ(RandSeed, s.state);
+      EXPECT_EQ(d.Sample(state), static_cast<double>(-(1.0L / 2.0L) * std::log(static_cast<long double>(s.U()))));
+      EXPECT_EQ(state, s.state);
     }
     {
       TStream s{seed};
-      RandSeed = seed;
+      uint32_t state = seed;
       TProbDist d = MakeDist(dtGeometric, {{8, 0.3}});
       const long double lnU = std::log(static_cast<long double>(s.U()));
-      EXPECT_EQ(d.Sample(), static_cast<double>(std::floor(lnU / std::log(1.0L - 0.3))));
-      EXPECT_EQ(RandSeed, s.state);
+      EXPECT_EQ(d.Sample(state), static_cast<double>(std::floor(lnU / std::log(1.0L - 0.3))));
+      EXPECT_EQ(state, s.state);
     }
     {
       TStream s{seed};
-      RandSeed = seed;
+      uint32_t state = seed;
       TProbDist d = MakeDist(dtBinomial, {{7, 2.5}, {8, 0.4}});  // 2.5 rounds to 2 trials
       double expected = 0;
       for (int i = 0; i < 2; ++i) expected += s.U() < 0.4 ? 1 : 0;
-      EXPECT_EQ(d.Sample(), expected);
-      EXPECT_EQ(RandSeed, s.state);
+      EXPECT_EQ(d.Sample(state), expected);
+      EXPECT_EQ(state, s.state);
     }
     {
       TStream s{seed};
-      RandSeed = seed;
+      uint32_t state = seed;
       TProbDist d = MakeDist(dtNormal, {{5, 10.0}, {6, 4.0}});
       // Intermediate results are rounded to double as they are stored.
       double u1, u2, sq = 2.0;
@@ -107,8 +107,8 @@ TEST(TProbDistTest, EachKindTakesItsDrawsInOrder) {
       const double f = std::sqrt(-2.0L * std::log(static_cast<long double>(sq)) / sq);
       const double z = s.U() < 0.5 ? static_cast<double>(static_cast<long double>(f) * u1)
                                    : static_cast<double>(static_cast<long double>(f) * u2);
-      EXPECT_EQ(d.Sample(), static_cast<double>(2.0L * z + 10.0L));
-      EXPECT_EQ(RandSeed, s.state);
+      EXPECT_EQ(d.Sample(state), static_cast<double>(2.0L * z + 10.0L));
+      EXPECT_EQ(state, s.state);
       EXPECT_EQ(s.draws % 2, 1);
     }
   }
@@ -131,10 +131,10 @@ TEST(TProbDistTest, DrawCountsPerKind) {
       {dtUniform, {{1, 0.0}, {2, 1.0}}, 1},
   };
   for (const auto& c : cases) {
-    RandSeed = 99;
+    uint32_t state = 99;
     TProbDist d = MakeDist(c.kind, c.params);
-    d.Sample();
-    EXPECT_EQ(RandSeed, RandSkip(99, c.draws)) << int(c.kind) << " draws " << c.draws;
+    d.Sample(state);
+    EXPECT_EQ(state, RandSkip(99, c.draws)) << int(c.kind) << " draws " << c.draws;
   }
 }
 
@@ -150,25 +150,25 @@ TEST(TProbDistTest, PolarMethodTakesTwoDrawsPerTryPlusOne) {
         sq = u1 * u1 + u2 * u2;
         ++tries;
       }
-      RandSeed = seed * 7919u;
+      uint32_t state = seed * 7919u;
       TProbDist d = MakeDist(kind, {{5, 0.0}, {6, 1.0}});
-      d.Sample();
-      ASSERT_EQ(RandSeed, RandSkip(seed * 7919u, 2 * tries + 1)) << seed;
+      d.Sample(state);
+      ASSERT_EQ(state, RandSkip(seed * 7919u, 2 * tries + 1)) << seed;
     }
   }
 }
 
 TEST(TProbDistTest, ExtremeProbabilitiesGiveFixedOutcomes) {
-  RandSeed = 5;
+  uint32_t state = 5;
   TProbDist never = MakeDist(dtBinomial, {{7, 10.0}, {8, 0.0}});
   TProbDist always = MakeDist(dtBinomial, {{7, 10.0}, {8, 1.0}});
   TProbDist coinNever = MakeDist(dtBernoulli, {{8, 0.0}});
   TProbDist coinAlways = MakeDist(dtBernoulli, {{8, 1.0}});
   for (int i = 0; i < 100; ++i) {
-    EXPECT_EQ(never.Sample(), 0.0);
-    EXPECT_EQ(always.Sample(), 10.0);
-    EXPECT_EQ(coinNever.Sample(), 0.0);
-    EXPECT_EQ(coinAlways.Sample(), 1.0);
+    EXPECT_EQ(never.Sample(state), 0.0);
+    EXPECT_EQ(always.Sample(state), 10.0);
+    EXPECT_EQ(coinNever.Sample(state), 0.0);
+    EXPECT_EQ(coinAlways.Sample(state), 1.0);
   }
 }
 
@@ -216,9 +216,9 @@ TEST(TProbDistTest, ArithmeticFailuresRaiseAndKeepFields) {
   for (const auto& c : cases) {
     TProbDist d = MakeDist(c.kind, c.params);
     const TProbDist before = d;
-    RandSeed = c.seed;
+    uint32_t state = c.seed;
     if (c.sample) {
-      EXPECT_THROW(d.Sample(), EArithError) << c.name;
+      EXPECT_THROW(d.Sample(state), EArithError) << c.name;
     }
     if (c.upperBound) {
       EXPECT_THROW(d.GetBound(false), EArithError) << c.name;
@@ -241,14 +241,14 @@ TEST(TProbDistTest, StateZeroStandsForHalfAStepInLogarithms) {
   };
   for (const auto& c : cases) {
     TProbDist d = MakeDist(c.kind, c.params);
-    RandSeed = SeedBeforeZero();
-    EXPECT_EQ(d.Sample(), c.expected);
-    EXPECT_EQ(RandSeed, 0u);
+    uint32_t state = SeedBeforeZero();
+    EXPECT_EQ(d.Sample(state), c.expected);
+    EXPECT_EQ(state, 0u);
     double row[3];
-    RandSeed = SeedBeforeZero();
-    d.SampleRow(row, 3);
+    state = SeedBeforeZero();
+    d.SampleRowFrom(state, row, 3);
     EXPECT_EQ(row[0], c.expected);
-    EXPECT_EQ(RandSeed, RandSkip(0, 2));
+    EXPECT_EQ(state, RandSkip(0, 2));
   }
 }
 
@@ -271,8 +271,8 @@ TEST(TProbDistTest, LargestMagnitudeBoundsEveryDrawAndTheSmallestLogDrawReachesI
     SCOPED_TRACE(c.kind);
     TProbDist d = MakeDist(c.kind, c.params);
     const double bound = d.LargestMagnitude();
-    RandSeed = 12345;
-    d.SampleRow(row.data(), static_cast<int>(row.size()));
+    uint32_t state = 12345;
+    d.SampleRowFrom(state, row.data(), static_cast<int>(row.size()));
     double largest = 0;
     for (double x : row) largest = std::max(largest, std::fabs(x));
     EXPECT_LE(largest, bound);
@@ -282,8 +282,8 @@ TEST(TProbDistTest, LargestMagnitudeBoundsEveryDrawAndTheSmallestLogDrawReachesI
       EXPECT_GT(largest, bound / 4) << "a bound this loose refuses settings that work";
     }
     if (c.kind == dtExponential || c.kind == dtGeometric) {
-      RandSeed = SeedBeforeZero();
-      EXPECT_EQ(std::fabs(d.Sample()), bound);
+      state = SeedBeforeZero();
+      EXPECT_EQ(std::fabs(d.Sample(state)), bound);
     }
   }
   EXPECT_THROW(MakeDist(dtExponential, {{9, 1e-320}}).LargestMagnitude(), EArithError);
@@ -291,11 +291,10 @@ TEST(TProbDistTest, LargestMagnitudeBoundsEveryDrawAndTheSmallestLogDrawReachesI
   EXPECT_THROW(MakeDist(dtLognormal, {{5, 710.0}, {6, 1.0}}).LargestMagnitude(), EArithError);
 }
 
-// Runs m calls of Sample from `seed`; returns the values and leaves RandSeed after them.
-std::vector<double> OneByOne(TProbDist& dist, uint32_t seed, int m) {
-  RandSeed = seed;
+// Runs m calls of Sample from `state`; returns the values and leaves `state` after them.
+std::vector<double> OneByOne(const TProbDist& dist, uint32_t& state, int m) {
   std::vector<double> row(m);
-  for (double& x : row) x = dist.Sample();
+  for (double& x : row) x = dist.Sample(state);
   return row;
 }
 
@@ -309,12 +308,13 @@ TEST(TProbDistTest, RowEqualsSamplesOneByOneForBernoulliAndBinomial) {
           for (TDistType kind : {dtBernoulli, dtBinomial}) {
             if (kind == dtBernoulli && n != 1) continue;
             TProbDist dist = MakeDist(kind, {{7, n}, {8, p}});
-            const std::vector<double> expected = OneByOne(dist, seed, m);
-            const uint32_t expectedSeed = RandSeed;
+            uint32_t state = seed;
+            const std::vector<double> expected = OneByOne(dist, state, m);
+            const uint32_t expectedState = state;
             std::vector<double> row(m + 1, -1.0);
-            RandSeed = seed;
-            dist.SampleRow(row.data(), m);
-            ASSERT_EQ(RandSeed, expectedSeed) << "kind " << int(kind) << " p " << p << " n " << n << " m " << m;
+            state = seed;
+            dist.SampleRowFrom(state, row.data(), m);
+            ASSERT_EQ(state, expectedState) << "kind " << int(kind) << " p " << p << " n " << n << " m " << m;
             ASSERT_EQ(row[m], -1.0);
             row.pop_back();
             ASSERT_EQ(row, expected) << "kind " << int(kind) << " p " << p << " n " << n << " m " << m;
@@ -337,12 +337,13 @@ TEST(TProbDistTest, RowEqualsSamplesOneByOneForTheOtherKinds) {
   for (const auto& c : cases) {
     for (uint32_t seed : {3u, 0xABCDEF01u}) {
       TProbDist dist = MakeDist(c.kind, c.params);
-      const std::vector<double> expected = OneByOne(dist, seed, 1000);
-      const uint32_t expectedSeed = RandSeed;
+      uint32_t state = seed;
+      const std::vector<double> expected = OneByOne(dist, state, 1000);
+      const uint32_t expectedState = state;
       std::vector<double> row(1000);
-      RandSeed = seed;
-      dist.SampleRow(row.data(), 1000);
-      EXPECT_EQ(RandSeed, expectedSeed) << int(c.kind);
+      state = seed;
+      dist.SampleRowFrom(state, row.data(), 1000);
+      EXPECT_EQ(state, expectedState) << int(c.kind);
       EXPECT_EQ(row, expected) << int(c.kind);
     }
   }
@@ -358,13 +359,13 @@ TEST(TProbDistTest, RowFailsWhereSamplesOneByOneFail) {
                {"lognormal overflow", dtLognormal, {{5, 1000.0}, {6, 1.0}}}};
   for (const auto& c : cases) {
     TProbDist dist = MakeDist(c.kind, c.params);
-    RandSeed = 11;
-    EXPECT_THROW(dist.Sample(), EArithError) << c.name;
-    const uint32_t afterScalar = RandSeed;
+    uint32_t state = 11;
+    EXPECT_THROW(dist.Sample(state), EArithError) << c.name;
+    const uint32_t afterScalar = state;
     std::vector<double> row(10);
-    RandSeed = 11;
-    EXPECT_THROW(dist.SampleRow(row.data(), 10), EArithError) << c.name;
-    EXPECT_EQ(RandSeed, afterScalar) << c.name;
+    state = 11;
+    EXPECT_THROW(dist.SampleRowFrom(state, row.data(), 10), EArithError) << c.name;
+    EXPECT_EQ(state, afterScalar) << c.name;
   }
 }
 

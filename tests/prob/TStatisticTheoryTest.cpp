@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Random.h"
 #include "prob/TPopulation.h"
 #include "tests/MakeDist.h"
 
@@ -220,10 +219,10 @@ TEST(StatisticTheoryTest, SimulatedStatisticsFollowTheExactTheory) {
     TProbDist dist = c.Dist;
     const TStatisticTheory theory(dist, c.Statistic, c.M);
     ASSERT_TRUE(theory.Exact()) << c.Name;
-    RandSeed = 4242u;
+    uint32_t state = 4242u;
     std::vector<double> statistics(Samples), row(c.M);
     for (double& value : statistics) {
-      dist.SampleRow(row.data(), c.M);
+      dist.SampleRowFrom(state, row.data(), c.M);
       value = StatisticOf(c.Statistic, row);
     }
     std::sort(statistics.begin(), statistics.end());

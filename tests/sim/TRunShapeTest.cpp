@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/FloatMath.h"
-#include "platform/Random.h"
 #include "prob/TRowSum.h"
 #include "prob/TStatisticTheory.h"
 #include "prob/statistics/StatisticTable.h"
@@ -30,19 +29,18 @@ TEST(RunShapeTest, EachRowKeepsItsStatisticAndThatOfItsFirstValuesWithoutExtraDr
   constexpr int m = 8, m2 = 3, iterations = 60;
   for (const TProbDist& dist : kinds) {
     TRun plain;
-    RandSeed = Seed;
+    uint32_t plainEnd = Seed;
     plain.Reset(dist, m, iterations, 10, 10, Seed);
-    plain.StepTo(iterations);
-    const uint32_t plainEnd = RandSeed;
+    plain.StepTo(iterations, plainEnd);
     const double mu = dist.Mean(), sigma = std::sqrt(static_cast<double>(dist.Variance()));
     for (int s = 0; s < StatisticCount; ++s) {
       const TStatistic statistic = static_cast<TStatistic>(s);
       SCOPED_TRACE(std::string(DistNames[dist.DistType]) + ", " + StatisticKeys[s]);
       TRun run;
-      RandSeed = Seed;
+      uint32_t state = Seed;
       run.Reset(dist, m, iterations, 10, 10, Seed, {statistic, m2});
-      run.StepTo(iterations);
-      EXPECT_EQ(RandSeed, plainEnd);
+      run.StepTo(iterations, state);
+      EXPECT_EQ(state, plainEnd);
       std::vector<double> values(m), scratch;
       for (int k = 1; k <= iterations; ++k) {
         run.RowValues(k, values.data());
@@ -72,31 +70,30 @@ TEST(RunShapeTest, ReshapeRecountsTheSameRowsWithoutTouchingTheStream) {
                               {TStatistic::Sd, 4, false, false},
                               {}};
   TRun run;
-  RandSeed = Seed;
+  uint32_t state = Seed;
   run.Reset(dist, 7, 100, 10, 12, Seed);
-  run.StepTo(80);
-  run.StepTo(30);
-  const uint32_t end = RandSeed;
+  run.StepTo(80, state);
+  run.StepTo(30, state);
+  const uint32_t end = state;
   const std::vector<int> meanCounts = Counts(run.StatHist), cumCounts = Counts(run.CumHist);
   for (const TRunShape& shape : shapes) {
     SCOPED_TRACE(StatisticKeys[StatisticIndex(shape.Statistic)]);
     run.Reshape(shape);
-    EXPECT_EQ(RandSeed, end);
+    EXPECT_EQ(state, end);
     EXPECT_EQ(run.CurrentIter(), 30);
     EXPECT_EQ(run.Generated(), 80);
     TRun fresh;
-    RandSeed = Seed;
+    uint32_t freshState = Seed;
     fresh.Reset(dist, 7, 100, 10, 12, Seed, shape);
-    fresh.StepTo(30);
+    fresh.StepTo(30, freshState);
     EXPECT_EQ(Counts(run.IndHist), Counts(fresh.IndHist));
     EXPECT_EQ(Counts(run.CumHist), Counts(fresh.CumHist));
     EXPECT_EQ(Counts(run.StatHist), Counts(fresh.StatHist));
     EXPECT_EQ(Counts(run.CompareHist), Counts(fresh.CompareHist));
     EXPECT_EQ(run.StatHist.MinValue, fresh.StatHist.MinValue);
-    RandSeed = end;
-    run.StepTo(80);  // rows drawn before are not drawn again
-    EXPECT_EQ(RandSeed, end);
-    run.StepTo(30);
+    run.StepTo(80, state);  // rows drawn before are not drawn again
+    EXPECT_EQ(state, end);
+    run.StepTo(30, state);
   }
   EXPECT_EQ(Counts(run.StatHist), meanCounts);
   EXPECT_EQ(Counts(run.CumHist), cumCounts);
@@ -104,8 +101,9 @@ TEST(RunShapeTest, ReshapeRecountsTheSameRowsWithoutTouchingTheStream) {
 
 TEST(RunShapeTest, ImpossibleShapeIsRefusedAndTheRunStaysAsItWas) {
   TRun run;
+  uint32_t state = Seed;
   run.Reset(MakeDist(dtCauchy, {{SlotX0, 0}, {SlotCauchyGamma, 1}}), 5, 20, 10, 10, Seed);
-  run.StepTo(20);
+  run.StepTo(20, state);
   const std::vector<int> counts = Counts(run.StatHist);
   const TRunShape impossible[] = {{TStatistic::Z}, {TStatistic::Mean, 5}, {TStatistic::Sd, 1}};
   for (const TRunShape& shape : impossible) {
@@ -124,9 +122,9 @@ TEST(RunShapeTest, ImpossibleShapeIsRefusedAndTheRunStaysAsItWas) {
 // shape it had, every row counted as before.
 TEST(RunShapeTest, ReshapeThatFailsPartWayRestoresEveryRow) {
   TRun run;
-  RandSeed = Seed;
+  uint32_t state = Seed;
   run.Reset(MakeDist(dtCauchy, {{SlotX0, 0}, {SlotCauchyGamma, 1e152}}), 10, 200, 10, 10, Seed);
-  run.StepTo(200);
+  run.StepTo(200, state);
   const std::vector<int> mean = Counts(run.StatHist), cum = Counts(run.CumHist);
   const double meanOfMeans = run.Stats().Summary.Mean;
   EXPECT_THROW(run.Reshape({TStatistic::Variance}), EArithError);
@@ -151,8 +149,9 @@ TEST(RunShapeTest, WholeNumberBinsLeaveNoEmptyBinInsideTheRange) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TRun run;
+    uint32_t state = Seed;
     run.Reset(c.dist, c.m, 2000, 10, 10, Seed, {TStatistic::Mean, 0, false, true});
-    run.StepTo(2000);
+    run.StepTo(2000, state);
     const double mu = c.dist.Mean();
     const int centreBin = run.StatHist.BinOf(mu);
     EXPECT_NEAR((run.StatHist.Bins[centreBin].LowerEdge + run.StatHist.Bins[centreBin + 1].LowerEdge) / 2, mu, 1e-12);
@@ -207,15 +206,17 @@ TEST(RunShapeTest, ComparisonWidensTheStatisticsAxisToHoldBothSampleSizes) {
 // 2 / sqrt(m); the maximum of m uniforms has mean m / (m + 1).
 TEST(RunShapeTest, SummaryMatchesTheoryForLargeRuns) {
   TRun means;
+  uint32_t state = Seed;
   means.Reset(MakeDist(dtExponential, {{9, 1}}), 5, 20000, 10, 10, Seed);
-  means.StepTo(20000);
+  means.StepTo(20000, state);
   const TRunStats s = means.Stats();
   EXPECT_NEAR(s.Summary.Skewness, 2 / std::sqrt(5.0), 0.1);
   EXPECT_NEAR(s.Summary.TheorySkewness, 2 / std::sqrt(5.0), 1e-12);
 
   TRun maxima;
+  state = Seed;
   maxima.Reset(MakeDist(dtUniform, {{1, 0}, {2, 1}}), 9, 20000, 10, 10, Seed, {TStatistic::Max, 3});
-  maxima.StepTo(20000);
+  maxima.StepTo(20000, state);
   const TRunStats t = maxima.Stats();
   EXPECT_NEAR(t.Summary.Mean, 0.9, 0.003);
   EXPECT_NEAR(t.Summary.TheoryMean, 0.9, 1e-12);
@@ -228,8 +229,9 @@ TEST(RunShapeTest, SummaryMatchesTheoryForLargeRuns) {
 // range and left out of the mean and SD.
 TEST(RunShapeTest, InfiniteTValuesAreLeftOutOfTheSummary) {
   TRun run;
+  uint32_t state = Seed;
   run.Reset(MakeDist(dtBernoulli, {{8, 0.05}}), 3, 200, 10, 10, Seed, {TStatistic::T});
-  run.StepTo(200);
+  run.StepTo(200, state);
   const TRunStats s = run.Stats();
   EXPECT_GT(s.Summary.NonFinite, 0);
   EXPECT_TRUE(std::isfinite(s.Summary.Mean));

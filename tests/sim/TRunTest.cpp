@@ -9,7 +9,6 @@
 
 #include "tests/HistogramCounts.h"
 #include "platform/FloatMath.h"
-#include "platform/Random.h"
 #include "tests/MakeDist.h"
 
 namespace {
@@ -20,26 +19,27 @@ double MeanOf(const std::vector<double>& row) {
   return sum / row.size();
 }
 
-// The run drawn the plain way: Sample() one value at a time from the seed.
+// The run drawn the plain way: Sample one value at a time from the seed.
 struct TReference {
   std::vector<std::vector<double>> rows{{}};  // index 1 .. iterations
   std::vector<uint32_t> stateAfter;           // stateAfter[g]: the state once rows 1..g are drawn
 
   TReference(TProbDist dist, uint32_t seed, int observations, int iterations) {
-    RandSeed = seed;
+    uint32_t state = seed;
     stateAfter.push_back(seed);
     for (int it = 1; it <= iterations; ++it) {
       std::vector<double> row(observations);
-      for (double& x : row) x = dist.Sample();
+      for (double& x : row) x = dist.Sample(state);
       rows.push_back(row);
-      stateAfter.push_back(RandSeed);
+      stateAfter.push_back(state);
     }
   }
 };
 
 // After every move: each histogram equals a fresh count of what it should hold,
-// every row was drawn exactly once, and rows drawn again match the first draw.
-void ExpectShowing(const TRun& run, const TReference& ref, int k) {
+// every row was drawn exactly once from `state`, the stream the run was stepped
+// with, and rows drawn again match the first draw.
+void ExpectShowing(const TRun& run, const TReference& ref, int k, const uint32_t& state) {
   SCOPED_TRACE("iteration " + std::to_string(k));
   ASSERT_EQ(run.CurrentIter(), k);
   THistogram ind = EmptyLike(run.IndHist), cum = EmptyLike(run.CumHist), mean = EmptyLike(run.StatHist);
@@ -51,11 +51,11 @@ void ExpectShowing(const TRun& run, const TReference& ref, int k) {
   EXPECT_EQ(Counts(run.IndHist), Counts(ind));
   EXPECT_EQ(Counts(run.CumHist), Counts(cum));
   EXPECT_EQ(Counts(run.StatHist), Counts(mean));
-  EXPECT_EQ(RandSeed, ref.stateAfter[run.Generated()]) << "a row was drawn twice or skipped";
+  EXPECT_EQ(state, ref.stateAfter[run.Generated()]) << "a row was drawn twice or skipped";
   std::vector<double> again(run.Observations());
   run.RowValues(k, again.data());
   EXPECT_EQ(again, ref.rows[k]);
-  EXPECT_EQ(RandSeed, ref.stateAfter[run.Generated()]) << "drawing a row again moved the stream";
+  EXPECT_EQ(state, ref.stateAfter[run.Generated()]) << "drawing a row again moved the stream";
 }
 
 TEST(TRunTest, RandomWalksOfTheSliderKeepEveryHistogramExact) {
@@ -76,9 +76,9 @@ TEST(TRunTest, RandomWalksOfTheSliderKeepEveryHistogramExact) {
     SCOPED_TRACE(kind.name);
     const uint32_t seed = 20261215u;
     const TReference ref(kind.dist, seed, Observations, Iterations);
-    RandSeed = seed;
+    uint32_t state = seed;
     TRun run;
-    run.Reset(kind.dist, Observations, Iterations, 9, 11);
+    run.Reset(kind.dist, Observations, Iterations, 9, 11, state);
     EXPECT_EQ(run.Seed(), seed);
     EXPECT_EQ(run.Generated(), 0);
 
@@ -93,8 +93,8 @@ TEST(TRunTest, RandomWalksOfTheSliderKeepEveryHistogramExact) {
         case 4: k = 1; break;
         default: k = 1 + int(moves() % Iterations); break;
       }
-      run.StepTo(k);
-      ExpectShowing(run, ref, k);
+      run.StepTo(k, state);
+      ExpectShowing(run, ref, k, state);
       if (HasFatalFailure() || HasFailure()) return;
     }
   }
@@ -102,14 +102,13 @@ TEST(TRunTest, RandomWalksOfTheSliderKeepEveryHistogramExact) {
 
 TEST(TRunTest, StatisticsCompareTheMeansWithTheory) {
   const TProbDist dist = MakeDist(dtUniform, {{1, 0.0}, {2, 1.0}});
-  RandSeed = 7;
   const TReference ref(dist, 7, 12, 200);
-  RandSeed = 7;
+  uint32_t state = 7;
   TRun run;
-  run.Reset(dist, 12, 200, 10, 10);
-  run.StepTo(1);
+  run.Reset(dist, 12, 200, 10, 10, state);
+  run.StepTo(1, state);
   EXPECT_TRUE(std::isnan(run.Stats().Summary.Sd));
-  run.StepTo(150);
+  run.StepTo(150, state);
   const TRunStats s = run.Stats();
   const double se = std::sqrt(1.0 / 12 / 12);
   double sum = 0, within1 = 0, within2 = 0;
@@ -136,24 +135,23 @@ TEST(TRunTest, StatisticsCompareTheMeansWithTheory) {
 TEST(TRunTest, FailuresLeaveTheShownIterationAlone) {
   // A range that cannot be computed: no run.
   TRun run;
-  RandSeed = 1;
-  EXPECT_THROW(run.Reset(MakeDist(dtGeometric, {{8, 1.0}}), 10, 50, 10, 10), EArithError);
+  EXPECT_THROW(run.Reset(MakeDist(dtGeometric, {{8, 1.0}}), 10, 50, 10, 10, 1), EArithError);
   EXPECT_FALSE(run.Ready());
-  EXPECT_THROW(run.Reset(MakeDist(dtUniform, {}), 10, 50, 0, 10), std::invalid_argument);
-  EXPECT_THROW(run.Reset(MakeDist(dtUniform, {}), MaxObservations + 1, 50, 10, 10), std::invalid_argument);
+  EXPECT_THROW(run.Reset(MakeDist(dtUniform, {}), 10, 50, 0, 10, 1), std::invalid_argument);
+  EXPECT_THROW(run.Reset(MakeDist(dtUniform, {}), MaxObservations + 1, 50, 10, 10, 1), std::invalid_argument);
 
   // Two values of about 1e308 overflow every row's sum: the row is drawn
   // once and kept, nothing is counted, and a retry does not draw it again.
-  RandSeed = 1;
-  run.Reset(MakeDist(dtNormal, {{5, 1e308}, {6, 1.0}}), 2, 50, 10, 10);
-  EXPECT_THROW(run.StepTo(3), EArithError);
+  uint32_t state = 1;
+  run.Reset(MakeDist(dtNormal, {{5, 1e308}, {6, 1.0}}), 2, 50, 10, 10, state);
+  EXPECT_THROW(run.StepTo(3, state), EArithError);
   EXPECT_EQ(run.CurrentIter(), 0);
   EXPECT_EQ(run.Generated(), 3);
   for (const THistogram* h : {&run.IndHist, &run.CumHist, &run.StatHist})
     for (int c : Counts(*h)) EXPECT_EQ(c, 0);
-  const uint32_t after = RandSeed;
-  EXPECT_THROW(run.StepTo(2), EArithError);
-  EXPECT_EQ(RandSeed, after);
+  const uint32_t after = state;
+  EXPECT_THROW(run.StepTo(2, state), EArithError);
+  EXPECT_EQ(state, after);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,13 +33,13 @@ TRunSettings Settings(TDistType kind, std::initializer_list<std::pair<int, doubl
 }
 
 // A run made the plain way: the same settings, stepped one iteration at a
-// time from the global stream at `seed`.
+// time from a stream of its own at `seed`.
 struct TOneByOne {
   TRun run;
   TOneByOne(const TRunSettings& s, uint32_t seed, int k) {
-    RandSeed = seed;
-    run.Reset(s.Dist(), s.Observations, s.Samples, s.Bins, s.MeanBins);
-    for (int it = 1; it <= k; ++it) run.StepTo(it);
+    uint32_t state = seed;
+    run.Reset(s.Dist(), s.Observations, s.Samples, s.Bins, s.MeanBins, seed);
+    for (int it = 1; it <= k; ++it) run.StepTo(it, state);
   }
 };
 
@@ -108,6 +109,77 @@ TEST(SessionTest, SteppingBackAndForthEqualsSteppingOneByOne) {
   EXPECT_EQ(session.GoTo(12), TSession::TStep::Unchanged);
   EXPECT_EQ(session.GoTo(100000), TSession::TStep::Shown) << "clamped to the last iteration";
   EXPECT_EQ(session.Wanted(), MaxIterations);
+}
+
+// Each session draws from its own stream: sessions stepped in turn, one of them
+// drawing in the background meanwhile, give the data and stream state each
+// gives alone, and the seed source RandSeed never moves. A step of 0 is a
+// Reset without a seed, which continues the session's stream.
+TEST(SessionTest, SessionsSteppedInTurnGiveWhatEachGivesAloneAndNeverMoveTheSeedSource) {
+  struct TPlan {
+    TRunSettings settings;
+    uint32_t seed;
+    std::vector<int> steps;
+  };
+  const TPlan plans[] = {
+      // Rows of 10^6 and 4 * 10^5 draws: long steps, drawn in the background,
+      // the two at the same time.
+      {Settings(dtBinomial, {{SlotN, 1000}, {SlotP, 0.5}}, 1000, 40), 2024, {30, 5, 0, 31}},
+      {Settings(dtBinomial, {{SlotN, 400}, {SlotP, 0.1}}, 1000, 40), 9, {26, 0, 28, 3}},
+      {Settings(dtGamma, {{SlotGammaK, 0.7}, {SlotGammaTheta, 2}}, 25), 77, {3, 60, 2, 0, 61}},
+      {Settings(dtNormal, {{SlotMu, 1}, {SlotSigmaSq, 4}}, 7), 5, {10, 4, 20}},
+      {Settings(dtPoisson, {{SlotPoissonLambda, 3.5}}, 12), 5, {0, 9, 40}},
+  };
+  constexpr uint32_t Source = 0xC0FFEEu;
+  RandSeed = Source;
+  const auto take = [](TSession& session, const TPlan& plan, size_t j) {
+    session.Finish();  // a long step of the last turn ends first
+    if (plan.steps[j] == 0)
+      session.Reset(plan.settings);
+    else
+      session.GoTo(plan.steps[j]);
+  };
+  struct TResult {
+    std::string data;
+    uint32_t state;
+    uint32_t seed;
+  };
+  const auto result = [](TSession& session) {
+    session.Finish();
+    return TResult{session.DataText('.', SIZE_MAX), session.StreamState(), session.Run().Seed()};
+  };
+
+  std::vector<TResult> alone;
+  for (const TPlan& plan : plans) {
+    TSession session(plan.seed);
+    session.Reset(plan.settings);
+    for (size_t j = 0; j < plan.steps.size(); ++j) take(session, plan, j);
+    alone.push_back(result(session));
+  }
+  EXPECT_EQ(RandSeed, Source);
+
+  std::vector<std::unique_ptr<TSession>> sessions;
+  for (const TPlan& plan : plans) {
+    sessions.push_back(std::make_unique<TSession>(plan.seed));
+    sessions.back()->Reset(plan.settings);
+  }
+  bool backgroundMeanwhile = false;
+  for (size_t j = 0; j < 5; ++j) {
+    for (size_t i = 0; i < std::size(plans); ++i) {
+      if (j >= plans[i].steps.size()) continue;
+      take(*sessions[i], plans[i], j);
+      for (const auto& other : sessions) backgroundMeanwhile |= other.get() != sessions[i].get() && other->Stepping();
+    }
+  }
+  EXPECT_TRUE(backgroundMeanwhile) << "no session drew in the background while another stepped";
+  for (size_t i = 0; i < std::size(plans); ++i) {
+    SCOPED_TRACE(DistNames[plans[i].settings.Kind]);
+    const TResult together = result(*sessions[i]);
+    EXPECT_EQ(together.seed, alone[i].seed);
+    EXPECT_EQ(together.state, alone[i].state);
+    EXPECT_TRUE(together.data == alone[i].data) << "the data differ from the session's alone";
+  }
+  EXPECT_EQ(RandSeed, Source) << "a session drew from the seed source";
 }
 
 TEST(SessionTest, AFailedResetLeavesNoRunAndAFailedStepKeepsTheLastGoodOne) {

@@ -15,7 +15,6 @@
 
 #include "platform/BitCast.h"
 #include "platform/FloatMath.h"
-#include "platform/Random.h"
 #include "prob/TPopulation.h"
 #include "prob/TProbDistDef.h"
 #include "prob/TRowSum.h"
@@ -48,11 +47,11 @@ TEST(StatisticTest, EachStatisticOfDrawnRowsMatchesDirectComputation) {
   for (const auto& kind : kinds) {
     TProbDist dist = kind.Dist;
     const double mu = dist.Mean(), sigma = std::sqrt(dist.Variance());
-    RandSeed = 20240611u;
+    uint32_t state = 20240611u;
     for (int m : {2, 3, 10, 25, 1000}) {
       for (int row = 0; row < 20; ++row) {
         std::vector<double> values(m);
-        dist.SampleRow(values.data(), m);
+        dist.SampleRowFrom(state, values.data(), m);
         const TExpected e = Expected(values, mu, sigma);
         const std::pair<TStatistic, double> expected[] = {
             {TStatistic::Mean, e.Mean}, {TStatistic::Sum, e.Sum},           {TStatistic::Median, e.Median},

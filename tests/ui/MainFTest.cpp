@@ -285,9 +285,9 @@ TEST_F(MainFormTest, ResetStartsARunAtIterationOne) {
 
   // Row 1 holds the first ten draws after the pinned seed.
   TProbDist expected;
-  RandSeed = 4242;
+  uint32_t stream = 4242;
   double row[10];
-  expected.SampleRow(row, 10);
+  expected.SampleRowFrom(stream, row, 10);
   EXPECT_TRUE(std::equal(row, row + 10, Row(1).begin()));
 
   // Ranges, colours, surface and the layout of a 663 x 426 picture.
@@ -343,9 +343,9 @@ TEST_F(MainFormTest, SteppingKeepsTheHistogramsInStepWithTheStoredRows) {
   TProbDist normal;
   normal.SetDistType(dtNormal);
   normal.Params[SlotSigmaSq] = 1.0;
-  RandSeed = 777;
+  uint32_t stream = 777;
   std::vector<double> expected(35);
-  normal.SampleRow(expected.data(), 35);
+  normal.SampleRowFrom(stream, expected.data(), 35);
   for (int it = 1; it <= 5; ++it)
     EXPECT_TRUE(std::equal(expected.begin() + (it - 1) * 7, expected.begin() + it * 7, Row(it).begin()));
 
@@ -386,17 +386,17 @@ TEST_F(MainFormTest, BatchedStepCountsExactlyWhatOneByOneSamplingGives) {
     dist.Params[SlotP] = parts.Settings->ParamField(SlotP)->text().toDouble();
     const int m = form.Session().Run().Observations();
     THistogram ind = EmptyLike(form.Session().Run().IndHist), cum = EmptyLike(form.Session().Run().CumHist), mean = EmptyLike(form.Session().Run().StatHist);
-    RandSeed = 4242;
+    uint32_t stream = 4242;
     std::vector<double> row(m);
     for (int it = 1; it <= 60; ++it) {
       for (double& x : row) {
-        x = dist.Sample();
+        x = dist.Sample(stream);
         cum.AddValue(x);
       }
       mean.AddValue(MeanOf(row.data(), m));
     }
     for (double x : row) ind.AddValue(x);
-    const uint32_t seedAfter = RandSeed;
+    const uint32_t seedAfter = stream;
     EXPECT_EQ(form.Session().StreamState(), seedAfter);
     EXPECT_EQ(Counts(form.Session().Run().IndHist), Counts(ind));
     EXPECT_EQ(Counts(form.Session().Run().CumHist), Counts(cum));
@@ -505,11 +505,11 @@ TEST_F(MainFormTest, AHugeBinomialNLeftInItsFieldNeverReachesTheRunsDraws) {
   ASSERT_EQ(form.Session().Run().Dist().DistType, dtNormal);
 
   TProbDist normal = form.Session().Run().Dist();
-  RandSeed = form.Session().StreamState();
+  uint32_t stream = form.Session().StreamState();
   std::vector<double> row(form.Session().Run().Observations());
-  normal.SampleRow(row.data(), form.Session().Run().Observations());
+  normal.SampleRowFrom(stream, row.data(), form.Session().Run().Observations());
   Scroll(2);
-  EXPECT_EQ(form.Session().StreamState(), RandSeed);
+  EXPECT_EQ(form.Session().StreamState(), stream);
   ExpectRunAt(2);
   EXPECT_EQ(Row(2), row);
   EXPECT_TRUE(messages.empty());
@@ -726,14 +726,14 @@ TEST_F(MainFormTest, CopyDataAfterSetSeedMatchesTheSameSeedSampledOneByOne) {
     normal.SetDistType(dtNormal);
     normal.Params[SlotMu] = 5;
     normal.Params[SlotSigmaSq] = 2;
-    RandSeed = 12345;
+    uint32_t stream = 12345;
     for (int it = 1; it <= 4; ++it) {
       const QStringList& line = lines[head.size() + it - 1];
       ASSERT_EQ(line.size(), 5);
       EXPECT_EQ(line[0].toInt(), it);
       double sum = 0;
       for (int j = 0; j < 3; ++j) {
-        const double x = normal.Sample();
+        const double x = normal.Sample(stream);
         sum = static_cast<double>(static_cast<long double>(sum) + x);
         EXPECT_EQ(StrToFloat(line[2 + j].toStdString(), sep), x);
         EXPECT_EQ(line[2 + j].toStdString(), FloatToStrShortest(x, sep));

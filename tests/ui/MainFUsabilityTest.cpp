@@ -22,7 +22,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Random.h"
 #include "picture/Palette.h"
 #include "picture/TRunPicture.h"
 #include "ui/widgets/MessageBox.h"

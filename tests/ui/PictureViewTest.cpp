@@ -24,7 +24,8 @@ TEST(PictureViewTest, ExportPictureIsTheShownPictureWithACaptionBandAndNeverTwoC
   dist.SetDistType(dtExponential);
   dist.Params[SlotLambda] = 1;
   TRun run;
-  run.Reset(dist, 30, 500, 20, 20, 12345);
+  uint32_t stream = 12345;
+  run.Reset(dist, 30, 500, 20, 20, stream);
   TPictureView view;
   view.resize(663, 426);
   view.show();
@@ -32,7 +33,7 @@ TEST(PictureViewTest, ExportPictureIsTheShownPictureWithACaptionBandAndNeverTwoC
   EXPECT_TRUE(view.ExportPicture() == view.ShownPicture()) << "the hint alone: nothing to name";
 
   view.SetRun(&run);
-  run.StepTo(500);
+  run.StepTo(500, stream);
   ASSERT_EQ(view.Redraw(), "");
   const QImage shown = view.ShownPicture();
   const QImage exported = view.ExportPicture();
