@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "cli/KindUsage.h"
 #include "lesson/LessonFile.h"
 #include "platform/TextConv.h"
 #include "prob/TPopulation.h"
@@ -17,21 +18,17 @@
 #include "sim/TRunLimits.h"
 #include "sim/TTypedSettings.h"
 
-const char* const UsageText =
+namespace {
+
+// The usage text above the list of kinds, and below it.
+const char* const UsageHead =
     "Usage: samplora-demo [OPTIONS] [LESSON]\n"
     "Opens the window with the lesson file LESSON (.samplora) and the options\n"
     "applied; with --export-data, --export-picture or --save-lesson it writes those\n"
     "files instead and opens no window.\n"
     "\n"
-    "  --distribution NAME    any case; each with its parameters' keys:\n"
-    "                           bernoulli p             binomial n, p\n"
-    "                           exponential lambda      geometric p\n"
-    "                           lognormal mu, sigma^2   normal mu, sigma^2\n"
-    "                           uniform a, b            poisson lambda\n"
-    "                           discrete-uniform a, b   gamma k, theta\n"
-    "                           beta alpha, beta        student-t nu\n"
-    "                           cauchy x0, gamma        data (From Data)\n"
-    "                           normal-mixture w, mu1, sigma1^2, mu2, sigma2^2\n"
+    "  --distribution NAME    any case; each with its parameters' keys:\n";
+const char* const UsageTail =
     "  --param KEY=VALUE      a parameter of the distribution by its key, as Copy\n"
     "                         Data names it; repeatable\n"
     "  --population FILE      the values From Data draws from: one column of numbers\n"
@@ -63,6 +60,12 @@ const char* const UsageText =
     "the clock; the data text names the seed. --iteration defaults to the last\n"
     "sample. A bad argument prints one line on standard error and ends with\n"
     "status 2.\n";
+
+const std::string Usage = UsageHead + KindUsageLines(KindTable) + UsageTail;
+
+}  // namespace
+
+const char* const UsageText = Usage.c_str();
 
 namespace {
 
@@ -191,14 +194,15 @@ class TParser {
     // A population replaces the lesson's and means From Data, unless another
     // kind is named: then it would go unused, surely not what was meant.
     if (const std::string* path = Given("--population")) {
-      if (kindName && values.Kind != dtData) return Fail("--population", "applies to --distribution data only.");
+      if (kindName && !DrawsFromPopulation(values.Kind))
+        return Fail("--population", "applies to --distribution data only.");
       // The file reads as File > Open Population reads it in the window.
       TPopulationRead read = ReadPopulationFile(*path, DecimalSeparator());
       if (!read.Ok()) return Fail("--population", read.Problem);
       values.Kind = dtData;
       values.Population = std::make_shared<const TPopulation>(std::move(read.Values));
     }
-    if (values.Kind == dtData && !values.Population)
+    if (DrawsFromPopulation(values.Kind) && !values.Population)
       return Fail("--distribution", "From Data needs a population: give one with --population FILE.");
     std::string lastKey[ParamSlotCount + 1];  // the option's key by slot, so a problem names it as typed
     for (const auto& [key, value] : params_) {

@@ -180,11 +180,12 @@ void SetSeparator(bool comma) {
   QLocale::setDefault(comma ? german : QLocale::c());
 }
 
-// Draws per observation: a binomial takes n, every other kind one (the normal
-// and the lognormal a few on average).
+// Draws per observation: a kind of trials (the binomial) one per trial, every
+// other kind one (the normal and the lognormal a few on average).
 double DrawsPerObservation(const TProbDist& dist) {
-  if (dist.DistType != dtBinomial) return 1;
-  const double n = std::nearbyint(dist.Params[SlotN]);
+  const int slot = KindRow(dist.DistType).TrialsSlot;
+  if (!slot) return 1;
+  const double n = std::nearbyint(dist.Params[slot]);
   // Beyond the 64-bit range rounding fails before any draw.
   return (n <= 0 || n >= 0x1p63) ? 0 : n;
 }

@@ -126,8 +126,8 @@ class TLessonReader {
   // "data" as its distribution.
   bool ReadPopulation(TSettingValues& values) {
     const QJsonValue value = root_.value(QLatin1String("population"));
-    if (value.isUndefined()) return values.Kind != dtData || Fail(NoPopulation);
-    if (values.Kind != dtData)
+    if (value.isUndefined()) return !DrawsFromPopulation(values.Kind) || Fail(NoPopulation);
+    if (!DrawsFromPopulation(values.Kind))
       return Fail(std::string("\"population\" is for the data distribution only; this lesson's is ") +
                   DistNames[values.Kind] + ".");
     if (!value.isArray()) return WrongType("population", "a list of numbers");
@@ -311,7 +311,7 @@ std::string WriteLesson(const TLesson& lesson) {
       joint = ",\n";
     }
   text += dist.ParamSet ? "\n  },\n" : "},\n";
-  if (s.Kind == dtData && s.Population) AppendPopulation(text, *s.Population);
+  if (DrawsFromPopulation(s.Kind) && s.Population) AppendPopulation(text, *s.Population);
   text += "  \"observations\": " + IntToStr(s.Observations) + ",\n";
   text += "  \"samples\": " + IntToStr(s.Samples) + ",\n";
   text += "  \"bins\": " + IntToStr(s.Bins) + ",\n";

@@ -34,7 +34,7 @@ bool SteppedTheory(const TRun& run) {
   const TStatistic s = run.Shape().Statistic;
   const bool order = StatisticRow(s).OrderStatistic();
   const TDistType kind = run.Dist().DistType;
-  return (order && (IsDiscreteKind(kind) || kind == dtData)) || run.Theory().Sd() == 0.0;
+  return (order && KindRow(kind).Values != TKindValues::Real) || run.Theory().Sd() == 0.0;
 }
 
 // Whole device pixels wide, so that every stretch of a curve has one width.

@@ -64,7 +64,8 @@ void TSession::Clear() {
 
 double TSession::DrawsToReach(int k) const {
   const TProbDist& dist = run_.Dist();
-  const double trials = dist.DistType == dtBinomial ? std::max(1.0, dist.Params[SlotN]) : 1.0;
+  const int slot = KindRow(dist.DistType).TrialsSlot;
+  const double trials = slot ? std::max(1.0, dist.Params[slot]) : 1.0;
   return double(k - run_.Generated()) * run_.Observations() * trials;
 }
 

@@ -2,8 +2,11 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QStringList>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+
+#include <string_view>
 
 #include "ui/widgets/WindowFont.h"
 
@@ -25,8 +28,7 @@ green bars) and <b># x-Mean Bins</b> (blue bars).</li>
 </ol>
 
 <h3>More distributions, and your own data</h3>
-<p>Below Uniform the list goes on: Poisson, discrete uniform (a die), gamma,
-beta, Student t, Cauchy, a normal mixture (two humps) and <b>From Data</b>.
+<p>Below Uniform the list goes on: %1.
 Each shows its own fields in place of the first seven kinds' ones. The Cauchy
 has no mean: watch its sample means never settle.</p>
 <p><b>From Data</b> draws, with replacement, from numbers you bring: one column
@@ -91,9 +93,8 @@ narrower histogram.</li>
 <li><b>Compare Sample Size...</b> (View): the same statistic of each sample's
 first M2 values, drawn as an outline over the blue bars: the same data at two
 sample sizes. Choose the entry again to end the comparison.</li>
-<li><b>Whole-Number Bins</b> (View): for counts (Bernoulli, binomial,
-geometric, Poisson, discrete uniform) every bin holds the same whole numbers,
-so no bar is empty just because no value can fall in it.</li>
+<li><b>Whole-Number Bins</b> (View): for counts (%2) every bin holds the same
+whole numbers, so no bar is empty just because no value can fall in it.</li>
 </ul>
 <p>These choices show the run at once, from the same samples.</p>
 
@@ -138,7 +139,28 @@ Help. Help &gt; <b>How to Use</b> (F1) opens this guide.</li>
 </ul>
 )";
 
+// A kind as the guide's list of kinds introduces it. One it names by its
+// entry in the distribution list (From Data) is in bold, as is every entry
+// and control the guide names.
+QString Introduced(const TKindRow& kind) {
+  const char* words = kind.Introduction ? kind.Introduction : kind.Words;
+  const QString text = QString::fromUtf8(words).toHtmlEscaped();
+  return std::string_view(words) == kind.ListText ? QStringLiteral("<b>%1</b>").arg(text) : text;
+}
+
 }  // namespace
+
+QString THowToForm::GuideHtml(std::span<const TKindRow> kinds) {
+  QStringList later;
+  for (const TKindRow& kind : kinds.subspan(dtUniform + 1)) later.append(Introduced(kind));
+  const QString last = later.takeLast();
+  const QString laterKinds =
+      later.isEmpty() ? last : later.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+  QStringList counts;
+  for (const TKindRow& kind : kinds)
+    if (kind.Values == TKindValues::Whole) counts.append(QString::fromUtf8(kind.Words).toHtmlEscaped());
+  return QString::fromUtf8(Guide).arg(laterKinds, counts.join(QStringLiteral(", ")));
+}
 
 THowToForm::THowToForm(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("How to Use"));
@@ -147,7 +169,7 @@ THowToForm::THowToForm(QWidget* parent) : QDialog(parent) {
   resize(520, 640);
 
   Text = new QTextBrowser(this);
-  Text->setHtml(QString::fromUtf8(Guide));
+  Text->setHtml(GuideHtml(KindTable));
   Text->setAccessibleName(QStringLiteral("How to use Samplora Demo"));
   CloseButton = new QPushButton(QStringLiteral("&Close"), this);
   CloseButton->setDefault(true);

@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
+
+#include <span>
+
+#include "prob/kinds/KindTable.h"
 
 class QPushButton;
 class QTextBrowser;
@@ -15,6 +20,10 @@ class THowToForm : public QDialog {
  public:
   // The guide, hidden; show() opens it.
   explicit THowToForm(QWidget* parent = nullptr);
+
+  // The guide (HTML), naming `kinds` as the distribution list holds them, in
+  // its order (Uniform seventh, more after it).
+  static QString GuideHtml(std::span<const TKindRow> kinds);
 
   QTextBrowser* Text = nullptr;
   QPushButton* CloseButton = nullptr;

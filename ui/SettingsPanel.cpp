@@ -35,14 +35,12 @@ constexpr int PopulationNoteWidth = 100;
 
 const char* const NoPopulationNote = "No population yet: File > Open Population... or Edit > Paste Population.";
 
-// The later kind that owns slot k (k >= FirstLaterSlot).
-TDistType KindOfSlot(int slot) {
-  for (int kind = dtPoisson; kind < DistKindCount; ++kind) {
-    TProbDist dist;
-    dist.SetDistType(static_cast<TDistType>(kind));
-    if (UsesSlot(dist.ParamSet, slot)) return static_cast<TDistType>(kind);
-  }
-  return dtUniform;
+// The later kind that owns slot k (k >= FirstLaterSlot: no other kind uses it),
+// or -1.
+int KindOfSlot(int slot) {
+  for (int kind = 0; kind < DistKindCount; ++kind)
+    if (UsesSlot(KindTable[kind].ParamSet(), slot)) return kind;
+  return -1;
 }
 
 }  // namespace
@@ -101,16 +99,21 @@ QGroupBox* TSettingsPanel::BuildParameters() {
   pages_ = new QStackedLayout(ParamBox);
   QFont symbolFont = WindowFont(ParamFontPixels);
   symbolFont.setItalic(true);
+  QWidget* sharedPage = nullptr;
   QGridLayout* grid = nullptr;
-  int pageKind = -1;
+  int pageKind = -1;  // the later kind whose page `grid` is on; -1: the shared page
   int row = 0;
   for (int slot : ParamSlots) {
     const TKindParam param = SlotParam(slot);
-    const TDistType kind = param.Slot < FirstLaterSlot ? dtUniform : KindOfSlot(param.Slot);
-    if (kind != pageKind) {
-      grid = AddPage(kind);
+    const int kind = param.Slot < FirstLaterSlot ? -1 : KindOfSlot(param.Slot);
+    if (!grid || kind != pageKind) {
+      grid = AddPage();
       pageKind = kind;
       row = 0;
+      if (kind < 0)
+        sharedPage = grid->parentWidget();
+      else
+        pageOfKind_[kind] = grid->parentWidget();
     }
     QWidget* page = grid->parentWidget();
     auto* label = new QLabel((param.AltLetter ? QStringLiteral("&") : QString()) + QString::fromUtf8(ParamSymbol(param.Slot)), page);
@@ -130,19 +133,22 @@ QGroupBox* TSettingsPanel::BuildParameters() {
     fields_[param.Slot] = field;
     ++row;
   }
-  QGridLayout* notePage = AddPage(dtData);
+  QGridLayout* notePage = AddPage();
   populationNote_ = new QLabel(notePage->parentWidget());
   populationNote_->setWordWrap(true);
   populationNote_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   populationNote_->setText(QString::fromLatin1(NoPopulationNote));
   populationNote_->setFixedWidth(PopulationNoteWidth);
   notePage->addWidget(populationNote_, 0, 0, 1, 3);
-  // The first seven kinds share the page of the seven fields.
-  for (int kind = 0; kind < dtPoisson; ++kind) pageOfKind_[kind] = pageOfKind_[dtUniform];
+  // From Data shows its note; a kind without fields of its own (the first
+  // seven) shows the seven fields.
+  for (int kind = 0; kind < DistKindCount; ++kind)
+    if (!pageOfKind_[kind])
+      pageOfKind_[kind] = DrawsFromPopulation(static_cast<TDistType>(kind)) ? notePage->parentWidget() : sharedPage;
   return ParamBox;
 }
 
-QGridLayout* TSettingsPanel::AddPage(TDistType kind) {
+QGridLayout* TSettingsPanel::AddPage() {
   auto* page = new QWidget(ParamBox);
   // The fields stand at the top of a page shorter than the group.
   auto* column = new QVBoxLayout(page);
@@ -156,7 +162,6 @@ QGridLayout* TSettingsPanel::AddPage(TDistType kind) {
   column->addLayout(grid);
   column->addStretch(1);
   pages_->addWidget(page);
-  pageOfKind_[kind] = page;
   return grid;
 }
 

@@ -81,8 +81,8 @@ class TSettingsPanel : public TPanel {
 
  private:
   QGroupBox* BuildParameters();
-  // A new page of the parameters group for `kind` and the grid of its fields.
-  QGridLayout* AddPage(TDistType kind);
+  // A new page of the parameters group and the grid of its fields.
+  QGridLayout* AddPage();
   QGroupBox* BuildLegend();
   // Adds legend row `row` to `grid` showing `entry`, or shows it in the row.
   void AddLegendRow(QGridLayout* grid, int row, const TLegendEntry& entry);

@@ -17,5 +17,6 @@ void TrialsRow(uint32_t& state, double p, int64_t n, int m, double* row);
 
 // The kind's draws, range, moments, law and checks: Bernoulli.cpp.
 extern const TKindFunctions BernoulliFunctions;
-inline constexpr TKindRow BernoulliKind{"Bernoulli (p)",    "bernoulli", "this ",
-                                        TKindValues::Whole, {ParamP},    &BernoulliFunctions};
+inline constexpr TKindRow BernoulliKind{
+    .ListText = "Bernoulli (p)", .Name = "bernoulli", .Article = "this ", .Values = TKindValues::Whole,
+    .Params = {ParamP}, .Does = &BernoulliFunctions, .Words = "Bernoulli"};

@@ -10,5 +10,6 @@ inline constexpr TKindParam ParamBeta{
 
 // The kind's draws, range, moments, law and checks: Beta.cpp.
 extern const TKindFunctions BetaFunctions;
-inline constexpr TKindRow BetaKind{"Beta (alpha, beta)",    "beta",        "this ", TKindValues::Real,
-                                   {ParamAlpha, ParamBeta}, &BetaFunctions};
+inline constexpr TKindRow BetaKind{
+    .ListText = "Beta (alpha, beta)", .Name = "beta", .Article = "this ", .Values = TKindValues::Real,
+    .Params = {ParamAlpha, ParamBeta}, .Does = &BetaFunctions, .Words = "beta"};

@@ -10,5 +10,6 @@ inline constexpr TKindParam ParamN{SlotN, "n", "n", 10, "n", "Trials of the bino
 
 // The kind's draws, range, moments, law and checks: Binomial.cpp.
 extern const TKindFunctions BinomialFunctions;
-inline constexpr TKindRow BinomialKind{"Binomial (n, p)",  "binomial",       "this ",
-                                       TKindValues::Whole, {ParamN, ParamP}, &BinomialFunctions};
+inline constexpr TKindRow BinomialKind{
+    .ListText = "Binomial (n, p)", .Name = "binomial", .Article = "this ", .Values = TKindValues::Whole,
+    .Params = {ParamN, ParamP}, .Does = &BinomialFunctions, .Words = "binomial", .TrialsSlot = SlotN};

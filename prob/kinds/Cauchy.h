@@ -9,5 +9,6 @@ inline constexpr TKindParam ParamCauchyGamma{
 
 // The kind's draws, range, moments, law and checks: Cauchy.cpp.
 extern const TKindFunctions CauchyFunctions;
-inline constexpr TKindRow CauchyKind{"Cauchy (x0, gamma)",        "cauchy",        "the ", TKindValues::Real,
-                                     {ParamX0, ParamCauchyGamma}, &CauchyFunctions};
+inline constexpr TKindRow CauchyKind{
+    .ListText = "Cauchy (x0, gamma)", .Name = "cauchy", .Article = "the ", .Values = TKindValues::Real,
+    .Params = {ParamX0, ParamCauchyGamma}, .Does = &CauchyFunctions, .Words = "Cauchy"};

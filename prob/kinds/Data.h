@@ -4,4 +4,6 @@
 
 // The kind's draws, range, moments, law and checks: Data.cpp.
 extern const TKindFunctions DataFunctions;
-inline constexpr TKindRow DataKind{"From Data", "data", "this ", TKindValues::Population, {}, &DataFunctions};
+inline constexpr TKindRow DataKind{
+    .ListText = "From Data", .Name = "data", .Article = "this ", .Values = TKindValues::Population, .Params = {},
+    .Does = &DataFunctions, .Words = "From Data"};

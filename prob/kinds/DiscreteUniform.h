@@ -14,5 +14,6 @@ inline constexpr TKindParam ParamDieB{
 // The kind's draws, range, moments, law and checks: DiscreteUniform.cpp.
 extern const TKindFunctions DiscreteUniformFunctions;
 inline constexpr TKindRow DiscreteUniformKind{
-    "Discrete Uniform (a,b)", "discrete-uniform",     "this ",
-    TKindValues::Whole,       {ParamDieA, ParamDieB}, &DiscreteUniformFunctions};
+    .ListText = "Discrete Uniform (a,b)", .Name = "discrete-uniform", .Article = "this ", .Values = TKindValues::Whole,
+    .Params = {ParamDieA, ParamDieB}, .Does = &DiscreteUniformFunctions, .Words = "discrete uniform",
+    .Introduction = "discrete uniform (a die)"};

@@ -8,5 +8,6 @@ inline constexpr TKindParam ParamLambda{
 
 // The kind's draws, range, moments, law and checks: Exponential.cpp.
 extern const TKindFunctions ExponentialFunctions;
-inline constexpr TKindRow ExponentialKind{"Exponential (lambda)", "exponential", "this ",
-                                          TKindValues::Real,      {ParamLambda}, &ExponentialFunctions};
+inline constexpr TKindRow ExponentialKind{
+    .ListText = "Exponential (lambda)", .Name = "exponential", .Article = "this ", .Values = TKindValues::Real,
+    .Params = {ParamLambda}, .Does = &ExponentialFunctions, .Words = "exponential"};

@@ -11,4 +11,5 @@ inline constexpr TKindParam ParamGammaTheta{
 // The kind's draws, range, moments, law and checks: Gamma.cpp.
 extern const TKindFunctions GammaFunctions;
 inline constexpr TKindRow GammaKind{
-    "Gamma (k, theta)", "gamma", "this ", TKindValues::Real, {ParamGammaK, ParamGammaTheta}, &GammaFunctions};
+    .ListText = "Gamma (k, theta)", .Name = "gamma", .Article = "this ", .Values = TKindValues::Real,
+    .Params = {ParamGammaK, ParamGammaTheta}, .Does = &GammaFunctions, .Words = "gamma"};

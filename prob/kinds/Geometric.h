@@ -5,5 +5,6 @@
 
 // The kind's draws, range, moments, law and checks: Geometric.cpp.
 extern const TKindFunctions GeometricFunctions;
-inline constexpr TKindRow GeometricKind{"Geometric (p)",    "geometric", "this ",
-                                        TKindValues::Whole, {ParamP},    &GeometricFunctions};
+inline constexpr TKindRow GeometricKind{
+    .ListText = "Geometric (p)", .Name = "geometric", .Article = "this ", .Values = TKindValues::Whole,
+    .Params = {ParamP}, .Does = &GeometricFunctions, .Words = "geometric"};

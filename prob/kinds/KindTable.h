@@ -63,3 +63,6 @@ static_assert(DistKindCount == dtData + 1, "a kind of TDistType has no row in Ki
 
 // The row of `kind`.
 constexpr const TKindRow& KindRow(TDistType kind) { return KindTable[kind]; }
+
+// True for the kinds that draw from a population of the user's values.
+constexpr bool DrawsFromPopulation(TDistType kind) { return KindRow(kind).Values == TKindValues::Population; }

@@ -5,5 +5,6 @@
 
 // The kind's draws, range, moments, law and checks: Lognormal.cpp.
 extern const TKindFunctions LognormalFunctions;
-inline constexpr TKindRow LognormalKind{"Lognormal (mu, sigma^2)", "lognormal",        "this ", TKindValues::Real,
-                                        {ParamMu, ParamSigmaSq},   &LognormalFunctions};
+inline constexpr TKindRow LognormalKind{
+    .ListText = "Lognormal (mu, sigma^2)", .Name = "lognormal", .Article = "this ", .Values = TKindValues::Real,
+    .Params = {ParamMu, ParamSigmaSq}, .Does = &LognormalFunctions, .Words = "lognormal"};

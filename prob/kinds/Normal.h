@@ -30,5 +30,6 @@ TMass LogMass(const TParams& q, bool exponentiated);
 
 // The kind's draws, range, moments, law and checks: Normal.cpp.
 extern const TKindFunctions NormalFunctions;
-inline constexpr TKindRow NormalKind{"Normal (mu, sigma^2)",  "normal",        "this ", TKindValues::Real,
-                                     {ParamMu, ParamSigmaSq}, &NormalFunctions};
+inline constexpr TKindRow NormalKind{
+    .ListText = "Normal (mu, sigma^2)", .Name = "normal", .Article = "this ", .Values = TKindValues::Real,
+    .Params = {ParamMu, ParamSigmaSq}, .Does = &NormalFunctions, .Words = "normal"};

@@ -15,9 +15,7 @@ inline constexpr TKindParam ParamSigma2Sq{
 
 // The kind's draws, range, moments, law and checks: NormalMixture.cpp.
 extern const TKindFunctions NormalMixtureFunctions;
-inline constexpr TKindRow NormalMixtureKind{"Normal Mixture (w, mu1, sigma1^2, mu2, sigma2^2)",
-                                            "normal-mixture",
-                                            "this ",
-                                            TKindValues::Real,
-                                            {ParamMixW, ParamMu1, ParamSigma1Sq, ParamMu2, ParamSigma2Sq},
-                                            &NormalMixtureFunctions};
+inline constexpr TKindRow NormalMixtureKind{
+    .ListText = "Normal Mixture (w, mu1, sigma1^2, mu2, sigma2^2)", .Name = "normal-mixture", .Article = "this ",
+    .Values = TKindValues::Real, .Params = {ParamMixW, ParamMu1, ParamSigma1Sq, ParamMu2, ParamSigma2Sq},
+    .Does = &NormalMixtureFunctions, .Words = "normal mixture", .Introduction = "a normal mixture (two humps)"};

@@ -13,5 +13,6 @@ inline constexpr TKindParam ParamPoissonLambda{SlotPoissonLambda,
 
 // The kind's draws, range, moments, law and checks: Poisson.cpp.
 extern const TKindFunctions PoissonFunctions;
-inline constexpr TKindRow PoissonKind{"Poisson (lambda)",   "poisson",        "this ", TKindValues::Whole,
-                                      {ParamPoissonLambda}, &PoissonFunctions};
+inline constexpr TKindRow PoissonKind{
+    .ListText = "Poisson (lambda)", .Name = "poisson", .Article = "this ", .Values = TKindValues::Whole,
+    .Params = {ParamPoissonLambda}, .Does = &PoissonFunctions, .Words = "Poisson"};

@@ -8,5 +8,6 @@ inline constexpr TKindParam ParamNu{
 
 // The kind's draws, range, moments, law and checks: StudentT.cpp.
 extern const TKindFunctions StudentTFunctions;
-inline constexpr TKindRow StudentTKind{"Student t (nu)",  "student-t", "this ",
-                                       TKindValues::Real, {ParamNu},   &StudentTFunctions};
+inline constexpr TKindRow StudentTKind{
+    .ListText = "Student t (nu)", .Name = "student-t", .Article = "this ", .Values = TKindValues::Real,
+    .Params = {ParamNu}, .Does = &StudentTFunctions, .Words = "Student t"};

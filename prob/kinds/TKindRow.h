@@ -155,6 +155,15 @@ struct TKindRow {
   // Its parameters in the order the settings show them, top to bottom.
   TKindParam Params[MaxKindParams];
   const TKindFunctions* Does;
+  // Its name within a sentence, as the guide writes it: "discrete uniform",
+  // "Student t"; a proper name keeps its capital.
+  const char* Words = "";
+  // How the guide's list of kinds introduces it where that says more than
+  // Words: "discrete uniform (a die)"; nullptr: Words.
+  const char* Introduction = nullptr;
+  // The parameter that counts the trials summed into each value (the
+  // binomial's n), each a draw of the random stream; 0 where a value is one.
+  int TrialsSlot = 0;
 
   constexpr TParamSet ParamSet() const {
     TParamSet set = 0;

@@ -9,5 +9,6 @@ inline constexpr TKindParam ParamB{SlotB, "b", "b", 1, "b", "Upper end of the un
 
 // The kind's draws, range, moments, law and checks: Uniform.cpp.
 extern const TKindFunctions UniformFunctions;
-inline constexpr TKindRow UniformKind{"Uniform (a,b)",   "uniform",        "this ",
-                                      TKindValues::Real, {ParamA, ParamB}, &UniformFunctions};
+inline constexpr TKindRow UniformKind{
+    .ListText = "Uniform (a,b)", .Name = "uniform", .Article = "this ", .Values = TKindValues::Real,
+    .Params = {ParamA, ParamB}, .Does = &UniformFunctions, .Words = "uniform"};

@@ -27,6 +27,7 @@
 #include "prob/statistics/StatisticTable.h"
 #include "sim/TRunExport.h"
 #include "sim/TSession.h"
+#include "tests/FirstKinds.h"
 #include "tests/TempDir.h"
 
 namespace {
@@ -239,8 +240,7 @@ TEST(CommandLineTest, BadInputPrintsOneLineAndWritesNothing) {
       {{"--samples"}, "--samples: needs a value."},
       {with({"a.samplora", "b.samplora"}), "b.samplora: only one lesson can be opened; \"a.samplora\" is given already."},
       {with({"--distribution", "weibull"}),
-       "--distribution: There is no distribution \"weibull\"; choose bernoulli, binomial, exponential, geometric, "
-       "lognormal, normal, uniform, poisson, discrete-uniform, gamma, beta, student-t, cauchy, normal-mixture or data."},
+       "--distribution: There is no distribution \"weibull\"; choose " + KindNameChoice() + "."},
       {with({"--param", "p"}), "--param: \"p\" must be KEY=VALUE, e.g. p=0.5."},
       {with({"--param", "p=0.5"}),
        "--param p: The uniform distribution has no parameter \"p\"; its parameters are a and b."},

@@ -14,6 +14,7 @@
 #include "prob/TPopulation.h"
 #include "sim/TRunExport.h"
 #include "sim/TRunLimits.h"
+#include "tests/FirstKinds.h"
 #include "tests/TempDir.h"
 
 namespace {
@@ -170,7 +171,7 @@ TEST(LessonFileTest, RefusedLessonsNameTheFileAndTheFirstProblem) {
       {head + R"("version": "1"})", R"("version" must be a number.)"},
       {head + R"("distribution": 5})", R"("distribution" must be text.)"},
       {head + R"("distribution": "weibull"})",
-       R"(There is no distribution "weibull"; choose bernoulli, binomial, exponential, geometric, lognormal, normal, uniform, poisson, discrete-uniform, gamma, beta, student-t, cauchy, normal-mixture or data.)"},
+       "There is no distribution \"weibull\"; choose " + KindNameChoice() + "."},
       {head + R"("params": [1]})", R"("params" must be an object.)"},
       {head + R"("distribution": "normal", "params": {"p": 0.5}})",
        R"(The normal distribution has no parameter "p"; its parameters are mu and sigma^2.)"},

@@ -84,6 +84,14 @@ TEST_P(KindContractTest, HasItsNamesAndParameters) {
   const TKindRow& row = KindTable[GetParam()];
   EXPECT_NE(std::string(row.ListText), "");
   EXPECT_EQ(DistKindNamed(row.Name), static_cast<TDistType>(GetParam()));
+  // The guide's words for it are its list entry's name, perhaps with an aside.
+  EXPECT_EQ(Lower(row.Words), Lower(ListHead(row)));
+  if (row.Introduction) {
+    EXPECT_NE(std::string(row.Introduction).find(row.Words), std::string::npos);
+  }
+  if (row.TrialsSlot) {
+    EXPECT_EQ(ParamIn(row, row.TrialsSlot).Slot, row.TrialsSlot) << "counts trials it has not";
+  }
   for (const TKindParam& p : row.Params) {
     if (p.Slot == 0) continue;
     SCOPED_TRACE(p.Key);
@@ -229,18 +237,16 @@ TEST_P(KindContractTest, HasAGoldenFingerprint) {
   })) << "add its fingerprint to tests/prob/GoldenKinds.h";
 }
 
+// The usage text and the guide list the kinds of the table (their tests
+// check that each is named); these two are written by hand.
 TEST_P(KindContractTest, EveryTextThatListsTheKindsNamesIt) {
   const TKindRow& row = KindTable[GetParam()];
-  for (const char* path : {"cli/TCommandLine.cpp", "ui/HowToF.cpp", "README.md", "packaging/samplora-demo.1.in"}) {
+  for (const char* path : {"README.md", "packaging/samplora-demo.1.in"}) {
     SCOPED_TRACE(path);
-    // The guide introduces the kinds below Uniform, the ones with fields of their own.
-    if (std::string(path) == "ui/HowToF.cpp" && GetParam() <= dtUniform) continue;
     const std::string text = SourceFile(path);
     ASSERT_FALSE(text.empty()) << "cannot read " << SAMPLORA_SOURCE_DIR << "/" << path;
     EXPECT_TRUE(Names(text, row)) << path << " does not name " << row.ListText;
   }
-  // The usage text and the man page give every kind by its command-line name.
-  EXPECT_NE(SourceFile("cli/TCommandLine.cpp").find(std::string(" ") + row.Name + " "), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, KindContractTest, testing::Range(0, DistKindCount),

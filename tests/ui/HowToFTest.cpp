@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "tests/FirstKinds.h"
 #include "ui/MainF.h"
 
 namespace {
@@ -77,6 +80,50 @@ TEST(HowToFormTest, GuideGivesEveryAltLetterWithItsControl) {
     ++checked;
   }
   EXPECT_GT(checked, 0);
+}
+
+// The guide lists the kinds below Uniform, and the kinds of whole numbers,
+// in the words it always used for the first kinds; a kind added later joins
+// its list before From Data.
+TEST(HowToFormTest, GuideListsTheKindsInItsWords) {
+  std::vector<TKindRow> more(std::begin(FirstKinds), std::end(FirstKinds));
+  TKindRow weibull = GammaKind;
+  weibull.ListText = "Weibull (k, lambda)";
+  weibull.Words = "Weibull";
+  more.insert(more.end() - 1, weibull);
+  TKindRow counts = PoissonKind;
+  counts.Words = "negative binomial";
+  more.insert(more.end() - 1, counts);
+  const struct {
+    std::vector<TKindRow> kinds;
+    QString later, counts;
+  } cases[] = {
+      {{std::begin(FirstKinds), std::end(FirstKinds)},
+       "Poisson, discrete uniform (a die), gamma, beta, Student t, Cauchy, a normal mixture (two humps) and "
+       "<b>From Data</b>",
+       "Bernoulli, binomial, geometric, Poisson, discrete uniform"},
+      {more,
+       "Poisson, discrete uniform (a die), gamma, beta, Student t, Cauchy, a normal mixture (two humps), Weibull, "
+       "negative binomial and <b>From Data</b>",
+       "Bernoulli, binomial, geometric, Poisson, discrete uniform, negative binomial"},
+  };
+  for (const auto& c : cases) {
+    const QString guide = THowToForm::GuideHtml(c.kinds);
+    EXPECT_TRUE(guide.contains(QStringLiteral("<p>Below Uniform the list goes on: ") + c.later + QStringLiteral(".\n")))
+        << c.later.toStdString();
+    EXPECT_TRUE(guide.contains(QStringLiteral("for counts (") + c.counts + QStringLiteral(") every bin holds")))
+        << c.counts.toStdString();
+  }
+}
+
+// The guide the window opens names every kind below Uniform.
+TEST(HowToFormTest, GuideNamesEveryLaterKind) {
+  const QString guide = GuideText();
+  for (int kind = dtUniform + 1; kind < DistKindCount; ++kind) {
+    const TKindRow& row = KindTable[kind];
+    const QString words = QString::fromUtf8(row.Introduction ? row.Introduction : row.Words);
+    EXPECT_TRUE(guide.contains(words)) << row.ListText;
+  }
 }
 
 }  // namespace
