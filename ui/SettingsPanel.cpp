@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QStackedLayout>
 #include <QStyleOptionComboBox>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -43,6 +44,12 @@ TDistType KindOfSlot(int slot) {
     if (UsesSlot(dist.ParamSet, slot)) return static_cast<TDistType>(kind);
   }
   return dtUniform;
+}
+
+// A tool tip that shows `text` as it is: Qt takes a tip that looks like
+// markup for markup, and a file's name may look like it.
+QString PlainToolTip(const QString& text) {
+  return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap) : text;
 }
 
 }  // namespace
@@ -133,6 +140,8 @@ QGroupBox* TSettingsPanel::BuildParameters() {
   QGridLayout* notePage = AddPage(dtData);
   populationNote_ = new QLabel(notePage->parentWidget());
   populationNote_->setWordWrap(true);
+  // It names the population's file, whose name is never markup.
+  populationNote_->setTextFormat(Qt::PlainText);
   populationNote_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   populationNote_->setText(QString::fromLatin1(NoPopulationNote));
   populationNote_->setFixedWidth(PopulationNoteWidth);
@@ -278,7 +287,7 @@ void TSettingsPanel::SetPopulation(std::shared_ptr<const TPopulation> population
                                .arg(count)
                                .arg(count == 1 ? QStringLiteral("value") : QStringLiteral("values"))
                                .arg(shownSource));
-  populationNote_->setToolTip(shownSource == source ? QString() : source);
+  populationNote_->setToolTip(shownSource == source ? QString() : PlainToolTip(source));
 }
 
 void TSettingsPanel::ReadTexts(TSettingsText& text) const {
