@@ -2,12 +2,12 @@
 #include <QFileInfo>
 
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/SamploraVersion.h"
 #include "cli/HeadlessRun.h"
+#include "cli/PageAnswer.h"
 #include "cli/TCommandLine.h"
 #include "platform/FpuPrecision.h"
 #include "ui/AboutF.h"
@@ -23,16 +23,6 @@ namespace {
 std::string AddressQuery() {
   const std::string search = emscripten::val::global("location")["search"].as<std::string>();
   return search.empty() ? search : search.substr(1);
-}
-
-// What the command line would print for `line` (help, version, a problem),
-// for a box: the page has no terminal.
-std::string AnswerText(const TCommandLine& line) {
-  std::ostringstream out, err;
-  RunCommandLine(line, out, err);
-  std::string text = err.str().empty() ? out.str() : err.str();
-  while (!text.empty() && text.back() == '\n') text.pop_back();
-  return text;
 }
 
 }  // namespace
@@ -67,7 +57,7 @@ int main(int argc, char** argv) {
 #ifdef Q_OS_WASM
   // The page is the window; its dialogs open over it.
   MainForm->showFullScreen();
-  if (line.Action != TCommandAction::Window) ShowMessage(AnswerText(line), AppTitle);
+  if (line.Action != TCommandAction::Window) ShowMessage(PageAnswerText(line), AppTitle);
 #else
   MainForm->PlaceOnScreen();
   MainForm->show();

@@ -6,6 +6,7 @@
 
 #include "lesson/LessonFile.h"
 #include "ui/Preferences.h"
+#include "ui/RegularFile.h"
 #include "ui/widgets/FileDialog.h"
 #include "ui/widgets/MessageBox.h"
 
@@ -42,6 +43,11 @@ void TLessonMenu::OpenClick() {
 }
 
 void TLessonMenu::Open(const QString& path) {
+  // Checked before the reader opens it: the window must not wait on a pipe.
+  if (const std::string refused = NotRegularFileText(path.toStdString()); !refused.empty()) {
+    ShowMessage(refused, AppTitle);
+    return;
+  }
   const TLessonRead read = ReadLessonFile(path.toStdString());
   if (!read.Ok()) {
     ShowMessage(read.Problem, AppTitle);

@@ -11,6 +11,7 @@
 #include "platform/TextConv.h"
 #include "prob/TPopulation.h"
 #include "sim/PopulationText.h"
+#include "ui/RegularFile.h"
 #include "ui/widgets/Clipboard.h"
 #include "ui/widgets/FileDialog.h"
 #include "ui/widgets/MessageBox.h"
@@ -49,6 +50,11 @@ void TPopulationMenu::OpenClick() {
 }
 
 void TPopulationMenu::Open(const QString& path) {
+  // Checked before the reader opens it: the window must not wait on a pipe.
+  if (const std::string refused = NotRegularFileText(path.toStdString()); !refused.empty()) {
+    ShowMessage(refused, AppTitle);
+    return;
+  }
   TPopulationRead read = ReadPopulationFile(path.toStdString(), DecimalSeparator());
   if (!read.Ok()) {
     ShowMessage(read.Problem, AppTitle);

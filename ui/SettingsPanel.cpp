@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QStackedLayout>
 #include <QStyleOptionComboBox>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -41,6 +42,12 @@ int KindOfSlot(int slot) {
   for (int kind = 0; kind < DistKindCount; ++kind)
     if (UsesSlot(KindTable[kind].ParamSet(), slot)) return kind;
   return -1;
+}
+
+// A tool tip that shows `text` as it is: Qt takes a tip that looks like
+// markup for markup, and a file's name may look like it.
+QString PlainToolTip(const QString& text) {
+  return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap) : text;
 }
 
 }  // namespace
@@ -136,6 +143,8 @@ QGroupBox* TSettingsPanel::BuildParameters() {
   QGridLayout* notePage = AddPage();
   populationNote_ = new QLabel(notePage->parentWidget());
   populationNote_->setWordWrap(true);
+  // It names the population's file, whose name is never markup.
+  populationNote_->setTextFormat(Qt::PlainText);
   populationNote_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   populationNote_->setText(QString::fromLatin1(NoPopulationNote));
   populationNote_->setFixedWidth(PopulationNoteWidth);
@@ -283,7 +292,7 @@ void TSettingsPanel::SetPopulation(std::shared_ptr<const TPopulation> population
                                .arg(count)
                                .arg(count == 1 ? QStringLiteral("value") : QStringLiteral("values"))
                                .arg(shownSource));
-  populationNote_->setToolTip(shownSource == source ? QString() : source);
+  populationNote_->setToolTip(shownSource == source ? QString() : PlainToolTip(source));
 }
 
 void TSettingsPanel::ReadTexts(TSettingsText& text) const {

@@ -1,6 +1,7 @@
 #include "ui/widgets/MessageBox.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QString>
 
@@ -12,21 +13,30 @@
 
 namespace {
 
+// A message repeats outside words (a lesson's values, a file's name, the
+// page's address) that Qt would otherwise take for markup when they look like
+// it: a heading, or a link that opens in the browser.
+std::unique_ptr<QMessageBox> NewBox(QMessageBox::Icon icon, const std::string& text, const std::string& caption,
+                                    QMessageBox::StandardButtons buttons, QWidget* parent) {
+  auto box = std::make_unique<QMessageBox>(icon, QString::fromStdString(caption), QString(), buttons, parent);
+  box->setTextFormat(Qt::PlainText);
+  box->setText(QString::fromStdString(text));
+  for (QLabel* label : box->findChildren<QLabel*>()) label->setOpenExternalLinks(false);
+  return box;
+}
+
 void RealMessageBox(const std::string& text, const std::string& caption) {
 #ifdef Q_OS_WASM
   // A page cannot wait in a nested event loop: the box opens over the window
   // and closes itself. The text also goes to the browser's console, where a
   // page test reads it.
-  auto* box = new QMessageBox(QMessageBox::NoIcon, QString::fromStdString(caption), QString::fromStdString(text),
-                              QMessageBox::Ok, QApplication::activeWindow());
+  QMessageBox* box = NewMessageBox(text, caption, QApplication::activeWindow()).release();
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setModal(false);
   box->show();
   std::cerr << "Message: " << text << std::endl;
 #else
-  QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption), QString::fromStdString(text),
-                  QMessageBox::Ok);
-  box.exec();
+  NewMessageBox(text, caption)->exec();
 #endif
 }
 
@@ -38,6 +48,10 @@ TMessageHandler& Handler() {
 }  // namespace
 
 void ShowMessage(const std::string& text, const std::string& caption) { Handler()(text, caption); }
+
+std::unique_ptr<QMessageBox> NewMessageBox(const std::string& text, const std::string& caption, QWidget* parent) {
+  return NewBox(QMessageBox::NoIcon, text, caption, QMessageBox::Ok, parent);
+}
 
 TMessageHandler SetMessageHandler(TMessageHandler handler) {
   TMessageHandler previous = std::move(Handler());
@@ -54,10 +68,7 @@ bool RealQuestionBox(const std::string& text, const std::string& caption) {
   (void)text, (void)caption;
   return true;
 #else
-  QMessageBox box(QMessageBox::Question, QString::fromStdString(caption), QString::fromStdString(text),
-                  QMessageBox::Ok | QMessageBox::Cancel);
-  box.setDefaultButton(QMessageBox::Cancel);
-  return box.exec() == QMessageBox::Ok;
+  return NewQuestionBox(text, caption)->exec() == QMessageBox::Ok;
 #endif
 }
 
@@ -69,6 +80,13 @@ TQuestionHandler& QuestionHandler() {
 }  // namespace
 
 bool AskQuestion(const std::string& text, const std::string& caption) { return QuestionHandler()(text, caption); }
+
+std::unique_ptr<QMessageBox> NewQuestionBox(const std::string& text, const std::string& caption, QWidget* parent) {
+  std::unique_ptr<QMessageBox> box =
+      NewBox(QMessageBox::Question, text, caption, QMessageBox::Ok | QMessageBox::Cancel, parent);
+  box->setDefaultButton(QMessageBox::Cancel);
+  return box;
+}
 
 TQuestionHandler SetQuestionHandler(TQuestionHandler handler) {
   TQuestionHandler previous = std::move(QuestionHandler());

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+
+class QMessageBox;
+class QWidget;
 
 // The program's name: the caption of its own message boxes and its titles.
 inline constexpr char AppTitle[] = "Samplora Demo";
@@ -17,6 +21,12 @@ using TMessageHandler = std::function<void(const std::string& text, const std::s
 // empty handler restores the real message box.
 TMessageHandler SetMessageHandler(TMessageHandler handler);
 
+// The real box of ShowMessage, not yet shown: `text` as plain text, whatever
+// markup it holds (it often repeats a file's or an address's words), no link
+// in it opened, `caption`, one OK button, no icon.
+std::unique_ptr<QMessageBox> NewMessageBox(const std::string& text, const std::string& caption,
+                                           QWidget* parent = nullptr);
+
 // Asks a modal question with `text`, `caption` and the buttons OK and Cancel;
 // true when the user chose OK (in the browser, which cannot wait: true). Goes
 // through the current question handler.
@@ -27,3 +37,8 @@ using TQuestionHandler = std::function<bool(const std::string& text, const std::
 // Replaces the handler behind AskQuestion and returns the previous one; an
 // empty handler restores the real box.
 TQuestionHandler SetQuestionHandler(TQuestionHandler handler);
+
+// The real box of AskQuestion, not yet shown: `text` as plain text, no link
+// opened, `caption`, OK and Cancel with Cancel the default.
+std::unique_ptr<QMessageBox> NewQuestionBox(const std::string& text, const std::string& caption,
+                                            QWidget* parent = nullptr);
