@@ -439,5 +439,5 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMainForm::PlaceOnScreen() {
-  if (prefs_.Geometry.isEmpty() || !restoreGeometry(prefs_.Geometry)) PlaceFirstWindow(this);
+  PlaceRestoredWindow(this, prefs_.Geometry);
 }

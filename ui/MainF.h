@@ -45,8 +45,8 @@ class TMainForm : public QWidget {
 
   // The session the window shows.
   const TSession& Session() const { return session_; }
-  // Moves the window to where the user left it, or to its first place on its
-  // screen.
+  // Moves the window to where the user left it, fitted to the screens, or to
+  // its first place on its screen when that was off every screen.
   void PlaceOnScreen();
 
   // Shows `lesson` as Set Seed + Reset with its settings would, at its sample
