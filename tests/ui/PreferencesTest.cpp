@@ -1,5 +1,6 @@
 // Preferences from a corrupt or hostile settings file: the window still opens
-// on the screen with the start values or the stored ones made to fit.
+// on the screen with the start values or the stored ones made to fit, and the
+// recent lessons show as one line each.
 #include <QAction>
 #include <QDataStream>
 #include <QDir>
@@ -90,6 +91,17 @@ TEST(PreferencesTest, CorruptValuesGiveAWindowOnTheScreenWithStartOrFittedValues
       {"geometry as words", {{"window/geometry", QStringLiteral("banana")}}, Start, {}},
       {"geometry cut short", {{"window/geometry", GeometryBytes({0, 0, 790, 560}).left(9)}}, Start, {}},
       {"geometry of another magic", {{"window/geometry", QByteArray(40, '\x7f')}}, Start, {}},
+      {"truth values as other words",
+       {{"view/statistics", QStringLiteral("banana")}, {"view/normalCurve", QStringLiteral("yes please")},
+        {"view/populationCurve", QStringList{"1", "2"}}},
+       Start, {}},
+      {"zoom and speed as NaN text", {{"view/zoom", QStringLiteral("nan")}, {"play/speed", QStringLiteral("NaN")}}, Start, {}},
+      {"zoom and speed as NaN numbers",
+       {{"view/zoom", std::numeric_limits<double>::quiet_NaN()}, {"play/speed", std::numeric_limits<double>::infinity()}},
+       Start, {}},
+      {"zoom and speed out of every range", {{"view/zoom", 1e300}, {"play/speed", -5}}, Start, {}},
+      {"zoom between steps", {{"view/zoom", 125.5}, {"play/speed", QStringLiteral("20.5")}}, Start, {}},
+      {"recent lessons as a number", {{"lessons/recent", 7}}, Start, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -111,6 +123,7 @@ TEST(PreferencesTest, CorruptValuesGiveAWindowOnTheScreenWithStartOrFittedValues
     EXPECT_FALSE(parts.Actions.PopulationCurve->isChecked());
     EXPECT_EQ(parts.View->ZoomPercent(), 100);
     for (QAction* speed : parts.Actions.Speeds) EXPECT_EQ(speed->isChecked(), speed->data().toInt() == 20);
+    EXPECT_FALSE(parts.Lessons->RecentMenu->isEnabled());
   }
 }
 
@@ -135,6 +148,63 @@ TEST(PreferencesTest, ASavedPlaceOnASecondScreenStaysThereCutToIt) {
     const std::optional<QRect> got = RestoredGeometry(c.saved, minimum, screens);
     EXPECT_EQ(got, c.expected) << (got ? Text(*got) : "nothing");
   }
+}
+
+// A stored recent list with what a corrupt or hostile file may hold; the
+// files with a tab and a right-to-left override in their names exist.
+TEST(PreferencesTest, RecentLessonsAreBoundedCleanedAndOnce) {
+  std::vector<Message> messages;
+  const TMessageHandler previous =
+      SetMessageHandler([&](const std::string& text, const std::string& caption) { messages.emplace_back(text, caption); });
+  QTemporaryDir dir;
+  const QString tab = dir.filePath(QStringLiteral("week\t2.samplora"));
+  const QString override = dir.filePath(QStringLiteral("exe.\u202Enalp.samplora"));
+  const QString amp = dir.filePath(QStringLiteral("R&D.samplora"));
+  for (const QString& path : {tab, override, amp}) ASSERT_EQ(SaveLessonFile(path.toStdString(), TLesson{}), "");
+  const QString megabyte = QStringLiteral("/") + QString(1 << 20, QLatin1Char('a')) + QStringLiteral(".samplora");
+  const QString deep = QStringLiteral("/") + QString(3000, QLatin1Char('d')) + QStringLiteral("/end.samplora");
+  QSettings().setValue(QStringLiteral("lessons/recent"),
+                       QStringList{megabyte, tab, dir.path() + QStringLiteral("/./week\t2.samplora"), override,
+                                   QString(), QStringLiteral("/nul") + QChar(0) + QStringLiteral("here.samplora"),
+                                   amp, tab, deep});
+  TMainForm form;
+  const TMainFormParts parts{form};
+  form.show();
+  const QList<QAction*> entries = parts.Lessons->RecentMenu->actions();
+  ASSERT_EQ(entries.size(), 4) << "the 1 MB path and the empty one left out, the same file once";
+  const QFontMetrics metrics = parts.Lessons->RecentMenu->fontMetrics();
+  for (QAction* entry : entries) {
+    SCOPED_TRACE(entry->text().toStdString());
+    for (const QChar c : entry->text()) {
+      EXPECT_NE(c.category(), QChar::Other_Control) << "a control character would split the line";
+      EXPECT_NE(c.category(), QChar::Other_Format) << "a bidi override would reverse the line";
+    }
+    EXPECT_LT(metrics.horizontalAdvance(entry->text()), QGuiApplication::primaryScreen()->availableGeometry().width() / 2);
+  }
+  EXPECT_TRUE(entries[0]->text().contains(QChar(0x2409))) << "the tab shown as its picture";
+  EXPECT_TRUE(entries[1]->text().contains(QStringLiteral("<U+202E>")));
+  EXPECT_TRUE(entries[2]->text().contains(QStringLiteral("R&&D"))) << "& is no letter";
+  EXPECT_TRUE(entries[3]->text().contains(QStringLiteral("end.samplora"))) << "elided in the middle";
+  EXPECT_TRUE(entries[3]->toolTip().contains(QDir::toNativeSeparators(deep))) << "the whole path in the tip";
+  EXPECT_EQ(entries[2]->statusTip(), QDir::toNativeSeparators(amp));
+  // The label is shown clean; the entry opens the file by its real name.
+  for (int i : {0, 1}) {
+    SCOPED_TRACE(i);
+    entries[i]->trigger();
+    EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages.front().first);
+    EXPECT_TRUE(form.Session().Ready());
+  }
+  SetMessageHandler(previous);
+}
+
+TEST(PreferencesTest, APathTooLongToOpenIsNotRemembered) {
+  TPreferences p;
+  p.RememberLesson(QStringLiteral("/a.samplora"));
+  p.RememberLesson(QString(TPreferences::MaxLessonPathBytes, QLatin1Char('a')));  // fits
+  p.RememberLesson(QString(TPreferences::MaxLessonPathBytes + 1, QLatin1Char('a')));
+  p.RememberLesson(QString(TPreferences::MaxLessonPathBytes / 2 + 1, QChar(0xE9)));  // two bytes each in UTF-8
+  EXPECT_EQ(p.RecentLessons, QStringList({QString(TPreferences::MaxLessonPathBytes, QLatin1Char('a')),
+                                          QStringLiteral("/a.samplora")}));
 }
 
 }  // namespace
