@@ -159,7 +159,7 @@ void TMainForm::StorePreferences() {
   TakePreferences(prefs_, actions_);
   prefs_.ZoomPercent = view_->ZoomPercent();
   prefs_.Geometry = saveGeometry();
-  SavePreferences(prefs_);
+  if (const QString problem = SavePreferences(prefs_); !problem.isEmpty()) ShowMessage(problem.toStdString(), AppTitle);
 }
 
 void TMainForm::SetTabOrder() {

@@ -115,7 +115,8 @@ class TMainForm : public QWidget {
   std::string ApplyShape(const TRunShape& shape);
   // Shows the remembered view options, zoom and Play speed.
   void ApplyPreferences();
-  // Takes the view options, zoom, speed and place into prefs_ and stores them.
+  // Takes the view options, zoom, speed and place into prefs_ and stores them;
+  // says in a box when they cannot be kept.
   void StorePreferences();
   void SetTabOrder();
   void FocusField(const TSettingProblem& problem);

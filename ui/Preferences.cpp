@@ -1,6 +1,7 @@
 #include "ui/Preferences.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QSettings>
 
@@ -92,7 +93,7 @@ TPreferences LoadPreferences() {
   return p;
 }
 
-void SavePreferences(const TPreferences& p) {
+QString SavePreferences(const TPreferences& p) {
   QSettings settings;
   settings.setValue("view/statistics", p.Statistics);
   settings.setValue("view/normalCurve", p.TheoryCurve);
@@ -101,6 +102,16 @@ void SavePreferences(const TPreferences& p) {
   settings.setValue("play/speed", p.PlaySpeed);
   settings.setValue("window/geometry", p.Geometry);
   settings.setValue("lessons/recent", p.RecentLessons);
+  settings.sync();
+  if (settings.status() == QSettings::NoError) return {};
+  const QString why = settings.status() == QSettings::FormatError
+                          ? QCoreApplication::translate("Preferences", "the file there is not a settings file")
+                          : QCoreApplication::translate("Preferences", "the file or its folder cannot be written");
+  return QCoreApplication::translate("Preferences",
+                                     "The preferences could not be saved to \"%1\": %2. The next start will not "
+                                     "remember the view options, the zoom, Play's speed, the window's place or the "
+                                     "recent lessons.")
+      .arg(QDir::toNativeSeparators(settings.fileName()), why);
 }
 
 void TPreferences::TakeLessonView(const TLesson& lesson) {

@@ -43,5 +43,6 @@ void TakePreferences(TPreferences& p, const TMainActions& actions);
 // or a stored one is of the wrong type or out of range. The recent lessons
 // keep the rememberable ones, cleaned and once each.
 TPreferences LoadPreferences();
-// Stores `preferences` in QSettings.
-void SavePreferences(const TPreferences& preferences);
+// Stores `preferences` in QSettings; empty when they were kept, else the words
+// saying that and why they were not (the folder or file refused them).
+QString SavePreferences(const TPreferences& preferences);

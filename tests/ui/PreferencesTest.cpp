@@ -1,6 +1,6 @@
 // Preferences from a corrupt or hostile settings file: the window still opens
-// on the screen with the start values or the stored ones made to fit, and the
-// recent lessons show as one line each.
+// on the screen with the start values or the stored ones made to fit, the
+// recent lessons show as one line each, and a save that fails is said.
 #include <QAction>
 #include <QDataStream>
 #include <QDir>
@@ -205,6 +205,62 @@ TEST(PreferencesTest, APathTooLongToOpenIsNotRemembered) {
   p.RememberLesson(QString(TPreferences::MaxLessonPathBytes / 2 + 1, QChar(0xE9)));  // two bytes each in UTF-8
   EXPECT_EQ(p.RecentLessons, QStringList({QString(TPreferences::MaxLessonPathBytes, QLatin1Char('a')),
                                           QStringLiteral("/a.samplora")}));
+}
+
+// The ways a settings file can refuse a save: its folder read-only (a root
+// user writes there anyway), a folder where the file should be (anyone is refused).
+TEST(PreferencesTest, PreferencesThatCannotBeSavedAreSaidOnce) {
+  const QString file = QSettings().fileName();
+  const QString folder = QFileInfo(file).absolutePath();
+  const struct {
+    const char* what;
+    bool needsNonRoot;
+    std::function<void()> refuse;
+    std::function<void()> mend;
+  } cases[] = {
+      {"a read-only folder", true,
+       [&] {
+         QFile::remove(file);
+         QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+       },
+       [&] { QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); }},
+      {"a folder in the file's place", false,
+       [&] {
+         QFile::remove(file);
+         QDir().mkpath(file);
+       },
+       [&] { QDir(file).removeRecursively(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needsNonRoot && geteuid() == 0) {
+      std::cout << "[  SKIPPED ] " << c.what << ": root writes into a read-only folder; the next row covers it\n";
+      continue;
+    }
+    QSettings().clear();
+    QSettings().sync();
+    QDir().mkpath(folder);
+    std::vector<Message> messages;
+    const TMessageHandler previous = SetMessageHandler(
+        [&](const std::string& text, const std::string& caption) { messages.emplace_back(text, caption); });
+    {
+      TMainForm form;
+      form.show();
+      c.refuse();
+      form.close();
+    }
+    c.mend();
+    SetMessageHandler(previous);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].second, AppTitle);
+    EXPECT_NE(messages[0].first.find(QDir::toNativeSeparators(file).toStdString()), std::string::npos)
+        << messages[0].first;
+    EXPECT_NE(messages[0].first.find("cannot be written"), std::string::npos) << messages[0].first;
+  }
+  // Mended, a save is silent again (the test's handler fails on any box).
+  TMainForm form;
+  form.show();
+  form.close();
 }
 
 }  // namespace
