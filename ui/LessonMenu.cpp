@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFontMetrics>
 #include <QMenu>
 
 #include "lesson/LessonFile.h"
@@ -14,7 +15,34 @@ namespace {
 
 const char* const LessonFilter = "Samplora lessons (*.samplora)";
 
+// Wide enough for a folder or two and the file's name; the whole path is in the tip.
+constexpr int RecentLabelChars = 60;
+
 }  // namespace
+
+QString ShownPath(const QString& path) {
+  const QString native = QDir::toNativeSeparators(path);
+  QString shown;
+  shown.reserve(native.size());
+  for (const QChar c : native) {
+    const ushort code = c.unicode();
+    if (code < 0x20)
+      shown += QChar(0x2400 + code);  // the Control Pictures block, in the same order
+    else if (code == 0x7F)
+      shown += QChar(0x2421);
+    else if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format || c.isSurrogate())
+      // Lone surrogates too: a name that is not whole UTF-16 would draw as nothing.
+      shown += QStringLiteral("<U+%1>").arg(QString::number(code, 16).toUpper(), 4, QChar('0'));
+    else
+      shown += c;
+  }
+  return shown;
+}
+
+QString RecentLessonLabel(int number, const QString& path, const QFontMetrics& metrics, int width) {
+  const QString elided = metrics.elidedText(ShownPath(path), Qt::ElideMiddle, width);
+  return QStringLiteral("&%1 %2").arg(number).arg(QString(elided).replace(QLatin1Char('&'), QLatin1String("&&")));
+}
 
 TLessonMenu::TLessonMenu(QMenu* file, QAction* before, TPreferences& prefs,
                          std::function<void(const TLesson&, const QString& path)> opened,
@@ -78,10 +106,16 @@ void TLessonMenu::Save() {
 
 void TLessonMenu::ShowRecent() {
   RecentMenu->clear();
+  RecentMenu->setToolTipsVisible(true);
+  const QFontMetrics metrics = RecentMenu->fontMetrics();
+  const int width = metrics.averageCharWidth() * RecentLabelChars;
   int number = 0;
   for (const QString& path : prefs_.RecentLessons) {
     // Digits 1 .. 8 as the letters, then the file's name and its folder.
-    QAction* entry = RecentMenu->addAction(QStringLiteral("&%1 %2").arg(++number).arg(QDir::toNativeSeparators(path)));
+    QAction* entry = RecentMenu->addAction(RecentLessonLabel(++number, path, metrics, width));
+    // Marked up by the program, so that a path's own < and & stay text.
+    entry->setToolTip(QStringLiteral("<p>%1</p>").arg(ShownPath(path).toHtmlEscaped()));
+    entry->setStatusTip(ShownPath(path));
     connect(entry, &QAction::triggered, this, [this, path] { Open(path); });
   }
   RecentMenu->setEnabled(!prefs_.RecentLessons.isEmpty());

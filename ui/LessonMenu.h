@@ -9,11 +9,22 @@
 
 class QAction;
 class QMenu;
+class QFontMetrics;
 struct TPreferences;
+
+// `path` as a menu may show it: native separators, each control character as
+// its picture (a tab as U+2409), each invisible format character (such as the
+// right-to-left override U+202E) named as <U+202E>; the path itself is not changed.
+QString ShownPath(const QString& path);
+// The entry `number` of Recent Lessons for `path`: its digit as the letter,
+// then ShownPath, elided in the middle to `width` pixels of `metrics`, with
+// every & doubled so that none becomes a letter.
+QString RecentLessonLabel(int number, const QString& path, const QFontMetrics& metrics, int width);
 
 // The lesson entries of the File menu: Open Lesson..., Save Lesson... and
 // Recent Lessons (the last eight, kept in the preferences; not in the browser,
-// whose files do not stay). A lesson that
+// whose files do not stay; each entry elided to a width the screen holds, the
+// whole path in its tip). A lesson that
 // cannot be opened or saved is reported in a message box naming the file;
 // nothing else changes then.
 class TLessonMenu : public QObject {

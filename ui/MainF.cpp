@@ -159,7 +159,7 @@ void TMainForm::StorePreferences() {
   TakePreferences(prefs_, actions_);
   prefs_.ZoomPercent = view_->ZoomPercent();
   prefs_.Geometry = saveGeometry();
-  SavePreferences(prefs_);
+  if (const QString problem = SavePreferences(prefs_); !problem.isEmpty()) ShowMessage(problem.toStdString(), AppTitle);
 }
 
 void TMainForm::SetTabOrder() {
@@ -439,5 +439,5 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMainForm::PlaceOnScreen() {
-  if (prefs_.Geometry.isEmpty() || !restoreGeometry(prefs_.Geometry)) PlaceFirstWindow(this);
+  PlaceRestoredWindow(this, prefs_.Geometry);
 }

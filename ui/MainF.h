@@ -45,8 +45,8 @@ class TMainForm : public QWidget {
 
   // The session the window shows.
   const TSession& Session() const { return session_; }
-  // Moves the window to where the user left it, or to its first place on its
-  // screen.
+  // Moves the window to where the user left it, fitted to the screens, or to
+  // its first place on its screen when that was off every screen.
   void PlaceOnScreen();
 
   // Shows `lesson` as Set Seed + Reset with its settings would, at its sample
@@ -115,7 +115,8 @@ class TMainForm : public QWidget {
   std::string ApplyShape(const TRunShape& shape);
   // Shows the remembered view options, zoom and Play speed.
   void ApplyPreferences();
-  // Takes the view options, zoom, speed and place into prefs_ and stores them.
+  // Takes the view options, zoom, speed and place into prefs_ and stores them;
+  // says in a box when they cannot be kept.
   void StorePreferences();
   void SetTabOrder();
   void FocusField(const TSettingProblem& problem);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <QStringList>
 
 struct TLesson;
@@ -18,8 +19,14 @@ struct TPreferences {
   QStringList RecentLessons;  // most recent first, at most MaxRecentLessons
 
   static constexpr int MaxRecentLessons = 8;
+  // The longest path, in UTF-8 bytes, that the recent lessons keep (PATH_MAX).
+  static constexpr int MaxLessonPathBytes = 4096;
 
-  // Puts `path` first among the recent lessons, once, keeping the newest 8.
+  // Whether `path` may stand among the recent lessons: not empty, no NUL, at
+  // most MaxLessonPathBytes.
+  static bool RememberableLesson(const QString& path);
+  // Puts `path` first among the recent lessons, once, keeping the newest 8;
+  // a path that is not rememberable is left out.
   void RememberLesson(const QString& path);
   // Takes the view options, zoom and speed of `lesson`.
   void TakeLessonView(const TLesson& lesson);
@@ -33,7 +40,9 @@ void ShowPreferences(const TPreferences& p, const TMainActions& actions);
 void TakePreferences(TPreferences& p, const TMainActions& actions);
 
 // The user's preferences from QSettings; start values where none are stored
-// or a stored one is out of range.
+// or a stored one is of the wrong type or out of range. The recent lessons
+// keep the rememberable ones, cleaned and once each.
 TPreferences LoadPreferences();
-// Stores `preferences` in QSettings.
-void SavePreferences(const TPreferences& preferences);
+// Stores `preferences` in QSettings; empty when they were kept, else the words
+// saying that and why they were not (the folder or file refused them).
+QString SavePreferences(const TPreferences& preferences);

@@ -242,7 +242,8 @@ TEST_F(MainFormOutsideInputTest, WhatIsNoRegularFileIsRefusedByEveryWayTheWindow
        [&](const QString& path) {
          QMenu* recent = parts.Lessons->RecentMenu;
          ASSERT_FALSE(recent->actions().isEmpty());
-         ASSERT_TRUE(recent->actions().first()->text().contains(QDir::toNativeSeparators(path)));
+         // The entry may be cut short to fit; its status tip holds the whole path.
+         ASSERT_TRUE(recent->actions().first()->statusTip().contains(QDir::toNativeSeparators(path)));
          recent->actions().first()->trigger();
        }},
   };
