@@ -46,6 +46,10 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 # counts as a hang (the largest run of the window takes a few seconds).
 declare -A max_len=([textconv]=256 [window]=1024)
 declare -A timeout=([textconv]=10 [window]=120)
+# The window frees a picture of a megabyte or more per action: with the
+# default quarantine of 256 MB every new one costs fresh pages, which made
+# the target several times slower. 16 MB still holds the last dozen.
+declare -A asan_extra=([window]=":quarantine_size_mb=16")
 
 options() {
   local t=$1
@@ -60,7 +64,7 @@ failed=0
 
 # Every input that ever found a fault, and every seed, must still pass.
 for t in "${targets[@]}"; do
-  if ! "$build/fuzz/fuzz_$t" $(options "$t") -runs=0 "fuzz/corpus/$t" >"$build/logs/$t-replay.log" 2>&1; then
+  if ! ASAN_OPTIONS="$ASAN_OPTIONS${asan_extra[$t]:-}" "$build/fuzz/fuzz_$t" $(options "$t") -runs=0 "fuzz/corpus/$t" >"$build/logs/$t-replay.log" 2>&1; then
     echo "REPLAY FAILED: $t (log: $build/logs/$t-replay.log)"
     grep -a -E "INVARIANT|MISMATCH|ERROR|Running:|Test unit" "$build/logs/$t-replay.log" | tail -5 || true
     failed=1
@@ -79,7 +83,7 @@ if [ "$seconds" -lt 300 ]; then
 fi
 for t in "${targets[@]}"; do
   mkdir -p "$corpus/$t"
-  nice "$build/fuzz/fuzz_$t" $(options "$t") -max_total_time="$seconds" -print_final_stats=1 \
+  ASAN_OPTIONS="$ASAN_OPTIONS${asan_extra[$t]:-}" nice "$build/fuzz/fuzz_$t" $(options "$t") -max_total_time="$seconds" -print_final_stats=1 \
     "$corpus/$t" "fuzz/corpus/$t" >"$build/logs/$t-${seconds}s.log" 2>&1 &
 done
 wait  # the logs tell how each target ended
