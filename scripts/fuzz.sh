@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets (clang; the program's libraries instrumented
 # with AddressSanitizer and UndefinedBehaviorSanitizer), replays every input of
 # their corpora in fuzz/corpus/<target>/, then fuzzes all targets at once,
-# niced, one process per target. Prints per target the executions, the
+# niced, one process per target, each for the whole time given (so a run
+# takes that time once, not once per target). Prints per target the executions, the
 # coverage and every finding with the command that replays it; exits non-zero
 # on any finding.
 #
@@ -32,7 +33,7 @@ done
 samplora_install "${SAMPLORA_BUILD_PACKAGES[@]}" clang libclang-rt-14-dev
 
 build=${SAMPLORA_FUZZ_BUILD:-build-fuzz}  # another tree: e.g. to fuzz while this one rebuilds
-targets=(textconv window)
+targets=(textconv window lesson population)
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DSAMPLORA_FUZZ=ON -DSAMPLORA_BENCH=OFF -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" --target "${targets[@]/#/fuzz_}"
@@ -44,8 +45,9 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 
 # Per target: the longest input, and the time one input may take before it
 # counts as a hang (the largest run of the window takes a few seconds).
-declare -A max_len=([textconv]=256 [window]=1024)
-declare -A timeout=([textconv]=10 [window]=120)
+# A lesson of the slow theories takes a while to reset.
+declare -A max_len=([textconv]=256 [window]=1024 [lesson]=4096 [population]=4096)
+declare -A timeout=([textconv]=10 [window]=120 [lesson]=60 [population]=10)
 # The window frees a picture of a megabyte or more per action: with the
 # default quarantine of 256 MB every new one costs fresh pages, which made
 # the target several times slower. 16 MB still holds the last dozen.
