@@ -52,12 +52,16 @@ declare -A timeout=([textconv]=10 [window]=120 [lesson]=60 [population]=10)
 # default quarantine of 256 MB every new one costs fresh pages, which made
 # the target several times slower. 16 MB still holds the last dozen.
 declare -A asan_extra=([window]=":quarantine_size_mb=16")
+# The one window of all inputs keeps Qt's caches growing, so nearly every
+# input frees less than it took and libFuzzer would run it twice to look for
+# a leak. The sanitizer build of the tests looks for the window's leaks.
+declare -A extra=([window]="-detect_leaks=0")
 
 options() {
   local t=$1
   # Slow inputs are not faults: only a hang past the timeout is.
   echo "-dict=fuzz/$t.dict -max_len=${max_len[$t]} -timeout=${timeout[$t]} -report_slow_units=${timeout[$t]}" \
-       "-rss_limit_mb=3072" \
+       "-rss_limit_mb=3072 ${extra[$t]:-}" \
        "-artifact_prefix=$build/findings/$t-"
 }
 
