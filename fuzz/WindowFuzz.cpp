@@ -2,13 +2,25 @@
 // short script of user actions, with the run's invariants checked after every
 // action.
 //
+// One window serves every input: creating one per input cost more than the
+// input's actions. Each input starts it over from the start lesson, no run
+// checks on from there, and the view options, size and population of the
+// last input are put back.
+//
 // Input: a script, one action per line (at most MaxActions; lines that are
 // no action are skipped), readable so that every corpus entry documents its
 // case:
 //   seed N            the random state (before any action: 0)
 //   comma | point     the user's decimal separator
-//   kind K            choose entry K (0..6) of the distribution list
-//   a|b|mu|s2|n|p|lambda|obs|bins|xbins TEXT   type TEXT into that field
+//   kind K            choose entry K (0 .. DistKindCount - 1) of the
+//                     distribution list
+//   KEY TEXT          type TEXT into the field of the parameter KEY (its key
+//                     in lesson files: a, b, mu, sigma^2 or s2, n, p, lambda,
+//                     k, theta, ...); of a key two kinds share, the field of
+//                     the kind chosen
+//   obs|bins|xbins TEXT   type TEXT into that field
+//   paste V1 V2 ...   put the values on the clipboard one a line and press
+//                     Edit > Paste Population (From Data and its run)
 //   reset             press Reset
 //   move K            scroll the slider to K (ignored while it is disabled,
 //                     beyond the run's samples, or beyond the input's budget)
@@ -19,8 +31,8 @@
 //   samples TEXT      type TEXT into Samples and press OK: a valid count is
 //                     the samples of the next Reset's run
 //   view K            toggle View option K (0: statistics, 1: theory curve,
-//                     2: population curve)
-//   statistic K       Simulation > Statistic, entry K (0..9)
+//                     2: population curve, 3: caption)
+//   statistic K       Simulation > Statistic, entry K (0 .. StatisticCount - 1)
 //   compare TEXT      View > Compare Sample Size...: ends a comparison, or
 //                     types TEXT into its dialog and presses OK
 //   wholebins | sameaxis   toggle View > Whole-Number Bins, Same Axis
@@ -76,16 +88,19 @@
 #include <string>
 #include <vector>
 
+#include "lesson/TLesson.h"
 #include "platform/FloatMath.h"
 #include "platform/Random.h"
 #include "platform/TextConv.h"
 #include "prob/TRowSum.h"
+#include "prob/kinds/KindTable.h"
 #include "prob/statistics/StatisticTable.h"
 #include "sim/TRunExport.h"
 #include "sim/TRunLimits.h"
 #include "tests/HistogramCounts.h"
 #include "tests/ui/MainFormParts.h"
 #include "ui/MainF.h"
+#include "ui/PopulationMenu.h"
 #include "ui/ProgressOverlay.h"
 #include "ui/RunBar.h"
 #include "ui/SettingsPanel.h"
@@ -109,8 +124,10 @@ constexpr uint64_t PlainReplayDraws = 100000;
 // needs), or keep more observations for the checks, are skipped. The draws
 // allow a few of the largest binomial runs of the start samples; the kept
 // observations, long steps (over 10^7 draws) of the binomial only.
-constexpr uint64_t DrawsPerInput = 2'000'000'000;
-constexpr uint64_t KeptValuesPerInput = 1'000'000;
+// The budget is small so that the fuzzer runs hundreds of inputs a second;
+// the largest runs are the corpus's and the tests' to show.
+constexpr uint64_t DrawsPerInput = 20'000'000;
+constexpr uint64_t KeptValuesPerInput = 100'000;
 
 std::vector<std::string> Messages;
 // Set by SAMPLORA_FUZZ_TRACE: every action and its draws are printed.
@@ -149,16 +166,19 @@ std::vector<int> FreshCounts(const THistogram& like, const std::vector<double>& 
   return counts;
 }
 
-// The field each script name types into.
+// The field each script name types into: a parameter's key (the chosen
+// kind's first, for a key two kinds share), or a field of the run bar.
 QLineEdit* FieldNamed(TMainForm& form, const std::string& name) {
   const TMainFormParts parts{form};
+  const std::string key = name == "s2" ? ParamKey(SlotSigmaSq) : name;  // the older scripts' name
+  const int chosen = parts.Settings->KindList->currentIndex();
+  if (chosen >= 0 && chosen < DistKindCount)
+    for (const TKindParam& param : KindTable[chosen].Params)
+      if (param.Slot > 0 && key == param.Key) return parts.Settings->ParamField(param.Slot);
+  for (int slot : ParamSlots)
+    if (key == ParamKey(slot)) return parts.Settings->ParamField(slot);
   const std::pair<const char*, QLineEdit*> fields[] = {
-      {"a", parts.Settings->ParamField(SlotA)},   {"b", parts.Settings->ParamField(SlotB)},
-      {"mu", parts.Settings->ParamField(SlotMu)}, {"s2", parts.Settings->ParamField(SlotSigmaSq)},
-      {"n", parts.Settings->ParamField(SlotN)},   {"p", parts.Settings->ParamField(SlotP)},
-      {"lambda", parts.Settings->ParamField(SlotLambda)},
-      {"obs", parts.Bar->ObservationsField},      {"bins", parts.Bar->BinsField},
-      {"xbins", parts.Bar->MeanBinsField}};
+      {"obs", parts.Bar->ObservationsField}, {"bins", parts.Bar->BinsField}, {"xbins", parts.Bar->MeanBinsField}};
   for (const auto& [fieldName, edit] : fields)
     if (name == fieldName) return edit;
   return nullptr;
@@ -240,6 +260,27 @@ class TWindowRun {
     Expect(draws <= MaxDrawsPerAction, std::string(name) + " drew " + std::to_string(draws) + " values");
     CheckRun(name);
     totalDraws_ += draws;
+  }
+
+  // Takes the run the window shows as the one to check on: its rows replayed
+  // from its seed, each equal to the run's.
+  void Adopt() {
+    const TRun& run = form_.Session().Run();
+    rows_.clear();
+    if (!run.Ready()) return;
+    const uint32_t after = form_.Session().StreamState();
+    TProbDist dist = run.Dist();
+    RandSeed = run.Seed();
+    std::vector<double> row(run.Observations()), kept(run.Observations());
+    for (int it = 1; it <= run.Generated(); ++it) {
+      for (double& x : row) x = dist.Sample();
+      run.RowValues(it, kept.data());
+      Expect(std::memcmp(row.data(), kept.data(), sizeof(double) * row.size()) == 0,
+             "row " + std::to_string(it) + " of the opened lesson is not a fresh draw from its seed");
+      rows_.push_back(row);
+    }
+    Expect(RandSeed == after, "the opened lesson's stream did not end right after its rows");
+    CheckRun("opening the start lesson");
   }
 
   // True when the input has drawn its share.
@@ -425,10 +466,36 @@ void ResizeTo(TMainForm& form, QSize size) {
 
 }  // namespace
 
+// The window's state at its start that a lesson does not set: the options of
+// the View menu and the size.
+struct TStartState {
+  std::vector<std::pair<QAction*, bool>> Options;
+  QSize Size;
+};
+
+// Starts the window over for the next input: the start lesson's run of one
+// sample from seed 0, no population, the view options and size of a fresh
+// window, and seed 0 chosen for the next Reset.
+void StartOver(TMainForm& form, const TStartState& start) {
+  const TMainFormParts parts{form};
+  SetSeparator(false);
+  parts.Settings->SetPopulation(nullptr, QString());
+  TLesson lesson;
+  lesson.Settings.Seed = 0;
+  lesson.Iteration = 1;
+  form.OpenLesson(lesson, QStringLiteral("start"));
+  for (const auto& [action, checked] : start.Options)
+    if (action->isChecked() != checked) action->trigger();
+  if (form.size() != start.Size) ResizeTo(form, start.Size);
+  form.ChooseSeed(0);
+  if (!Messages.empty()) Fail("the start lesson did not open: " + Messages.front());
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   Trace = std::getenv("SAMPLORA_FUZZ_TRACE") != nullptr;
-  static QApplication app(*argc, *argv);
+  // Never destroyed, as the window it holds (see LLVMFuzzerTestOneInput).
+  new QApplication(*argc, *argv);
   SetMessageHandler([](const std::string& text, const std::string& caption) {
     Messages.push_back(caption + ": " + text);
   });
@@ -444,13 +511,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Messages.clear();
   SetSeparator(false);
   // Never shown: showing costs a platform window and a paint of every
-  // component per input. The first resize notification is sent by hand.
-  TMainForm form;
+  // component. The first resize notification is sent by hand. Never
+  // destroyed: it outlives the application's end.
+  static TMainForm& form = *new TMainForm;
   const TMainFormParts parts{form};
-  ResizeTo(form, form.size());
-  form.ChooseSeed(0);
+  static const TStartState start = [&] {
+    // The smallest window: every action redraws the picture, whose cost
+    // grows with its pixels (a resize still reaches the largest).
+    ResizeTo(form, form.minimumSize());
+    TStartState state{{}, form.size()};
+    for (QAction* option : {parts.Actions.Statistics, parts.Actions.TheoryCurve, parts.Actions.PopulationCurve,
+                            parts.Actions.Caption, parts.Actions.SameAxis, parts.Actions.WholeNumberBins})
+      state.Options.emplace_back(option, option->isChecked());
+    return state;
+  }();
+  const auto startTime = std::chrono::steady_clock::now();
+  StartOver(form, start);
+  if (Trace)
+    std::fprintf(stderr, "%-16s %6.2f s\n", "start over",
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count());
 
   TWindowRun run(form);
+  run.Adopt();
   const std::string script(reinterpret_cast<const char*>(data), size);
   int actions = 0;
   for (size_t lineStart = 0; lineStart < script.size() && actions < MaxActions && !run.Spent();) {
@@ -466,10 +548,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       form.ChooseSeed(static_cast<uint32_t>(std::strtoull(arg.c_str(), nullptr, 10)));
     } else if (word == "comma" || word == "point") {
       run.Act(word.c_str(), TActionKind::Other, [&] { SetSeparator(word == "comma"); });
-    } else if (word == "kind" && Number(arg) >= 0 && Number(arg) <= 6) {
+    } else if (word == "kind" && Number(arg) >= 0 && Number(arg) < DistKindCount) {
       run.Act("kind change", TActionKind::Other, [&] { parts.Settings->KindList->setCurrentIndex(Number(arg)); });
     } else if (QLineEdit* field = FieldNamed(form, word)) {
       run.Act("field edit", TActionKind::Other, [&] { field->setText(QString::fromStdString(arg)); });
+    } else if (word == "paste") {
+      QString values = QString::fromStdString(arg);
+      values.replace(QLatin1Char(' '), QLatin1Char('\n'));
+      QGuiApplication::clipboard()->setText(values);
+      run.Act("Paste Population", TActionKind::Reset, [&] { parts.Populations->PasteAction->trigger(); });
     } else if (word == "reset") {
       run.Act("Reset", TActionKind::Reset, [&] { parts.Bar->ResetButton->click(); });
     } else if ((word == "move" || word == "cancelmove") && Number(arg) >= 1 && Number(arg) <= MaxSamples) {
@@ -498,8 +585,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else if (word == "zoom" && (arg == "in" || arg == "out" || arg == "reset")) {
       QAction* action = arg == "in" ? parts.Actions.ZoomIn : arg == "out" ? parts.Actions.ZoomOut : parts.Actions.ActualSize;
       run.Act("Zoom", TActionKind::Other, [&] { action->trigger(); });
-    } else if (word == "view" && Number(arg) >= 0 && Number(arg) <= 2) {
-      QAction* const options[] = {parts.Actions.Statistics, parts.Actions.TheoryCurve, parts.Actions.PopulationCurve};
+    } else if (word == "view" && Number(arg) >= 0 && Number(arg) <= 3) {
+      QAction* const options[] = {parts.Actions.Statistics, parts.Actions.TheoryCurve, parts.Actions.PopulationCurve,
+                                  parts.Actions.Caption};
       run.Act("View option", TActionKind::Other, [&] { options[Number(arg)]->trigger(); });
     } else if (word == "statistic" && Number(arg) >= 0 && Number(arg) < StatisticCount) {
       run.Act("Statistic", TActionKind::Other, [&] { parts.Actions.StatisticChoices[Number(arg)]->trigger(); });

@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets (clang; the program's libraries instrumented
 # with AddressSanitizer and UndefinedBehaviorSanitizer), replays every input of
 # their corpora in fuzz/corpus/<target>/, then fuzzes all targets at once,
-# niced, one process per target. Prints per target the executions, the
+# niced, one process per target, each for the whole time given (so a run
+# takes that time once, not once per target). Prints per target the executions, the
 # coverage and every finding with the command that replays it; exits non-zero
 # on any finding.
 #
@@ -32,7 +33,7 @@ done
 samplora_install "${SAMPLORA_BUILD_PACKAGES[@]}" clang libclang-rt-14-dev
 
 build=${SAMPLORA_FUZZ_BUILD:-build-fuzz}  # another tree: e.g. to fuzz while this one rebuilds
-targets=(textconv window)
+targets=(textconv window lesson population)
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DSAMPLORA_FUZZ=ON -DSAMPLORA_BENCH=OFF -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" --target "${targets[@]/#/fuzz_}"
@@ -44,14 +45,23 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 
 # Per target: the longest input, and the time one input may take before it
 # counts as a hang (the largest run of the window takes a few seconds).
-declare -A max_len=([textconv]=256 [window]=1024)
-declare -A timeout=([textconv]=10 [window]=120)
+# A lesson of the slow theories takes a while to reset.
+declare -A max_len=([textconv]=256 [window]=1024 [lesson]=4096 [population]=4096)
+declare -A timeout=([textconv]=10 [window]=120 [lesson]=60 [population]=10)
+# The window frees a picture of a megabyte or more per action: with the
+# default quarantine of 256 MB every new one costs fresh pages, which made
+# the target several times slower. 16 MB still holds the last dozen.
+declare -A asan_extra=([window]=":quarantine_size_mb=16")
+# The one window of all inputs keeps Qt's caches growing, so nearly every
+# input frees less than it took and libFuzzer would run it twice to look for
+# a leak. The sanitizer build of the tests looks for the window's leaks.
+declare -A extra=([window]="-detect_leaks=0")
 
 options() {
   local t=$1
   # Slow inputs are not faults: only a hang past the timeout is.
   echo "-dict=fuzz/$t.dict -max_len=${max_len[$t]} -timeout=${timeout[$t]} -report_slow_units=${timeout[$t]}" \
-       "-rss_limit_mb=3072" \
+       "-rss_limit_mb=3072 ${extra[$t]:-}" \
        "-artifact_prefix=$build/findings/$t-"
 }
 
@@ -60,7 +70,7 @@ failed=0
 
 # Every input that ever found a fault, and every seed, must still pass.
 for t in "${targets[@]}"; do
-  if ! "$build/fuzz/fuzz_$t" $(options "$t") -runs=0 "fuzz/corpus/$t" >"$build/logs/$t-replay.log" 2>&1; then
+  if ! ASAN_OPTIONS="$ASAN_OPTIONS${asan_extra[$t]:-}" "$build/fuzz/fuzz_$t" $(options "$t") -runs=0 "fuzz/corpus/$t" >"$build/logs/$t-replay.log" 2>&1; then
     echo "REPLAY FAILED: $t (log: $build/logs/$t-replay.log)"
     grep -a -E "INVARIANT|MISMATCH|ERROR|Running:|Test unit" "$build/logs/$t-replay.log" | tail -5 || true
     failed=1
@@ -79,7 +89,7 @@ if [ "$seconds" -lt 300 ]; then
 fi
 for t in "${targets[@]}"; do
   mkdir -p "$corpus/$t"
-  nice "$build/fuzz/fuzz_$t" $(options "$t") -max_total_time="$seconds" -print_final_stats=1 \
+  ASAN_OPTIONS="$ASAN_OPTIONS${asan_extra[$t]:-}" nice "$build/fuzz/fuzz_$t" $(options "$t") -max_total_time="$seconds" -print_final_stats=1 \
     "$corpus/$t" "fuzz/corpus/$t" >"$build/logs/$t-${seconds}s.log" 2>&1 &
 done
 wait  # the logs tell how each target ended
