@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <iterator>
 #include <memory>
 #include <ostream>
@@ -84,6 +85,21 @@ TPictureOptions PictureOptions(const TLessonView& view) {
   return options;
 }
 
+// Whether `a` and `b` name one file to be saved: the same file, also through
+// "./" or a link, or the same name yet to be made. A FIFO or a device may
+// take several outputs in turn.
+bool SameFile(const std::string& a, const std::string& b) {
+  const auto path = [](const std::string& utf8) { return std::filesystem::path(std::u8string(utf8.begin(), utf8.end())); };
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path(a), error);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return false;
+  if (std::filesystem::equivalent(path(a), path(b), error)) return true;
+  const std::filesystem::path first = std::filesystem::weakly_canonical(path(a), error);
+  if (error) return false;
+  const std::filesystem::path second = std::filesystem::weakly_canonical(path(b), error);
+  return !error && first == second;
+}
+
 }  // namespace
 
 void PrepareHeadless(const TCommandLine& line) {
@@ -127,6 +143,11 @@ int RunCommandLine(const TCommandLine& line, std::ostream& out, std::ostream& er
   const auto saveFailed = [&](const TOutput& output, const std::string& reason) {
     return fail(output.Option + ": " + SaveErrorText(output.Path, reason));
   };
+  for (size_t i = 0; i < outputs.size(); ++i)
+    for (size_t j = i + 1; j < outputs.size(); ++j)
+      if (outputs[i].Path != "-" && outputs[j].Path != "-" && SameFile(outputs[i].Path, outputs[j].Path))
+        return fail(outputs[j].Option + ": \"" + outputs[j].Path + "\" is the file of " + outputs[i].Option +
+                    " already (\"" + outputs[i].Path + "\").");
   for (TOutput& output : outputs) {
     if (output.Path == "-") continue;
     if (QFileInfo(QString::fromStdString(output.Path)).isDir()) return saveFailed(output, std::strerror(EISDIR));

@@ -8,7 +8,20 @@
 // target, which takes the target's name only once every write, the flush to
 // the disk and the close have succeeded. After a failure, or without Commit,
 // neither the temporary file nor a new target is left; a target that existed
-// before keeps its old contents. Paths are UTF-8.
+// before keeps its old contents, its permissions and, where the system allows,
+// its owner. Paths are UTF-8.
+//
+// What cannot or must not be replaced is written otherwise (on POSIX systems):
+// - a symbolic link is followed, and its target is the file saved;
+// - a FIFO, a device, a socket, /dev/stdout and the like are written to as
+//   they are: there is nothing to make atomic;
+// - a file the user may not write is refused with the system's reason, even
+//   where the folder would let it be replaced;
+// - a file with other names (hard links), and a file in a folder that refuses
+//   a new file, is written in place, keeping its links: a failure after the
+//   first byte says that the write was not all or nothing.
+// An interrupted run (SIGINT, SIGTERM, SIGHUP) leaves no temporary file; on
+// Linux the temporary has no name until the commit, so not even SIGKILL does.
 class TAtomicFile {
  public:
   explicit TAtomicFile(std::string path);
@@ -38,12 +51,25 @@ class TAtomicFile {
   using TWriteHook = long (*)(int fd, const char* data, size_t size);
   static void SetWriteHook(TWriteHook hook);
 
+  // Whether Linux's unnamed temporary files may be used (the default); tests
+  // turn it off to reach the named temporary that other systems use.
+  static void AllowUnnamedTemporaries(bool allowed);
+
  private:
-  bool Fail(int error);
+  // How the bytes reach the target.
+  enum class TMode { Replace, InPlace, Direct };
+
+  bool Fail(int error, const char* why = nullptr);
+  bool OpenTemporary();
+  void ForgetTemporary();
 
   std::string path_;
-  std::string temp_;
+  std::string target_;  // path_ with its links followed
+  std::string temp_;    // the named temporary, empty while it has no name
+  int slot_ = -1;       // the temporary's entry for the signal handler
   int fd_ = -1;
+  TMode mode_ = TMode::Replace;
+  unsigned long long written_ = 0;
   bool failed_ = false;
   std::string error_;
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -16,6 +17,8 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #endif
 
@@ -368,6 +371,50 @@ TEST(CommandLineTest, AWriteThatFailsLateLeavesNoOutputAtAll) {
   EXPECT_EQ(answer.status, BadInputStatus);
   EXPECT_EQ(answer.err, "--save-lesson: " + SaveErrorText(dir / "l.samplora", "No space left on device") + "\n");
   EXPECT_EQ(dir.Files(), std::vector<std::string>());
+}
+
+// Two outputs naming one file would leave only the last: they are refused
+// before anything is written, however the names are spelt.
+TEST(CommandLineTest, OutputsNamingOneFileAreRefused) {
+  struct TCase {
+    const char* data;
+    const char* lesson;
+    bool refused;
+  };
+  const TCase cases[] = {
+      {"x.tsv", "./x.tsv", true},     {"x.tsv", "sub/../x.tsv", true}, {"real.tsv", "link.tsv", true},
+      {"real.tsv", "./real.tsv", true}, {"x.tsv", "y.samplora", false},
+  };
+  for (const TCase& row : cases) {
+    SCOPED_TRACE(std::string(row.data) + " and " + row.lesson);
+    const TTempDir dir;
+    std::filesystem::create_directory(dir.path / "sub");
+    std::ofstream(dir / "real.tsv") << "old";
+    std::filesystem::create_symlink("real.tsv", dir.path / "link.tsv");
+    const TAnswer answer = Answer({"--export-data", dir / row.data, "--save-lesson", dir / row.lesson});
+    if (row.refused) {
+      EXPECT_EQ(answer.status, BadInputStatus);
+      EXPECT_EQ(answer.err, "--save-lesson: \"" + dir / row.lesson + "\" is the file of --export-data already (\"" +
+                                dir / row.data + "\").\n");
+      EXPECT_EQ(dir.Files(), (std::vector<std::string>{"link.tsv", "real.tsv", "sub"}));
+    } else {
+      EXPECT_EQ(answer.status, 0) << answer.err;
+    }
+  }
+#ifndef _WIN32
+  // A device takes every output in turn. Root gets a null device of its own:
+  // a fault must not replace the machine's.
+  const TTempDir dir;
+  const std::string device = ::geteuid() == 0 ? dir / "null" : "/dev/null";
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+  }
+  std::filesystem::create_symlink(device, dir.path / "link");
+  const TAnswer answer = Answer({"--export-data", device, "--save-lesson", dir / "link"});
+  EXPECT_EQ(answer.status, 0) << answer.err;
+  struct stat info {};
+  EXPECT_TRUE(::stat(device.c_str(), &info) == 0 && S_ISCHR(info.st_mode));
+#endif
 }
 
 }  // namespace

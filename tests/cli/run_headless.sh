@@ -77,4 +77,17 @@ run --population "$WORK/bad.csv" --export-data "$WORK/bad.tsv" 2>"$WORK/err" || 
 [[ $(cat "$WORK/err") == "--population: Could not open \"$WORK/bad.csv\": Line 3 is not a number: \"abc\"." ]] ||
   fail "a bad population printed: $(cat "$WORK/err")"
 [[ ! -e "$WORK/bad.tsv" ]] || fail "the data were written although the population was refused"
+
+# What cannot be replaced is written to: /dev/stdout into a file and into a
+# pipe, and a FIFO with a reader, which all stay what they were.
+run "$WORK/week.samplora" --export-data /dev/stdout >"$WORK/stdout.tsv"
+cmp -s "$WORK/data.tsv" "$WORK/stdout.tsv" || fail "--export-data /dev/stdout differs from the export"
+run "$WORK/week.samplora" --export-data /dev/stdout | cmp -s "$WORK/data.tsv" - || fail "/dev/stdout into a pipe differs"
+[[ -L /dev/stdout || -c /dev/stdout || -p /dev/stdout ]] || fail "/dev/stdout was replaced"
+mkfifo "$WORK/fifo"
+cat "$WORK/fifo" >"$WORK/fifo.tsv" &
+run "$WORK/week.samplora" --export-data "$WORK/fifo"
+wait
+cmp -s "$WORK/data.tsv" "$WORK/fifo.tsv" || fail "the data written into a FIFO differ"
+[[ -p "$WORK/fifo" ]] || fail "the FIFO was replaced"
 echo "headless: ok"
