@@ -1,7 +1,10 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
+#include "prob/TStatisticTheory.h"
+#include "prob/kinds/Cauchy.h"
 #include "prob/statistics/StatisticTable.h"
 #include "sim/TRun.h"
 
@@ -50,5 +53,28 @@ const bool StatisticRunsRegistered = [] {
         ->Unit(benchmark::kMillisecond);
   return true;
 }();
+
+// What choosing the median costs on a Cauchy far from 0 or on a tiny scale:
+// its law, its plotting range and the probabilities of 50 bins over it, as a
+// run lays them out.
+void BM_FarCauchyMedian(benchmark::State& state, double x0, double gamma, int m) {
+  TProbDist dist;
+  dist.SetDistType(dtCauchy);
+  dist.Params = StartParams;
+  dist.Params[SlotX0] = x0;
+  dist.Params[SlotCauchyGamma] = gamma;
+  for (auto _ : state) {
+    const TStatisticTheory theory(dist, TStatistic::Median, m);
+    const TStatisticRange range = theory.PlotRange();
+    std::vector<double> edges;
+    for (int i = 0; i <= 50; ++i) edges.push_back(range.Lower + (range.Upper - range.Lower) * (i / 50.0));
+    benchmark::DoNotOptimize(theory.BinProbabilities(edges));
+  }
+}
+BENCHMARK_CAPTURE(BM_FarCauchyMedian, x0_0_m2, 0.0, 1.0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FarCauchyMedian, x0_1e5_m4, 1e5, 1.0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FarCauchyMedian, x0_1e9_m2, 1e9, 1.0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FarCauchyMedian, gamma_1e-300_m2, 0.0, 1e-300, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FarCauchyMedian, x0_1e300_m2, 1e300, 1.0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <utility>
 
@@ -16,6 +17,7 @@
 #include "prob/RangeGrid.h"
 #include "prob/theory/TOrderStatistics.h"
 #include "prob/theory/TStatisticLaw.h"
+#include "prob/theory/TWorkBudget.h"
 
 namespace {
 
@@ -28,6 +30,11 @@ constexpr double Infinity = std::numeric_limits<double>::infinity();
 constexpr TExtended SpreadsShown = 3.0L;
 constexpr double LowPercentile = 0.01, HighPercentile = 0.99;
 
+// The integrand evaluations a statistic's law may take, its moments and
+// percentiles together: five times what the most costly start values take
+// (the normal mixture's even median), a second or two of work.
+constexpr int64_t LawBudget = 1000000;
+
 // A probability from Boost: NaN counts as nothing.
 double Clamped(double p) { return p >= 0.0 ? std::min(p, 1.0) : 0.0; }
 
@@ -37,6 +44,27 @@ TStatisticTheory::TStatisticTheory(const TProbDist& dist, TStatistic statistic, 
     : dist_(dist), row_(&StatisticRow(statistic)), m_(m) {
   auto law = std::make_shared<const TStatisticLaw>(dist);
   if (!law->Valid || m < 1) return;
+  std::shared_ptr<const TStatisticLaw> orderLaw = law;
+  const bool ordered = row_->Group == TStatisticGroup::Order || row_->Group == TStatisticGroup::Range;
+  if (const auto locationScale = KindRow(dist.DistType).Does->LocationScale; ordered && locationScale) {
+    // Far from 0, or on a tiny scale, the quantiles keep too few bits of the
+    // spread for the integrals to converge: on the standard member they keep
+    // them all.
+    const TLocationScale standard = locationScale(dist.Params);
+    if (std::isfinite(standard.Location) && std::isfinite(standard.Scale) && standard.Scale > 0 &&
+        (standard.Location != 0 || standard.Scale != 1)) {
+      TProbDist unit = dist;
+      unit.Params = standard.Standard;
+      auto unitLaw = std::make_shared<const TStatisticLaw>(unit);
+      if (unitLaw->Valid) {
+        orderLaw = std::move(unitLaw);
+        standardised_ = true;
+        shift_ = standard.Location;
+        stretch_ = standard.Scale;
+      }
+    }
+  }
+  TWorkBudget budget(LawBudget);
   switch (row_->Group) {
     case TStatisticGroup::Location:
       SetLocation(*law);
@@ -45,13 +73,28 @@ TStatisticTheory::TStatisticTheory(const TProbDist& dist, TStatistic statistic, 
       SetSpread(*law);
       break;
     case TStatisticGroup::Order:
-      SetOrder(*law);
+      SetOrder(*orderLaw);
       break;
     case TStatisticGroup::Range:
-      SetRange(*law);
+      SetRange(*orderLaw);
       break;
   }
+  if (standardised_) {
+    mean_ = row_->Group == TStatisticGroup::Range ? stretch_ * mean_ : shift_ + stretch_ * mean_;
+    sd_ *= stretch_;
+  }
   law_ = std::move(law);
+  orderLaw_ = std::move(orderLaw);
+  const bool runRange = row_->Group == TStatisticGroup::Location && row_->Location == TLocationLaw::Mean;
+  if (Known() && !runRange && !(std::isfinite(mean_) && std::isfinite(sd_))) {
+    lowPercentile_ = Percentile(LowPercentile);
+    highPercentile_ = Percentile(HighPercentile);
+  }
+  if (budget.Spent()) {
+    shape_ = TShape::None;
+    exact_ = false;
+    mean_ = sd_ = skewness_ = lowPercentile_ = highPercentile_ = NaN;
+  }
 }
 
 void TStatisticTheory::SetLocation(const TStatisticLaw& law) {
@@ -191,7 +234,19 @@ void TStatisticTheory::SetRange(const TStatisticLaw& law) {
       law.TailIndex, mean_, sd_, skewness_);
 }
 
-double TStatisticTheory::Below(double x) const {
+double TStatisticTheory::Below(double x) const { return StandardBelow(Standard(x)); }
+
+double TStatisticTheory::Standard(double x) const {
+  if (!standardised_) return x;
+  return shape_ == TShape::Range ? x / stretch_ : (x - shift_) / stretch_;
+}
+
+double TStatisticTheory::Unstandard(double z) const {
+  if (!standardised_) return z;
+  return shape_ == TShape::Range ? stretch_ * z : shift_ + stretch_ * z;
+}
+
+double TStatisticTheory::StandardBelow(double x) const {
   if (std::isnan(x) || shape_ == TShape::None || x == -Infinity) return 0.0;
   if (x == Infinity) return 1.0;
   switch (shape_) {
@@ -212,11 +267,11 @@ double TStatisticTheory::Below(double x) const {
     case TShape::StudentT:
       return Clamped(bm::cdf(bm::students_t_distribution<double, TBoostQuiet>(degrees_), x));
     case TShape::Order:
-      return TOrderStatistics::OrderBelow(*law_, order_, m_, x);
+      return TOrderStatistics::OrderBelow(*orderLaw_, order_, m_, x);
     case TShape::EvenMedian:
-      return TOrderStatistics::EvenMedianBelow(*law_, m_ / 2, x);
+      return TOrderStatistics::EvenMedianBelow(*orderLaw_, m_ / 2, x);
     case TShape::Range:
-      return TOrderStatistics::RangeBelow(*law_, m_, x);
+      return TOrderStatistics::RangeBelow(*orderLaw_, m_, x);
   }
   return 0.0;
 }
@@ -238,14 +293,14 @@ TBinProbs TStatisticTheory::BinProbabilities(std::span<const double> edges) cons
 
 double TStatisticTheory::Percentile(double p) const {
   double lo = -1.0, hi = 1.0;
-  while (Below(lo) > p && lo > -std::numeric_limits<double>::max()) lo *= 2;
-  while (Below(hi) <= p && hi < std::numeric_limits<double>::max()) hi *= 2;
+  while (StandardBelow(lo) > p && lo > -std::numeric_limits<double>::max()) lo *= 2;
+  while (StandardBelow(hi) <= p && hi < std::numeric_limits<double>::max()) hi *= 2;
   // Enough halvings for a plotting range: relative accuracy 1e-7.
   for (int step = 0; step < 200 && hi - lo > 1e-7 * std::max(std::fabs(lo), std::fabs(hi)); ++step) {
     const double mid = lo / 2 + hi / 2;
-    (Below(mid) > p ? hi : lo) = mid;
+    (StandardBelow(mid) > p ? hi : lo) = mid;
   }
-  return hi;
+  return Unstandard(hi);
 }
 
 TStatisticRange TStatisticTheory::PlotRange() const {
@@ -284,7 +339,7 @@ TStatisticRange TStatisticTheory::PlotRange() const {
   if (std::isfinite(mean_) && std::isfinite(sd_)) {
     range = onGrid(FStore(mean_ - SpreadsShown * sd_), FStore(mean_ + SpreadsShown * sd_));
   } else if (Known()) {
-    range = onGrid(Percentile(LowPercentile), Percentile(HighPercentile));
+    range = onGrid(lowPercentile_, highPercentile_);
   } else {
     return UnknownRange();
   }

@@ -43,7 +43,14 @@ struct TStatisticRange {
 // integrals are good to about 1e-10, the double ones behind the sd and
 // skewness of the even median and the range to about 1e-7; those take
 // milliseconds, up to a second for the normal mixture, whose quantiles are
-// found by iteration. A discrete population on more than 65536 values keeps
+// found by iteration. A kind of location and scale has its order statistics
+// worked out on its standard member and moved, so that a centre far from 0
+// or a tiny scale costs no more than the start values. The integrals a
+// statistic's law needs are bounded by a count of integrand evaluations
+// (TWorkBudget): where its moments and percentiles would take more, theory
+// gives it no distribution (Known false). A single integral (one Below)
+// stops at its depth, a few hundred thousand evaluations. A discrete
+// population on more than 65536 values keeps
 // its exact order-statistic CDFs but not their moments, and its even median
 // and range are unknown; on more than 1024 values the range's sd and
 // skewness are not computed. Nothing here throws but PlotRange.
@@ -54,7 +61,8 @@ class TStatisticTheory {
 
   // False when theory gives this statistic no distribution here (the mean of
   // a Student t with nu <= 2, z of a Cauchy, the variance of a population
-  // without a fourth moment, parameters no kind can sample); Below is then 0.
+  // without a fourth moment, parameters no kind can sample, a law whose
+  // integrals would not end within their budget); Below is then 0.
   bool Known() const { return shape_ != TShape::None; }
 
   // True when Below is the statistic's exact distribution, false for an
@@ -103,8 +111,14 @@ class TStatisticTheory {
   void SetSpread(const TStatisticLaw& law);
   void SetOrder(const TStatisticLaw& law);
   void SetRange(const TStatisticLaw& law);
-  // The p-quantile of Below, by bisection.
+  // Below on the standard member's scale (see Standard).
+  double StandardBelow(double z) const;
+  // The p-quantile of Below, by bisection on the standard member's scale.
   double Percentile(double p) const;
+  // x on the scale of the standard member the order statistics are worked
+  // out on, and back; the identity for all other shapes.
+  double Standard(double x) const;
+  double Unstandard(double z) const;
   // PlotRange where theory knows nothing: as far as the statistic can spread
   // within the population's own plotting range.
   TStatisticRange UnknownRange() const;
@@ -121,5 +135,16 @@ class TStatisticTheory {
   double mean_ = std::numeric_limits<double>::quiet_NaN();
   double sd_ = std::numeric_limits<double>::quiet_NaN();
   double skewness_ = std::numeric_limits<double>::quiet_NaN();
+  // PlotRange's 1st and 99th percentiles where it needs them, found at
+  // construction within the budget.
+  double lowPercentile_ = std::numeric_limits<double>::quiet_NaN();
+  double highPercentile_ = std::numeric_limits<double>::quiet_NaN();
   std::shared_ptr<const TStatisticLaw> law_;
+  // The law the order statistics and the range are worked out on: law_, or
+  // for a kind of location and scale its standard member, the population
+  // being shift_ + stretch_ Z.
+  std::shared_ptr<const TStatisticLaw> orderLaw_;
+  bool standardised_ = false;
+  double shift_ = 0.0;
+  double stretch_ = 1.0;
 };

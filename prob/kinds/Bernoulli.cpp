@@ -98,4 +98,5 @@ const TKindFunctions BernoulliFunctions{.Sample = Sample,
                                         .HigherMoments = HigherMoments,
                                         .Atoms = Atoms,
                                         .Quantile = nullptr,  // always has atoms
-                                        .TailIndex = nullptr};
+                                        .TailIndex = nullptr,
+                                        .LocationScale = nullptr};

@@ -79,4 +79,5 @@ const TKindFunctions BetaFunctions{.Sample = nullptr,
                                    .HigherMoments = LawHigherMoments<Law>,
                                    .Atoms = nullptr,
                                    .Quantile = LawQuantile<Law>,
-                                   .TailIndex = nullptr};
+                                   .TailIndex = nullptr,
+                                   .LocationScale = nullptr};

@@ -94,4 +94,5 @@ const TKindFunctions BinomialFunctions{.Sample = Sample,
                                        .HigherMoments = LawHigherMoments<Law>,
                                        .Atoms = Atoms,
                                        .Quantile = Quantile,
-                                       .TailIndex = nullptr};
+                                       .TailIndex = nullptr,
+                                       .LocationScale = nullptr};

@@ -60,6 +60,13 @@ void HigherMoments(const TDistParams&, double, double, double&, double&) {}
 
 double TailIndex(const TParams&) { return 1.0; }
 
+TLocationScale LocationScale(const TParams& q) {
+  TParams standard = q;
+  standard[SlotX0] = 0.0;
+  standard[SlotCauchyGamma] = 1.0;
+  return {q[SlotX0], q[SlotCauchyGamma], standard};
+}
+
 }  // namespace
 
 const TKindFunctions CauchyFunctions{.Sample = nullptr,
@@ -77,4 +84,5 @@ const TKindFunctions CauchyFunctions{.Sample = nullptr,
                                      .HigherMoments = HigherMoments,
                                      .Atoms = nullptr,
                                      .Quantile = LawQuantile<Law>,
-                                     .TailIndex = TailIndex};
+                                     .TailIndex = TailIndex,
+                                     .LocationScale = LocationScale};

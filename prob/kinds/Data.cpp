@@ -105,4 +105,5 @@ const TKindFunctions DataFunctions{.Sample = nullptr,
                                    .HigherMoments = HigherMoments,
                                    .Atoms = Atoms,
                                    .Quantile = Quantile,
-                                   .TailIndex = nullptr};
+                                   .TailIndex = nullptr,
+                                   .LocationScale = nullptr};

@@ -99,4 +99,5 @@ const TKindFunctions DiscreteUniformFunctions{.Sample = nullptr,
                                               .HigherMoments = HigherMoments,
                                               .Atoms = Atoms,
                                               .Quantile = Quantile,
-                                              .TailIndex = nullptr};
+                                              .TailIndex = nullptr,
+                                              .LocationScale = nullptr};

@@ -78,4 +78,5 @@ const TKindFunctions ExponentialFunctions{.Sample = Sample,
                                           .HigherMoments = LawHigherMoments<Law>,
                                           .Atoms = nullptr,
                                           .Quantile = LawQuantile<Law>,
-                                          .TailIndex = nullptr};
+                                          .TailIndex = nullptr,
+                                          .LocationScale = nullptr};

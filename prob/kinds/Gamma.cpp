@@ -99,4 +99,5 @@ const TKindFunctions GammaFunctions{.Sample = nullptr,
                                     .HigherMoments = LawHigherMoments<Law>,
                                     .Atoms = nullptr,
                                     .Quantile = LawQuantile<Law>,
-                                    .TailIndex = nullptr};
+                                    .TailIndex = nullptr,
+                                    .LocationScale = nullptr};

@@ -105,4 +105,5 @@ const TKindFunctions GeometricFunctions{.Sample = Sample,
                                         .HigherMoments = LawHigherMoments<Law>,
                                         .Atoms = Atoms,
                                         .Quantile = Quantile,
-                                        .TailIndex = nullptr};
+                                        .TailIndex = nullptr,
+                                        .LocationScale = nullptr};

@@ -71,4 +71,5 @@ const TKindFunctions LognormalFunctions{.Sample = Sample,
                                         .HigherMoments = LawHigherMoments<Law>,
                                         .Atoms = nullptr,
                                         .Quantile = LawQuantile<Law>,
-                                        .TailIndex = nullptr};
+                                        .TailIndex = nullptr,
+                                        .LocationScale = nullptr};

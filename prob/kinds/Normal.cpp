@@ -47,6 +47,13 @@ TMass Mass(const TDistParams& d) { return LogMass(d.Params, false); }
 
 double Cdf(const TDistParams& d, double x) { return Clamped(bm::cdf(Law(d.Params), x)); }
 
+TLocationScale LocationScale(const TParams& q) {
+  TParams standard = q;
+  standard[SlotMu] = 0.0;
+  standard[SlotSigmaSq] = 1.0;
+  return {q[SlotMu], std::sqrt(q[SlotSigmaSq]), standard};
+}
+
 TSupport Support(const TDistParams&) { return {-Infinity, Infinity}; }
 
 void HigherMoments(const TDistParams& d, double, double sigma, double& gamma, double& mu4) {
@@ -87,4 +94,5 @@ const TKindFunctions NormalFunctions{.Sample = Sample,
                                      .HigherMoments = HigherMoments,
                                      .Atoms = nullptr,
                                      .Quantile = LawQuantile<Law>,
-                                     .TailIndex = nullptr};
+                                     .TailIndex = nullptr,
+                                     .LocationScale = LocationScale};

@@ -150,4 +150,5 @@ const TKindFunctions NormalMixtureFunctions{.Sample = nullptr,
                                             .HigherMoments = HigherMoments,
                                             .Atoms = nullptr,
                                             .Quantile = Quantile,
-                                            .TailIndex = nullptr};
+                                            .TailIndex = nullptr,
+                                            .LocationScale = nullptr};

@@ -111,4 +111,5 @@ const TKindFunctions PoissonFunctions{.Sample = Sample,
                                       .HigherMoments = LawHigherMoments<Law>,
                                       .Atoms = Atoms,
                                       .Quantile = Quantile,
-                                      .TailIndex = nullptr};
+                                      .TailIndex = nullptr,
+                                      .LocationScale = nullptr};

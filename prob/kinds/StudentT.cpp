@@ -82,4 +82,5 @@ const TKindFunctions StudentTFunctions{.Sample = nullptr,
                                        .HigherMoments = LawHigherMoments<Law>,
                                        .Atoms = nullptr,
                                        .Quantile = LawQuantile<Law>,
-                                       .TailIndex = TailIndex};
+                                       .TailIndex = TailIndex,
+                                       .LocationScale = nullptr};

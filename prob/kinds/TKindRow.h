@@ -103,6 +103,14 @@ struct TAtoms {
   std::vector<double> Atom, Cum;
 };
 
+// A kind of location and scale: its values are Location + Scale Z with Z of
+// the same kind at the parameters Standard.
+struct TLocationScale {
+  double Location;
+  double Scale;
+  TParams Standard;
+};
+
 // What a kind does, each with the distribution's current parameters.
 struct TKindFunctions {
   // One value drawn from `state`; nullptr where it is a row of one value.
@@ -138,6 +146,9 @@ struct TKindFunctions {
   double (*Quantile)(const TDistParams&, const TCdf&, double v, double vc);
   // Moments of order below this exist; nullptr where all do.
   double (*TailIndex)(const TParams&);
+  // The kind's location and scale and its standard member; nullptr where it
+  // has none.
+  TLocationScale (*LocationScale)(const TParams&);
 };
 
 // What the values of a kind are.

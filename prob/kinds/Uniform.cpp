@@ -81,4 +81,5 @@ const TKindFunctions UniformFunctions{.Sample = Sample,
                                       .HigherMoments = LawHigherMoments<Law>,
                                       .Atoms = nullptr,
                                       .Quantile = LawQuantile<Law>,
-                                      .TailIndex = nullptr};
+                                      .TailIndex = nullptr,
+                                      .LocationScale = nullptr};

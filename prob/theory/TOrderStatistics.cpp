@@ -16,6 +16,10 @@ namespace {
 
 namespace bm = boost::math;
 
+// The even median lies below x with at most the chance that the k-th
+// smallest does; below this that chance is taken as 0.
+constexpr double NegligibleTail = 1e-12;
+
 // A probability from Boost or a sum: NaN counts as nothing.
 double Clamped(double p) { return p >= 0.0 ? std::min(p, 1.0) : 0.0; }
 
@@ -70,6 +74,10 @@ double TOrderStatistics::EvenMedianBelow(const TStatisticLaw& law, int k, double
     }
     return Clamped(whole - cut);
   }
+  // Far below the centre whole - cut cancels every bit the quadrature is
+  // asked for, and it refines to its depth on rounding: a chance this small
+  // is below the integrals' accuracy and counts as none.
+  if (whole < NegligibleTail) return 0.0;
   const auto integrand = [&](double v) {
     const double ratio = std::min(1.0, (1.0 - law.Below(2 * x - law.Quantile(v))) / (1.0 - v));
     return bm::ibeta_derivative(k, k + 1, v, TBoostQuiet()) * std::pow(ratio, k);

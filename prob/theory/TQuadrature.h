@@ -10,6 +10,7 @@
 
 #include "prob/BoostQuiet.h"
 #include "prob/theory/TUnit.h"
+#include "prob/theory/TWorkBudget.h"
 
 // The numerical integrals behind theory's laws and moments. The relative
 // accuracy asked of the single integrals (CDFs, moments of an order
@@ -17,13 +18,15 @@
 // even median and of the range), whose inner one is a fixed rule, 1e-7: a
 // plotting range and a printed sd need no more. Templates, so that each
 // integrand is inlined into its rule; each rule gets one integrator per
-// integrand and thread, as Boost's is not const while integrating.
+// integrand and thread, as Boost's is not const while integrating. Every
+// integrand evaluation is taken from the thread's TWorkBudget, if any.
 class TQuadrature {
  public:
   // The integral of a bounded f(double) over [a, b]: adaptive Gauss-Kronrod.
   template <class F>
   static double Integral(F f, double a, double b) {
-    return boost::math::quadrature::gauss_kronrod<double, 15>::integrate(f, a, b, MaxDepth, Tolerance);
+    const auto budgeted = [&](double x) { return TWorkBudget::Take() ? f(x) : 0.0; };
+    return boost::math::quadrature::gauss_kronrod<double, 15>::integrate(budgeted, a, b, MaxDepth, Tolerance);
   }
 
   // The integral of f(TUnit) over (0, 1) by tanh-sinh, as a single integral
@@ -49,6 +52,7 @@ class TQuadrature {
   template <class F>
   static double InnerIntegral(F f) {
     const auto substituted = [&](double t) {
+      if (!TWorkBudget::Take()) return 0.0;
       const double s = std::numbers::pi * std::sinh(t);
       const double w = 1 / (1 + std::exp(-s)), wc = 1 / (1 + std::exp(s));
       const double y = f(TUnit{w, wc}) * std::numbers::pi * std::cosh(t) * w * wc;
@@ -76,6 +80,7 @@ class TQuadrature {
     if (r == 1) return unit([&](TUnit w) { return f(LeastUniform(s, w)); });
     if (s == 1) return unit([&](TUnit w) { return f(GreatestUniform(r, w)); });
     const auto weighted = [&](double v) {
+      if (!TWorkBudget::Take()) return 0.0;
       const double y = f(TUnit{v, 1.0 - v}) * boost::math::ibeta_derivative(r, s, v, TBoostQuiet());
       return std::isfinite(y) ? y : 0.0;
     };
@@ -105,6 +110,7 @@ class TQuadrature {
   static double UnitIntegral(TTanhSinh& integrator, F f, double tolerance) {
     return integrator.integrate(
         [&](double w, double distance) {
+          if (!TWorkBudget::Take()) return 0.0;
           const double y = f(distance > 0 ? TUnit{w, distance} : TUnit{w, 1.0 - w});
           return std::isfinite(y) ? y : 0.0;
         },

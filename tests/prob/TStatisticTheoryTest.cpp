@@ -340,4 +340,43 @@ TEST(StatisticTheoryTest, DataPopulationIsItsOwnDiscreteLaw) {
   EXPECT_NEAR(median.Below(3.25), 0.75 * 0.75 + 2.0 / 16, 1e-12);
 }
 
+// A Cauchy far from 0 or on a tiny scale: the median's law is the standard
+// one moved and stretched, as quickly found as at the start values (these
+// took from 14 s to over 11 minutes when the quantiles kept too few bits of
+// the spread for the integrals to converge).
+TEST(StatisticTheoryTest, FarOrNarrowCauchyMedianIsTheStandardOneMoved) {
+  const struct {
+    double X0, Gamma;
+    int M;
+  } cases[] = {{1e5, 1, 4}, {1e9, 1, 2}, {0, 1e-300, 2}, {-1e9, 1e-3, 10}, {1e300, 1, 2}, {1e300, 1e290, 4}};
+  for (const auto& c : cases) {
+    const std::string name = "x0 " + std::to_string(c.X0) + " gamma " + std::to_string(c.Gamma) + " m " +
+                             std::to_string(c.M);
+    const TStatisticTheory standard(MakeDist(dtCauchy, {{SlotX0, 0}, {SlotCauchyGamma, 1}}), TStatistic::Median, c.M);
+    const TStatisticTheory theory(MakeDist(dtCauchy, {{SlotX0, c.X0}, {SlotCauchyGamma, c.Gamma}}), TStatistic::Median,
+                                  c.M);
+    ASSERT_TRUE(theory.Known()) << name;
+    EXPECT_TRUE(theory.Exact()) << name;
+    EXPECT_NEAR(theory.Below(c.X0), 0.5, 1e-9) << name;
+    for (double z : {-10.0, -1.0, 0.5, 3.0}) {
+      const double x = c.X0 + c.Gamma * z;
+      if ((x - c.X0) / c.Gamma != z) continue;  // the centre swallows the step
+      EXPECT_NEAR(theory.Below(x), standard.Below(z), 1e-9) << name << " z " << z;
+    }
+    // Moments that exist move with the law.
+    if (std::isfinite(standard.Mean())) EXPECT_NEAR(theory.Mean(), c.X0 + c.Gamma * standard.Mean(), 1e-9 * c.Gamma + 1e-15 * std::fabs(c.X0)) << name;
+    if (std::isfinite(standard.Sd())) EXPECT_NEAR(theory.Sd(), c.Gamma * standard.Sd(), 1e-9 * c.Gamma + 1e-15 * std::fabs(c.X0)) << name;
+    const TStatisticRange range = theory.PlotRange(), unit = standard.PlotRange();
+    EXPECT_LE(range.Lower, c.X0 + c.Gamma * unit.Lower * (1 - 1e-6)) << name;
+    EXPECT_GE(range.Upper, c.X0 + c.Gamma * unit.Upper * (1 - 1e-6)) << name;
+    EXPECT_LT(range.Lower, range.Upper) << name;
+    // The picture's bins over that range sum to 1.
+    std::vector<double> edges;
+    for (int i = 0; i <= 40; ++i) edges.push_back(range.Lower + (range.Upper - range.Lower) * (i / 40.0));
+    double total = 0.0;
+    for (double p : theory.BinProbabilities(edges)) total += p;
+    EXPECT_NEAR(total, 1.0, 1e-12) << name;
+  }
+}
+
 }  // namespace
