@@ -21,6 +21,7 @@
 #include "picture/TRunPicture.h"
 #include "platform/AtomicFile.h"
 #include "platform/Random.h"
+#include "platform/ShownText.h"
 #include "platform/TextConv.h"
 #include "sim/TRunExport.h"
 #include "sim/TSession.h"
@@ -98,7 +99,7 @@ void PrepareHeadless(const TCommandLine& line) {
 
 int RunCommandLine(const TCommandLine& line, std::ostream& out, std::ostream& err) {
   const auto fail = [&err](const std::string& message) {
-    err << message << '\n' << std::flush;
+    err << ShownText(message) << '\n' << std::flush;
     return BadInputStatus;
   };
   switch (line.Action) {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "lesson/LessonFile.h"
+#include "platform/ShownText.h"
 #include "platform/TextConv.h"
 #include "prob/TPopulation.h"
 #include "prob/statistics/StatisticTable.h"
@@ -108,7 +109,8 @@ class TParser {
   bool Fail(const std::string& where, const std::string& problem) {
     line_ = TCommandLine();
     line_.Action = TCommandAction::Fail;
-    line_.Problem = where.empty() ? problem : where + ": " + problem;
+    // Names and values from the arguments are in it: one line, shown as it is.
+    line_.Problem = ShownText(where.empty() ? problem : where + ": " + problem);
     return false;
   }
 
@@ -398,7 +400,7 @@ TCommandLine ParseAddressQuery(const std::string& query) {
     if (std::find(std::begin(FileOptions), std::end(FileOptions), name) != std::end(FileOptions)) {
       TCommandLine refused;
       refused.Action = TCommandAction::Fail;
-      refused.Problem = name + ": a link cannot name a file; the page's File menu opens and saves them.";
+      refused.Problem = ShownText(name) + ": a link cannot name a file; the page's File menu opens and saves them.";
       return refused;
     }
     args.push_back(equals == std::string::npos ? name : name + "=" + DecodeQueryPart(item.substr(equals + 1)));

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/AtomicFile.h"
+#include "platform/ShownText.h"
 #include "platform/TextConv.h"
 #include "prob/TPopulation.h"
 #include "prob/statistics/StatisticTable.h"
@@ -60,7 +61,9 @@ class TLessonReader {
     problem_ = std::move(problem);
     return false;
   }
-  bool WrongType(const std::string& key, const char* what) { return Fail("\"" + key + "\" must be " + what + "."); }
+  bool WrongType(const std::string& key, const char* what) {
+    return Fail("\"" + ShownText(key) + "\" must be " + what + ".");
+  }
 
   // The number at `key` of `object` (named `name` in a problem) into `value`;
   // false when the key is missing or the value is no number (then problem_ says so).
@@ -254,7 +257,7 @@ void AppendPopulation(std::string& text, const TPopulation& population) {
 }  // namespace
 
 std::string OpenErrorText(const std::string& path, const std::string& problem) {
-  return "Could not open \"" + path + "\": " + problem;
+  return "Could not open \"" + ShownText(path) + "\": " + problem;
 }
 
 TLessonRead ReadLesson(std::string_view bytes, const std::string& fileName) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/ShownText.h"
 #include "platform/TextConv.h"
 
 namespace {
@@ -77,9 +78,9 @@ std::string Quoted(std::string_view cell) {
   for (size_t i = 0; i < cell.size(); ++i) {
     // A UTF-8 character starts at every byte that does not continue one.
     if ((static_cast<unsigned char>(cell[i]) & 0xC0) != 0x80 && characters++ == QuotedCellLength)
-      return "\"" + std::string(cell.substr(0, i)) + std::string(Ellipsis) + "\"";
+      return "\"" + ShownText(cell.substr(0, i)) + std::string(Ellipsis) + "\"";
   }
-  return "\"" + std::string(cell) + "\"";
+  return "\"" + ShownText(cell) + "\"";
 }
 
 std::string LineText(size_t line) { return "Line " + std::to_string(line); }
@@ -91,7 +92,7 @@ TPopulationRead Refused(std::string problem) {
 }
 
 std::string OpenProblem(const std::string& path, const std::string& problem) {
-  return "Could not open \"" + path + "\": " + problem;
+  return "Could not open \"" + ShownText(path) + "\": " + problem;
 }
 
 std::filesystem::path FilePath(const std::string& utf8) {

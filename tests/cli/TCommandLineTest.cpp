@@ -280,6 +280,14 @@ TEST(CommandLineTest, BadInputPrintsOneLineAndWritesNothing) {
       {{"--export-picture", d + "/p.png", "--scale", "1.1"}, "--scale: must be a number from 1 to 4 in steps of 0.25, e.g. 1.5 or 2."},
       {{"--export-picture", d + "/p.png", "--size", "9000x10", "--scale", "2"},
        "--size: the picture would be 18000x20 pixels; at most 16384 on each side."},
+      // Outside text comes back escaped, on one line.
+      {with({"--distribution", "\x1b[2J\x07"}),
+       "--distribution: There is no distribution \"\\x1b[2J\\x07\"; choose bernoulli, binomial, exponential, "
+       "geometric, lognormal, normal, uniform, poisson, discrete-uniform, gamma, beta, student-t, cauchy, "
+       "normal-mixture or data."},
+      {with({"--\x1b]0;x"}), "--\\x1b]0;x: unknown option; see --help."},
+      {with({d + "/a\nb.samplora"}), "Could not open \"" + d + "/a\\x0ab.samplora\": No such file or directory"},
+      {{"--export-data", d + "/no/a\nb"}, "--export-data: Could not save \"" + d + "/no/a\\x0ab\": No such file or directory"},
       // The later kinds' keys and checks, and From Data's population.
       {with({"--distribution", "gamma", "--param", "lambda=1"}),
        "--param lambda: The gamma distribution has no parameter \"lambda\"; its parameters are k and theta."},

@@ -87,6 +87,9 @@ TEST(PopulationTextTest, AProblemNamesTheLineAndLeavesNoValues) {
       {"1;2\n", ',', "Line 1" + TwoValues},
       {"x\n1\t2\n", ',', "Line 2" + TwoValues},
       {"x\n1\tabc\n", '.', "Line 2" + TwoValues},
+      // Outside text is quoted escaped, never raw.
+      {"1\n\x1b[2J\x07\n", '.', "Line 2 is not a number: \"\\x1b[2J\\x07\"."},
+      {"1\n\xC2\x9B" "1\xFF\n", '.', "Line 2 is not a number: \"\\xc2\\x9b1\\xff\"."},
   };
   for (const Case& c : cases) {
     const TPopulationRead read = ReadPopulationText(c.text, c.separator);
@@ -127,6 +130,9 @@ TEST(PopulationTextFileTest, AFileThatCannotBeReadGivesTheSystemsReason) {
   const TPopulationRead missing = ReadPopulationFile(nowhere, '.');
   EXPECT_EQ(missing.Problem, "Could not open \"" + nowhere + "\": No such file or directory");
   EXPECT_TRUE(missing.Values.empty());
+  // The name is escaped: the problem stays one line.
+  EXPECT_EQ(ReadPopulationFile(dir / "a\nb.csv", '.').Problem,
+            "Could not open \"" + (dir / "a") + "\\x0ab.csv\": No such file or directory");
 #ifndef _WIN32
   EXPECT_EQ(ReadPopulationFile(dir.path.string(), '.').Problem,
             "Could not open \"" + dir.path.string() + "\": Is a directory");
