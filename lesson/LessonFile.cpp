@@ -14,9 +14,12 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "platform/AtomicFile.h"
@@ -286,10 +289,22 @@ TLessonRead ReadLessonFile(const std::string& path) {
     read.Problem = OpenErrorText(path, reason);
     return read;
   };
-  QFile file(QString::fromStdString(path));
+  QFile file;
+#ifdef _WIN32
+  file.setFileName(QString::fromStdString(path));
   // Qt's own words for a folder differ from the system's, used everywhere else.
   if (QFileInfo(file).isDir()) return refused(std::strerror(EISDIR));
   if (!file.open(QIODevice::ReadOnly)) return refused(file.errorString().toStdString());
+#else
+  // The name's bytes as given: a name that is not valid UTF-8 has no QString
+  // that opens it.
+  std::error_code noFolder;
+  if (std::filesystem::is_directory(std::filesystem::path(path), noFolder)) return refused(std::strerror(EISDIR));
+  std::FILE* handle = std::fopen(path.c_str(), "rb");
+  if (!handle) return refused(std::strerror(errno));
+  if (!file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+    return refused(file.errorString().toStdString());
+#endif
   // One byte more than a lesson may have, so a longer file is seen as such.
   const QByteArray bytes = file.read(MaxLessonBytes + 1);
   if (file.error() != QFileDevice::NoError) return refused(file.errorString().toStdString());

@@ -280,12 +280,19 @@ TEST(LessonFileTest, FilesAreSavedAllOrNothingAndReadBack) {
   EXPECT_EQ(ReadLessonFile(dir.path.string()).Problem,
             "Could not open \"" + dir.path.string() + "\": Is a directory");
 
-  // A name with a line end gives one line.
+  // A name with a line end gives one line; a name that is not UTF-8 is opened by its bytes.
   const std::string broken = dir / "a\nb.samplora";
   EXPECT_EQ(ReadLessonFile(broken).Problem,
             "Could not open \"" + dir.path.string() + "/a\\x0ab.samplora\": No such file or directory");
   EXPECT_EQ(ReadLesson("[1]", "\x1b]0;x\x07.samplora").Problem,
             "Could not open \"\\x1b]0;x\\x07.samplora\": The file is not a Samplora Demo lesson.");
+#ifndef _WIN32
+  const std::string latin1 = dir / "l\xE9\xE7on.samplora";
+  ASSERT_EQ(SaveLessonFile(latin1, lesson), "");
+  const TLessonRead byBytes = ReadLessonFile(latin1);
+  ASSERT_TRUE(byBytes.Ok()) << byBytes.Problem;
+  ExpectSameLesson(byBytes.Lesson, lesson);
+#endif
 
   // A huge file is refused without being read whole.
   const std::string huge = dir / "huge.samplora";
