@@ -121,6 +121,8 @@ class TParser {
     for (size_t i = 0; i < args_.size(); ++i) {
       const std::string& arg = args_[i];
       if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+        // An empty argument is most likely a variable of a script that was never set.
+        if (arg.empty()) return Fail({}, "An empty argument names no lesson file; leave it out or give a file name.");
         if (!line_.LessonPath.empty())
           return Fail(arg, "only one lesson can be opened; \"" + line_.LessonPath + "\" is given already.");
         line_.LessonPath = arg;
@@ -158,9 +160,13 @@ class TParser {
       if (name == "--param") {
         const size_t split = value.find('=');
         if (split == std::string::npos) return Fail(name, "\"" + value + "\" must be KEY=VALUE, e.g. p=0.5.");
-        params_.emplace_back(value.substr(0, split), value.substr(split + 1));
+        const std::string key = value.substr(0, split);
+        for (const auto& param : params_)
+          if (param.first == key) return Fail(name + " " + key, "is given twice; give each parameter once.");
+        params_.emplace_back(key, value.substr(split + 1));
       } else {
-        given_[name] = value;
+        // Which of two values was meant cannot be known: neither wins.
+        if (!given_.emplace(name, value).second) return Fail(name, "is given twice; it takes one value.");
       }
     }
     return true;
@@ -350,7 +356,7 @@ class TParser {
 
   const std::vector<std::string>& args_;
   TCommandLine line_;
-  std::map<std::string, std::string> given_;                  // option -> its last value
+  std::map<std::string, std::string> given_;                  // option -> its value
   std::vector<std::pair<std::string, std::string>> params_;  // key, value text, in the order given
   bool runOptionGiven_ = false;
 };

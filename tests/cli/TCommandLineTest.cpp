@@ -315,6 +315,13 @@ TEST(CommandLineTest, BadInputPrintsOneLineAndWritesNothing) {
        "distribution has neither."},
       {with({"--statistic", "sd", "--observations", "1"}),
        "--statistic: The standard deviation needs at least 2 observations per sample."},
+      // An option that takes one value is given once, each --param key once (flags may repeat).
+      {with({""}), "An empty argument names no lesson file; leave it out or give a file name."},
+      {with({"--seed", "1", "--seed", "2"}), "--seed: is given twice; it takes one value."},
+      {with({"--statistic=sd", "--statistic", "sd"}), "--statistic: is given twice; it takes one value."},
+      {{"--export-data", d + "/a.tsv", "--export-data", d + "/b.tsv"}, "--export-data: is given twice; it takes one value."},
+      {with({"--distribution", "bernoulli", "--param", "p=junk", "--param", "p=0.3"}),
+       "--param p: is given twice; give each parameter once."},
       // The check's words for a run that could not be drawn.
       {with({"--distribution", "lognormal", "--param", "mu=1e300"}),
        "--param mu: \u03bc is too large: the values would not fit the plot."},
