@@ -286,7 +286,12 @@ class TParser {
     if (Given("--theory-curve")) line_.Lesson.View.TheoryCurve = true;
     if (Given("--population-curve")) line_.Lesson.View.PopulationCurve = true;
     if (const std::optional<TSettingProblem> problem = ShapeProblem(settings)) {
-      const char* where = Given("--compare")        ? "--compare"
+      // A statistic the population or the sample size cannot have fails
+      // whatever is compared: then the comparison is not what is wrong.
+      TRunSettings uncompared = settings;
+      uncompared.Shape.Compare = 0;
+      const bool compared = Given("--compare") && !ShapeProblem(uncompared);
+      const char* where = compared                  ? "--compare"
                           : Given("--statistic")    ? "--statistic"
                           : Given("--observations") ? "--observations"
                                                     : "--distribution";

@@ -315,6 +315,12 @@ TEST(CommandLineTest, BadInputPrintsOneLineAndWritesNothing) {
        "distribution has neither."},
       {with({"--statistic", "sd", "--observations", "1"}),
        "--statistic: The standard deviation needs at least 2 observations per sample."},
+      // The statistic is the fault even with a comparison; a comparison that is one stays named.
+      {with({"--distribution", "cauchy", "--statistic", "z", "--compare", "3"}),
+       "--statistic: The standardised mean z needs a population with a finite mean and variance; the Cauchy "
+       "distribution has neither."},
+      {with({"--statistic", "sd", "--observations", "5", "--compare", "1"}),
+       "--compare: The standard deviation needs at least 2 observations per sample."},
       // An option that takes one value is given once, each --param key once (flags may repeat).
       {with({""}), "An empty argument names no lesson file; leave it out or give a file name."},
       {with({"--seed", "1", "--seed", "2"}), "--seed: is given twice; it takes one value."},
