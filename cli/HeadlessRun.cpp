@@ -171,7 +171,10 @@ int RunCommandLine(const TCommandLine& line, std::ostream& out, std::ostream& er
           !error.empty())
         return fail(output.Option + ": " + error);
     } else if (output.Option == "--save-lesson") {
-      output.Bytes = WriteLesson(lesson);
+      // With the seed the run used, so the lesson makes the data written beside it.
+      TLesson saved = lesson;
+      saved.Settings.Seed = settings.Seed;
+      output.Bytes = WriteLesson(saved);
     }
   }
   for (TOutput& output : outputs) {

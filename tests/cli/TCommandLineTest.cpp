@@ -344,6 +344,23 @@ TEST(CommandLineTest, BadInputPrintsOneLineAndWritesNothing) {
   }
 }
 
+// Without --seed the run starts from the clock; the lesson saved beside its
+// data names that seed, so it makes the same data again.
+TEST(CommandLineTest, ALessonSavedWithExportedDataReproducesItWithoutASeed) {
+  const TTempDir dir;
+  const std::string lesson = dir / "l.samplora";
+  const TAnswer first = Answer({"--distribution", "poisson", "--samples", "40", "--export-data", "-", "--save-lesson",
+                                lesson});
+  ASSERT_EQ(first.status, 0) << first.err;
+  ASSERT_TRUE(ReadLessonFile(lesson).Lesson.Settings.Seed.has_value());
+  const TAnswer again = Answer({lesson, "--export-data", "-"});
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out, first.out);
+  // A lesson saved without a run keeps having no seed: its run starts from the clock.
+  ASSERT_EQ(Answer({"--save-lesson", dir / "none.samplora"}).status, 0);
+  EXPECT_FALSE(ReadLessonFile(dir / "none.samplora").Lesson.Settings.Seed.has_value());
+}
+
 // --help lists every distribution with its parameters' keys as the program
 // knows them, within 79 columns.
 TEST(CommandLineTest, HelpListsEveryDistributionWithItsKeys) {
