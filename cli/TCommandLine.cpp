@@ -238,6 +238,7 @@ class TParser {
       where = "--param " + lastKey[problem.Slot];
     for (const auto& field : fields)
       if (problem.Field == field.field && Given(field.option)) where = field.option;
+    if (where.empty() && problem.Field == TSettingField::None && Given("--population")) where = "--population";
     if (where.empty() && !params_.empty()) where = "--param " + params_.front().first;
     if (where.empty() && Given("--distribution")) where = "--distribution";
     return Fail(where, problem.Message);

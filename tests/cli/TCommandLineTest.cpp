@@ -223,6 +223,7 @@ TEST(CommandLineTest, BadInputPrintsOneLineAndWritesNothing) {
   std::ofstream(dir / "p.samplora") << R"({"format": "samplora-lesson", "distribution": "binomial", "iteration": 400})";
   std::ofstream(dir / "pop.csv") << "1\n2\n";
   std::ofstream(dir / "bad.csv") << "x\n1\nabc\n";
+  std::ofstream(dir / "huge.csv") << "1e308\n1e308\n1e308\n";
   const std::vector<std::string> before = dir.Files();
   const std::vector<std::string> out = {"--export-data", d + "/d.tsv", "--save-lesson", d + "/l.samplora"};
   const auto with = [&](std::vector<std::string> args) {
@@ -328,6 +329,8 @@ TEST(CommandLineTest, BadInputPrintsOneLineAndWritesNothing) {
       {{"--export-data", d + "/a.tsv", "--export-data", d + "/b.tsv"}, "--export-data: is given twice; it takes one value."},
       {with({"--distribution", "bernoulli", "--param", "p=junk", "--param", "p=0.3"}),
        "--param p: is given twice; give each parameter once."},
+      {with({"--population", d + "/huge.csv"}),
+       "--population: Value 1 of the population is too large: the sum of a sample would overflow."},
       // The check's words for a run that could not be drawn.
       {with({"--distribution", "lognormal", "--param", "mu=1e300"}),
        "--param mu: \u03bc is too large: the values would not fit the plot."},

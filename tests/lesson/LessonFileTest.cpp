@@ -225,7 +225,10 @@ TEST(LessonFileTest, RefusedLessonsNameTheFileAndTheFirstProblem) {
        R"("population" is for the data distribution only; this lesson's is normal.)"},
       {head + R"("population": [1]})", R"("population" is for the data distribution only; this lesson's is uniform.)"},
       // The population reaches the window's check: these sums would overflow.
-      {data + R"("observations": 1000, "population": [1e308, -1e308]})", ResetErrorText},
+      {data + R"("observations": 1000, "population": [1e308, -1e308]})",
+       "Value 1 of the population is too large: the values would not fit the plot."},
+      {data + R"("population": [1e308, 1e308, 1e308]})",
+       "Value 1 of the population is too large: the sum of a sample would overflow."},
   };
   for (const auto& c : cases) {
     const TLessonRead read = ReadLesson(c.text, "f.samplora");
