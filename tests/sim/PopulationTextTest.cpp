@@ -151,9 +151,10 @@ TEST(PopulationTextFileTest, AFileThatCannotBeReadGivesTheSystemsReason) {
   const TPopulationRead missing = ReadPopulationFile(nowhere, '.');
   EXPECT_EQ(missing.Problem, "Could not open \"" + nowhere + "\": No such file or directory");
   EXPECT_TRUE(missing.Values.empty());
-  // The name is escaped: the problem stays one line.
-  EXPECT_EQ(ReadPopulationFile(dir / "a\nb.csv", '.').Problem,
-            "Could not open \"" + (dir / "a") + "\\x0ab.csv\": No such file or directory");
+  // The name is escaped: the problem stays one line (Windows refuses such a name, others find no file).
+  const std::string lineEnd = ReadPopulationFile(dir / "a\nb.csv", '.').Problem;
+  EXPECT_EQ(lineEnd.rfind("Could not open \"" + (dir / "a") + "\\x0ab.csv\": ", 0), 0u) << lineEnd;
+  EXPECT_EQ(lineEnd.find('\n'), std::string::npos) << lineEnd;
 #ifndef _WIN32
   EXPECT_EQ(ReadPopulationFile(dir.path.string(), '.').Problem,
             "Could not open \"" + dir.path.string() + "\": Is a directory");
