@@ -22,6 +22,7 @@
 #include "picture/TRunPicture.h"
 #include "platform/AtomicFile.h"
 #include "platform/Random.h"
+#include "platform/ShownText.h"
 #include "platform/TextConv.h"
 #include "sim/TRunExport.h"
 #include "sim/TSession.h"
@@ -114,7 +115,7 @@ void PrepareHeadless(const TCommandLine& line) {
 
 int RunCommandLine(const TCommandLine& line, std::ostream& out, std::ostream& err) {
   const auto fail = [&err](const std::string& message) {
-    err << message << '\n' << std::flush;
+    err << ShownText(message) << '\n' << std::flush;
     return BadInputStatus;
   };
   switch (line.Action) {
@@ -191,7 +192,10 @@ int RunCommandLine(const TCommandLine& line, std::ostream& out, std::ostream& er
           !error.empty())
         return fail(output.Option + ": " + error);
     } else if (output.Option == "--save-lesson") {
-      output.Bytes = WriteLesson(lesson);
+      // With the seed the run used, so the lesson makes the data written beside it.
+      TLesson saved = lesson;
+      saved.Settings.Seed = settings.Seed;
+      output.Bytes = WriteLesson(saved);
     }
   }
   for (TOutput& output : outputs) {

@@ -10,6 +10,7 @@
 
 #include "cli/KindUsage.h"
 #include "lesson/LessonFile.h"
+#include "platform/ShownText.h"
 #include "platform/TextConv.h"
 #include "prob/TPopulation.h"
 #include "prob/statistics/StatisticTable.h"
@@ -111,7 +112,8 @@ class TParser {
   bool Fail(const std::string& where, const std::string& problem) {
     line_ = TCommandLine();
     line_.Action = TCommandAction::Fail;
-    line_.Problem = where.empty() ? problem : where + ": " + problem;
+    // Names and values from the arguments are in it: one line, shown as it is.
+    line_.Problem = ShownText(where.empty() ? problem : where + ": " + problem);
     return false;
   }
 
@@ -122,6 +124,8 @@ class TParser {
     for (size_t i = 0; i < args_.size(); ++i) {
       const std::string& arg = args_[i];
       if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+        // An empty argument is most likely a variable of a script that was never set.
+        if (arg.empty()) return Fail({}, "An empty argument names no lesson file; leave it out or give a file name.");
         if (!line_.LessonPath.empty())
           return Fail(arg, "only one lesson can be opened; \"" + line_.LessonPath + "\" is given already.");
         line_.LessonPath = arg;
@@ -159,9 +163,13 @@ class TParser {
       if (name == "--param") {
         const size_t split = value.find('=');
         if (split == std::string::npos) return Fail(name, "\"" + value + "\" must be KEY=VALUE, e.g. p=0.5.");
-        params_.emplace_back(value.substr(0, split), value.substr(split + 1));
+        const std::string key = value.substr(0, split);
+        for (const auto& param : params_)
+          if (param.first == key) return Fail(name + " " + key, "is given twice; give each parameter once.");
+        params_.emplace_back(key, value.substr(split + 1));
       } else {
-        given_[name] = value;
+        // Which of two values was meant cannot be known: neither wins.
+        if (!given_.emplace(name, value).second) return Fail(name, "is given twice; it takes one value.");
       }
     }
     return true;
@@ -234,6 +242,7 @@ class TParser {
       where = "--param " + lastKey[problem.Slot];
     for (const auto& field : fields)
       if (problem.Field == field.field && Given(field.option)) where = field.option;
+    if (where.empty() && problem.Field == TSettingField::None && Given("--population")) where = "--population";
     if (where.empty() && !params_.empty()) where = "--param " + params_.front().first;
     if (where.empty() && Given("--distribution")) where = "--distribution";
     return Fail(where, problem.Message);
@@ -282,7 +291,12 @@ class TParser {
     if (Given("--theory-curve")) line_.Lesson.View.TheoryCurve = true;
     if (Given("--population-curve")) line_.Lesson.View.PopulationCurve = true;
     if (const std::optional<TSettingProblem> problem = ShapeProblem(settings)) {
-      const char* where = Given("--compare")        ? "--compare"
+      // A statistic the population or the sample size cannot have fails
+      // whatever is compared: then the comparison is not what is wrong.
+      TRunSettings uncompared = settings;
+      uncompared.Shape.Compare = 0;
+      const bool compared = Given("--compare") && !ShapeProblem(uncompared);
+      const char* where = compared                  ? "--compare"
                           : Given("--statistic")    ? "--statistic"
                           : Given("--observations") ? "--observations"
                                                     : "--distribution";
@@ -352,7 +366,7 @@ class TParser {
 
   const std::vector<std::string>& args_;
   TCommandLine line_;
-  std::map<std::string, std::string> given_;                  // option -> its last value
+  std::map<std::string, std::string> given_;                  // option -> its value
   std::vector<std::pair<std::string, std::string>> params_;  // key, value text, in the order given
   bool runOptionGiven_ = false;
 };
@@ -402,7 +416,7 @@ TCommandLine ParseAddressQuery(const std::string& query) {
     if (std::find(std::begin(FileOptions), std::end(FileOptions), name) != std::end(FileOptions)) {
       TCommandLine refused;
       refused.Action = TCommandAction::Fail;
-      refused.Problem = name + ": a link cannot name a file; the page's File menu opens and saves them.";
+      refused.Problem = ShownText(name) + ": a link cannot name a file; the page's File menu opens and saves them.";
       return refused;
     }
     args.push_back(equals == std::string::npos ? name : name + "=" + DecodeQueryPart(item.substr(equals + 1)));

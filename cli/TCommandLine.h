@@ -54,7 +54,9 @@ struct TCommandLine {
 
 // Reads the arguments after the program's name (UTF-8). Options take their
 // value as the next argument or after '='; "--" ends the options. The first
-// problem, in the order of the arguments and then of the checks, gives Fail;
+// problem, in the order of the arguments and then of the checks, gives Fail
+// (an option that takes one value may be given once, --param once per key;
+// an empty argument is refused);
 // --help and --version answer at once when reached. Numbers in options are
 // read with '.' as the decimal separator whatever the locale. Reads the lesson
 // file, and the --population file as the window reads a population (the

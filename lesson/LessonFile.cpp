@@ -14,12 +14,16 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "platform/AtomicFile.h"
+#include "platform/ShownText.h"
 #include "platform/TextConv.h"
 #include "prob/TPopulation.h"
 #include "prob/statistics/StatisticTable.h"
@@ -60,7 +64,9 @@ class TLessonReader {
     problem_ = std::move(problem);
     return false;
   }
-  bool WrongType(const std::string& key, const char* what) { return Fail("\"" + key + "\" must be " + what + "."); }
+  bool WrongType(const std::string& key, const char* what) {
+    return Fail("\"" + ShownText(key) + "\" must be " + what + ".");
+  }
 
   // The number at `key` of `object` (named `name` in a problem) into `value`;
   // false when the key is missing or the value is no number (then problem_ says so).
@@ -254,7 +260,7 @@ void AppendPopulation(std::string& text, const TPopulation& population) {
 }  // namespace
 
 std::string OpenErrorText(const std::string& path, const std::string& problem) {
-  return "Could not open \"" + path + "\": " + problem;
+  return "Could not open \"" + ShownText(path) + "\": " + problem;
 }
 
 TLessonRead ReadLesson(std::string_view bytes, const std::string& fileName) {
@@ -283,10 +289,22 @@ TLessonRead ReadLessonFile(const std::string& path) {
     read.Problem = OpenErrorText(path, reason);
     return read;
   };
-  QFile file(QString::fromStdString(path));
+  QFile file;
+#ifdef _WIN32
+  file.setFileName(QString::fromStdString(path));
   // Qt's own words for a folder differ from the system's, used everywhere else.
   if (QFileInfo(file).isDir()) return refused(std::strerror(EISDIR));
   if (!file.open(QIODevice::ReadOnly)) return refused(file.errorString().toStdString());
+#else
+  // The name's bytes as given: a name that is not valid UTF-8 has no QString
+  // that opens it.
+  std::error_code noFolder;
+  if (std::filesystem::is_directory(std::filesystem::path(path), noFolder)) return refused(std::strerror(EISDIR));
+  std::FILE* handle = std::fopen(path.c_str(), "rb");
+  if (!handle) return refused(std::strerror(errno));
+  if (!file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+    return refused(file.errorString().toStdString());
+#endif
   // One byte more than a lesson may have, so a longer file is seen as such.
   const QByteArray bytes = file.read(MaxLessonBytes + 1);
   if (file.error() != QFileDevice::NoError) return refused(file.errorString().toStdString());

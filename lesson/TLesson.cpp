@@ -3,6 +3,7 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/ShownText.h"
 #include "platform/TextConv.h"
 #include "prob/statistics/StatisticTable.h"
 #include "sim/TRunExport.h"
@@ -44,7 +45,8 @@ std::string ParamKeyProblem(TDistType kind, const std::string& key) {
   std::vector<std::string> keys;
   for (int s : ParamSlots)
     if (UsesSlot(dist.ParamSet, s)) keys.push_back(ParamKey(s));
-  const std::string head = std::string("The ") + DistNames[kind] + " distribution has no parameter \"" + key + "\"; ";
+  const std::string head =
+      std::string("The ") + DistNames[kind] + " distribution has no parameter \"" + ShownText(key) + "\"; ";
   if (keys.empty()) return head + "it takes its values from the population.";
   const bool several = keys.size() > 1;
   return head + "its parameter" + (several ? "s are " : " is ") +
@@ -52,12 +54,12 @@ std::string ParamKeyProblem(TDistType kind, const std::string& key) {
 }
 
 std::string UnknownKindText(const std::string& name) {
-  return "There is no distribution \"" + name + "\"; choose " +
+  return "There is no distribution \"" + ShownText(name) + "\"; choose " +
          WordList(DistNames, [](const char* n) { return std::string(n); }) + ".";
 }
 
 std::string UnknownStatisticText(const std::string& key) {
-  return "There is no statistic \"" + key + "\"; choose " +
+  return "There is no statistic \"" + ShownText(key) + "\"; choose " +
          WordList(StatisticKeys, [](const char* k) { return std::string(k); }) + ".";
 }
 

@@ -20,6 +20,8 @@
 #include <unistd.h>
 #endif
 
+#include "platform/ShownText.h"
+
 namespace {
 
 std::atomic<TAtomicFile::TWriteHook> writeHook = nullptr;
@@ -396,5 +398,5 @@ std::string WriteFileAtomically(const std::string& path, std::string_view bytes)
 }
 
 std::string SaveErrorText(const std::string& path, const std::string& reason) {
-  return "Could not save \"" + path + "\": " + reason;
+  return "Could not save \"" + ShownText(path) + "\": " + reason;
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/ShownText.h"
 #include "platform/TextConv.h"
 
 namespace {
@@ -77,9 +78,60 @@ std::string Quoted(std::string_view cell) {
   for (size_t i = 0; i < cell.size(); ++i) {
     // A UTF-8 character starts at every byte that does not continue one.
     if ((static_cast<unsigned char>(cell[i]) & 0xC0) != 0x80 && characters++ == QuotedCellLength)
-      return "\"" + std::string(cell.substr(0, i)) + std::string(Ellipsis) + "\"";
+      return "\"" + ShownText(cell.substr(0, i)) + std::string(Ellipsis) + "\"";
   }
-  return "\"" + std::string(cell) + "\"";
+  return "\"" + ShownText(cell) + "\"";
+}
+
+// The UTF-8 of `text` when it starts with a UTF-16 byte order mark (little or
+// big endian), as a spreadsheet's "Unicode text" is saved; an unpaired
+// surrogate or a last odd byte becomes U+FFFD. Nothing for other text.
+std::optional<std::string> FromUtf16(std::string_view text) {
+  if (text.size() < 2) return std::nullopt;
+  const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
+  bool little = false;
+  if (byte(0) == 0xFF && byte(1) == 0xFE)
+    little = true;
+  else if (!(byte(0) == 0xFE && byte(1) == 0xFF))
+    return std::nullopt;
+  const auto unit = [&](size_t i) -> uint32_t {
+    return little ? byte(i) | uint32_t{byte(i + 1)} << 8 : uint32_t{byte(i)} << 8 | byte(i + 1);
+  };
+  const auto append = [](std::string& out, uint32_t code) {
+    if (code < 0x80) {
+      out += static_cast<char>(code);
+    } else if (code < 0x800) {
+      out += static_cast<char>(0xC0 | code >> 6);
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      out += static_cast<char>(0xE0 | code >> 12);
+      out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | code >> 18);
+      out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+      out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  };
+  constexpr uint32_t Replacement = 0xFFFD;
+  std::string out;
+  out.reserve(text.size() / 2);
+  size_t i = 2;
+  for (; i + 1 < text.size(); i += 2) {
+    const uint32_t first = unit(i);
+    if (first >= 0xD800 && first <= 0xDBFF && i + 3 < text.size()) {
+      const uint32_t second = unit(i + 2);
+      if (second >= 0xDC00 && second <= 0xDFFF) {
+        append(out, 0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00));
+        i += 2;
+        continue;
+      }
+    }
+    append(out, first >= 0xD800 && first <= 0xDFFF ? Replacement : first);
+  }
+  if (i < text.size()) append(out, Replacement);
+  return out;
 }
 
 std::string LineText(size_t line) { return "Line " + std::to_string(line); }
@@ -91,7 +143,7 @@ TPopulationRead Refused(std::string problem) {
 }
 
 std::string OpenProblem(const std::string& path, const std::string& problem) {
-  return "Could not open \"" + path + "\": " + problem;
+  return "Could not open \"" + ShownText(path) + "\": " + problem;
 }
 
 std::filesystem::path FilePath(const std::string& utf8) {
@@ -132,6 +184,11 @@ std::string TooLargeProblem() {
 }  // namespace
 
 TPopulationRead ReadPopulationText(std::string_view text, char separator) {
+  if (const std::optional<std::string> utf8 = FromUtf16(text)) return ReadPopulationText(*utf8, separator);
+  // No text holds a NUL; UTF-16 without its mark is the usual source of them.
+  if (text.find('\0') != std::string_view::npos)
+    return Refused("The file holds NUL bytes, as UTF-16 text without a byte order mark does: save it as UTF-8 "
+                   "or as UTF-16 with a byte order mark.");
   if (text.substr(0, ByteOrderMark.size()) == ByteOrderMark) text.remove_prefix(ByteOrderMark.size());
   const bool commaSplits = separator != ',';
   TPopulationRead read;

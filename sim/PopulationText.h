@@ -7,7 +7,9 @@
 
 // A population as a teacher supplies it: one column of numbers in plain text,
 // CSV or TSV, as a spreadsheet saves or copies it.
-//   - Lines end in LF, CR LF or CR; a UTF-8 byte order mark is skipped.
+//   - Lines end in LF, CR LF or CR; a UTF-8 byte order mark is skipped, and
+//     text that starts with a UTF-16 one (little or big endian) is read as
+//     UTF-16.
 //   - A line is split into cells on tab, ';' and, unless ',' is the decimal
 //     separator, ','; separators within double quotes do not split. Blanks
 //     around a cell and one pair of double quotes around it are removed;

@@ -1,10 +1,13 @@
 #include "sim/TSettings.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "platform/FloatMath.h"
 #include "platform/TextConv.h"
+#include "prob/TPopulation.h"
 #include "prob/statistics/StatisticTable.h"
 #include "sim/TRun.h"
 
@@ -48,6 +51,18 @@ std::optional<TSettingProblem> RunProblem(const TRunSettings& settings) {
   if (reason.empty()) return std::nullopt;
 
   const TRangeCulprit culprit = KindRow(settings.Kind).Does->RangeCulprit(settings.Params);
+  if (culprit.Slot == 0 && settings.Population && !settings.Population->Values().empty()) {
+    // A population has no field to lay the failure on: its largest value
+    // (the first of them) weighs most in the range and in the sums.
+    const std::vector<double>& values = settings.Population->Values();
+    size_t largest = 0;
+    for (size_t i = 1; i < values.size(); ++i)
+      if (std::fabs(values[i]) > std::fabs(values[largest])) largest = i;
+    return TSettingProblem{TSettingField::None, 0,
+                           "Value " + IntToStr(static_cast<int64_t>(largest + 1)) + " of the population is too large: " +
+                               reason,
+                           ParameterErrorCaption};
+  }
   if (culprit.Slot == 0) return TSettingProblem{TSettingField::None, 0, ResetErrorText, ErrorCaption};
   return TSettingProblem{TSettingField::Param, culprit.Slot, culprit.Subject + ": " + reason, ParameterErrorCaption};
 }

@@ -227,6 +227,7 @@ TEST(CommandLineTest, BadInputPrintsOneLineAndWritesNothing) {
   std::ofstream(dir / "p.samplora") << R"({"format": "samplora-lesson", "distribution": "binomial", "iteration": 400})";
   std::ofstream(dir / "pop.csv") << "1\n2\n";
   std::ofstream(dir / "bad.csv") << "x\n1\nabc\n";
+  std::ofstream(dir / "huge.csv") << "1e308\n1e308\n1e308\n";
   const std::vector<std::string> before = dir.Files();
   const std::vector<std::string> out = {"--export-data", d + "/d.tsv", "--save-lesson", d + "/l.samplora"};
   const auto with = [&](std::vector<std::string> args) {
@@ -283,6 +284,14 @@ TEST(CommandLineTest, BadInputPrintsOneLineAndWritesNothing) {
       {{"--export-picture", d + "/p.png", "--scale", "1.1"}, "--scale: must be a number from 1 to 4 in steps of 0.25, e.g. 1.5 or 2."},
       {{"--export-picture", d + "/p.png", "--size", "9000x10", "--scale", "2"},
        "--size: the picture would be 18000x20 pixels; at most 16384 on each side."},
+      // Outside text comes back escaped, on one line.
+      {with({"--distribution", "\x1b[2J\x07"}),
+       "--distribution: There is no distribution \"\\x1b[2J\\x07\"; choose bernoulli, binomial, exponential, "
+       "geometric, lognormal, normal, uniform, poisson, discrete-uniform, gamma, beta, student-t, cauchy, "
+       "normal-mixture or data."},
+      {with({"--\x1b]0;x"}), "--\\x1b]0;x: unknown option; see --help."},
+      {with({d + "/a\nb.samplora"}), "Could not open \"" + d + "/a\\x0ab.samplora\": No such file or directory"},
+      {{"--export-data", d + "/no/a\nb"}, "--export-data: Could not save \"" + d + "/no/a\\x0ab\": No such file or directory"},
       // The later kinds' keys and checks, and From Data's population.
       {with({"--distribution", "gamma", "--param", "lambda=1"}),
        "--param lambda: The gamma distribution has no parameter \"lambda\"; its parameters are k and theta."},
@@ -310,6 +319,21 @@ TEST(CommandLineTest, BadInputPrintsOneLineAndWritesNothing) {
        "distribution has neither."},
       {with({"--statistic", "sd", "--observations", "1"}),
        "--statistic: The standard deviation needs at least 2 observations per sample."},
+      // The statistic is the fault even with a comparison; a comparison that is one stays named.
+      {with({"--distribution", "cauchy", "--statistic", "z", "--compare", "3"}),
+       "--statistic: The standardised mean z needs a population with a finite mean and variance; the Cauchy "
+       "distribution has neither."},
+      {with({"--statistic", "sd", "--observations", "5", "--compare", "1"}),
+       "--compare: The standard deviation needs at least 2 observations per sample."},
+      // An option that takes one value is given once, each --param key once (flags may repeat).
+      {with({""}), "An empty argument names no lesson file; leave it out or give a file name."},
+      {with({"--seed", "1", "--seed", "2"}), "--seed: is given twice; it takes one value."},
+      {with({"--statistic=sd", "--statistic", "sd"}), "--statistic: is given twice; it takes one value."},
+      {{"--export-data", d + "/a.tsv", "--export-data", d + "/b.tsv"}, "--export-data: is given twice; it takes one value."},
+      {with({"--distribution", "bernoulli", "--param", "p=junk", "--param", "p=0.3"}),
+       "--param p: is given twice; give each parameter once."},
+      {with({"--population", d + "/huge.csv"}),
+       "--population: Value 1 of the population is too large: the sum of a sample would overflow."},
       // The check's words for a run that could not be drawn.
       {with({"--distribution", "lognormal", "--param", "mu=1e300"}),
        "--param mu: \u03bc is too large: the values would not fit the plot."},
@@ -324,6 +348,23 @@ TEST(CommandLineTest, BadInputPrintsOneLineAndWritesNothing) {
     EXPECT_EQ(answer.out, "");
     EXPECT_EQ(dir.Files(), before);
   }
+}
+
+// Without --seed the run starts from the clock; the lesson saved beside its
+// data names that seed, so it makes the same data again.
+TEST(CommandLineTest, ALessonSavedWithExportedDataReproducesItWithoutASeed) {
+  const TTempDir dir;
+  const std::string lesson = dir / "l.samplora";
+  const TAnswer first = Answer({"--distribution", "poisson", "--samples", "40", "--export-data", "-", "--save-lesson",
+                                lesson});
+  ASSERT_EQ(first.status, 0) << first.err;
+  ASSERT_TRUE(ReadLessonFile(lesson).Lesson.Settings.Seed.has_value());
+  const TAnswer again = Answer({lesson, "--export-data", "-"});
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out, first.out);
+  // A lesson saved without a run keeps having no seed: its run starts from the clock.
+  ASSERT_EQ(Answer({"--save-lesson", dir / "none.samplora"}).status, 0);
+  EXPECT_FALSE(ReadLessonFile(dir / "none.samplora").Lesson.Settings.Seed.has_value());
 }
 
 // --help lists every distribution with its parameters' keys as the program

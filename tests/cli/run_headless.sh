@@ -62,6 +62,16 @@ tr -d ' \n' <"$WORK/heights.samplora" | grep -q '"population":\[172.5,168,181.25
 rm "$WORK/heights.csv"
 run "$WORK/heights.samplora" --export-data - | cmp -s "$WORK/heights.tsv" - || fail "the From Data lesson's data differ"
 
+# A lesson whose name is not UTF-8 (Latin-1 bytes) opens by its bytes; a name
+# with a line end is refused on one line, with the line end escaped.
+LATIN1=$WORK/le$'\xe7'on.samplora
+cp "$WORK/week.samplora" "$LATIN1"
+run "$LATIN1" --export-data - | cmp -s "$WORK/data.tsv" - || fail "a lesson with a Latin-1 name did not give its run"
+STATUS=0
+run "$WORK/a"$'\n'"b.samplora" --export-data - 2>"$WORK/err" >/dev/null || STATUS=$?
+[[ $STATUS -eq 2 && $(wc -l <"$WORK/err") -eq 1 ]] || fail "a name with a line end printed: $(cat "$WORK/err")"
+grep -qF 'a\x0ab.samplora' "$WORK/err" || fail "the line end was not escaped: $(cat "$WORK/err")"
+
 # A refused output: status 2, one line, nothing written.
 STATUS=0
 run "$WORK/week.samplora" --export-picture "$WORK/p.png" --export-data "$WORK/no/d.tsv" 2>"$WORK/err" || STATUS=$?

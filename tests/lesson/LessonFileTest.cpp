@@ -198,6 +198,13 @@ TEST(LessonFileTest, RefusedLessonsNameTheFileAndTheFirstProblem) {
       {head + R"("statistic": "mode"})",
        R"(There is no statistic "mode"; choose mean, sum, median, sd, variance, min, max, range, z or t.)"},
       {head + R"("statistic": 2})", R"("statistic" must be text.)"},
+      // Outside text in a problem is escaped: no control character reaches a terminal or a box.
+      {head + R"("distribution": "\u001b[2J\u0007x\u0000"})",
+       R"(There is no distribution "\x1b[2J\x07x\x00"; choose bernoulli, binomial, exponential, geometric, lognormal, normal, uniform, poisson, discrete-uniform, gamma, beta, student-t, cauchy, normal-mixture or data.)"},
+      {head + R"("params": {"a\nb": 1}})", R"(The uniform distribution has no parameter "a\x0ab"; its parameters are a and b.)"},
+      {head + R"("distribution": "normal", "params": {"mu": "\u009b"}})", R"("params.mu" must be a number.)"},
+      {head + R"("statistic": "\u009b2J\u007f"})",
+       R"(There is no statistic "\xc2\x9b2J\x7f"; choose mean, sum, median, sd, variance, min, max, range, z or t.)"},
       {head + R"("view": {"compare": 10}})", "The compared sample size must be a whole number between 1 and 9."},
       {head + R"("view": {"compare": 2.5}})", "The compared sample size must be a whole number between 1 and 9."},
       {head + R"("view": {"wholeNumberBins": "yes"}})", R"("view.wholeNumberBins" must be true or false.)"},
@@ -219,7 +226,10 @@ TEST(LessonFileTest, RefusedLessonsNameTheFileAndTheFirstProblem) {
        R"("population" is for the data distribution only; this lesson's is normal.)"},
       {head + R"("population": [1]})", R"("population" is for the data distribution only; this lesson's is uniform.)"},
       // The population reaches the window's check: these sums would overflow.
-      {data + R"("observations": 1000, "population": [1e308, -1e308]})", ResetErrorText},
+      {data + R"("observations": 1000, "population": [1e308, -1e308]})",
+       "Value 1 of the population is too large: the values would not fit the plot."},
+      {data + R"("population": [1e308, 1e308, 1e308]})",
+       "Value 1 of the population is too large: the sum of a sample would overflow."},
   };
   for (const auto& c : cases) {
     const TLessonRead read = ReadLesson(c.text, "f.samplora");
@@ -273,6 +283,20 @@ TEST(LessonFileTest, FilesAreSavedAllOrNothingAndReadBack) {
   EXPECT_GT(problem.size(), OpenErrorText(nowhere, "").size() + 5) << "the reason is missing";
   EXPECT_EQ(ReadLessonFile(dir.path.string()).Problem,
             "Could not open \"" + dir.path.string() + "\": Is a directory");
+
+  // A name with a line end gives one line; a name that is not UTF-8 is opened by its bytes.
+  const std::string broken = dir / "a\nb.samplora";
+  EXPECT_EQ(ReadLessonFile(broken).Problem,
+            "Could not open \"" + dir.path.string() + "/a\\x0ab.samplora\": No such file or directory");
+  EXPECT_EQ(ReadLesson("[1]", "\x1b]0;x\x07.samplora").Problem,
+            "Could not open \"\\x1b]0;x\\x07.samplora\": The file is not a Samplora Demo lesson.");
+#ifndef _WIN32
+  const std::string latin1 = dir / "l\xE9\xE7on.samplora";
+  ASSERT_EQ(SaveLessonFile(latin1, lesson), "");
+  const TLessonRead byBytes = ReadLessonFile(latin1);
+  ASSERT_TRUE(byBytes.Ok()) << byBytes.Problem;
+  ExpectSameLesson(byBytes.Lesson, lesson);
+#endif
 
   // A huge file is refused without being read whole.
   const std::string huge = dir / "huge.samplora";

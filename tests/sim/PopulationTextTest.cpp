@@ -14,6 +14,9 @@ namespace {
 
 const std::string TwoValues = " holds more than one value: the population is one column of numbers.";
 const std::string NoNumbers = "The data holds no numbers.";
+const std::string Utf16WithoutMark =
+    "The file holds NUL bytes, as UTF-16 text without a byte order mark does: save it as UTF-8 or as UTF-16 "
+    "with a byte order mark.";
 
 // `name` in `dir` as a UTF-8 path, and the file written there with `bytes`.
 std::string WriteFile(const TTempDir& dir, const std::u8string& name, const std::string& bytes) {
@@ -21,6 +24,17 @@ std::string WriteFile(const TTempDir& dir, const std::u8string& name, const std:
   std::ofstream(path, std::ios::binary) << bytes;
   const std::u8string utf8 = path.u8string();
   return std::string(utf8.begin(), utf8.end());
+}
+
+// `text` as UTF-16 bytes with a byte order mark, in either byte order.
+std::string Utf16(const std::u16string& text, bool little) {
+  std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+  for (const char16_t unit : text) {
+    const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+    bytes += little ? low : high;
+    bytes += little ? high : low;
+  }
+  return bytes;
 }
 
 }  // namespace
@@ -48,6 +62,8 @@ TEST(PopulationTextTest, ReadsOneColumnAsSpreadsheetsAndEditorsSaveIt) {
       {"byte order mark", "\xEF\xBB\xBFvalue\n3\n", '.', {3}},
       {"empty cells only: not yet the header", ",,\nheight,\n1\n", '.', {1}},
       {"header of several titles", "name,height\n4\n", '.', {4}},
+      {"UTF-16 little endian", Utf16(u"h\u00f6he\r\n1.5\r\n2\r\n", true), '.', {1.5, 2}},
+      {"UTF-16 big endian, decimal comma", Utf16(u"\U0001D465;\n1,5;\n-2;\n", false), ',', {1.5, -2}},
   };
   for (const Case& c : cases) {
     const TPopulationRead read = ReadPopulationText(c.text, c.separator);
@@ -87,6 +103,14 @@ TEST(PopulationTextTest, AProblemNamesTheLineAndLeavesNoValues) {
       {"1;2\n", ',', "Line 1" + TwoValues},
       {"x\n1\t2\n", ',', "Line 2" + TwoValues},
       {"x\n1\tabc\n", '.', "Line 2" + TwoValues},
+      // Outside text is quoted escaped, never raw; UTF-16 reads as its characters.
+      {"1\n\x1b[2J\x07\n", '.', "Line 2 is not a number: \"\\x1b[2J\\x07\"."},
+      {"1\n\xC2\x9B" "1\xFF\n", '.', "Line 2 is not a number: \"\\xc2\\x9b1\\xff\"."},
+      {Utf16(u"x\n1\nabc\n", true), '.', "Line 3 is not a number: \"abc\"."},
+      {Utf16(u"1\n\xD800x\n", false), '.', "Line 2 is not a number: \"\xEF\xBF\xBDx\"."},
+      {Utf16(u"1\n", true) + "\x32", '.', "Line 2 is not a number: \"\xEF\xBF\xBD\"."},
+      {std::string("1\0\n\0" "2\0\n\0", 8), '.', Utf16WithoutMark},
+      {std::string("1\n2\0\n", 5), '.', Utf16WithoutMark},
   };
   for (const Case& c : cases) {
     const TPopulationRead read = ReadPopulationText(c.text, c.separator);
@@ -127,6 +151,10 @@ TEST(PopulationTextFileTest, AFileThatCannotBeReadGivesTheSystemsReason) {
   const TPopulationRead missing = ReadPopulationFile(nowhere, '.');
   EXPECT_EQ(missing.Problem, "Could not open \"" + nowhere + "\": No such file or directory");
   EXPECT_TRUE(missing.Values.empty());
+  // The name is escaped: the problem stays one line (Windows refuses such a name, others find no file).
+  const std::string lineEnd = ReadPopulationFile(dir / "a\nb.csv", '.').Problem;
+  EXPECT_EQ(lineEnd.rfind("Could not open \"" + (dir / "a") + "\\x0ab.csv\": ", 0), 0u) << lineEnd;
+  EXPECT_EQ(lineEnd.find('\n'), std::string::npos) << lineEnd;
 #ifndef _WIN32
   EXPECT_EQ(ReadPopulationFile(dir.path.string(), '.').Problem,
             "Could not open \"" + dir.path.string() + "\": Is a directory");

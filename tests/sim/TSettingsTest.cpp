@@ -207,6 +207,37 @@ TEST(SettingsTest, TheFirstFailureIsReportedWordForWordWithItsField) {
             "parameters and the settings are appropriate.");
 }
 
+// A population has no field: a run it cannot make names its largest value,
+// the first of them where several are as large, in the fields' words.
+TEST(SettingsTest, APopulationTooLargeForTheRunNamesItsLargestValue) {
+  const struct {
+    std::vector<double> values;
+    const char* observations;
+    std::string message;
+  } cases[] = {
+      {{1e308, 1e308, 1e308}, "10", "Value 1 of the population is too large: the sum of a sample would overflow."},
+      {{1, -1e308, 1e308, 2}, "2", "Value 2 of the population is too large: the values would not fit the plot."},
+      {{1e307, 5, -1.5e308}, "1", "Value 3 of the population is too large: the values would not fit the plot."},
+      {{1e308, 1e308, 1e308}, "1", ""},
+      {{1e150, -1e150}, "1000", ""},
+  };
+  for (const auto& c : cases) {
+    TSettingsText text = StartTexts(dtData);
+    text.Population = std::make_shared<const TPopulation>(c.values);
+    text.Observations = c.observations;
+    const TSettingsCheck check = CheckSettings(text, '.');
+    EXPECT_EQ(check.Problem.Message, c.message) << c.values[0] << ", m = " << c.observations;
+    if (!c.message.empty()) {
+      EXPECT_EQ(check.Problem.Caption, std::string(ParameterErrorCaption));
+    }
+    if (!check.Ok()) continue;
+    TRunSettings settings = check.Settings;
+    settings.Seed = 1;
+    TSession session(0);
+    EXPECT_NO_THROW(session.Reset(settings)) << "passed the check, so Reset must work";
+  }
+}
+
 TEST(SettingsTest, WholeNumberFieldsAreCutAndWrittenBackCanonically) {
   const std::vector<std::pair<std::pair<std::string, std::string>, std::string>> table = {
       {{"obs", "10.0"}, "10"}, {{"obs", "1e2"}, "100"},    {{"obs", "007"}, "7"},
