@@ -270,16 +270,16 @@ class TWindowRun {
     if (!run.Ready()) return;
     const uint32_t after = form_.Session().StreamState();
     TProbDist dist = run.Dist();
-    RandSeed = run.Seed();
+    uint32_t state = run.Seed();
     std::vector<double> row(run.Observations()), kept(run.Observations());
     for (int it = 1; it <= run.Generated(); ++it) {
-      for (double& x : row) x = dist.Sample();
+      for (double& x : row) x = dist.Sample(state);
       run.RowValues(it, kept.data());
       Expect(std::memcmp(row.data(), kept.data(), sizeof(double) * row.size()) == 0,
              "row " + std::to_string(it) + " of the opened lesson is not a fresh draw from its seed");
       rows_.push_back(row);
     }
-    Expect(RandSeed == after, "the opened lesson's stream did not end right after its rows");
+    Expect(state == after, "the opened lesson's stream did not end right after its rows");
     CheckRun("opening the start lesson");
   }
 
