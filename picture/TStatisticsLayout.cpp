@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int Margin = TStatisticsLayout::Margin;
 constexpr int ColumnGap = TStatisticsLayout::ColumnGap;
 constexpr double MaxLineSpread = 1.35;  // line step at most this times the text height
 

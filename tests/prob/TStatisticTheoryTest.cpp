@@ -364,8 +364,12 @@ TEST(StatisticTheoryTest, FarOrNarrowCauchyMedianIsTheStandardOneMoved) {
       EXPECT_NEAR(theory.Below(x), standard.Below(z), 1e-9) << name << " z " << z;
     }
     // Moments that exist move with the law.
-    if (std::isfinite(standard.Mean())) EXPECT_NEAR(theory.Mean(), c.X0 + c.Gamma * standard.Mean(), 1e-9 * c.Gamma + 1e-15 * std::fabs(c.X0)) << name;
-    if (std::isfinite(standard.Sd())) EXPECT_NEAR(theory.Sd(), c.Gamma * standard.Sd(), 1e-9 * c.Gamma + 1e-15 * std::fabs(c.X0)) << name;
+    if (std::isfinite(standard.Mean())) {
+      EXPECT_NEAR(theory.Mean(), c.X0 + c.Gamma * standard.Mean(), 1e-9 * c.Gamma + 1e-15 * std::fabs(c.X0)) << name;
+    }
+    if (std::isfinite(standard.Sd())) {
+      EXPECT_NEAR(theory.Sd(), c.Gamma * standard.Sd(), 1e-9 * c.Gamma + 1e-15 * std::fabs(c.X0)) << name;
+    }
     const TStatisticRange range = theory.PlotRange(), unit = standard.PlotRange();
     EXPECT_LE(range.Lower, c.X0 + c.Gamma * unit.Lower * (1 - 1e-6)) << name;
     EXPECT_GE(range.Upper, c.X0 + c.Gamma * unit.Upper * (1 - 1e-6)) << name;
