@@ -188,9 +188,14 @@ TEST(PreferencesTest, RecentLessonsAreBoundedCleanedAndOnce) {
   EXPECT_TRUE(entries[3]->toolTip().contains(QDir::toNativeSeparators(deep))) << "the whole path in the tip";
   EXPECT_EQ(entries[2]->statusTip(), QDir::toNativeSeparators(amp));
   // The label is shown clean; the entry opens the file by its real name.
-  for (int i : {0, 1}) {
-    SCOPED_TRACE(i);
-    entries[i]->trigger();
+  // Opening a lesson rebuilds the menu, so each entry is looked up afresh.
+  for (const QString& path : {tab, override}) {
+    SCOPED_TRACE(path.toStdString());
+    QAction* entry = nullptr;
+    for (QAction* candidate : parts.Lessons->RecentMenu->actions())
+      if (candidate->statusTip() == ShownPath(path)) entry = candidate;
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
     EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages.front().first);
     EXPECT_TRUE(form.Session().Ready());
   }
