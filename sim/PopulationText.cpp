@@ -36,12 +36,12 @@ std::string_view CellContent(std::string_view cell) {
   return cell;
 }
 
-// Calls `take(cell)` for each non-empty cell of `line`, in order, until it
-// returns false.
+// Calls `take(position, cell)` for each non-empty cell of `line`, in order,
+// until it returns false; `position` counts every cell from 0, empty ones too.
 template <typename TTake>
 void ForEachCell(std::string_view line, bool commaSplits, TTake take) {
   size_t i = 0;
-  for (;;) {
+  for (size_t position = 0;; ++position) {
     const size_t start = i;
     bool quoted = false;
     for (; i < line.size(); ++i) {
@@ -52,10 +52,24 @@ void ForEachCell(std::string_view line, bool commaSplits, TTake take) {
         break;
     }
     const std::string_view cell = CellContent(line.substr(start, i - start));
-    if (!cell.empty() && !take(cell)) return;
+    if (!cell.empty() && !take(position, cell)) return;
     if (i >= line.size()) return;
     ++i;
   }
+}
+
+// True when `text` holds a ';' outside double quotes (quotes end with their line).
+bool SplitsOnSemicolons(std::string_view text) {
+  bool quoted = false;
+  for (const char c : text) {
+    if (c == '"')
+      quoted = !quoted;
+    else if (c == '\n' || c == '\r')
+      quoted = false;
+    else if (c == ';' && !quoted)
+      return true;
+  }
+  return false;
 }
 
 // The number in `cell`, read with `separator` or with '.'; `buffer` is
@@ -183,17 +197,85 @@ std::string TooLargeProblem() {
 
 }  // namespace
 
-TPopulationRead ReadPopulationText(std::string_view text, char separator) {
-  if (const std::optional<std::string> utf8 = FromUtf16(text)) return ReadPopulationText(*utf8, separator);
+namespace {
+
+// A problem lists at most this many of a table's columns.
+constexpr size_t ListedColumns = 8;
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// The names of `columns` for a problem: "a", "b", "c"; the unnamed as their numbers.
+std::string ColumnList(const std::vector<std::string>& columns) {
+  std::string list;
+  for (size_t i = 0; i < columns.size() && i < ListedColumns; ++i) {
+    if (i > 0) list += ", ";
+    list += columns[i].empty() ? "column " + std::to_string(i + 1) : Quoted(columns[i]);
+  }
+  if (columns.size() > ListedColumns) list += ", " + std::string(Ellipsis);
+  return list;
+}
+
+bool HasNames(const std::vector<std::string>& columns) {
+  return std::any_of(columns.begin(), columns.end(), [](const std::string& name) { return !name.empty(); });
+}
+
+// The position (from 0) of the column `chosen` names among `columns`, or the problem.
+std::optional<size_t> ColumnPosition(const std::vector<std::string>& columns, std::string_view chosen,
+                                     std::string& problem) {
+  for (size_t i = 0; i < columns.size(); ++i)
+    if (columns[i] == chosen) return i;
+  for (size_t i = 0; i < columns.size(); ++i)
+    if (SameLetters(columns[i], chosen)) return i;
+  const bool digits = std::all_of(chosen.begin(), chosen.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const std::string count = std::to_string(columns.size()) + (columns.size() == 1 ? " column" : " columns");
+  if (digits) {
+    // More digits than any count of columns: no such column, however many.
+    const std::string_view number = chosen.substr(std::min(chosen.find_first_not_of('0'), chosen.size()));
+    if (!number.empty() && number.size() <= 9 && std::stoul(std::string(number)) <= columns.size())
+      return std::stoul(std::string(number)) - 1;
+    problem = "There is no column " + ShownText(chosen) + ": the data holds " + count + ", numbered from 1.";
+  } else if (HasNames(columns)) {
+    problem = "No column is named " + Quoted(chosen) + ": the columns are " + ColumnList(columns) + ".";
+  } else {
+    problem = "The data has no header line naming its columns: choose one by its number, 1 to " +
+              std::to_string(columns.size()) + ".";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string ColumnText(const std::vector<std::string>& columns, size_t number) {
+  std::string text = "column " + std::to_string(number);
+  if (number >= 1 && number <= columns.size() && !columns[number - 1].empty())
+    text += " (" + Quoted(columns[number - 1]) + ")";
+  return text;
+}
+
+TPopulationRead ReadPopulationText(std::string_view text, char separator, std::string_view column) {
+  if (const std::optional<std::string> utf8 = FromUtf16(text)) return ReadPopulationText(*utf8, separator, column);
   // No text holds a NUL; UTF-16 without its mark is the usual source of them.
   if (text.find('\0') != std::string_view::npos)
     return Refused("The file holds NUL bytes, as UTF-16 text without a byte order mark does: save it as UTF-8 "
                    "or as UTF-16 with a byte order mark.");
   if (text.substr(0, ByteOrderMark.size()) == ByteOrderMark) text.remove_prefix(ByteOrderMark.size());
-  const bool commaSplits = separator != ',';
+  const bool semicolons = SplitsOnSemicolons(text);
+  const bool commaSplits = separator != ',' && !semicolons;
+  if (semicolons) separator = ',';
   TPopulationRead read;
   std::string buffer;
   bool headerPossible = true;
+  std::vector<std::string> header;  // the header's cells by position
+  // The position of the column read from a table; none before the first line
+  // of numbers, and for text of one column.
+  std::optional<size_t> position;
   size_t line = 0;
   for (size_t pos = 0; pos < text.size();) {
     size_t end = pos;
@@ -202,43 +284,91 @@ TPopulationRead ReadPopulationText(std::string_view text, char separator) {
     pos = end + (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
     ++line;
 
-    std::string_view first;
+    std::string_view first, cell;
     size_t cells = 0;
-    ForEachCell(lineText, commaSplits, [&](std::string_view cell) {
-      if (cells++ == 0) first = cell;
-      return cells < 2;
+    ForEachCell(lineText, commaSplits, [&](size_t at, std::string_view content) {
+      if (cells++ == 0) first = content;
+      if (position && at == *position) cell = content;
+      return position ? at < *position : cells < 2;
     });
     if (cells == 0) continue;
 
     const bool mayBeHeader = headerPossible;
     headerPossible = false;
-    if (cells > 1) {
+    if (mayBeHeader) {
+      // The whole line: a header's names, or the first line of numbers and the width of the table.
+      std::vector<std::string> names;
       bool allNumbers = true;
-      if (mayBeHeader)
-        ForEachCell(lineText, commaSplits, [&](std::string_view cell) {
-          allNumbers = CellNumber(cell, separator, buffer).has_value();
-          return allNumbers;
-        });
-      if (!allNumbers) continue;
+      ForEachCell(lineText, commaSplits, [&](size_t at, std::string_view content) {
+        names.resize(at + 1);
+        names[at] = content;
+        allNumbers = allNumbers && CellNumber(content, separator, buffer).has_value();
+        return true;
+      });
+      if (!allNumbers) {
+        header = std::move(names);
+        continue;
+      }
+    }
+    if (!position && read.Values.empty() && (cells > 1 || !column.empty())) {
+      // The first line of numbers: a table when it holds several, or when a column is chosen.
+      size_t width = 1;
+      ForEachCell(lineText, commaSplits, [&](size_t at, std::string_view) {
+        width = at + 1;
+        return true;
+      });
+      read.Columns = header;
+      read.Columns.resize(std::max(header.size(), width));
+      if (column.empty()) {
+        read.ColumnNeeded = true;
+        read.Problem = LineText(line) + " holds more than one value: the data is a table of " +
+                       std::to_string(read.Columns.size()) + " columns" +
+                       (HasNames(read.Columns) ? " (" + ColumnList(read.Columns) + ")" : std::string()) +
+                       "; choose the one to read.";
+        return read;
+      }
+      std::string problem;
+      position = ColumnPosition(read.Columns, column, problem);
+      if (!position) {
+        TPopulationRead refused = Refused(problem);
+        refused.Columns = std::move(read.Columns);
+        return refused;
+      }
+      read.Column = *position + 1;
+      ForEachCell(lineText, commaSplits, [&](size_t at, std::string_view content) {
+        if (at == *position) cell = content;
+        return at < *position;
+      });
+    }
+    std::string_view value = first;
+    if (position) {
+      if (cell.empty()) continue;
+      value = cell;
+    } else if (cells > 1) {
       return Refused(LineText(line) + " holds more than one value: the population is one column of numbers.");
     }
-    const std::optional<double> value = CellNumber(first, separator, buffer);
-    if (!value) {
-      if (mayBeHeader) continue;
-      return Refused(LineText(line) + " is not a number: " + Quoted(first) + ".");
+    const std::optional<double> number = CellNumber(value, separator, buffer);
+    if (!number) {
+      if (position)
+        return Refused(LineText(line) + " is not a number in " + ColumnText(read.Columns, read.Column) + ": " +
+                       Quoted(value) + ".");
+      return Refused(LineText(line) + " is not a number: " + Quoted(value) + ".");
     }
     if (read.Values.size() == MaxPopulation) {
       const std::string most = std::to_string(MaxPopulation);
       return Refused("The data holds more than " + most + " values (line " + std::to_string(line) +
                      "): a population may have at most " + most + ".");
     }
-    read.Values.push_back(*value);
+    read.Values.push_back(*number);
   }
-  if (read.Values.empty()) return Refused("The data holds no numbers.");
+  if (read.Values.empty()) {
+    if (read.Column == 0) return Refused("The data holds no numbers.");
+    return Refused("The data holds no numbers in " + ColumnText(read.Columns, read.Column) + ".");
+  }
   return read;
 }
 
-TPopulationRead ReadPopulationFile(const std::string& path, char separator) {
+TPopulationRead ReadPopulationFile(const std::string& path, char separator, std::string_view column) {
   std::FILE* file = OpenForReading(path);
   if (!file) return Refused(OpenProblem(path, std::strerror(errno)));
   // A file known to be too large is refused unread; one that grows while it
@@ -252,7 +382,7 @@ TPopulationRead ReadPopulationFile(const std::string& path, char separator) {
   if (error) return Refused(OpenProblem(path, std::strerror(error)));
   if ((!noSize && size > MaxPopulationBytes) || bytes.size() > MaxPopulationBytes)
     return Refused(OpenProblem(path, TooLargeProblem()));
-  TPopulationRead read = ReadPopulationText(bytes, separator);
+  TPopulationRead read = ReadPopulationText(bytes, separator, column);
   if (!read.Ok()) read.Problem = OpenProblem(path, read.Problem);
   return read;
 }

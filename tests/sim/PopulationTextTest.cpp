@@ -13,6 +13,9 @@
 namespace {
 
 const std::string TwoValues = " holds more than one value: the population is one column of numbers.";
+const std::string TwoColumns = " holds more than one value: the data is a table of 2 columns; choose the one to read.";
+const std::string XAndColumn2 =
+    " holds more than one value: the data is a table of 2 columns (\"x\", column 2); choose the one to read.";
 const std::string NoNumbers = "The data holds no numbers.";
 const std::string Utf16WithoutMark =
     "The file holds NUL bytes, as UTF-16 text without a byte order mark does: save it as UTF-8 or as UTF-16 "
@@ -99,10 +102,11 @@ TEST(PopulationTextTest, AProblemNamesTheLineAndLeavesNoValues) {
       {"1\nnan\n", '.', "Line 2 is not a number: \"nan\"."},
       {"1\n\"1,5\"\n", '.', "Line 2 is not a number: \"1,5\"."},  // quoted: one cell
       {"1\n2,3\n", '.', "Line 2" + TwoValues},
-      {"1,5\n", '.', "Line 1" + TwoValues},
-      {"1;2\n", ',', "Line 1" + TwoValues},
-      {"x\n1\t2\n", ',', "Line 2" + TwoValues},
-      {"x\n1\tabc\n", '.', "Line 2" + TwoValues},
+      {"1,5\n", '.', "Line 1" + TwoColumns},
+      {"1;2\n", ',', "Line 1" + TwoColumns},
+      {"x\n1\t2\n", ',', "Line 2" + XAndColumn2},
+      {"x\n1\tabc\n", '.', "Line 2" + XAndColumn2},
+      {"x\n1\n2\t3\n", '.', "Line 3" + TwoValues},  // a table starts at its first line of numbers
       // Outside text is quoted escaped, never raw; UTF-16 reads as its characters.
       {"1\n\x1b[2J\x07\n", '.', "Line 2 is not a number: \"\\x1b[2J\\x07\"."},
       {"1\n\xC2\x9B" "1\xFF\n", '.', "Line 2 is not a number: \"\\xc2\\x9b1\\xff\"."},
@@ -117,6 +121,90 @@ TEST(PopulationTextTest, AProblemNamesTheLineAndLeavesNoValues) {
     EXPECT_EQ(read.Problem, c.problem) << c.text;
     EXPECT_TRUE(read.Values.empty()) << c.text;
   }
+}
+
+TEST(PopulationTextTest, ReadsTheChosenColumnOfATable) {
+  struct Case {
+    const char* what;
+    std::string text;
+    char separator;
+    std::string column;
+    std::vector<double> values;
+    size_t number;  // the column read
+  };
+  const Case cases[] = {
+      {"';' cells with decimal commas on a '.' locale", "height;weight\n1,72;80\n1,6;55,5\n", '.', "weight",
+       {80, 55.5}, 2},
+      {"the same on a ',' locale", "height;weight\n1,72;80\n1,6;55,5\n", ',', "height", {1.72, 1.6}, 1},
+      {"'.' still read beside ';'", "height;weight\n1.72;80\n", '.', "1", {1.72}, 1},
+      {"one column of decimal commas and ';'", "h\xC3\xB6he;\n1,5;\n", '.', "", {1.5}, 0},
+      {"by name, ',' cells", "name,height\nAnn,1.72\nBo,1.80\n", '.', "height", {1.72, 1.80}, 2},
+      {"by number", "name,height\nAnn,1.72\n", '.', "2", {1.72}, 2},
+      {"a number with leading zeros", "a\tb\tc\n1\t2\t3\n", '.', "03", {3}, 3},
+      {"a name in another letter case", "Name,Height\nAnn,2\n", '.', "HEIGHT", {2}, 2},
+      {"a name that is a number wins over the count", "x,1\n5,6\n7,8\n", '.', "1", {6, 8}, 2},
+      {"quoted header, a quoted comma in a cell", "\"name\",\"height, m\"\n\"Smith, Ann\",1.5\n", '.', "height, m",
+       {1.5}, 2},
+      {"no header, by number", "1;2;3\n4;5;6\n", '.', "3", {3, 6}, 3},
+      {"an empty cell of the column skips its line", "a;b\n1;\n;2\n3;4\n", '.', "b", {2, 4}, 2},
+      {"an empty column between", "a,,c\n1,,3\n", '.', "3", {3}, 3},
+      {"a chosen column of a one-column file", "height\n1\n2\n", '.', "height", {1, 2}, 1},
+      {"a header of several titles, one value a line", "name,height\n4\n", '.', "", {4}, 0},
+      {"UTF-16 table", Utf16(u"a\tb\r\n1,5\t2,5\r\n", true), ',', "b", {2.5}, 2},
+  };
+  for (const Case& c : cases) {
+    const TPopulationRead read = ReadPopulationText(c.text, c.separator, c.column);
+    EXPECT_TRUE(read.Ok()) << c.what << ": " << read.Problem;
+    EXPECT_EQ(read.Values, c.values) << c.what;
+    EXPECT_EQ(read.Column, c.number) << c.what;
+  }
+}
+
+TEST(PopulationTextTest, ATableWithoutItsColumnSaysWhichItHas) {
+  struct Case {
+    std::string text;
+    std::string column;
+    std::string problem;
+    std::vector<std::string> columns;
+    bool needed;
+  };
+  const std::vector<std::string> heightWeight = {"height", "weight"};
+  const Case cases[] = {
+      {"height;weight\n1,72;80\n", "",
+       "Line 2 holds more than one value: the data is a table of 2 columns (\"height\", \"weight\"); choose the one to read.",
+       heightWeight, true},
+      {"\"a\";;\"c\"\n1;2;3\n", "",
+       "Line 2 holds more than one value: the data is a table of 3 columns (\"a\", column 2, \"c\"); choose the one "
+       "to read.",
+       {"a", "", "c"}, true},
+      {"1,2\n", "", "Line 1" + TwoColumns, {"", ""}, true},
+      {"height;weight\n1,72;80\n", "weihgt",
+       "No column is named \"weihgt\": the columns are \"height\", \"weight\".", heightWeight, false},
+      {"height;weight\n1,72;80\n", "3", "There is no column 3: the data holds 2 columns, numbered from 1.",
+       heightWeight, false},
+      {"height;weight\n1,72;80\n", "0", "There is no column 0: the data holds 2 columns, numbered from 1.",
+       heightWeight, false},
+      {"height;weight\n1,72;80\n", "99999999999999999999",
+       "There is no column 99999999999999999999: the data holds 2 columns, numbered from 1.", heightWeight, false},
+      {"1;2\n", "weight", "The data has no header line naming its columns: choose one by its number, 1 to 2.",
+       {"", ""}, false},
+      {"1\n", "2", "There is no column 2: the data holds 1 column, numbered from 1.", {""}, false},
+      {"name,height\nAnn,1.72\nBo,tall\n", "height", "Line 3 is not a number in column 2 (\"height\"): \"tall\".",
+       {}, false},
+      {"a;b\n1;\n2;\n", "b", "The data holds no numbers in column 2 (\"b\").", {}, false},
+      {"a;b\n1;2\n", "\x1b]", "No column is named \"\\x1b]\": the columns are \"a\", \"b\".", {"a", "b"}, false},
+  };
+  for (const Case& c : cases) {
+    const TPopulationRead read = ReadPopulationText(c.text, '.', c.column);
+    EXPECT_EQ(read.Problem, c.problem) << c.text;
+    EXPECT_TRUE(read.Values.empty()) << c.text;
+    EXPECT_EQ(read.ColumnNeeded, c.needed) << c.text;
+    if (!c.columns.empty()) {
+      EXPECT_EQ(read.Columns, c.columns) << c.text;
+    }
+  }
+  EXPECT_EQ(ColumnText({"a", ""}, 1), "column 1 (\"a\")");
+  EXPECT_EQ(ColumnText({"a", ""}, 2), "column 2");
 }
 
 TEST(PopulationTextTest, HoldsAtMostMaxPopulationValues) {
