@@ -62,8 +62,10 @@ int main(int argc, char** argv) {
   MainForm->PlaceOnScreen();
   MainForm->show();
 #endif
+  // The population's note names the file and column a --population came from.
   if (line.StartRun)
-    MainForm->OpenLesson(line.Lesson, line.LessonPath.empty()
+    MainForm->OpenLesson(line.Lesson, !line.PopulationSource.empty() ? QString::fromStdString(line.PopulationSource)
+                                      : line.LessonPath.empty()
                                           ? QStringLiteral("command line")
                                           : QFileInfo(QString::fromStdString(line.LessonPath)).fileName());
   // In the browser exec does not return: the page's event loop goes on, and

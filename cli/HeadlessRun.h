@@ -17,6 +17,8 @@ void PrepareHeadless(const TCommandLine& line);
 // Without a seed the run starts from the clock. The picture is the window's
 // view of the lesson's options and zoom at line.PictureWidth x PictureHeight
 // and line.PictureScale, drawn without a window (RunPicturePng); it needs
-// an application object. Returns 0, or BadInputStatus after one line on
-// `err`, leaving no output file. Requires line.Action != Window.
+// an application object. A population read from a --column of a table is
+// named on `err` after the export (Population: heights.csv, column 2
+// ("weight")). Returns 0, or BadInputStatus after one line on `err`, leaving
+// no output file. Requires line.Action != Window.
 int RunCommandLine(const TCommandLine& line, std::ostream& out, std::ostream& err);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -35,7 +36,10 @@ const char* const UsageTail =
     "  --population FILE      the values From Data draws from: one column of numbers\n"
     "                         (text, CSV or TSV, a header line skipped), '.' or the\n"
     "                         locale's decimal separator, up to 1000000 values;\n"
+    "                         ';' cells take ',' as the decimal separator;\n"
     "                         implies --distribution data\n"
+    "  --column NAME|N        the column of a --population file of several, by its\n"
+    "                         header's name or its number from 1\n"
     "  --observations M  --samples N  --bins B  --mean-bins B\n"
     "  --seed S  --iteration K\n"
     "  --statistic NAME       the statistic of each sample: mean, sum, median, sd,\n"
@@ -76,7 +80,8 @@ struct TOption {
   bool Value;
 };
 constexpr TOption Options[] = {
-    {"--distribution", true}, {"--param", true},          {"--population", true}, {"--observations", true},
+    {"--distribution", true}, {"--param", true},          {"--population", true}, {"--column", true},
+    {"--observations", true},
     {"--samples", true},      {"--bins", true},           {"--mean-bins", true},  {"--seed", true},
     {"--iteration", true},    {"--export-data", true},    {"--export-picture", true}, {"--size", true},
     {"--scale", true},        {"--save-lesson", true},    {"--statistic", true},  {"--compare", true},
@@ -96,7 +101,8 @@ constexpr const char* FileOptions[] = {"--population", "--export-data", "--expor
 
 class TParser {
  public:
-  explicit TParser(const std::vector<std::string>& args) : args_(args) {}
+  // `link`: the arguments come from a page's address (ParseAddressQuery).
+  TParser(const std::vector<std::string>& args, bool link) : args_(args), link_(link) {}
 
   TCommandLine Parse() {
     if (Scan() && ApplyLesson() && ApplySettings() && ApplyRun() && ApplyShape() && ApplyOutputs() &&
@@ -201,14 +207,26 @@ class TParser {
     }
     // A population replaces the lesson's and means From Data, unless another
     // kind is named: then it would go unused, surely not what was meant.
+    const std::string* column = Given("--column");
+    if (column) {
+      if (column->empty()) return Fail("--column", "needs a column: the header's name or a number from 1.");
+      // A link's column waits for the table the page's File menu opens.
+      if (!Given("--population") && !link_)
+        return Fail("--column", "applies to --population only; a lesson keeps its population's values.");
+      line_.PopulationColumn = *column;
+    }
     if (const std::string* path = Given("--population")) {
       if (kindName && !DrawsFromPopulation(values.Kind))
         return Fail("--population", "applies to --distribution data only.");
       // The file reads as File > Open Population reads it in the window.
-      TPopulationRead read = ReadPopulationFile(*path, DecimalSeparator());
-      if (!read.Ok()) return Fail("--population", read.Problem);
+      TPopulationRead read = ReadPopulationFile(*path, DecimalSeparator(), column ? *column : std::string());
+      if (read.ColumnNeeded) read.Problem += " Give it with --column NAME or --column N.";
+      if (!read.Ok()) return Fail(column && !read.Columns.empty() ? "--column" : "--population", read.Problem);
       values.Kind = dtData;
       values.Population = std::make_shared<const TPopulation>(std::move(read.Values));
+      const std::u8string name = std::filesystem::path(std::u8string(path->begin(), path->end())).filename().u8string();
+      line_.PopulationSource = std::string(name.begin(), name.end());
+      if (read.Column > 0) line_.PopulationSource += ", " + ColumnText(read.Columns, read.Column);
     }
     if (DrawsFromPopulation(values.Kind) && !values.Population)
       return Fail("--distribution", "From Data needs a population: give one with --population FILE.");
@@ -365,6 +383,7 @@ class TParser {
   }
 
   const std::vector<std::string>& args_;
+  const bool link_;
   TCommandLine line_;
   std::map<std::string, std::string> given_;                  // option -> its value
   std::vector<std::pair<std::string, std::string>> params_;  // key, value text, in the order given
@@ -373,7 +392,7 @@ class TParser {
 
 }  // namespace
 
-TCommandLine ParseCommandLine(const std::vector<std::string>& args) { return TParser(args).Parse(); }
+TCommandLine ParseCommandLine(const std::vector<std::string>& args) { return TParser(args, false).Parse(); }
 
 namespace {
 
@@ -421,5 +440,5 @@ TCommandLine ParseAddressQuery(const std::string& query) {
     }
     args.push_back(equals == std::string::npos ? name : name + "=" + DecodeQueryPart(item.substr(equals + 1)));
   }
-  return ParseCommandLine(args);
+  return TParser(args, true).Parse();
 }

@@ -36,6 +36,12 @@ struct TCommandLine {
   // every value passed the window's checks.
   TLesson Lesson;
   std::string LessonPath;  // the LESSON argument; empty without one
+  // --column as given (a header's name or a number from 1); empty without one.
+  std::string PopulationColumn;
+  // Where the population came from, for the window's note and the export's
+  // report: the file's name and, for a table, the column read
+  // (heights.csv, column 2 ("weight")); empty without --population.
+  std::string PopulationSource;
   // A lesson or a run option was given: the window starts the run at once and
   // shows Lesson.ShownIteration().
   bool StartRun = false;
@@ -60,8 +66,9 @@ struct TCommandLine {
 // --help and --version answer at once when reached. Numbers in options are
 // read with '.' as the decimal separator whatever the locale. Reads the lesson
 // file, and the --population file as the window reads a population (the
-// locale's decimal separator or '.'); a population means From Data unless
-// --distribution names another kind, which is refused.
+// locale's decimal separator or '.'), from its --column when it is a table;
+// a population means From Data unless --distribution names another kind,
+// which is refused.
 TCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // Reads the query of a page's address, without its '?' (as in
@@ -69,7 +76,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args);
 // options it names, under the command line's names and rules: each
 // KEY=VALUE is --KEY=VALUE, a KEY alone is --KEY, with %XX and '+' decoded.
 // The options that name a file (--population, the exports, --save-lesson) are
-// refused: a link can neither read nor write one.
+// refused: a link can neither read nor write one. --column stands alone
+// there: the column of the table the page's Open Population reads.
 TCommandLine ParseAddressQuery(const std::string& query);
 
 // What --help prints.

@@ -213,7 +213,72 @@ TEST(CommandLineTest, APopulationFileMeansFromDataReadAsTheWindowReadsIt) {
   // With '.' as the separator "1,5" is two cells: refused, never misread.
   const TCommandLine dot = ParseCommandLine({"--population", dir / "comma.csv"});
   EXPECT_EQ(dot.Problem, "--population: Could not open \"" + dir / "comma.csv" +
-                             "\": Line 2 holds more than one value: the population is one column of numbers.");
+                             "\": Line 2 holds more than one value: the data is a table of 2 columns (\"Gewicht\", "
+                             "column 2); choose the one to read. Give it with --column NAME or --column N.");
+}
+
+// A table's column comes from --column, by the header's name or its number,
+// and ';' cells read ',' as the decimal separator whatever the locale.
+TEST(CommandLineTest, ATablesColumnIsChosenByNameOrNumber) {
+  const TTempDir dir;
+  std::ofstream(dir / "semi.csv") << "height;weight\n1,72;80\n1,6;55,5\n";
+  std::ofstream(dir / "names.csv") << "name,\"height\"\nAnn,1.72\nBo,1.8\n";
+  const struct {
+    std::vector<std::string> args;
+    std::vector<double> values;
+    std::string source;
+  } cases[] = {
+      {{"--population", dir / "semi.csv", "--column", "weight"}, {80, 55.5}, "semi.csv, column 2 (\"weight\")"},
+      {{"--population", dir / "semi.csv", "--column=1"}, {1.72, 1.6}, "semi.csv, column 1 (\"height\")"},
+      {{"--column", "height", "--population", dir / "names.csv"}, {1.72, 1.8}, "names.csv, column 2 (\"height\")"},
+  };
+  for (const auto& c : cases) {
+    const TCommandLine line = ParseCommandLine(c.args);
+    ASSERT_EQ(line.Action, TCommandAction::Window) << line.Problem;
+    ASSERT_TRUE(line.Lesson.Settings.Population);
+    EXPECT_EQ(line.Lesson.Settings.Population->Values(), c.values) << c.source;
+    EXPECT_EQ(line.PopulationSource, c.source);
+    EXPECT_TRUE(line.StartRun);
+  }
+
+  // The export says which column it read, after its outputs are written.
+  const TAnswer answer =
+      Answer({"--population", dir / "semi.csv", "--column", "2", "--seed", "1", "--export-data", dir / "d.tsv"});
+  EXPECT_EQ(answer.status, 0) << answer.err;
+  EXPECT_EQ(answer.err, "Population: semi.csv, column 2 (\"weight\")\n");
+  EXPECT_TRUE(std::filesystem::exists(dir / "d.tsv"));
+
+  const std::string semi = "Could not open \"" + dir / "semi.csv" + "\": ";
+  const struct {
+    std::vector<std::string> args;
+    std::string problem;
+  } refused[] = {
+      {{"--population", dir / "semi.csv"},
+       "--population: " + semi +
+           "Line 2 holds more than one value: the data is a table of 2 columns (\"height\", \"weight\"); choose the "
+           "one to read. Give it with --column NAME or --column N."},
+      {{"--population", dir / "semi.csv", "--column", "weihgt"},
+       "--column: " + semi + "No column is named \"weihgt\": the columns are \"height\", \"weight\"."},
+      {{"--population", dir / "semi.csv", "--column", "3"},
+       "--column: " + semi + "There is no column 3: the data holds 2 columns, numbered from 1."},
+      {{"--population", dir / "semi.csv", "--column", ""}, "--column: needs a column: the header's name or a number from 1."},
+      {{"--column", "2"}, "--column: applies to --population only; a lesson keeps its population's values."},
+      {{"--population", dir / "semi.csv", "--column", "1", "--column", "2"}, "--column: is given twice; it takes one value."},
+      {{"--population", dir / "names.csv", "--column", "name"},
+       "--population: Could not open \"" + dir / "names.csv" + "\": Line 2 is not a number in column 1 (\"name\"): \"Ann\"."},
+  };
+  for (const auto& c : refused) {
+    const TCommandLine line = ParseCommandLine(c.args);
+    EXPECT_EQ(line.Action, TCommandAction::Fail);
+    EXPECT_EQ(line.Problem, c.problem);
+  }
+
+  // A link's column waits for the table the page opens; a link still reads no file.
+  const TCommandLine link = ParseAddressQuery("column=weight");
+  ASSERT_EQ(link.Action, TCommandAction::Window) << link.Problem;
+  EXPECT_EQ(link.PopulationColumn, "weight");
+  EXPECT_FALSE(link.StartRun);
+  EXPECT_EQ(ParseAddressQuery("column=1&population=a.csv").Action, TCommandAction::Fail);
 }
 
 // Every refusal: status 2, one line on standard error naming the option (or
