@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
   MainForm->PlaceOnScreen();
   MainForm->show();
 #endif
+  // A link's column is for the table the page opens.
+  if (!line.PopulationColumn.empty()) MainForm->SetPopulationColumn(QString::fromStdString(line.PopulationColumn));
   // The population's note names the file and column a --population came from.
   if (line.StartRun)
     MainForm->OpenLesson(line.Lesson, !line.PopulationSource.empty() ? QString::fromStdString(line.PopulationSource)

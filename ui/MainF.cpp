@@ -245,6 +245,8 @@ void TMainForm::OpenPopulation(std::shared_ptr<const TPopulation> population, co
   ResetClick();
 }
 
+void TMainForm::SetPopulationColumn(const QString& column) { populations_->SetColumn(column); }
+
 void TMainForm::OpenLesson(const TLesson& lesson, const QString& source) {
   StopPlay();
   CancelClick();

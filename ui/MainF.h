@@ -54,6 +54,9 @@ class TMainForm : public QWidget {
   // with `source` (the lesson file's name, or where else it came from) in the
   // note. A failure is reported as a failed Reset is.
   void OpenLesson(const TLesson& lesson, const QString& source);
+  // The column Open and Paste Population read of a table without asking (a
+  // header's name or a number from 1); empty: they ask.
+  void SetPopulationColumn(const QString& column);
   // The lesson of the run shown: its settings in force (not fields edited
   // since), the sample shown, the speed and the view. Nothing without a run.
   std::optional<TLesson> CurrentLesson() const;

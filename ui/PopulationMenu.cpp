@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QMenu>
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <utility>
@@ -55,28 +56,63 @@ void TPopulationMenu::Open(const QString& path) {
     ShowMessage(refused, AppTitle);
     return;
   }
-  TPopulationRead read = ReadPopulationFile(path.toStdString(), DecimalSeparator());
-  if (!read.Ok()) {
-    ShowMessage(read.Problem, AppTitle);
-    return;
-  }
-  HandOn(std::move(read.Values), QFileInfo(path).fileName());
+  const std::string file = path.toStdString();
+  Take([file](const std::string& column) { return ReadPopulationFile(file, DecimalSeparator(), column); },
+       QFileInfo(path).fileName(), {});
 }
 
 void TPopulationMenu::Paste() {
   PasteText(
       [this](const QString& text) {
-        TPopulationRead read = ReadPopulationText(text.toStdString(), DecimalSeparator());
-        if (!read.Ok()) {
-          ShowMessage("Could not paste the population: " + read.Problem, AppTitle);
-          return;
-        }
-        HandOn(std::move(read.Values), QString::fromLatin1(PastedSource));
+        const std::string pasted = text.toStdString();
+        Take([pasted](const std::string& column) { return ReadPopulationText(pasted, DecimalSeparator(), column); },
+             QString::fromLatin1(PastedSource), "Could not paste the population: ");
       },
       [](const std::string& reason) {
         ShowMessage("Could not paste the population: the browser did not give the clipboard (" + reason + ").",
                     AppTitle);
       });
+}
+
+namespace {
+
+// What picks column `number` (from 1) of `columns` when read again: its name
+// where it is the first of that name, else its number.
+std::string ColumnChoice(const std::vector<std::string>& columns, size_t number) {
+  const std::string& name = columns[number - 1];
+  if (!name.empty() && std::find(columns.begin(), columns.end(), name) == columns.begin() + long(number - 1))
+    return name;
+  return std::to_string(number);
+}
+
+}  // namespace
+
+void TPopulationMenu::Take(const TReader& read, const QString& source, const std::string& problemHead) {
+  // The column set applies to tables only: a file of one column reads as ever.
+  TPopulationRead first = read({});
+  if (!first.ColumnNeeded || !column_.empty()) {
+    Finish(first.ColumnNeeded ? read(column_) : std::move(first), source, problemHead);
+    return;
+  }
+  std::vector<std::string> items;
+  for (size_t number = 1; number <= first.Columns.size(); ++number) items.push_back(ColumnText(first.Columns, number));
+  const std::string question = tr("%1 is a table of %2 columns. Which column holds the population?")
+                                   .arg(source)
+                                   .arg(first.Columns.size())
+                                   .toStdString();
+  AskChoice(question, AppTitle, items, [this, read, source, problemHead, columns = first.Columns](int index) {
+    Finish(read(ColumnChoice(columns, static_cast<size_t>(index) + 1)), source, problemHead);
+  });
+}
+
+void TPopulationMenu::Finish(TPopulationRead read, const QString& source, const std::string& problemHead) {
+  if (!read.Ok()) {
+    ShowMessage(problemHead + read.Problem, AppTitle);
+    return;
+  }
+  QString shown = source;
+  if (read.Column > 0) shown += QStringLiteral(", ") + QString::fromStdString(ColumnText(read.Columns, read.Column));
+  HandOn(std::move(read.Values), shown);
 }
 
 void TPopulationMenu::HandOn(std::vector<double> values, const QString& source) {

@@ -5,7 +5,10 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
+
+struct TPopulationRead;
 
 class QAction;
 class QMenu;
@@ -14,7 +17,9 @@ class TPopulation;
 // The population entries: File > Open Population... and Edit > Paste
 // Population, for the From Data kind. A file or clipboard text that holds no
 // population is reported in a message box saying why (naming the line at
-// fault); nothing else changes then.
+// fault); nothing else changes then. Of a table of several columns the user
+// chooses the column in a dialog listing them (AskChoice), unless SetColumn
+// gave one; the source handed on then names it.
 class TPopulationMenu : public QObject {
   Q_OBJECT
 
@@ -35,6 +40,10 @@ class TPopulationMenu : public QObject {
   // Reads the population in the clipboard's text and hands it on, or says why not.
   void Paste();
 
+  // The column read of a table without asking: a header's name or a number
+  // from 1 (the page's link); empty: ask. Text of one column ignores it.
+  void SetColumn(const QString& column) { column_ = column.toStdString(); }
+
   // The source a pasted population is handed on with.
   static const char* const PastedSource;
 
@@ -42,9 +51,17 @@ class TPopulationMenu : public QObject {
   QAction* PasteAction = nullptr;
 
  private:
+  using TReader = std::function<TPopulationRead(const std::string& column)>;
+
   void OpenClick();
+  // Reads with `read` from the column set, or asks for the column of a table
+  // and reads again; hands on what it read from `source`, or says why not
+  // after `problemHead`.
+  void Take(const TReader& read, const QString& source, const std::string& problemHead);
+  void Finish(TPopulationRead read, const QString& source, const std::string& problemHead);
   // Hands on the population `values` make, from `source`, or says why they make none.
   void HandOn(std::vector<double> values, const QString& source);
 
   TOpened opened_;
+  std::string column_;
 };

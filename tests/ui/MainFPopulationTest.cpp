@@ -63,6 +63,11 @@ class MainFormPopulationTest : public TShownWindowTest {
     return form.Session().Ready() && population ? population->Values() : std::vector<double>();
   }
   QString Note() const { return parts.Settings->PopulationNote()->text(); }
+  // Where the note says the population came from, whole where the note cuts it.
+  QString Source() const {
+    const QString tip = parts.Settings->PopulationNote()->toolTip();
+    return tip.isEmpty() ? Note().section(QLatin1Char('\n'), 1) : tip;
+  }
 
   QTemporaryDir dir;
 };
@@ -213,6 +218,66 @@ TEST_F(MainFormPopulationTest, PastePopulationReadsTheClipboardAndABadOneChanges
   EXPECT_EQ(Note(), "2 values\npasted");
   EXPECT_EQ(form.Session().Run().Seed(), seed);
   messages.clear();
+}
+
+// A table of several columns asks which one, lists the header's names, and
+// the note says which column was read; Cancel changes nothing.
+TEST_F(MainFormPopulationTest, ATableAsksForItsColumnAndTheNoteNamesIt) {
+  struct TAsked {
+    std::string text;
+    std::vector<std::string> items;
+  };
+  std::vector<TAsked> asked;
+  int answer = -1;  // the index chosen; -1: Cancel
+  const TChoiceHandler previous = SetChoiceHandler(
+      [&](const std::string& text, const std::string& caption, const std::vector<std::string>& items, TChosen chosen) {
+        EXPECT_EQ(caption, "Samplora Demo");
+        asked.push_back({text, items});
+        if (answer >= 0) chosen(answer);
+      });
+  const QString semi = WriteFile("body.csv", "height;weight\n1,72;80\n1,6;55,5\n");
+
+  OpenPopulation(semi);  // cancelled
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].text, "body.csv is a table of 2 columns. Which column holds the population?");
+  EXPECT_EQ(asked[0].items, (std::vector<std::string>{"column 1 (\"height\")", "column 2 (\"weight\")"}));
+  EXPECT_FALSE(form.Session().Ready());
+  EXPECT_EQ(Note(), NoPopulationNote);
+
+  answer = 1;
+  OpenPopulation(semi);
+  EXPECT_EQ(RunValues(), (std::vector<double>{80, 55.5}));
+  EXPECT_EQ(Source(), "body.csv, column 2 (\"weight\")");
+
+  // A column without a name.
+  QGuiApplication::clipboard()->setText("a;;x\n1;2;3\n4;5;6\n");
+  answer = 2;
+  parts.Populations->PasteAction->trigger();
+  EXPECT_EQ(asked.back().items,
+            (std::vector<std::string>{"column 1 (\"a\")", "column 2", "column 3 (\"x\")"}));
+  EXPECT_EQ(RunValues(), (std::vector<double>{3, 6}));
+  answer = 1;
+  parts.Populations->PasteAction->trigger();
+  EXPECT_EQ(RunValues(), (std::vector<double>{2, 5}));
+  EXPECT_EQ(Source(), "pasted, column 2");
+
+  // A link's column is read without asking; a file of one column ignores it,
+  // a table without it says so.
+  asked.clear();
+  form.SetPopulationColumn(QStringLiteral("height"));
+  OpenPopulation(semi);
+  EXPECT_EQ(RunValues(), (std::vector<double>{1.72, 1.6}));
+  OpenPopulation(WriteFile("one.csv", "score\n3\n"));
+  EXPECT_EQ(RunValues(), std::vector<double>{3});
+  EXPECT_TRUE(asked.empty());
+  EXPECT_TRUE(messages.empty());
+  OpenPopulation(WriteFile("other.csv", "a,b\n1,2\n"));
+  EXPECT_EQ(messages, (std::vector<Message>{{"Could not open \"" + dir.filePath("other.csv").toStdString() +
+                                                 "\": No column is named \"height\": the columns are \"a\", \"b\".",
+                                             "Samplora Demo"}}));
+  EXPECT_EQ(RunValues(), std::vector<double>{3});
+  messages.clear();
+  SetChoiceHandler(previous);
 }
 
 TEST_F(MainFormPopulationTest, FromDataWithoutAPopulationSaysWhereToGetOne) {

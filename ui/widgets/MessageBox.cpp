@@ -1,6 +1,8 @@
 #include "ui/widgets/MessageBox.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QStringList>
 #include <QLabel>
 #include <QMessageBox>
 #include <QString>
@@ -91,5 +93,52 @@ std::unique_ptr<QMessageBox> NewQuestionBox(const std::string& text, const std::
 TQuestionHandler SetQuestionHandler(TQuestionHandler handler) {
   TQuestionHandler previous = std::move(QuestionHandler());
   QuestionHandler() = handler ? std::move(handler) : TQuestionHandler(RealQuestionBox);
+  return previous;
+}
+
+namespace {
+
+void RealChoiceDialog(const std::string& text, const std::string& caption, const std::vector<std::string>& items,
+                      TChosen chosen) {
+  QStringList names;
+  for (const std::string& item : items) names << QString::fromStdString(item);
+  const auto setUp = [&](QInputDialog& dialog) {
+    dialog.setWindowTitle(QString::fromStdString(caption));
+    dialog.setLabelText(QString::fromStdString(text));
+    dialog.setComboBoxItems(names);
+    dialog.setComboBoxEditable(false);
+  };
+#ifdef Q_OS_WASM
+  // No nested event loop: the answer comes with the dialog's signal.
+  auto* dialog = new QInputDialog(QApplication::activeWindow());
+  setUp(*dialog);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  QObject::connect(dialog, &QInputDialog::textValueSelected, dialog, [names, chosen](const QString& value) {
+    if (const auto index = names.indexOf(value); index >= 0) chosen(static_cast<int>(index));
+  });
+  dialog->open();
+#else
+  QInputDialog dialog(QApplication::activeWindow());
+  setUp(dialog);
+  if (dialog.exec() != QDialog::Accepted) return;
+  if (const auto index = names.indexOf(dialog.textValue()); index >= 0) chosen(static_cast<int>(index));
+#endif
+}
+
+TChoiceHandler& ChoiceHandler() {
+  static TChoiceHandler handler = RealChoiceDialog;
+  return handler;
+}
+
+}  // namespace
+
+void AskChoice(const std::string& text, const std::string& caption, const std::vector<std::string>& items,
+               TChosen chosen) {
+  ChoiceHandler()(text, caption, items, std::move(chosen));
+}
+
+TChoiceHandler SetChoiceHandler(TChoiceHandler handler) {
+  TChoiceHandler previous = std::move(ChoiceHandler());
+  ChoiceHandler() = handler ? std::move(handler) : TChoiceHandler(RealChoiceDialog);
   return previous;
 }

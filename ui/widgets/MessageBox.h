@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QMessageBox;
 class QWidget;
@@ -42,3 +43,20 @@ TQuestionHandler SetQuestionHandler(TQuestionHandler handler);
 // opened, `caption`, OK and Cancel with Cancel the default.
 std::unique_ptr<QMessageBox> NewQuestionBox(const std::string& text, const std::string& caption,
                                             QWidget* parent = nullptr);
+
+using TChosen = std::function<void(int index)>;
+
+// Asks the user to choose one of `items` (at least one) under `text` and
+// `caption`, and calls `chosen` with the index of the one chosen, not at all
+// on Cancel. On the desktop the dialog is modal and `chosen` is called before
+// the return; in the browser, which cannot wait, the dialog opens over the
+// window and `chosen` follows. Goes through the current choice handler.
+void AskChoice(const std::string& text, const std::string& caption, const std::vector<std::string>& items,
+               TChosen chosen);
+
+using TChoiceHandler = std::function<void(const std::string& text, const std::string& caption,
+                                          const std::vector<std::string>& items, TChosen chosen)>;
+
+// Replaces the handler behind AskChoice and returns the previous one; an
+// empty handler restores the real dialog.
+TChoiceHandler SetChoiceHandler(TChoiceHandler handler);
