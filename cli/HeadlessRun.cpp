@@ -19,6 +19,7 @@
 #include "cli/TCommandLine.h"
 #include "lesson/LessonFile.h"
 #include "picture/RunPicturePng.h"
+#include "picture/TRunSummary.h"
 #include "picture/TRunPicture.h"
 #include "platform/AtomicFile.h"
 #include "platform/Random.h"
@@ -140,6 +141,7 @@ int RunCommandLine(const TCommandLine& line, std::ostream& out, std::ostream& er
   };
   ask("--export-data", line.DataPath, true);
   ask("--export-picture", line.PicturePath, false);
+  ask("--export-summary", line.SummaryPath, false);
   ask("--save-lesson", line.SavePath, false);
   const auto saveFailed = [&](const TOutput& output, const std::string& reason) {
     return fail(output.Option + ": " + SaveErrorText(output.Path, reason));
@@ -161,7 +163,7 @@ int RunCommandLine(const TCommandLine& line, std::ostream& out, std::ostream& er
   const TLesson& lesson = line.Lesson;
   TRunSettings settings = lesson.Settings;
   TSession session(0);
-  if (!line.DataPath.empty() || !line.PicturePath.empty()) {
+  if (!line.DataPath.empty() || !line.PicturePath.empty() || !line.SummaryPath.empty()) {
     if (!settings.Seed) {
       Randomize();
       settings.Seed = RandSeed;
@@ -191,6 +193,8 @@ int RunCommandLine(const TCommandLine& line, std::ostream& out, std::ostream& er
                                                   line.PictureHeight, line.PictureScale, output.Bytes);
           !error.empty())
         return fail(output.Option + ": " + error);
+    } else if (output.Option == "--export-summary") {
+      output.Bytes = TRunSummary(session.Run()).Text(separator);
     } else if (output.Option == "--save-lesson") {
       // With the seed the run used, so the lesson makes the data written beside it.
       TLesson saved = lesson;

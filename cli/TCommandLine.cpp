@@ -26,8 +26,8 @@ namespace {
 const char* const UsageHead =
     "Usage: samplora-demo [OPTIONS] [LESSON]\n"
     "Opens the window with the lesson file LESSON (.samplora) and the options\n"
-    "applied; with --export-data, --export-picture or --save-lesson it writes those\n"
-    "files instead and opens no window.\n"
+    "applied; with --export-data, --export-picture, --export-summary or\n"
+    "--save-lesson it writes those files instead and opens no window.\n"
     "\n"
     "  --distribution NAME    any case; each with its parameters' keys:\n";
 const char* const UsageTail =
@@ -54,6 +54,8 @@ const char* const UsageTail =
     "  --export-data FILE     write the Copy Data text of samples 1..K\n"
     "                         ('-' = standard output)\n"
     "  --export-picture FILE  write the picture as PNG, as Save Picture does\n"
+    "  --export-summary FILE  write the picture's statistics and each histogram's\n"
+    "                         bins against theory, tab-separated, as Copy Summary\n"
     "  --size WxH             the picture's size in logical pixels (default 800x500)\n"
     "  --scale R              device pixel ratio of the exported picture (default 1;\n"
     "                         1 to 4 in steps of 0.25)\n"
@@ -83,7 +85,8 @@ constexpr TOption Options[] = {
     {"--distribution", true}, {"--param", true},          {"--population", true}, {"--column", true},
     {"--observations", true},
     {"--samples", true},      {"--bins", true},           {"--mean-bins", true},  {"--seed", true},
-    {"--iteration", true},    {"--export-data", true},    {"--export-picture", true}, {"--size", true},
+    {"--iteration", true},    {"--export-data", true},    {"--export-picture", true}, {"--export-summary", true},
+    {"--size", true},
     {"--scale", true},        {"--save-lesson", true},    {"--statistic", true},  {"--compare", true},
     {"--whole-number-bins", false}, {"--same-axis", false}, {"--theory-curve", false}, {"--population-curve", false},
     {"--help", false},      {"--version", false},
@@ -97,7 +100,8 @@ constexpr const char* RunOptions[] = {"--distribution", "--param",     "--popula
 // The options that take no value and turn a choice on.
 constexpr const char* FlagOptions[] = {"--whole-number-bins", "--same-axis", "--theory-curve", "--population-curve"};
 // The options that name a file to read or write.
-constexpr const char* FileOptions[] = {"--population", "--export-data", "--export-picture", "--save-lesson"};
+constexpr const char* FileOptions[] = {"--population", "--export-data", "--export-picture", "--export-summary",
+                                       "--save-lesson"};
 
 class TParser {
  public:
@@ -107,7 +111,8 @@ class TParser {
   TCommandLine Parse() {
     if (Scan() && ApplyLesson() && ApplySettings() && ApplyRun() && ApplyShape() && ApplyOutputs() &&
         ApplyPicture()) {
-      const bool output = !line_.DataPath.empty() || !line_.PicturePath.empty() || !line_.SavePath.empty();
+      const bool output = !line_.DataPath.empty() || !line_.PicturePath.empty() || !line_.SummaryPath.empty() ||
+                          !line_.SavePath.empty();
       line_.Action = output ? TCommandAction::Export : TCommandAction::Window;
       line_.StartRun = !line_.LessonPath.empty() || runOptionGiven_;
     }
@@ -329,6 +334,7 @@ class TParser {
       std::string TCommandLine::*path;
     } outputs[] = {{"--export-data", &TCommandLine::DataPath},
                    {"--export-picture", &TCommandLine::PicturePath},
+                   {"--export-summary", &TCommandLine::SummaryPath},
                    {"--save-lesson", &TCommandLine::SavePath}};
     for (size_t i = 0; i < std::size(outputs); ++i) {
       const std::string* path = Given(outputs[i].option);

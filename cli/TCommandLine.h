@@ -48,6 +48,7 @@ struct TCommandLine {
   // Outputs; empty: not asked for, "-": standard output.
   std::string DataPath;
   std::string PicturePath;
+  std::string SummaryPath;
   std::string SavePath;
   int PictureWidth = DefaultPictureWidth;  // logical pixels
   int PictureHeight = DefaultPictureHeight;

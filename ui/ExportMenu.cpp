@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "picture/TRunSummary.h"
 #include "platform/AtomicFile.h"
 #include "platform/TextConv.h"
 #include "sim/TRunExport.h"
@@ -43,11 +44,13 @@ TExportMenu::TExportMenu(const TMainActions& actions, TSession& session, std::fu
   connect(actions.SavePicture, &QAction::triggered, this, &TExportMenu::SavePicture);
   connect(actions.CopyData, &QAction::triggered, this, &TExportMenu::CopyData);
   connect(actions.CopyPicture, &QAction::triggered, this, &TExportMenu::CopyPicture);
+  connect(actions.CopySummary, &QAction::triggered, this, &TExportMenu::CopySummary);
   if (!CanCopyImage()) RefuseCopyPicture();
 }
 
 void TExportMenu::ShowRun(bool shown) {
-  for (QAction* action : {actions_.CopyData, actions_.SaveData, actions_.CopyPicture, actions_.SavePicture})
+  for (QAction* action :
+       {actions_.CopyData, actions_.SaveData, actions_.CopyPicture, actions_.SavePicture, actions_.CopySummary})
     action->setEnabled(shown);
   if (copyPictureRefused_) actions_.CopyPicture->setEnabled(false);
 }
@@ -56,6 +59,13 @@ void TExportMenu::CopyData() {
   Guarded([this] {
     if (!session_.Ready()) return;
     CopyText(QString::fromStdString(session_.DataText(DecimalSeparator(), MaxClipboardDataBytes)));
+  });
+}
+
+void TExportMenu::CopySummary() {
+  Guarded([this] {
+    if (!session_.Ready() || session_.Run().CurrentIter() < 1) return;
+    CopyText(QString::fromStdString(TRunSummary(session_.Run()).Text(DecimalSeparator())));
   });
 }
 

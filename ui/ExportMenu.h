@@ -9,7 +9,7 @@ class TSession;
 struct TMainActions;
 
 // Wires the entries that take the run shown out of the window: File > Save
-// Data... and Save Picture..., Edit > Copy Data and Copy Picture. A file that
+// Data... and Save Picture..., Edit > Copy Data, Copy Picture and Copy Summary. A file that
 // cannot be written, or a picture the browser will not copy, is reported in a
 // message box; nothing else changes then.
 class TExportMenu : public QObject {
@@ -35,6 +35,9 @@ class TExportMenu : public QObject {
   void SaveData();
   // Puts the picture on the clipboard.
   void CopyPicture();
+  // Puts the numbers behind the picture on the clipboard: its statistics
+  // and each histogram's bins against theory (TRunSummary::Text).
+  void CopySummary();
   // Asks where to save the picture and writes it as PNG, all or nothing.
   void SavePicture();
 

@@ -39,6 +39,7 @@ TMainActions BuildMainMenus(QMenuBar* bar) {
   QMenu* edit = a.Edit = bar->addMenu(QStringLiteral("&Edit"));
   a.CopyData = Entry(edit, QStringLiteral("Copy &Data"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)});
   a.CopyPicture = Entry(edit, QStringLiteral("Copy &Picture"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)});
+  a.CopySummary = Entry(edit, QStringLiteral("Copy S&ummary"));
 
   QMenu* view = bar->addMenu(QStringLiteral("&View"));
   a.Statistics = Toggle(view, QStringLiteral("&Statistics"), QKeySequence(Qt::CTRL | Qt::Key_T), true);

@@ -18,6 +18,7 @@ struct TMainActions {
   QAction* Exit = nullptr;
   QAction* CopyData = nullptr;
   QAction* CopyPicture = nullptr;
+  QAction* CopySummary = nullptr;  // the picture's numbers, tab-separated
   QAction* Statistics = nullptr;
   QAction* TheoryCurve = nullptr;
   QAction* PopulationCurve = nullptr;
