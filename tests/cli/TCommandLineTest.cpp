@@ -24,6 +24,7 @@
 
 #include "cli/HeadlessRun.h"
 #include "lesson/LessonFile.h"
+#include "picture/TRunSummary.h"
 #include "platform/AtomicFile.h"
 #include "platform/TextConv.h"
 #include "prob/TPopulation.h"
@@ -477,6 +478,43 @@ TEST(CommandLineTest, AWriteThatFailsLateLeavesNoOutputAtAll) {
   EXPECT_EQ(answer.status, BadInputStatus);
   EXPECT_EQ(answer.err, "--save-lesson: " + SaveErrorText(dir / "l.samplora", "No space left on device") + "\n");
   EXPECT_EQ(dir.Files(), std::vector<std::string>());
+}
+
+// The summary is the run's, the window's Copy Summary of the same run, with
+// the user's decimal separator; it is all or nothing with the other outputs,
+// and shares no file with them.
+TEST(CommandLineTest, TheExportedSummaryIsTheWindowsAndAllOrNothing) {
+  const TTempDir dir;
+  const TAnswer answer = Answer({"--distribution", "poisson", "--samples", "60", "--iteration", "50", "--seed", "4",
+                                 "--statistic", "median", "--export-summary", "-", "--export-data", dir / "d.tsv"});
+  ASSERT_EQ(answer.status, 0) << answer.err;
+  TRunSettings settings;
+  settings.Kind = dtPoisson;
+  settings.Samples = 60;
+  settings.Seed = 4;
+  settings.Shape.Statistic = TStatistic::Median;
+  TSession session(0);
+  session.Reset(settings);
+  session.GoTo(50);
+  session.Finish();
+  EXPECT_EQ(answer.out, TRunSummary(session.Run()).Text('.'));
+  EXPECT_EQ(answer.out.rfind("statistic\tobserved\ttheory\ttheory is\nIteration\t50\t\t\n", 0), 0u) << answer.out;
+
+  TAtomicFile::SetWriteHook(FailOnLessons);
+  const TAnswer late = Answer({"--export-summary", dir / "s.tsv", "--save-lesson", dir / "l.samplora"});
+  TAtomicFile::SetWriteHook(nullptr);
+  EXPECT_EQ(late.status, BadInputStatus);
+  EXPECT_FALSE(std::filesystem::exists(dir / "s.tsv")) << "the summary stayed after the lesson failed";
+
+  const TAnswer same = Answer({"--export-picture", dir / "x.png", "--export-summary", dir / "./x.png"});
+  EXPECT_EQ(same.status, BadInputStatus);
+  EXPECT_EQ(same.err, "--export-summary: \"" + dir / "./x.png" + "\" is the file of --export-picture already (\"" +
+                          dir / "x.png" + "\").\n");
+  EXPECT_EQ(ParseCommandLine({"--export-summary", "-", "--export-data", "-"}).Problem,
+            "--export-summary: only one output can go to standard output.");
+  EXPECT_EQ(ParseCommandLine({"--export-summary", ""}).Problem,
+            "--export-summary: needs a file name ('-': standard output).");
+  EXPECT_EQ(ParseAddressQuery("export-summary=s.tsv").Action, TCommandAction::Fail);
 }
 
 // Two outputs naming one file would leave only the last: they are refused

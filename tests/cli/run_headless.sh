@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The real program without a display: with --export-data, --export-picture
-# and --save-lesson it opens no window, needs no X or Wayland server and
+# The real program without a display: with --export-data, --export-picture,
+# --export-summary and --save-lesson it opens no window, needs no X or Wayland server and
 # writes exactly what was asked. Usage: run_headless.sh PROGRAM
 set -euo pipefail
 PROGRAM=$1
@@ -60,6 +60,17 @@ run --population "$WORK/heights.csv" --observations 3 --seed 5 --samples 20 \
   fail "From Data drew values outside its population"
 tr -d ' \n' <"$WORK/heights.samplora" | grep -q '"population":\[172.5,168,181.25\]' || fail "lesson: no population"
 rm "$WORK/heights.csv"
+# A table saved where ',' is the decimal sign, its column chosen by name; the
+# summary of its run beside the data, and the column named on standard error.
+printf 'height;weight\r\n1,72;80\r\n1,6;55,5\r\n' >"$WORK/body.csv"
+run --population "$WORK/body.csv" --column weight --observations 2 --seed 5 --samples 10 \
+  --export-data "$WORK/body.tsv" --export-summary "$WORK/body-summary.tsv" 2>"$WORK/err"
+[[ $(cat "$WORK/err") == 'Population: body.csv, column 2 ("weight")' ]] || fail "--column said: $(cat "$WORK/err")"
+[[ $(sed '1,/^iteration/d' "$WORK/body.tsv" | cut -f 3- | tr '\t' '\n' | sort -u | tr '\n' ' ') == "55.5 80 " ]] ||
+  fail "the weight column was not the one read"
+[[ $(head -n 2 "$WORK/body-summary.tsv") == $'statistic\tobserved\ttheory\ttheory is\nIteration\t10\t\t' ]] ||
+  fail "summary: wrong head: $(head -n 2 "$WORK/body-summary.tsv")"
+grep -q $'^x-Mean histogram\t' "$WORK/body-summary.tsv" || fail "summary: no bins of the mean"
 run "$WORK/heights.samplora" --export-data - | cmp -s "$WORK/heights.tsv" - || fail "the From Data lesson's data differ"
 
 # A lesson whose name is not UTF-8 (Latin-1 bytes) opens by its bytes; a name

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "picture/Palette.h"
+#include "picture/TRunSummary.h"
 #include "ui/widgets/FileDialog.h"
 #include "tests/HistogramCounts.h"
 #include "tests/ui/MainFormParts.h"
@@ -743,6 +744,24 @@ TEST_F(MainFormTest, CopyDataAfterSetSeedMatchesTheSameSeedSampledOneByOne) {
     EXPECT_TRUE(lines.back() == QStringList{""});
   }
   QLocale::setDefault(QLocale::c());
+  EXPECT_TRUE(messages.empty());
+}
+
+// Copy Summary puts the numbers behind the picture shown on the clipboard,
+// with the user's decimal separator; without a run it is off.
+TEST_F(MainFormTest, CopySummaryCopiesThePicturesNumbers) {
+  EXPECT_FALSE(parts.Actions.CopySummary->isEnabled());
+  QLocale::setDefault(QLocale(QLocale::German));
+  parts.Bar->ResetButton->click();
+  Scroll(7);
+  ASSERT_TRUE(parts.Actions.CopySummary->isEnabled());
+  parts.Actions.CopySummary->trigger();
+  const std::string copied = QGuiApplication::clipboard()->text().toStdString();
+  QLocale::setDefault(QLocale::c());
+  EXPECT_EQ(copied, TRunSummary(form.Session().Run()).Text(','));
+  EXPECT_NE(copied.find("Iteration\t7\t"), std::string::npos) << copied;
+  EXPECT_NE(copied.find("\nMean of sample means\t"), std::string::npos) << copied;
+  EXPECT_NE(copied.find("\nIndividual histogram\t0\t0,"), std::string::npos) << "the locale's separator: " << copied;
   EXPECT_TRUE(messages.empty());
 }
 
