@@ -65,8 +65,10 @@ int main(int argc, char** argv) {
   // A link's column is for the table the page opens.
   if (!line.PopulationColumn.empty()) MainForm->SetPopulationColumn(QString::fromStdString(line.PopulationColumn));
   // The population's note names the file and column a --population came from.
+  QString population = QString::fromStdString(line.PopulationSource);
+  if (!line.PopulationColumnRead.empty()) population += QLatin1Char('\n') + QString::fromStdString(line.PopulationColumnRead);
   if (line.StartRun)
-    MainForm->OpenLesson(line.Lesson, !line.PopulationSource.empty() ? QString::fromStdString(line.PopulationSource)
+    MainForm->OpenLesson(line.Lesson, !population.isEmpty() ? population
                                       : line.LessonPath.empty()
                                           ? QStringLiteral("command line")
                                           : QFileInfo(QString::fromStdString(line.LessonPath)).fileName());

@@ -226,7 +226,7 @@ int RunCommandLine(const TCommandLine& line, std::ostream& out, std::ostream& er
     if (!written) return fail(output.Option + ": could not write to standard output.");
   }
   // Which column of a table went into the run is said, as the window's note says it.
-  if (!line.PopulationColumn.empty() && !line.PopulationSource.empty())
-    err << ShownText("Population: " + line.PopulationSource) << '\n' << std::flush;
+  if (!line.PopulationColumnRead.empty())
+    err << ShownText("Population: " + line.PopulationSource + ", " + line.PopulationColumnRead) << '\n' << std::flush;
   return 0;
 }

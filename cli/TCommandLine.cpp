@@ -216,9 +216,10 @@ class TParser {
     if (column) {
       if (column->empty()) return Fail("--column", "needs a column: the header's name or a number from 1.");
       // A link's column waits for the table the page's File menu opens.
-      if (!Given("--population") && !link_)
-        return Fail("--column", "applies to --population only; a lesson keeps its population's values.");
-      line_.PopulationColumn = *column;
+      if (!Given("--population")) {
+        if (!link_) return Fail("--column", "applies to --population only; a lesson keeps its population's values.");
+        line_.PopulationColumn = *column;
+      }
     }
     if (const std::string* path = Given("--population")) {
       if (kindName && !DrawsFromPopulation(values.Kind))
@@ -231,7 +232,7 @@ class TParser {
       values.Population = std::make_shared<const TPopulation>(std::move(read.Values));
       const std::u8string name = std::filesystem::path(std::u8string(path->begin(), path->end())).filename().u8string();
       line_.PopulationSource = std::string(name.begin(), name.end());
-      if (read.Column > 0) line_.PopulationSource += ", " + ColumnText(read.Columns, read.Column);
+      if (read.Column > 0) line_.PopulationColumnRead = ColumnText(read.Columns, read.Column);
     }
     if (DrawsFromPopulation(values.Kind) && !values.Population)
       return Fail("--distribution", "From Data needs a population: give one with --population FILE.");

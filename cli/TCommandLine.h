@@ -36,12 +36,15 @@ struct TCommandLine {
   // every value passed the window's checks.
   TLesson Lesson;
   std::string LessonPath;  // the LESSON argument; empty without one
-  // --column as given (a header's name or a number from 1); empty without one.
+  // A link's column without a population (a header's name or a number from
+  // 1): the one the window reads of the tables it opens later; empty
+  // otherwise, also for --column with --population.
   std::string PopulationColumn;
   // Where the population came from, for the window's note and the export's
-  // report: the file's name and, for a table, the column read
-  // (heights.csv, column 2 ("weight")); empty without --population.
+  // report: the file's name (heights.csv) and, for a table, the column read
+  // (column 2 ("weight")); empty without --population, and without a table.
   std::string PopulationSource;
+  std::string PopulationColumnRead;
   // A lesson or a run option was given: the window starts the run at once and
   // shows Lesson.ShownIteration().
   bool StartRun = false;

@@ -96,8 +96,10 @@ void TPopulationMenu::Take(const TReader& read, const QString& source, const std
   }
   std::vector<std::string> items;
   for (size_t number = 1; number <= first.Columns.size(); ++number) items.push_back(ColumnText(first.Columns, number));
+  // A file by its name; pasted text has none.
+  const QString subject = source == QLatin1String(PastedSource) ? tr("The pasted text") : source;
   const std::string question = tr("%1 is a table of %2 columns. Which column holds the population?")
-                                   .arg(source)
+                                   .arg(subject)
                                    .arg(first.Columns.size())
                                    .toStdString();
   AskChoice(question, AppTitle, items, [this, read, source, problemHead, columns = first.Columns](int index) {
@@ -111,7 +113,8 @@ void TPopulationMenu::Finish(TPopulationRead read, const QString& source, const 
     return;
   }
   QString shown = source;
-  if (read.Column > 0) shown += QStringLiteral(", ") + QString::fromStdString(ColumnText(read.Columns, read.Column));
+  // On a line of its own, so that a long file name does not hide it.
+  if (read.Column > 0) shown += QLatin1Char('\n') + QString::fromStdString(ColumnText(read.Columns, read.Column));
   HandOn(std::move(read.Values), shown);
 }
 

@@ -19,7 +19,7 @@ class TPopulation;
 // population is reported in a message box saying why (naming the line at
 // fault); nothing else changes then. Of a table of several columns the user
 // chooses the column in a dialog listing them (AskChoice), unless SetColumn
-// gave one; the source handed on then names it.
+// gave one; the source handed on then names it on a line of its own.
 class TPopulationMenu : public QObject {
   Q_OBJECT
 

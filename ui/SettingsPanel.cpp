@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStackedLayout>
+#include <QStringList>
 #include <QStyleOptionComboBox>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -285,9 +286,20 @@ void TSettingsPanel::SetPopulation(std::shared_ptr<const TPopulation> population
     return;
   }
   const size_t count = population_->Size();
-  // A long file name would not wrap: its middle gives way.
-  const QString shownSource =
-      populationNote_->fontMetrics().elidedText(source, Qt::ElideMiddle, PopulationNoteWidth);
+  // A long file name would not wrap: its middle gives way. A table's column
+  // follows on lines of its own, wrapped between words, a long word cut.
+  QStringList lines = source.split(QLatin1Char('\n'));
+  const QFontMetrics metrics = populationNote_->fontMetrics();
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (i == 0) {
+      lines[i] = metrics.elidedText(lines[i], Qt::ElideMiddle, PopulationNoteWidth);
+      continue;
+    }
+    QStringList words = lines[i].split(QLatin1Char(' '));
+    for (QString& word : words) word = metrics.elidedText(word, Qt::ElideMiddle, PopulationNoteWidth);
+    lines[i] = words.join(QLatin1Char(' '));
+  }
+  const QString shownSource = lines.join(QLatin1Char('\n'));
   populationNote_->setText(QStringLiteral("%1 %2\n%3")
                                .arg(count)
                                .arg(count == 1 ? QStringLiteral("value") : QStringLiteral("values"))

@@ -238,7 +238,8 @@ TEST(CommandLineTest, ATablesColumnIsChosenByNameOrNumber) {
     ASSERT_EQ(line.Action, TCommandAction::Window) << line.Problem;
     ASSERT_TRUE(line.Lesson.Settings.Population);
     EXPECT_EQ(line.Lesson.Settings.Population->Values(), c.values) << c.source;
-    EXPECT_EQ(line.PopulationSource, c.source);
+    EXPECT_EQ(line.PopulationSource + ", " + line.PopulationColumnRead, c.source);
+    EXPECT_EQ(line.PopulationColumn, "") << "the window's later tables ask for their own column";
     EXPECT_TRUE(line.StartRun);
   }
 

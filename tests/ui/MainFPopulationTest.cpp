@@ -63,11 +63,6 @@ class MainFormPopulationTest : public TShownWindowTest {
     return form.Session().Ready() && population ? population->Values() : std::vector<double>();
   }
   QString Note() const { return parts.Settings->PopulationNote()->text(); }
-  // Where the note says the population came from, whole where the note cuts it.
-  QString Source() const {
-    const QString tip = parts.Settings->PopulationNote()->toolTip();
-    return tip.isEmpty() ? Note().section(QLatin1Char('\n'), 1) : tip;
-  }
 
   QTemporaryDir dir;
 };
@@ -247,19 +242,20 @@ TEST_F(MainFormPopulationTest, ATableAsksForItsColumnAndTheNoteNamesIt) {
   answer = 1;
   OpenPopulation(semi);
   EXPECT_EQ(RunValues(), (std::vector<double>{80, 55.5}));
-  EXPECT_EQ(Source(), "body.csv, column 2 (\"weight\")");
+  EXPECT_EQ(Note(), "2 values\nbody.csv\ncolumn 2 (\"weight\")") << "the column on a line of its own";
 
   // A column without a name.
   QGuiApplication::clipboard()->setText("a;;x\n1;2;3\n4;5;6\n");
   answer = 2;
   parts.Populations->PasteAction->trigger();
+  EXPECT_EQ(asked.back().text, "The pasted text is a table of 3 columns. Which column holds the population?");
   EXPECT_EQ(asked.back().items,
             (std::vector<std::string>{"column 1 (\"a\")", "column 2", "column 3 (\"x\")"}));
   EXPECT_EQ(RunValues(), (std::vector<double>{3, 6}));
   answer = 1;
   parts.Populations->PasteAction->trigger();
   EXPECT_EQ(RunValues(), (std::vector<double>{2, 5}));
-  EXPECT_EQ(Source(), "pasted, column 2");
+  EXPECT_EQ(Note(), "2 values\npasted\ncolumn 2");
 
   // A link's column is read without asking; a file of one column ignores it,
   // a table without it says so.
@@ -308,6 +304,12 @@ TEST_F(MainFormPopulationTest, TheNoteWrapsWithinTheNarrowPanel) {
   expectFits();
   OpenPopulation(WriteFile("class-scores-of-week-three-final-version.csv", "1\n"));
   EXPECT_EQ(note->toolTip(), "class-scores-of-week-three-final-version.csv") << "the whole name, where it was cut";
+  expectFits();
+  // A table's column keeps a line of its own, whole, under the cut name.
+  form.SetPopulationColumn(QStringLiteral("weight"));
+  OpenPopulation(WriteFile("class-scores-of-week-three-final-version.csv", "height;weight\n1;2\n"));
+  EXPECT_EQ(note->toolTip(), "class-scores-of-week-three-final-version.csv\ncolumn 2 (\"weight\")");
+  EXPECT_TRUE(note->text().endsWith(QStringLiteral("\ncolumn 2 (\"weight\")"))) << note->text().toStdString();
   expectFits();
 }
 
