@@ -31,8 +31,10 @@ namespace {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const char sep = (data[0] & 1) ? ',' : '.';
+  // Bit 1: a table's column chosen, by its number 1 to 4 (bits 2 and 3).
+  const std::string column = (data[0] & 2) ? std::to_string(1 + (data[0] >> 2 & 3)) : std::string();
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-  const TPopulationRead read = ReadPopulationText(text, sep);
+  const TPopulationRead read = ReadPopulationText(text, sep, column);
   if (!read.Ok()) {
     if (!read.Values.empty()) Fail("a refused population keeps values", text);
     if (read.Problem.find_first_of("\r\n") != std::string::npos) Fail("the problem is not one line: " + read.Problem, text);
