@@ -31,6 +31,9 @@ green bars) and <b># x-Mean Bins</b> (blue bars).</li>
 <p>Below Uniform the list goes on: %1.
 Each shows its own fields in place of the first seven kinds' ones. The Cauchy
 has no mean: watch its sample means never settle.</p>
+<p>The geometric counts the <i>failures before the first success</i>, so its
+values start at 0: at p = 0.5 its mean &mu; is 1 (some books count the trials
+up to the first success, from 1 up, with mean 2).</p>
 <p><b>From Data</b> draws, with replacement, from numbers you bring: one column
 of numbers in a .csv, .tsv or .txt file (<b>Open Population</b>, File &gt; Open
 Population..., or drop the file on the window), or copied from a spreadsheet

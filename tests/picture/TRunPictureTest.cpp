@@ -351,7 +351,7 @@ TEST(RunPictureTest, StatisticsLineUsesTheDecimalSeparatorAndDashesForUnknownVal
             "\u2013 (normal 95,4 %); outside the range: 12 values, 0 means; seed 4294967295");
 }
 
-TEST(RunPictureTest, WithoutAMeanOrAFiniteSigmaTheStatisticsSaySoAndNoNormalCurveIsDrawn) {
+TEST(RunPictureTest, WithoutAMeanOrAFiniteSigmaTheStatisticsSaySoAndOnlyTheCauchyKeepsACurve) {
   const struct {
     TProbDist dist;
     std::vector<std::string> said, unsaid;
@@ -370,9 +370,11 @@ TEST(RunPictureTest, WithoutAMeanOrAFiniteSigmaTheStatisticsSaySoAndNoNormalCurv
     for (const std::string& words : c.unsaid) EXPECT_EQ(text.find(words), std::string::npos) << words;
     // The observed mean of the means is shown whatever theory says.
     EXPECT_TRUE(std::isfinite(f.run.Stats().Summary.Mean));
-    const bool normal = c.dist.HasFiniteVariance();
+    // A curve where theory has a law of the means: the normal where sigma is
+    // finite, the Cauchy's own law for the Cauchy; none for t with nu = 2.
+    const bool curve = c.dist.HasFiniteVariance() || c.dist.DistType == dtCauchy;
     const QImage drawn = f.Drawn(Only(false, true, false));
-    EXPECT_EQ(drawn != f.bars, normal) << "a Normal Curve is drawn only where sigma is finite";
+    EXPECT_EQ(drawn != f.bars, curve) << "a Theory Curve is drawn only where theory has a law";
   }
 }
 
@@ -397,7 +399,7 @@ TEST(RunPictureTest, EachStatisticIsNamedInTheStatisticsTheDescriptionAndTheLege
        "SD histogram", "SD Histogram"},
       {MakeDist(dtUniform, {{SlotA, 0}, {SlotB, 1}}), TStatistic::Min, "mean of sample minima", "SD of sample minima",
        "minima", "Minimum histogram", "Minimum Histogram"},
-      {MakeDist(dtPoisson, {{SlotPoissonLambda, 3}}), TStatistic::Sum, "mean of sample sums", "SD of sample sums", "sums",
+      {MakeDist(dtExponential, {{SlotLambda, 1}}), TStatistic::Sum, "mean of sample sums", "SD of sample sums", "sums",
        "Sum histogram", "Sum Histogram"},
       {MakeDist(dtNormal, {{SlotMu, 0}, {SlotSigmaSq, 1}}), TStatistic::T, "mean of sample t values",
        "SD of sample t values", "t values", "t histogram", "t Histogram"},
@@ -417,8 +419,8 @@ TEST(RunPictureTest, EachStatisticIsNamedInTheStatisticsTheDescriptionAndTheLege
     EXPECT_TRUE(Contains(description, std::string(" ") + c.plural + ".")) << description;
     EXPECT_FALSE(Contains(description, "x-Mean")) << description;
     EXPECT_EQ(RunLegend(f.run.Shape())[2].Text, c.legend);
-    // The iteration, mean, SD, skewness and outside lines, and for a sum of a
-    // Poisson population the line that says its normal law is approximate.
+    // The iteration, mean, SD, skewness and outside lines, and for a sum of
+    // exponentials the line that says its normal law is approximate.
     const bool approximate = c.statistic == TStatistic::Sum;
     EXPECT_EQ(Contains(text, "approximate"), approximate);
     EXPECT_EQ(InkLines(f.Drawn(Only(true, false, false)), picture.StatisticsBand()), approximate ? 6 : 5);
@@ -439,7 +441,7 @@ TEST(RunPictureTest, StatisticsLineOfAnotherStatisticMarksApproximateTheoryAndCo
   s.Compare = 3;
   s.CompareSummary = {-0.5, 2.5, 0.1, 0, 0.0, inf, nan};
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-  const std::string approximate = TRunPicture::StatisticsLine(s, {false, false, false});
+  const std::string approximate = TRunPicture::StatisticsLine(s, {false, false, false, {}});
   QLocale::setDefault(QLocale::c());
   const std::string exact = TRunPicture::StatisticsLine(s);
 
