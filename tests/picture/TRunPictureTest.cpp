@@ -529,6 +529,75 @@ TEST(RunPictureTest, TheoryCurveOfAStatisticFollowsItsBarsSolidWhereExactDashedW
   }
 }
 
+// The mean and the sum follow one rule: their exact law where theory has one
+// (two dice's sums in steps on their bars, the Cauchy's mean smooth), the
+// normal dashed where it is the central limit theorem's approximation (the
+// means of gamma k = 0.3), the first kinds' solid bell as it always was; and
+// with the Theory Curve on the statistics say which, on a line of their own.
+TEST(RunPictureTest, MeanAndSumCurvesAreTheirExactLawOrADashedNormalTheStatisticsName) {
+  const struct {
+    const char* name;
+    TProbDist dist;
+    TStatistic statistic;
+    int m;
+    bool wholeNumberBins, dashed;
+    const char* note;
+  } cases[] = {
+      {"sum of two dice", MakeDist(dtDiscreteUniform, {{SlotDieA, 1}, {SlotDieB, 6}}), TStatistic::Sum, 2, true, false,
+       "Theory Curve: exact law"},
+      {"mean of two dice", MakeDist(dtDiscreteUniform, {{SlotDieA, 1}, {SlotDieB, 6}}), TStatistic::Mean, 2, true,
+       false, "Theory Curve: exact law"},
+      {"mean of Cauchy", MakeDist(dtCauchy, {{SlotX0, 0}, {SlotCauchyGamma, 1}}), TStatistic::Mean, 10, false, false,
+       "Theory Curve: exact law"},
+      {"mean of gamma", MakeDist(dtGamma, {{SlotGammaK, 0.3}, {SlotGammaTheta, 1}}), TStatistic::Mean, 5, false, true,
+       "Theory Curve: normal approximation (central limit theorem), dashed"},
+      {"mean of uniforms", MakeDist(dtUniform, {{SlotA, 0}, {SlotB, 1}}), TStatistic::Mean, 5, false, false,
+       "Theory Curve: normal approximation (central limit theorem)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRunShape shape = ShapeOf(c.statistic);
+    shape.WholeNumberBins = c.wholeNumberBins;
+    TPictureFixture f(c.dist, c.m, 10, 500, 663, 426, shape);
+    const THistogram& h = f.run.StatHist;
+    const THistogramGeometry& hAt = f.layout.StatHist;
+    const std::vector<int> rows = CurveRows(f.Drawn(Only(false, true, false)), f.bars, h, hAt);
+    // Where the curve stands clear of the axis, a dashed one leaves gaps.
+    const auto high = [&](int row) { return row < hAt.Plot.Bottom - 8; };
+    const auto first = std::find_if(rows.begin(), rows.end(), high);
+    const auto last = std::find_if(rows.rbegin(), rows.rend(), high);
+    ASSERT_TRUE(first != rows.end()) << "no curve";
+    // Runs of columns without the curve; a solid curve has at most one, where
+    // it rises above the frame.
+    int gaps = 0;
+    for (auto it = first; it != last.base(); ++it)
+      gaps += *it == hAt.Plot.Bottom + 1 && *std::prev(it) != hAt.Plot.Bottom + 1;
+    if (c.dashed)
+      EXPECT_GT(gaps, 5);
+    else
+      EXPECT_LE(gaps, 1);
+    if (c.wholeNumberBins) {
+      // A step per bar, on the bar's top within a row or two: each value's
+      // expected count is its exact probability times the samples.
+      for (int i = 1; i <= h.NumBins; ++i) {
+        const int middle = (hAt.X(i) + hAt.X(i + 1)) / 2 - hAt.X(1);
+        int top = hAt.Plot.Bottom;
+        while (top > hAt.FrameTop && f.bars.pixel(hAt.X(1) + middle, top - 1) != 0xFFFFFFFFu) --top;
+        EXPECT_NEAR(rows[size_t(middle)], top, 12) << "bar " << i;
+        EXPECT_EQ(rows[size_t(middle)], rows[size_t(middle) - 2]) << "bar " << i;
+      }
+    }
+    // On a picture tall enough for every line of the statistics.
+    TPictureFixture tall(c.dist, c.m, 10, 500, 1400, 1000, shape);
+    const TRunPicture picture(tall.run, tall.canvas);
+    const int without = InkLines(tall.Drawn(Only(true, false, false)), picture.StatisticsBand());
+    EXPECT_EQ(InkLines(tall.Drawn(Only(true, true, false)), picture.StatisticsBand()), without + 1);
+    const std::vector<std::string> lines = TStatisticsText::NotesOf(f.run, true, false).CurveLines;
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], c.note);
+  }
+}
+
 TEST(RunPictureTest, CompareOutlineIsOrangeOnTheStatisticsBarsOnlyWhenTheRunCompares) {
   const struct {
     TStatistic statistic;
