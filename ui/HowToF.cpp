@@ -66,10 +66,13 @@ per second, or Fastest. A long step or save shows a progress bar with
 <h3>Curves and statistics</h3>
 <ul>
 <li><b>Theory Curve</b> (View &gt; Theory Curve, Ctrl+N): what theory says the
-blue bars should look like. For the mean it is the bell the theorem predicts;
-the red marks under its axis are &mu; and one and two standard errors either
-side. For the other statistics it is their exact law where one is known, and a
-dashed approximation (the statistics say "approximate") where not.</li>
+blue bars should look like: the exact law where one is known, and a dashed
+approximation where not. For the mean of the first seven kinds it is the bell
+the theorem predicts, exact only for the normal; a die's means and sums get
+their exact law in steps, the Cauchy's its own Cauchy law. The red marks under
+the mean's axis are &mu; and one and two standard errors either side. While
+the curve is shown, the statistics say which law it is, or why there is
+none.</li>
 <li><b>Population Curve</b> (View &gt; Population Curve, Ctrl+P): what the
 population would put in each yellow and green bar.</li>
 <li><b>Caption</b> (View &gt; Caption, Ctrl+Shift+T): a line under the picture
