@@ -77,25 +77,24 @@ std::string TheoryCurveNote(const TRun& run) {
   const bool meanOrSum = row.Group == TStatisticGroup::Location && row.Location == TLocationLaw::Mean;
   switch (TheoryCurveLaw(run)) {
     case TCurveLaw::Exact:
-      return "Theory Curve: exact law";
+      return "Curve: exact law";
     case TCurveLaw::ApproximateBell:
-      return "Theory Curve: normal approximation (central limit theorem)";
+      return "Curve: normal approximation";
     case TCurveLaw::Approximate:
-      return meanOrSum ? "Theory Curve: normal approximation (central limit theorem), dashed"
-                       : "Theory Curve: approximation, dashed";
+      return meanOrSum ? "Curve: normal approximation, dashed" : "Curve: approximation, dashed";
     case TCurveLaw::None:
       break;
   }
   if (meanOrSum) {
     const TRunStats stats = run.Stats();
-    if (!stats.HasMean) return "No Theory Curve: \u03bc does not exist, the " + std::string(row.Plural) + " never settle";
+    if (!stats.HasMean) return "No curve: \u03bc does not exist";
     if (!stats.SigmaFinite)
-      return "No Theory Curve: \u03c3 is infinite, so the central limit theorem does not apply";
+      return "No curve: \u03c3 is infinite, no bell";
   }
-  return "No Theory Curve: theory gives no law here";
+  return "No curve: theory has no law here";
 }
 
 std::string PopulationCurveNote(const TProbDist& dist) {
-  if (dist.DistType == dtGeometric) return "Population Curve: failures before the first success";
+  if (dist.DistType == dtGeometric) return "Geometric: failures before the first success";
   return {};
 }

@@ -50,7 +50,7 @@ TCurveLaw TheoryCurveLaw(const TRun& run);
 bool TheoryCurveIsBell(const TRun& run);
 
 // The statistics' line naming the Theory Curve's law, or why there is none:
-// "Theory Curve: normal approximation (central limit theorem)".
+// "Curve: normal approximation".
 std::string TheoryCurveNote(const TRun& run);
 
 // True when the Theory Curve is the mean's normal bell with its ticks

@@ -103,16 +103,16 @@ TEST(RunLegendTest, TheoryCurveOfTheMeanAndSumIsExactOrMarkedAsTheNormalApproxim
       const std::string note = TheoryCurveNote(run);
       switch (law) {
         case Exact:
-          EXPECT_EQ(note, "Theory Curve: exact law");
+          EXPECT_EQ(note, "Curve: exact law");
           break;
         case ApproximateBell:
-          EXPECT_EQ(note, "Theory Curve: normal approximation (central limit theorem)");
+          EXPECT_EQ(note, "Curve: normal approximation");
           break;
         case Approximate:
-          EXPECT_EQ(note, "Theory Curve: normal approximation (central limit theorem), dashed");
+          EXPECT_EQ(note, "Curve: normal approximation, dashed");
           break;
         case None:
-          EXPECT_EQ(note, "No Theory Curve: \u03c3 is infinite, so the central limit theorem does not apply");
+          EXPECT_EQ(note, "No curve: \u03c3 is infinite, no bell");
           break;
       }
     }
@@ -123,16 +123,16 @@ TEST(RunLegendTest, TheoryCurveOfTheMeanAndSumIsExactOrMarkedAsTheNormalApproxim
   noMean.Reset(AtStart(dtStudentT, {{SlotNu, 0.8}}), 5, 10, 10, 10, 1u, {TStatistic::Mean});
   uint32_t state = 1u;
   noMean.StepTo(10, state);
-  EXPECT_EQ(TheoryCurveNote(noMean), "No Theory Curve: \u03bc does not exist, the means never settle");
+  EXPECT_EQ(TheoryCurveNote(noMean), "No curve: \u03bc does not exist");
   TRun variance;
   variance.Reset(AtStart(dtExponential), 5, 10, 10, 10, 1u, {TStatistic::Variance});
   variance.StepTo(10, state);
-  EXPECT_EQ(TheoryCurveNote(variance), "Theory Curve: approximation, dashed");
+  EXPECT_EQ(TheoryCurveNote(variance), "Curve: approximation, dashed");
 }
 
 // The geometric's Population Curve says what it counts; the other kinds' need no words.
 TEST(RunLegendTest, OnlyTheGeometricsPopulationCurveSaysWhatItCounts) {
-  EXPECT_EQ(PopulationCurveNote(AtStart(dtGeometric)), "Population Curve: failures before the first success");
+  EXPECT_EQ(PopulationCurveNote(AtStart(dtGeometric)), "Geometric: failures before the first success");
   for (int kind = 0; kind < dtData; ++kind) {
     if (kind == dtGeometric) continue;
     EXPECT_EQ(PopulationCurveNote(MakeDist(static_cast<TDistType>(kind), {})), "") << kind;

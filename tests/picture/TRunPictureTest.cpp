@@ -544,15 +544,15 @@ TEST(RunPictureTest, MeanAndSumCurvesAreTheirExactLawOrADashedNormalTheStatistic
     const char* note;
   } cases[] = {
       {"sum of two dice", MakeDist(dtDiscreteUniform, {{SlotDieA, 1}, {SlotDieB, 6}}), TStatistic::Sum, 2, true, false,
-       "Theory Curve: exact law"},
+       "Curve: exact law"},
       {"mean of two dice", MakeDist(dtDiscreteUniform, {{SlotDieA, 1}, {SlotDieB, 6}}), TStatistic::Mean, 2, true,
-       false, "Theory Curve: exact law"},
+       false, "Curve: exact law"},
       {"mean of Cauchy", MakeDist(dtCauchy, {{SlotX0, 0}, {SlotCauchyGamma, 1}}), TStatistic::Mean, 10, false, false,
-       "Theory Curve: exact law"},
+       "Curve: exact law"},
       {"mean of gamma", MakeDist(dtGamma, {{SlotGammaK, 0.3}, {SlotGammaTheta, 1}}), TStatistic::Mean, 5, false, true,
-       "Theory Curve: normal approximation (central limit theorem), dashed"},
+       "Curve: normal approximation, dashed"},
       {"mean of uniforms", MakeDist(dtUniform, {{SlotA, 0}, {SlotB, 1}}), TStatistic::Mean, 5, false, false,
-       "Theory Curve: normal approximation (central limit theorem)"},
+       "Curve: normal approximation"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -595,6 +595,32 @@ TEST(RunPictureTest, MeanAndSumCurvesAreTheirExactLawOrADashedNormalTheStatistic
     const std::vector<std::string> lines = TStatisticsText::NotesOf(f.run, true, false).CurveLines;
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], c.note);
+  }
+}
+
+// The curves' lines are short enough that at the start size the statistics
+// keep their table, theory's column and every line, the curves' too.
+TEST(RunPictureTest, CurvesLinesKeepTheStartSizesStatisticsWhole) {
+  const struct {
+    const char* name;
+    TProbDist dist;
+    bool theory, population;
+  } cases[] = {
+      {"uniform, the start kind", MakeDist(dtUniform, {{SlotA, 0}, {SlotB, 1}}), true, true},
+      {"geometric", MakeDist(dtGeometric, {{SlotP, 0.5}}), false, true},
+      {"geometric, its mean's bell", MakeDist(dtGeometric, {{SlotP, 0.5}}), true, false},
+      {"Student t, nu = 1.5", MakeDist(dtStudentT, {{SlotNu, 1.5}}), true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPictureFixture f(c.dist, 10, 10, 100);
+    const TPictureOptions curves = Only(true, c.theory, c.population);
+    const TStatisticsFit fit = TRunPicture(f.run, f.canvas).FitStatistics(1.0, 0, curves);
+    const TStatisticsNotes notes = TStatisticsText::NotesOf(f.run, c.theory, c.population);
+    EXPECT_EQ(notes.CurveLines.size(), size_t(c.theory) + size_t(c.population && c.dist.DistType == dtGeometric));
+    EXPECT_FALSE(fit.Wrapped);
+    EXPECT_TRUE(fit.Theory);
+    EXPECT_EQ(fit.Lines, int(TStatisticsText(f.run.Stats(), notes).Lines().size()));
   }
 }
 
