@@ -5,6 +5,7 @@
 
 #include "picture/Palette.h"
 #include "platform/TextConv.h"
+#include "prob/TStatisticTheory.h"
 #include "prob/statistics/StatisticTable.h"
 #include "sim/TRun.h"
 
@@ -44,4 +45,56 @@ std::vector<TLegendEntry> RunLegend(const TRunShape& shape) {
                            IntToStr(shape.Compare) + " values"});
   }
   return entries;
+}
+
+namespace {
+
+// The kinds whose mean's bell the picture has always drawn, solid.
+bool FirstKind(TDistType kind) { return kind <= dtUniform; }
+
+}  // namespace
+
+TCurveLaw TheoryCurveLaw(const TRun& run) {
+  const TStatisticTheory& theory = run.Theory();
+  if (StatisticRow(run.Shape().Statistic).AgainstStandardError) {
+    const TRunStats stats = run.Stats();
+    if (FirstKind(run.Dist().DistType)) {
+      if (!stats.SigmaFinite) return TCurveLaw::None;
+      return run.Dist().DistType == dtNormal ? TCurveLaw::Exact : TCurveLaw::ApproximateBell;
+    }
+  }
+  if (!theory.Known()) return TCurveLaw::None;
+  return theory.Exact() ? TCurveLaw::Exact : TCurveLaw::Approximate;
+}
+
+bool TheoryCurveIsBell(const TRun& run) {
+  if (!StatisticRow(run.Shape().Statistic).AgainstStandardError) return false;
+  return FirstKind(run.Dist().DistType) || TheoryCurveLaw(run) != TCurveLaw::Exact;
+}
+
+std::string TheoryCurveNote(const TRun& run) {
+  const TStatisticDef& row = StatisticRow(run.Shape().Statistic);
+  const bool meanOrSum = row.Group == TStatisticGroup::Location && row.Location == TLocationLaw::Mean;
+  switch (TheoryCurveLaw(run)) {
+    case TCurveLaw::Exact:
+      return "Curve: exact law";
+    case TCurveLaw::ApproximateBell:
+      return "Curve: normal approximation";
+    case TCurveLaw::Approximate:
+      return meanOrSum ? "Curve: normal approximation, dashed" : "Curve: approximation, dashed";
+    case TCurveLaw::None:
+      break;
+  }
+  if (meanOrSum) {
+    const TRunStats stats = run.Stats();
+    if (!stats.HasMean) return "No curve: \u03bc does not exist";
+    if (!stats.SigmaFinite)
+      return "No curve: \u03c3 is infinite, no bell";
+  }
+  return "No curve: theory has no law here";
+}
+
+std::string PopulationCurveNote(const TProbDist& dist) {
+  if (dist.DistType == dtGeometric) return "Geometric: failures before the first success";
+  return {};
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "picture/TColor.h"
 
+struct TProbDist;
+class TRun;
 struct TRunShape;
 
 // One entry of the legend beside the picture: a swatch in Color and its
@@ -25,3 +28,37 @@ std::string CompareTitle(int compare);
 // statistic's histograms (StatisticLegendTitles), then, when shape.Compare
 // > 0, the compared statistic's outline.
 std::vector<TLegendEntry> RunLegend(const TRunShape& shape);
+
+// What the Theory Curve of a run shows. The mean of the kinds the program
+// first had (Bernoulli to uniform) keeps the solid normal bell it always had,
+// exact for the normal kind; any other mean or sum gets its exact law where
+// theory has one (a normal population's, a Cauchy's, a sum of few whole
+// numbers'), else the normal of the central limit theorem, dashed.
+enum class TCurveLaw : uint8_t {
+  None,            // no curve: theory gives the statistic no law here
+  Exact,           // the statistic's exact law, solid
+  Approximate,     // an approximation, dashed
+  ApproximateBell  // the first kinds' mean: the normal approximation, solid as it always was
+};
+
+// The law the run's Theory Curve draws.
+TCurveLaw TheoryCurveLaw(const TRun& run);
+
+// True when the Theory Curve is the mean's normal bell with its ticks
+// (TRunCurves::DrawNormalCurve), false when it is theory's law of the
+// statistic (DrawTheoryCurve).
+bool TheoryCurveIsBell(const TRun& run);
+
+// The statistics' line naming the Theory Curve's law, or why there is none:
+// "Curve: normal approximation".
+std::string TheoryCurveNote(const TRun& run);
+
+// True when the Theory Curve is the mean's normal bell with its ticks
+// (TRunCurves::DrawNormalCurve), false when it is theory's law of the
+// statistic (DrawTheoryCurve).
+bool TheoryCurveIsBell(const TRun& run);
+
+// The statistics' line naming the Population Curve where its kind counts in
+// a way worth saying (the geometric: failures before the first success);
+// empty otherwise.
+std::string PopulationCurveNote(const TProbDist& dist);

@@ -6,6 +6,7 @@
 
 #include "histogram/THistogram.h"
 #include "picture/Palette.h"
+#include "picture/RunLegend.h"
 #include "picture/TCanvas.h"
 #include "picture/THistogramPainter.h"
 #include "picture/TStatisticsText.h"
@@ -34,7 +35,7 @@ bool SteppedTheory(const TRun& run) {
   const TStatistic s = run.Shape().Statistic;
   const bool order = StatisticRow(s).OrderStatistic();
   const TDistType kind = run.Dist().DistType;
-  return (order && KindRow(kind).Values != TKindValues::Real) || run.Theory().Sd() == 0.0;
+  return (order && KindRow(kind).Values != TKindValues::Real) || run.Theory().Sd() == 0.0 || run.Theory().OnLattice();
 }
 
 // Whole device pixels wide, so that every stretch of a curve has one width.
@@ -127,17 +128,11 @@ void TRunCurves::DrawNormalCurve(double scale) const {
   const int n = hist.NumBins;
   const int left = at.X(1), right = at.X(n + 1);
   if (right <= left) return;
-  const auto column = [&](double x) { return left + (x - lo) / (hi - lo) * (right - left); };
 
   TCurvePen pen = CurvePen(canvas_, scale);
   pen.Cap = TCurveCap::Flat;
 
-  // Ticks under the axis at mu, mu +- 1 and mu +- 2 standard errors.
-  for (int j = -2; j <= 2; ++j) {
-    const double x = mu + j * se;
-    if (!(x >= lo && x <= hi)) continue;
-    Tick(canvas_, at, std::round(column(x)) + 0.5, (j == 0 ? MuTickLength : TickLength) * scale, pen);
-  }
+  StandardErrorTicks(scale, pen);
 
   // The count a bin of this width would hold at each column: k * density * width.
   const int32_t fullest = FullestBin(hist);
@@ -150,7 +145,24 @@ void TRunCurves::DrawNormalCurve(double scale) const {
     curve.push_back({double(px), CountRow(at, count, fullest)});
   }
   SetSmoothStyle(pen);
+  if (TheoryCurveLaw(run_) == TCurveLaw::Approximate) pen.Dashes = {DashLength, DashGap};
   canvas_.Curve(curve, pen, Frame(at));
+}
+
+void TRunCurves::StandardErrorTicks(double scale, const TCurvePen& pen) const {
+  const THistogram& hist = run_.StatHist;
+  const THistogramGeometry& at = geometry_.StatHist;
+  const TRunStats stats = run_.Stats();
+  const double mu = stats.Mu, se = stats.StandardError;
+  const double lo = hist.MinValue, hi = hist.MaxValue;
+  const int left = at.X(1), right = at.X(hist.NumBins + 1);
+  if (!(se > 0.0 && se < Unshown && std::fabs(mu) < Unshown && lo < hi) || right <= left) return;
+  for (int j = -2; j <= 2; ++j) {
+    const double x = mu + j * se;
+    if (!(x >= lo && x <= hi)) continue;
+    const double px = std::round(left + (x - lo) / (hi - lo) * (right - left)) + 0.5;
+    Tick(canvas_, at, px, (j == 0 ? MuTickLength : TickLength) * scale, pen);
+  }
 }
 
 void TRunCurves::DrawPopulationCurve(const THistogram& hist, const THistogramGeometry& at, double scale) const {
@@ -177,8 +189,11 @@ void TRunCurves::DrawTheoryCurve(double scale) const {
 
   TCurvePen pen = CurvePen(canvas_, scale);
   pen.Cap = TCurveCap::Flat;
-  // One tick under the axis at theory's mean.
-  if (const double mean = theory.Mean(); mean >= lo && mean <= hi)
+  // One tick under the axis at theory's mean; the mean's at mu +- 1 and 2
+  // standard errors too, as over its bell.
+  if (StatisticRow(run_.Shape().Statistic).AgainstStandardError)
+    StandardErrorTicks(scale, pen);
+  else if (const double mean = theory.Mean(); mean >= lo && mean <= hi)
     Tick(canvas_, at, std::round(left + (mean - lo) / (hi - lo) * (right - left)) + 0.5, MuTickLength * scale, pen);
 
   TPoints curve;

@@ -3,6 +3,7 @@
 #include "picture/TRunGeometry.h"
 
 class TCanvas;
+struct TCurvePen;
 class THistogram;
 class TRun;
 
@@ -21,18 +22,23 @@ class TRunCurves {
 
   // Over the mean's bars the count N(mu, sigma^2/m) gives a bin at each
   // column, smooth, with ticks under the axis at mu (longer), mu +- 1 and
-  // mu +- 2 standard errors.
+  // mu +- 2 standard errors; dashed where the picture marks it as an
+  // approximation (TheoryCurveLaw).
   void DrawNormalCurve(double scale) const;
 
-  // Theory's expected counts of a statistic other than the mean, with a tick
-  // at its mean: a step per bin where theory puts it on separate values, else
-  // smooth; dashed where theory's law is an approximation.
+  // Theory's expected counts of the statistic, with a tick at its mean (for
+  // the mean those of DrawNormalCurve): a step per bin where theory puts it
+  // on separate values, else smooth; dashed where theory's law is an
+  // approximation.
   void DrawTheoryCurve(double scale) const;
 
   // The population's expected count in each bin of `hist`, laid out at `at`.
   void DrawPopulationCurve(const THistogram& hist, const THistogramGeometry& at, double scale) const;
 
  private:
+  // The mean's ticks under the axis at mu (longer), mu +- 1 and 2 standard errors.
+  void StandardErrorTicks(double scale, const TCurvePen& pen) const;
+
   const TRun& run_;
   const TRunGeometry& geometry_;
   TCanvas& canvas_;

@@ -8,6 +8,7 @@
 #include "histogram/THistogram.h"
 #include "picture/Palette.h"
 #include "picture/RunCaption.h"
+#include "picture/RunLegend.h"
 #include "picture/TCanvas.h"
 #include "picture/THistogramPainter.h"
 #include "picture/TRunCurves.h"
@@ -23,8 +24,9 @@ constexpr int ColumnGap = TStatisticsLayout::ColumnGap;
 
 int ZoomedPixels(double scale) { return TStatisticsLayout::ZoomedPixels(scale); }
 
-std::vector<TStatLine> StatLines(const TRun& run) {
-  return TStatisticsText(run.Stats(), TStatisticsText::NotesOf(run)).Lines();
+std::vector<TStatLine> StatLines(const TRun& run, const TPictureOptions& options) {
+  const TStatisticsNotes notes = TStatisticsText::NotesOf(run, options.TheoryCurve, options.PopulationCurve);
+  return TStatisticsText(run.Stats(), notes).Lines();
 }
 
 }  // namespace
@@ -56,12 +58,12 @@ void TRunPicture::Draw(const TPictureOptions& options) const {
     curves.DrawPopulationCurve(run_.CumHist, geometry_.CumHist, scale);
   }
   if (options.TheoryCurve) {
-    if (StatisticRow(run_.Shape().Statistic).AgainstStandardError)
+    if (TheoryCurveIsBell(run_))
       curves.DrawNormalCurve(scale);
     else
       curves.DrawTheoryCurve(scale);
   }
-  if (options.Statistics) DrawStatistics(scale, options.ShownWidth);
+  if (options.Statistics) DrawStatistics(options, scale);
   if (options.Caption) DrawCaption(scale, options.ShownWidth);
   canvas_.Refresh();
 }
@@ -91,21 +93,21 @@ std::string TRunPicture::StatisticsLine(const TRunStats& stats, const TStatistic
   return TStatisticsText(stats, notes).Line();
 }
 
-TStatisticsFit TRunPicture::FitStatistics(double scale, int shownWidth) const {
+TStatisticsFit TRunPicture::FitStatistics(double scale, int shownWidth, const TPictureOptions& curves) const {
   const TRect band = StatisticsBand(shownWidth);
   const TCanvasStateSaver saver(canvas_);
-  const TStatisticsLayout layout = TStatisticsLayout::Choose(canvas_, StatLines(run_), scale, band);
+  const TStatisticsLayout layout = TStatisticsLayout::Choose(canvas_, StatLines(run_, curves), scale, band);
   return {layout.Pixels, layout.Form == TStatisticsLayout::TForm::Wrapped,
           layout.Form != TStatisticsLayout::TForm::NoTheory, layout.ShownLines(band)};
 }
 
-void TRunPicture::DrawStatistics(double scale, int shownWidth) const {
+void TRunPicture::DrawStatistics(const TPictureOptions& options, double scale) const {
   TCanvas& canvas = canvas_;
-  const TRect band = StatisticsBand(shownWidth);
+  const TRect band = StatisticsBand(options.ShownWidth);
   const TCanvasStateSaver saver(canvas);
   canvas.Brush = TBrush{ColorWhite, TBrushStyle::Solid};
   canvas.FillRect(band);
-  const TStatisticsLayout layout = TStatisticsLayout::Choose(canvas, StatLines(run_), scale, band);
+  const TStatisticsLayout layout = TStatisticsLayout::Choose(canvas, StatLines(run_, options), scale, band);
   const int step = layout.LineStep(band);
   const int shown = layout.ShownLines(band);
   const int left = band.Left + StatsMargin, top = band.Top + StatsMargin;

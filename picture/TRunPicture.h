@@ -72,8 +72,9 @@ class TRunPicture {
   // How DrawAll sets the statistics at zoom `scale` (> 0) in
   // StatisticsBand(shownWidth): never smaller than at 100 %; where the table
   // does not fit at that size, first wrapped, then without theory's column.
-  // Requires run.CurrentIter() >= 1.
-  TStatisticsFit FitStatistics(double scale, int shownWidth = 0) const;
+  // The statistics hold the lines of the curves `curves` turns on. Requires
+  // run.CurrentIter() >= 1.
+  TStatisticsFit FitStatistics(double scale, int shownWidth = 0, const TPictureOptions& curves = {}) const;
 
   // The image pixels the caption may use (right and bottom edges excluded):
   // from below the x-mean histogram's range labels at zoom `scale` down to
@@ -96,7 +97,7 @@ class TRunPicture {
   static std::string StatisticsLine(const TRunStats& stats, const TStatisticsNotes& notes = {});
 
  private:
-  void DrawStatistics(double scale, int shownWidth) const;
+  void DrawStatistics(const TPictureOptions& options, double scale) const;
   void DrawCaption(double scale, int shownWidth) const;
 
   const TRun& run_;

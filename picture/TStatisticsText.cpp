@@ -89,6 +89,7 @@ std::vector<TStatLine> StatLines(const TRunStats& s, const TStatisticsNotes& not
       lines.push_back({"Within \u00b11 SE", seKnown ? Percent(s.Within1) : Dash, "normal " + Number(68.3, 1) + " %"});
       lines.push_back({"Within \u00b12 SE", seKnown ? Percent(s.Within2) : Dash, "normal " + Number(95.4, 1) + " %"});
     }
+    for (const std::string& curve : notes.CurveLines) lines.push_back({curve, "", "", TLineKind::Span});
     lines.push_back({outside, "", "", TLineKind::Span});
     return lines;
   }
@@ -105,6 +106,7 @@ std::vector<TStatLine> StatLines(const TRunStats& s, const TStatisticsNotes& not
   addCompare(true);
   // Said once, not after every value, so that theory's column stays narrow.
   if (!notes.Exact || !notes.CompareExact) lines.push_back({ApproximateText, "", "", TLineKind::Span});
+  for (const std::string& curve : notes.CurveLines) lines.push_back({curve, "", "", TLineKind::Span});
   lines.push_back({outside, "", "", TLineKind::Span});
   return lines;
 }
@@ -117,8 +119,11 @@ bool LawExact(const TStatisticTheory& theory) { return theory.Exact() || !theory
 TStatisticsText::TStatisticsText(const TRunStats& stats, const TStatisticsNotes& notes)
     : lines_(StatLines(stats, notes)) {}
 
-TStatisticsNotes TStatisticsText::NotesOf(const TRun& run) {
+TStatisticsNotes TStatisticsText::NotesOf(const TRun& run, bool theoryCurve, bool populationCurve) {
   TStatisticsNotes notes;
+  if (theoryCurve) notes.CurveLines.push_back(TheoryCurveNote(run));
+  if (const std::string population = PopulationCurveNote(run.Dist()); populationCurve && !population.empty())
+    notes.CurveLines.push_back(population);
   notes.Skewness = !(run.Shape() == TRunShape{});
   notes.Exact = LawExact(run.Theory());
   if (const TStatisticTheory* compare = run.CompareTheory()) notes.CompareExact = LawExact(*compare);

@@ -14,6 +14,9 @@ struct TStatisticsNotes {
   // mean then has a line that says so (ApproximateText).
   bool Exact = true;
   bool CompareExact = true;
+  // What the curves drawn over the bars show (RunLegend.h: TheoryCurveNote,
+  // PopulationCurveNote), each a line of its own before the values outside.
+  std::vector<std::string> CurveLines;
 };
 
 // The statistics' line for a statistic whose theory is only approximate.
@@ -43,8 +46,8 @@ class TStatisticsText {
   TStatisticsText(const TRunStats& stats, const TStatisticsNotes& notes = {});
 
   // What `run` adds to its statistics: skewness away from the start shape,
-  // whether theory's laws are exact.
-  static TStatisticsNotes NotesOf(const TRun& run);
+  // whether theory's laws are exact, and what the curves drawn show.
+  static TStatisticsNotes NotesOf(const TRun& run, bool theoryCurve = false, bool populationCurve = false);
 
   // The lines, the head (iteration, seed) first, for setting in a band.
   const std::vector<TStatLine>& Lines() const { return lines_; }

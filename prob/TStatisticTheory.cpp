@@ -15,6 +15,7 @@
 #include "platform/FloatMath.h"
 #include "prob/BoostQuiet.h"
 #include "prob/RangeGrid.h"
+#include "prob/theory/TLatticeSum.h"
 #include "prob/theory/TOrderStatistics.h"
 #include "prob/theory/TStatisticLaw.h"
 #include "prob/theory/TWorkBudget.h"
@@ -128,6 +129,7 @@ void TStatisticTheory::SetLocation(const TStatisticLaw& law) {
     location_ = mean_ = factor * law.Mu;
     scale_ = sd_ = row_->TimesM ? law.Sigma * root : law.Sigma / root;
     skewness_ = law.Gamma / root;
+    if (shape_ == TShape::Normal && !exact_) SetLattice(law);
   } else if (dist_.DistType == dtCauchy) {
     // The mean of Cauchy values has their own distribution: it never settles.
     shape_ = TShape::Cauchy;
@@ -135,6 +137,16 @@ void TStatisticTheory::SetLocation(const TStatisticLaw& law) {
     location_ = factor * dist_.Params[SlotX0];
     scale_ = factor * dist_.Params[SlotCauchyGamma];
   }
+}
+
+void TStatisticTheory::SetLattice(const TStatisticLaw& law) {
+  if (KindRow(dist_.DistType).Values != TKindValues::Whole) return;
+  auto sum = std::make_shared<const TLatticeSum>(law, m_);
+  if (!sum->Valid()) return;
+  // The moments stay the normal's: they are the sum's exact ones.
+  lattice_ = std::move(sum);
+  shape_ = TShape::Lattice;
+  exact_ = true;
 }
 
 void TStatisticTheory::SetSpread(const TStatisticLaw& law) {
@@ -272,6 +284,8 @@ double TStatisticTheory::StandardBelow(double x) const {
       return TOrderStatistics::EvenMedianBelow(*orderLaw_, m_ / 2, x);
     case TShape::Range:
       return TOrderStatistics::RangeBelow(*orderLaw_, m_, x);
+    case TShape::Lattice:
+      return lattice_->Below(row_->TimesM ? x : x * m_);
   }
   return 0.0;
 }
@@ -356,6 +370,28 @@ TStatisticRange TStatisticTheory::PlotRange() const {
   range.Lower = std::max(range.Lower, floor);
   if (ceiling > range.Lower) range.Upper = std::min(range.Upper, ceiling);
   return range;
+}
+
+TStatisticRange TStatisticTheory::Support() const {
+  if (!law_) return {-Infinity, Infinity};
+  const TExtended lower = law_->SupportLower, upper = law_->SupportUpper;
+  switch (row_->Group) {
+    case TStatisticGroup::Location:
+      if (row_->Location != TLocationLaw::Mean) break;
+      // m times an infinite end stays infinite, which FStore would refuse.
+      if (row_->TimesM)
+        return {std::isfinite(law_->SupportLower) ? FStore(lower * m_) : law_->SupportLower,
+                std::isfinite(law_->SupportUpper) ? FStore(upper * m_) : law_->SupportUpper};
+      return {law_->SupportLower, law_->SupportUpper};
+    case TStatisticGroup::Spread:
+      return {0.0, Infinity};
+    case TStatisticGroup::Order:
+      return {law_->SupportLower, law_->SupportUpper};
+    case TStatisticGroup::Range:
+      return {0.0, std::isfinite(law_->SupportLower) && std::isfinite(law_->SupportUpper) ? FStore(upper - lower)
+                                                                                       : Infinity};
+  }
+  return {-Infinity, Infinity};
 }
 
 TStatisticRange TStatisticTheory::UnknownRange() const {

@@ -11,6 +11,8 @@
 
 // The population as the order statistics see it (prob/theory/TStatisticLaw.h).
 class TStatisticLaw;
+// The exact law of a sum of whole numbers (prob/theory/TLatticeSum.h).
+class TLatticeSum;
 
 // Where a statistic's histogram lies: its regular bins cover [Lower, Upper).
 struct TStatisticRange {
@@ -23,7 +25,10 @@ struct TStatisticRange {
 // statistic's group and what its row of StatisticTable says of it:
 //  - mean and sum: the normal of the central limit theorem, N(mu, sigma^2 / m)
 //    scaled, exact for a normal population; a Cauchy population's mean has
-//    exactly the population's own law, its sum that law scaled by m;
+//    exactly the population's own law, its sum that law scaled by m; a
+//    whole-number kind's sum, and its mean, the sum over m, have their exact
+//    law by convolution where the sum takes at most TLatticeSum::MaxValues
+//    values (the normal beyond);
 //  - median, minimum, maximum: the exact order-statistic law from the
 //    population's CDF F: 1 - (1 - F)^m, F^m, and for the median of m = 2k + 1
 //    the incomplete beta I_F(k + 1, k + 1). The median of m = 2k, the mean of
@@ -69,6 +74,15 @@ class TStatisticTheory {
   // approximation (or when nothing is known).
   bool Exact() const { return exact_; }
 
+  // True when Below is the exact law of the mean or sum of a whole-number
+  // kind's values: a step at each value the statistic can take.
+  bool OnLattice() const { return shape_ == TShape::Lattice; }
+
+  // The least and greatest values the statistic can take, from the
+  // population's support (either end infinite where it has none); the whole
+  // line where theory knows no support.
+  TStatisticRange Support() const;
+
   // The mean, standard deviation and skewness of the distribution Below
   // describes, NaN where one does not exist, is infinite or is not computed
   // (see above). For the mean, sum and z the skewness is the statistic's
@@ -104,13 +118,17 @@ class TStatisticTheory {
   // Normal: Location, Scale are mean and sd. Cauchy: location and scale.
   // ChiSquare, Chi: the variance sigma^2 chi^2(nu) / nu (Scale = sigma^2,
   // Degrees = nu) and its root. StudentT: t(Degrees). Order: the Order-th
-  // smallest of m. Point: all mass at Location.
-  enum class TShape : uint8_t { None, Point, Normal, Cauchy, ChiSquare, Chi, StudentT, Order, EvenMedian, Range };
+  // smallest of m. Point: all mass at Location. Lattice: the sum's law in
+  // lattice_, over m for the mean.
+  enum class TShape : uint8_t { None, Point, Normal, Cauchy, ChiSquare, Chi, StudentT, Order, EvenMedian, Range, Lattice };
   // The theory of each group of statistics (TStatisticDef::Group).
   void SetLocation(const TStatisticLaw& law);
   void SetSpread(const TStatisticLaw& law);
   void SetOrder(const TStatisticLaw& law);
   void SetRange(const TStatisticLaw& law);
+  // The exact law of the mean or sum where the population is a whole-number
+  // kind's and the sum takes few values; leaves the normal otherwise.
+  void SetLattice(const TStatisticLaw& law);
   // Below on the standard member's scale (see Standard).
   double StandardBelow(double z) const;
   // The p-quantile of Below, by bisection on the standard member's scale.
@@ -140,6 +158,7 @@ class TStatisticTheory {
   double lowPercentile_ = std::numeric_limits<double>::quiet_NaN();
   double highPercentile_ = std::numeric_limits<double>::quiet_NaN();
   std::shared_ptr<const TStatisticLaw> law_;
+  std::shared_ptr<const TLatticeSum> lattice_;
   // The law the order statistics and the range are worked out on: law_, or
   // for a kind of location and scale its standard member, the population
   // being shift_ + stretch_ Z.

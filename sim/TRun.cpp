@@ -164,8 +164,15 @@ TRunLayout TRun::Layout(const TProbDist& dist, int observations, int bins, int m
       layout.Values = WholeNumberBins(static_cast<int64_t>(least), static_cast<int64_t>(most), bins);
     const TStatisticLattice lattice = StatisticRow(s).Lattice(observations, least);
     if (lattice.PerUnit > 0) {
-      const double lo = std::max(layout.Statistic.Lower, lattice.Least);
-      const double hi = std::max(lo, layout.Statistic.Upper);
+      // The axis ends where the statistic's values end: no bars for values it
+      // cannot take. With the first Compare values' statistic it holds both.
+      TStatisticRange support = theory.Support();
+      if (shape.Compare > 0 && compareTheory) {
+        const TStatisticRange other = compareTheory->Support();
+        support = {std::min(support.Lower, other.Lower), std::max(support.Upper, other.Upper)};
+      }
+      const double lo = std::max({layout.Statistic.Lower, lattice.Least, support.Lower});
+      const double hi = std::max(lo, std::min(layout.Statistic.Upper, support.Upper));
       const double centre = lattice.OnTheoryMean ? theory.Mean() : NaN;
       layout.Statistic = LatticeBins(lo, hi, lattice.PerUnit, centre, meanBins);
     }

@@ -31,6 +31,9 @@ green bars) and <b># x-Mean Bins</b> (blue bars).</li>
 <p>Below Uniform the list goes on: %1.
 Each shows its own fields in place of the first seven kinds' ones. The Cauchy
 has no mean: watch its sample means never settle.</p>
+<p>The geometric counts the <i>failures before the first success</i>, so its
+values start at 0: at p = 0.5 its mean &mu; is 1 (some books count the trials
+up to the first success, from 1 up, with mean 2).</p>
 <p><b>From Data</b> draws, with replacement, from numbers you bring: one column
 of numbers in a .csv, .tsv or .txt file (<b>Open Population</b>, File &gt; Open
 Population..., or drop the file on the window), or copied from a spreadsheet
@@ -63,10 +66,13 @@ per second, or Fastest. A long step or save shows a progress bar with
 <h3>Curves and statistics</h3>
 <ul>
 <li><b>Theory Curve</b> (View &gt; Theory Curve, Ctrl+N): what theory says the
-blue bars should look like. For the mean it is the bell the theorem predicts;
-the red marks under its axis are &mu; and one and two standard errors either
-side. For the other statistics it is their exact law where one is known, and a
-dashed approximation (the statistics say "approximate") where not.</li>
+blue bars should look like: the exact law where one is known, and a dashed
+approximation where not. For the mean of the first seven kinds it is the bell
+the theorem predicts, exact only for the normal; a die's means and sums get
+their exact law in steps, the Cauchy's its own Cauchy law. The red marks under
+the mean's axis are &mu; and one and two standard errors either side. While
+the curve is shown, the statistics say which law it is, or why there is
+none.</li>
 <li><b>Population Curve</b> (View &gt; Population Curve, Ctrl+P): what the
 population would put in each yellow and green bar.</li>
 <li><b>Caption</b> (View &gt; Caption, Ctrl+Shift+T): a line under the picture

@@ -20,6 +20,7 @@
 #include "picture/RunLegend.h"
 #include "platform/TextConv.h"
 #include "prob/TPopulation.h"
+#include "prob/kinds/KindTable.h"
 #include "ui/widgets/TComboBox.h"
 #include "ui/widgets/TShape.h"
 #include "ui/widgets/WindowFont.h"
@@ -66,6 +67,10 @@ TSettingsPanel::TSettingsPanel(QWidget* parent) : TPanel(parent) {
   KindList->setMaxVisibleItems(9);
   KindList->setFixedHeight(FieldHeight);
   for (const char* text : DistListTexts) KindList->addItem(QString::fromUtf8(text));
+  // A kind whose values count in a way its name does not say says so on its entry.
+  for (int kind = 0; kind < DistKindCount; ++kind)
+    if (const char* help = KindRow(static_cast<TDistType>(kind)).ListHelp)
+      KindList->setItemData(kind, QString::fromUtf8(help), Qt::ToolTipRole);
   KindList->setAccessibleName(QStringLiteral("Distribution"));
   KindList->setAccessibleDescription(QStringLiteral("The population the samples are drawn from"));
   kindLabel->setBuddy(KindList);

@@ -7,4 +7,5 @@
 extern const TKindFunctions GeometricFunctions;
 inline constexpr TKindRow GeometricKind{
     .ListText = "Geometric (p)", .Name = "geometric", .Article = "this ", .Values = TKindValues::Whole,
-    .Params = {ParamP}, .Does = &GeometricFunctions, .Words = "geometric"};
+    .Params = {ParamP}, .Does = &GeometricFunctions, .Words = "geometric",
+    .ListHelp = "The number of failures before the first success, from 0 up: at p = 0.5 its mean \u03bc is 1."};

@@ -172,6 +172,9 @@ struct TKindRow {
   // How the guide's list of kinds introduces it where that says more than
   // Words: "discrete uniform (a die)"; nullptr: Words.
   const char* Introduction = nullptr;
+  // The help its entry in the distribution list gives, where the kind counts
+  // in a way the name does not say; nullptr: none.
+  const char* ListHelp = nullptr;
   // The parameter that counts the trials summed into each value (the
   // binomial's n), each a draw of the random stream; 0 where a value is one.
   int TrialsSlot = 0;

@@ -351,7 +351,7 @@ TEST(RunPictureTest, StatisticsLineUsesTheDecimalSeparatorAndDashesForUnknownVal
             "\u2013 (normal 95,4 %); outside the range: 12 values, 0 means; seed 4294967295");
 }
 
-TEST(RunPictureTest, WithoutAMeanOrAFiniteSigmaTheStatisticsSaySoAndNoNormalCurveIsDrawn) {
+TEST(RunPictureTest, WithoutAMeanOrAFiniteSigmaTheStatisticsSaySoAndOnlyTheCauchyKeepsACurve) {
   const struct {
     TProbDist dist;
     std::vector<std::string> said, unsaid;
@@ -370,9 +370,11 @@ TEST(RunPictureTest, WithoutAMeanOrAFiniteSigmaTheStatisticsSaySoAndNoNormalCurv
     for (const std::string& words : c.unsaid) EXPECT_EQ(text.find(words), std::string::npos) << words;
     // The observed mean of the means is shown whatever theory says.
     EXPECT_TRUE(std::isfinite(f.run.Stats().Summary.Mean));
-    const bool normal = c.dist.HasFiniteVariance();
+    // A curve where theory has a law of the means: the normal where sigma is
+    // finite, the Cauchy's own law for the Cauchy; none for t with nu = 2.
+    const bool curve = c.dist.HasFiniteVariance() || c.dist.DistType == dtCauchy;
     const QImage drawn = f.Drawn(Only(false, true, false));
-    EXPECT_EQ(drawn != f.bars, normal) << "a Normal Curve is drawn only where sigma is finite";
+    EXPECT_EQ(drawn != f.bars, curve) << "a Theory Curve is drawn only where theory has a law";
   }
 }
 
@@ -397,7 +399,7 @@ TEST(RunPictureTest, EachStatisticIsNamedInTheStatisticsTheDescriptionAndTheLege
        "SD histogram", "SD Histogram"},
       {MakeDist(dtUniform, {{SlotA, 0}, {SlotB, 1}}), TStatistic::Min, "mean of sample minima", "SD of sample minima",
        "minima", "Minimum histogram", "Minimum Histogram"},
-      {MakeDist(dtPoisson, {{SlotPoissonLambda, 3}}), TStatistic::Sum, "mean of sample sums", "SD of sample sums", "sums",
+      {MakeDist(dtExponential, {{SlotLambda, 1}}), TStatistic::Sum, "mean of sample sums", "SD of sample sums", "sums",
        "Sum histogram", "Sum Histogram"},
       {MakeDist(dtNormal, {{SlotMu, 0}, {SlotSigmaSq, 1}}), TStatistic::T, "mean of sample t values",
        "SD of sample t values", "t values", "t histogram", "t Histogram"},
@@ -417,8 +419,8 @@ TEST(RunPictureTest, EachStatisticIsNamedInTheStatisticsTheDescriptionAndTheLege
     EXPECT_TRUE(Contains(description, std::string(" ") + c.plural + ".")) << description;
     EXPECT_FALSE(Contains(description, "x-Mean")) << description;
     EXPECT_EQ(RunLegend(f.run.Shape())[2].Text, c.legend);
-    // The iteration, mean, SD, skewness and outside lines, and for a sum of a
-    // Poisson population the line that says its normal law is approximate.
+    // The iteration, mean, SD, skewness and outside lines, and for a sum of
+    // exponentials the line that says its normal law is approximate.
     const bool approximate = c.statistic == TStatistic::Sum;
     EXPECT_EQ(Contains(text, "approximate"), approximate);
     EXPECT_EQ(InkLines(f.Drawn(Only(true, false, false)), picture.StatisticsBand()), approximate ? 6 : 5);
@@ -439,7 +441,7 @@ TEST(RunPictureTest, StatisticsLineOfAnotherStatisticMarksApproximateTheoryAndCo
   s.Compare = 3;
   s.CompareSummary = {-0.5, 2.5, 0.1, 0, 0.0, inf, nan};
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-  const std::string approximate = TRunPicture::StatisticsLine(s, {false, false, false});
+  const std::string approximate = TRunPicture::StatisticsLine(s, {false, false, false, {}});
   QLocale::setDefault(QLocale::c());
   const std::string exact = TRunPicture::StatisticsLine(s);
 
@@ -524,6 +526,101 @@ TEST(RunPictureTest, TheoryCurveOfAStatisticFollowsItsBarsSolidWhereExactDashedW
       underCurve += hAt.Plot.Bottom - std::min(rows[i], hAt.Plot.Bottom);
     }
     EXPECT_NEAR(double(underCurve) / underBars, 1.0, 0.1);
+  }
+}
+
+// The mean and the sum follow one rule: their exact law where theory has one
+// (two dice's sums in steps on their bars, the Cauchy's mean smooth), the
+// normal dashed where it is the central limit theorem's approximation (the
+// means of gamma k = 0.3), the first kinds' solid bell as it always was; and
+// with the Theory Curve on the statistics say which, on a line of their own.
+TEST(RunPictureTest, MeanAndSumCurvesAreTheirExactLawOrADashedNormalTheStatisticsName) {
+  const struct {
+    const char* name;
+    TProbDist dist;
+    TStatistic statistic;
+    int m;
+    bool wholeNumberBins, dashed;
+    const char* note;
+  } cases[] = {
+      {"sum of two dice", MakeDist(dtDiscreteUniform, {{SlotDieA, 1}, {SlotDieB, 6}}), TStatistic::Sum, 2, true, false,
+       "Curve: exact law"},
+      {"mean of two dice", MakeDist(dtDiscreteUniform, {{SlotDieA, 1}, {SlotDieB, 6}}), TStatistic::Mean, 2, true,
+       false, "Curve: exact law"},
+      {"mean of Cauchy", MakeDist(dtCauchy, {{SlotX0, 0}, {SlotCauchyGamma, 1}}), TStatistic::Mean, 10, false, false,
+       "Curve: exact law"},
+      {"mean of gamma", MakeDist(dtGamma, {{SlotGammaK, 0.3}, {SlotGammaTheta, 1}}), TStatistic::Mean, 5, false, true,
+       "Curve: normal approximation, dashed"},
+      {"mean of uniforms", MakeDist(dtUniform, {{SlotA, 0}, {SlotB, 1}}), TStatistic::Mean, 5, false, false,
+       "Curve: normal approximation"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRunShape shape = ShapeOf(c.statistic);
+    shape.WholeNumberBins = c.wholeNumberBins;
+    TPictureFixture f(c.dist, c.m, 10, 500, 663, 426, shape);
+    const THistogram& h = f.run.StatHist;
+    const THistogramGeometry& hAt = f.layout.StatHist;
+    const std::vector<int> rows = CurveRows(f.Drawn(Only(false, true, false)), f.bars, h, hAt);
+    // Where the curve stands clear of the axis, a dashed one leaves gaps.
+    const auto high = [&](int row) { return row < hAt.Plot.Bottom - 8; };
+    const auto first = std::find_if(rows.begin(), rows.end(), high);
+    const auto last = std::find_if(rows.rbegin(), rows.rend(), high);
+    ASSERT_TRUE(first != rows.end()) << "no curve";
+    // Runs of columns without the curve; a solid curve has at most one, where
+    // it rises above the frame.
+    int gaps = 0;
+    for (auto it = first; it != last.base(); ++it)
+      gaps += *it == hAt.Plot.Bottom + 1 && *std::prev(it) != hAt.Plot.Bottom + 1;
+    if (c.dashed)
+      EXPECT_GT(gaps, 5);
+    else
+      EXPECT_LE(gaps, 1);
+    if (c.wholeNumberBins) {
+      // A step per bar, on the bar's top within a row or two: each value's
+      // expected count is its exact probability times the samples.
+      for (int i = 1; i <= h.NumBins; ++i) {
+        const int middle = (hAt.X(i) + hAt.X(i + 1)) / 2 - hAt.X(1);
+        int top = hAt.Plot.Bottom;
+        while (top > hAt.FrameTop && f.bars.pixel(hAt.X(1) + middle, top - 1) != 0xFFFFFFFFu) --top;
+        EXPECT_NEAR(rows[size_t(middle)], top, 12) << "bar " << i;
+        EXPECT_EQ(rows[size_t(middle)], rows[size_t(middle) - 2]) << "bar " << i;
+      }
+    }
+    // On a picture tall enough for every line of the statistics.
+    TPictureFixture tall(c.dist, c.m, 10, 500, 1400, 1000, shape);
+    const TRunPicture picture(tall.run, tall.canvas);
+    const int without = InkLines(tall.Drawn(Only(true, false, false)), picture.StatisticsBand());
+    EXPECT_EQ(InkLines(tall.Drawn(Only(true, true, false)), picture.StatisticsBand()), without + 1);
+    const std::vector<std::string> lines = TStatisticsText::NotesOf(f.run, true, false).CurveLines;
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], c.note);
+  }
+}
+
+// The curves' lines are short enough that at the start size the statistics
+// keep their table, theory's column and every line, the curves' too.
+TEST(RunPictureTest, CurvesLinesKeepTheStartSizesStatisticsWhole) {
+  const struct {
+    const char* name;
+    TProbDist dist;
+    bool theory, population;
+  } cases[] = {
+      {"uniform, the start kind", MakeDist(dtUniform, {{SlotA, 0}, {SlotB, 1}}), true, true},
+      {"geometric", MakeDist(dtGeometric, {{SlotP, 0.5}}), false, true},
+      {"geometric, its mean's bell", MakeDist(dtGeometric, {{SlotP, 0.5}}), true, false},
+      {"Student t, nu = 1.5", MakeDist(dtStudentT, {{SlotNu, 1.5}}), true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPictureFixture f(c.dist, 10, 10, 100);
+    const TPictureOptions curves = Only(true, c.theory, c.population);
+    const TStatisticsFit fit = TRunPicture(f.run, f.canvas).FitStatistics(1.0, 0, curves);
+    const TStatisticsNotes notes = TStatisticsText::NotesOf(f.run, c.theory, c.population);
+    EXPECT_EQ(notes.CurveLines.size(), size_t(c.theory) + size_t(c.population && c.dist.DistType == dtGeometric));
+    EXPECT_FALSE(fit.Wrapped);
+    EXPECT_TRUE(fit.Theory);
+    EXPECT_EQ(fit.Lines, int(TStatisticsText(f.run.Stats(), notes).Lines().size()));
   }
 }
 

@@ -176,15 +176,20 @@ TEST(StatisticContractTest, OnValueAxisExactlyWhenEveryValueLiesWithinItsSample)
   }
 }
 
-TEST(StatisticContractTest, OrderStatisticsAloneHaveASteppedLawOnADie) {
+// The order statistics, and the mean and sum of whole numbers on few values
+// (their exact law), step at the values they take; the others do not.
+TEST(StatisticContractTest, OrderStatisticsMeanAndSumAloneHaveASteppedLawOnADie) {
   const TProbDist die = MakeDist(dtDiscreteUniform, {{SlotDieA, 1}, {SlotDieB, 6}});
   for (const TStatisticDef& row : StatisticTable) {
     SCOPED_TRACE(row.Key);
     const TStatisticTheory theory(die, row.Statistic, 3);
     ASSERT_TRUE(theory.Known());
     // Between two neighbouring values a stepped law does not rise.
-    const bool stepped = theory.Below(2.2) == theory.Below(2.4) && theory.Below(2.6) == theory.Below(2.8);
-    EXPECT_EQ(stepped, row.OrderStatistic());
+    // (2.05 .. 2.3 holds no mean of three whole numbers.)
+    const bool stepped = theory.Below(2.05) == theory.Below(2.1) && theory.Below(2.2) == theory.Below(2.3);
+    const bool meanOrSum = row.Group == TStatisticGroup::Location && row.Location == TLocationLaw::Mean;
+    EXPECT_EQ(theory.OnLattice(), meanOrSum);
+    EXPECT_EQ(stepped, row.OrderStatistic() || meanOrSum);
     // Order statistics also give the same bits for a sample in any order.
     if (row.OrderStatistic()) {
       for (std::vector<double> values : SmallRows) {

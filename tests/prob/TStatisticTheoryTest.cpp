@@ -190,6 +190,12 @@ double StatisticOf(TStatistic s, std::vector<double> row) {
       return m % 2 == 1 ? row[m / 2] : (row[m / 2 - 1] + row[m / 2]) / 2;
     case TStatistic::Range:
       return row.back() - row.front();
+    case TStatistic::Sum:
+    case TStatistic::Mean: {
+      double sum = 0.0;
+      for (double v : row) sum += v;
+      return s == TStatistic::Sum ? sum : sum / static_cast<double>(m);
+    }
     default:
       return row.front();
   }
@@ -212,6 +218,10 @@ TEST(StatisticTheoryTest, SimulatedStatisticsFollowTheExactTheory) {
        MakeDist(dtNormalMixture, {{SlotMixW, 0.3}, {SlotMu1, -1}, {SlotSigma1Sq, 1}, {SlotMu2, 3}, {SlotSigma2Sq, 2}}),
        TStatistic::Range, 6},
       {"median of 4 Poisson", MakeDist(dtPoisson, {{SlotPoissonLambda, 3}}), TStatistic::Median, 4},
+      {"mean of 5 Cauchy", Cauchy, TStatistic::Mean, 5},
+      {"sum of 20 Cauchy", Cauchy, TStatistic::Sum, 20},
+      {"mean of 3 dice", Die, TStatistic::Mean, 3},
+      {"sum of 7 geometric", MakeDist(dtGeometric, {{SlotP, 0.3}}), TStatistic::Sum, 7},
   };
   constexpr int Samples = 100000, Edges = 200;
   const double eps = std::sqrt(std::log(2e6 * std::size(cases)) / (2.0 * Samples));
@@ -238,6 +248,91 @@ TEST(StatisticTheoryTest, SimulatedStatisticsFollowTheExactTheory) {
       worst = std::max(worst, distance(range.Lower + (range.Upper - range.Lower) * i / Edges));
     for (int i = 0; i < Samples; i += Samples / 100) worst = std::max(worst, distance(statistics[i]));
     EXPECT_LT(worst, eps) << c.Name;
+  }
+}
+
+// The mean and sum of whole numbers on few values have their exact law, the
+// masses of the m-fold convolution, against the closed forms: two dice's
+// triangle 1/36 ... 6/36 ... 1/36, the binomial from Bernoulli values, the
+// Poisson from Poisson ones, the negative binomial from geometric ones.
+TEST(StatisticTheoryTest, MeanAndSumOfFewWholeNumbersHaveTheirExactLaw) {
+  const auto choose = [](int n, int k) {
+    return std::exp(std::lgamma(n + 1.0) - std::lgamma(k + 1.0) - std::lgamma(n - k + 1.0));
+  };
+  const struct {
+    const char* Name;
+    TProbDist Dist;
+    int M;
+    std::function<double(int)> Mass;  // P(sum = s)
+    int Least, Greatest;               // the sums compared
+  } cases[] = {
+      {"two dice", Die, 2, [](int s) { return (6 - std::abs(s - 7)) / 36.0; }, 2, 12},
+      {"ten Bernoulli(0.3)", Bernoulli, 10,
+       [&](int s) { return choose(10, s) * std::pow(0.3, s) * std::pow(0.7, 10 - s); }, 0, 10},
+      {"four Poisson(3)", MakeDist(dtPoisson, {{SlotPoissonLambda, 3}}), 4,
+       [](int s) { return std::exp(-12.0 + s * std::log(12.0) - std::lgamma(s + 1.0)); }, 0, 40},
+      {"five geometric(0.4)", MakeDist(dtGeometric, {{SlotP, 0.4}}), 5,
+       [&](int s) { return choose(s + 4, 4) * std::pow(0.4, 5) * std::pow(0.6, s); }, 0, 60},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TStatisticTheory sum(c.Dist, TStatistic::Sum, c.M);
+    const TStatisticTheory mean(c.Dist, TStatistic::Mean, c.M);
+    for (const TStatisticTheory* theory : {&sum, &mean}) {
+      EXPECT_TRUE(theory->OnLattice());
+      EXPECT_TRUE(theory->Exact());
+    }
+    double total = 0.0;
+    for (int s = c.Least; s <= c.Greatest; ++s) {
+      const double mass = c.Mass(s);
+      total += mass;
+      EXPECT_NEAR(sum.Below(s + 0.5) - sum.Below(s - 0.5), mass, 1e-14 + 1e-12 * mass) << s;
+      EXPECT_NEAR(mean.Below((s + 0.5) / c.M) - mean.Below((s - 0.5) / c.M), mass, 1e-14 + 1e-12 * mass) << s;
+      // The sum's own value is not below it.
+      EXPECT_NEAR(sum.Below(s), sum.Below(s - 0.5), 1e-15);
+    }
+    EXPECT_NEAR(sum.Below(c.Least - 0.5), 0.0, 1e-15);
+    EXPECT_NEAR(sum.Below(c.Greatest + 0.5), total, 1e-12);
+    // The moments stay the exact ones the normal had.
+    EXPECT_NEAR(sum.Mean(), c.M * c.Dist.Mean(), 1e-9);
+    EXPECT_NEAR(mean.Sd(), std::sqrt(c.Dist.Variance() / c.M), 1e-9);
+  }
+  // Beyond TLatticeSum::MaxValues sums the normal stays, an approximation:
+  // 1000 dice take 5001 sums.
+  for (const TStatistic statistic : {TStatistic::Sum, TStatistic::Mean}) {
+    const TStatisticTheory many(Die, statistic, 1000);
+    EXPECT_FALSE(many.OnLattice());
+    EXPECT_FALSE(many.Exact());
+    EXPECT_TRUE(many.Known());
+  }
+  EXPECT_TRUE(TStatisticTheory(Die, TStatistic::Sum, 800).OnLattice());  // 4001 sums
+  // Continuous kinds and the order statistics are not on a lattice.
+  EXPECT_FALSE(TStatisticTheory(Exponential, TStatistic::Sum, 2).OnLattice());
+  EXPECT_FALSE(TStatisticTheory(Die, TStatistic::Median, 3).OnLattice());
+}
+
+// The values each statistic can take, from the population's support.
+TEST(StatisticTheoryTest, SupportIsWhereTheStatisticsValuesLie) {
+  const struct {
+    const char* Name;
+    TProbDist Dist;
+    TStatistic Statistic;
+    int M;
+    double Lower, Upper;
+  } cases[] = {
+      {"sum of two dice", Die, TStatistic::Sum, 2, 2, 12},
+      {"mean of two dice", Die, TStatistic::Mean, 2, 1, 6},
+      {"range of dice", Die, TStatistic::Range, 5, 0, 5},
+      {"median of dice", Die, TStatistic::Median, 4, 1, 6},
+      {"sum of geometric", MakeDist(dtGeometric, {{SlotP, 0.5}}), TStatistic::Sum, 3, 0, Inf},
+      {"variance of dice", Die, TStatistic::Variance, 3, 0, Inf},
+      {"z of dice", Die, TStatistic::Z, 3, -Inf, Inf},
+      {"sum of normals", Normal, TStatistic::Sum, 3, -Inf, Inf},
+  };
+  for (const auto& c : cases) {
+    const TStatisticRange support = TStatisticTheory(c.Dist, c.Statistic, c.M).Support();
+    EXPECT_EQ(support.Lower, c.Lower) << c.Name;
+    EXPECT_EQ(support.Upper, c.Upper) << c.Name;
   }
 }
 

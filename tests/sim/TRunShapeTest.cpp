@@ -176,6 +176,54 @@ TEST(RunShapeTest, WholeNumberBinsLeaveNoEmptyBinInsideTheRange) {
   EXPECT_EQ(normal.CumHist.MaxValue, shaped.CumHist.MaxValue);
 }
 
+// Two dice: with Whole-Number Bins the sum's axis ends where the sums do (2
+// and 12, not mu +- 3 SE beyond them), and once the bins are as many as the
+// sums, each sum gets a bar of its own; the mean the same on halves. Without
+// Whole-Number Bins the range stays the run's own.
+TEST(RunShapeTest, WholeNumberBinsOfTwoDiceGiveEachPossibleValueItsBar) {
+  const TProbDist dice = MakeDist(dtDiscreteUniform, {{SlotDieA, 1}, {SlotDieB, 6}});
+  const struct {
+    TStatistic statistic;
+    int meanBins;
+    double lower, upper;
+    int bins;
+  } cases[] = {
+      {TStatistic::Sum, 11, 1.5, 12.5, 11}, {TStatistic::Sum, 13, 1.5, 12.5, 11}, {TStatistic::Sum, 40, 1.5, 12.5, 11},
+      {TStatistic::Mean, 11, 0.75, 6.25, 11}, {TStatistic::Mean, 13, 0.75, 6.25, 11},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(StatisticKeys[StatisticIndex(c.statistic)]) + " " + std::to_string(c.meanBins));
+    TRun run;
+    uint32_t state = Seed;
+    run.Reset(dice, 2, 3000, 10, c.meanBins, Seed, {c.statistic, 0, false, true});
+    run.StepTo(3000, state);
+    EXPECT_EQ(run.StatHist.MinValue, c.lower);
+    EXPECT_EQ(run.StatHist.MaxValue, c.upper);
+    ASSERT_EQ(run.StatHist.NumBins, c.bins);
+    // No bar stays empty, none holds two values, nothing falls outside.
+    for (int i = 1; i <= run.StatHist.NumBins; ++i) EXPECT_GT(run.StatHist.Bins[i].Count, 0) << "bin " << i;
+    EXPECT_EQ(run.StatHist.Bins[0].Count + run.StatHist.Bins[run.StatHist.NumBins + 1].Count, 0);
+    // The run's range without Whole-Number Bins is theory's, mu +- 3 SE.
+    TRun regular;
+    regular.Reset(dice, 2, 3000, 10, c.meanBins, Seed, {c.statistic});
+    const TStatisticRange range = regular.Theory().PlotRange();
+    EXPECT_EQ(regular.StatHist.MinValue, range.Lower);
+    EXPECT_EQ(regular.StatHist.MaxValue, range.Upper);
+    EXPECT_LT(range.Lower, c.lower);
+  }
+  // Fewer bins than sums: bars of equal width still cover 2 .. 12 alone.
+  TRun ten;
+  ten.Reset(dice, 2, 100, 10, 10, Seed, {TStatistic::Sum, 0, false, true});
+  EXPECT_LE(ten.StatHist.NumBins, 10);
+  EXPECT_LE(ten.StatHist.MinValue, 1.5);
+  EXPECT_GE(ten.StatHist.MaxValue, 12.5);
+  // A kind without an upper end keeps the upper end of its range; the
+  // lower one stops at the least sum, 0.
+  TRun poisson;
+  poisson.Reset(MakeDist(dtPoisson, {{SlotPoissonLambda, 0.5}}), 3, 100, 10, 12, Seed, {TStatistic::Sum, 0, false, true});
+  EXPECT_EQ(poisson.StatHist.MinValue, -0.5);
+}
+
 TEST(RunShapeTest, SameAxisPutsLocationStatisticsOnTheValuesRange) {
   const TProbDist dist = MakeDist(dtExponential, {{9, 1}});
   for (const TStatistic s : {TStatistic::Mean, TStatistic::Median, TStatistic::Min, TStatistic::Max,

@@ -13,7 +13,10 @@
 #include <vector>
 
 #include "tests/FirstKinds.h"
+#include "tests/ui/MainFormParts.h"
 #include "ui/MainF.h"
+#include "ui/SettingsPanel.h"
+#include "ui/widgets/TComboBox.h"
 
 namespace {
 
@@ -123,6 +126,26 @@ TEST(HowToFormTest, GuideNamesEveryLaterKind) {
     const TKindRow& row = KindTable[kind];
     const QString words = QString::fromUtf8(row.Introduction ? row.Introduction : row.Words);
     EXPECT_TRUE(guide.contains(words)) << row.ListText;
+  }
+}
+
+// The geometric counts the failures before the first success (mean 1 at
+// p = 0.5), which its name does not say: its entry in the distribution list
+// and the guide say it; no other entry has help.
+TEST(HowToFormTest, GeometricsCountIsSaidInItsListEntryAndTheGuide) {
+  const QString guide = GuideText();
+  EXPECT_TRUE(guide.contains(QStringLiteral("failures before the first success"))) << guide.toStdString();
+  EXPECT_TRUE(guide.contains(QStringLiteral("at p = 0.5 its mean \u03bc is 1")));
+  TMainForm form;
+  const TMainFormParts parts(form);
+  const QComboBox* list = parts.Settings->KindList;
+  for (int kind = 0; kind < list->count(); ++kind) {
+    const QString help = list->itemData(kind, Qt::ToolTipRole).toString();
+    if (kind == dtGeometric)
+      EXPECT_EQ(help.toStdString(),
+                "The number of failures before the first success, from 0 up: at p = 0.5 its mean \u03bc is 1.");
+    else
+      EXPECT_TRUE(help.isEmpty()) << list->itemText(kind).toStdString();
   }
 }
 
