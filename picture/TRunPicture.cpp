@@ -61,7 +61,7 @@ void TRunPicture::Draw(const TPictureOptions& options) const {
     else
       curves.DrawTheoryCurve(scale);
   }
-  if (options.Statistics) DrawStatistics(scale, options.ShownWidth);
+  if (options.Statistics) DrawStatistics(scale, options.ShownWidth, options.Caption);
   if (options.Caption) DrawCaption(scale, options.ShownWidth);
   canvas_.Refresh();
 }
@@ -91,26 +91,36 @@ std::string TRunPicture::StatisticsLine(const TRunStats& stats, const TStatistic
   return TStatisticsText(stats, notes).Line();
 }
 
-TStatisticsFit TRunPicture::FitStatistics(double scale, int shownWidth) const {
-  const TRect band = StatisticsBand(shownWidth);
-  const TCanvasStateSaver saver(canvas_);
-  const TStatisticsLayout layout = TStatisticsLayout::Choose(canvas_, StatLines(run_), scale, band);
-  return {layout.Pixels, layout.Form == TStatisticsLayout::TForm::Wrapped,
-          layout.Form != TStatisticsLayout::TForm::NoTheory, layout.ShownLines(band)};
+TRect TRunPicture::OverflowBand(double scale, int shownWidth) const {
+  const TRect below = CaptionBand(scale, shownWidth);
+  return {StatisticsBand(shownWidth).Left, below.Top, below.Right, below.Bottom};
 }
 
-void TRunPicture::DrawStatistics(double scale, int shownWidth) const {
+TStatisticsFit TRunPicture::FitStatistics(double scale, int shownWidth, bool caption) const {
+  const TRect band = StatisticsBand(shownWidth);
+  const TRect overflow = caption ? TRect{} : OverflowBand(scale, shownWidth);
+  const TCanvasStateSaver saver(canvas_);
+  const TStatisticsLayout layout = TStatisticsLayout::Choose(canvas_, StatLines(run_), scale, band, overflow);
+  return {layout.Pixels, layout.Form == TStatisticsLayout::TForm::Wrapped,
+          layout.Form != TStatisticsLayout::TForm::NoTheory, layout.ShownLines(band, overflow),
+          layout.SplitAt >= 0};
+}
+
+void TRunPicture::DrawStatistics(double scale, int shownWidth, bool caption) const {
   TCanvas& canvas = canvas_;
   const TRect band = StatisticsBand(shownWidth);
+  // Under the histogram, where the caption does not take it, the lines the
+  // band above cannot hold.
+  const TRect overflow = caption ? TRect{} : OverflowBand(scale, shownWidth);
   const TCanvasStateSaver saver(canvas);
   canvas.Brush = TBrush{ColorWhite, TBrushStyle::Solid};
   canvas.FillRect(band);
-  const TStatisticsLayout layout = TStatisticsLayout::Choose(canvas, StatLines(run_), scale, band);
-  const int step = layout.LineStep(band);
-  const int shown = layout.ShownLines(band);
-  const int left = band.Left + StatsMargin, top = band.Top + StatsMargin;
+  const TStatisticsLayout layout = TStatisticsLayout::Choose(canvas, StatLines(run_), scale, band, overflow);
+  if (layout.SplitAt >= 0) canvas.FillRect(overflow);
+  const int shown = layout.ShownLines(band, overflow);
+  const int left = band.Left + StatsMargin;
   for (const TStatisticsLayout::TPiece& piece : layout.Pieces)
-    if (piece.Line < shown) canvas.TextOut(left + piece.X, top + piece.Line * step, piece.Text);
+    if (piece.Line < shown) canvas.TextOut(left + piece.X, layout.LineTop(piece.Line, band, overflow), piece.Text);
 }
 
 void TRunPicture::DrawCaption(double scale, int shownWidth) const {

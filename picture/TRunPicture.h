@@ -26,7 +26,8 @@ struct TStatisticsFit {
   int FontPixels = 0;    // at least TCanvas::FontPixels, their size at 100 %
   bool Wrapped = false;  // theory's values on lines of their own, under the means'
   bool Theory = true;    // theory's column, with the seed, is shown
-  int Lines = 0;         // lines drawn: those the band's height holds
+  int Lines = 0;         // lines drawn: those the bands' heights hold
+  bool Overflow = false;  // some of them continue under the histogram (OverflowBand)
 };
 
 // The picture of a run on one canvas: its three histograms where its geometry
@@ -71,9 +72,16 @@ class TRunPicture {
 
   // How DrawAll sets the statistics at zoom `scale` (> 0) in
   // StatisticsBand(shownWidth): never smaller than at 100 %; where the table
-  // does not fit at that size, first wrapped, then without theory's column.
+  // does not fit the band at the zoomed size, the lines it cannot hold go on
+  // in OverflowBand (unless the caption is shown there), at the largest size
+  // at which the table fits both, else wrapped, else without theory's column.
   // Requires run.CurrentIter() >= 1.
-  TStatisticsFit FitStatistics(double scale, int shownWidth = 0) const;
+  TStatisticsFit FitStatistics(double scale, int shownWidth = 0, bool caption = false) const;
+
+  // Where the statistics go on when the band above the x-mean histogram
+  // cannot hold them: CaptionBand(scale, shownWidth) from the left edge of
+  // StatisticsBand(shownWidth), so that the columns line up.
+  TRect OverflowBand(double scale, int shownWidth = 0) const;
 
   // The image pixels the caption may use (right and bottom edges excluded):
   // from below the x-mean histogram's range labels at zoom `scale` down to
@@ -96,7 +104,7 @@ class TRunPicture {
   static std::string StatisticsLine(const TRunStats& stats, const TStatisticsNotes& notes = {});
 
  private:
-  void DrawStatistics(double scale, int shownWidth) const;
+  void DrawStatistics(double scale, int shownWidth, bool caption) const;
   void DrawCaption(double scale, int shownWidth) const;
 
   const TRun& run_;
