@@ -45,3 +45,10 @@ std::vector<TLegendEntry> RunLegend(const TRunShape& shape) {
   }
   return entries;
 }
+
+std::string StatisticBinsLabel(TStatistic statistic) {
+  std::string title = StatisticLegendTitles[StatisticIndex(statistic)];
+  const std::string histogram = " Histogram";
+  if (title.ends_with(histogram)) title.resize(title.size() - histogram.size());
+  return "# " + title + " Bins";
+}

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "picture/TColor.h"
+#include "prob/statistics/TStatistic.h"
 
 struct TRunShape;
 
@@ -25,3 +26,7 @@ std::string CompareTitle(int compare);
 // statistic's histograms (StatisticLegendTitles), then, when shape.Compare
 // > 0, the compared statistic's outline.
 std::vector<TLegendEntry> RunLegend(const TRunShape& shape);
+
+// The name of the field of the statistic's bins, after its legend title:
+// "# x-Mean Bins" for the mean, "# Median Bins" for the median.
+std::string StatisticBinsLabel(TStatistic statistic);

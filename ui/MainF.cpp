@@ -214,6 +214,7 @@ bool TMainForm::StartRun(const TRunSettings& settings) {
   }
   ShowRunControls(true);
   settings_->ShowLegend(settings.Shape);
+  bar_->ShowStatisticBins(settings.Shape.Statistic);
   bar_->ShowIteration(1, session_.Run().Iterations());
   return true;
 }
@@ -234,6 +235,7 @@ std::string TMainForm::ApplyShape(const TRunShape& shape) {
   }
   ShowRunAtWanted();
   settings_->ShowLegend(shape);
+  bar_->ShowStatisticBins(shape.Statistic);
   // The shape is in force even when the picture fails to draw.
   if (const std::string error = view_->Redraw(); !error.empty()) ShowMessage(error, AppTitle);
   return {};
