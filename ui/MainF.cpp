@@ -130,6 +130,7 @@ void TMainForm::ConnectMenus() {
   exports_ = new TExportMenu(
       actions_, session_, [this] { return view_->ExportPicture(); }, [this] { ShowProgress(); }, this);
   viewMenu_ = new TViewMenu(actions_, view_, this);
+  viewMenu_->SetPresentationHides({menus_, settings_, bar_});
   nextRun_ = new TNextRunMenu(actions_, this, [this] { return session_.StreamState(); }, this);
   help_ = new THelpMenu(actions_, this, this);
   shapes_ = new TShapeMenu(actions_, this, [this](const TRunShape& shape) { return ApplyShape(shape); }, this);

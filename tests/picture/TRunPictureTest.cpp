@@ -666,6 +666,8 @@ TEST(RunPictureTest, MeanAwayFromItsStartShapeKeepsItsLinesAndPutsComparisonAndS
 
   TRunShape wholeNumbers;  // no other bins for a continuous population: the same counts
   wholeNumbers.WholeNumberBins = true;
+  TRunShape sameAxis;
+  sameAxis.SameAxis = true;
   const struct {
     const char* name;
     TRunShape shape;
@@ -674,6 +676,7 @@ TEST(RunPictureTest, MeanAwayFromItsStartShapeKeepsItsLinesAndPutsComparisonAndS
   } cases[] = {
       {"start", {}, {}, 6},
       {"whole-number bins", wholeNumbers, {"; skewness ", " (\u03b3/\u221am = 0.89)"}, 7},
+      {"same axis", sameAxis, {"; skewness ", " (\u03b3/\u221am = 0.89)"}, 7},
       {"compare", ShapeOf(TStatistic::Mean, 2),
        {"; skewness ", "; first 2 values: mean 1.0", " (\u03bc = 1.000)", " (\u03c3/\u221a2 = 0.707)",
         "; first 2 values: skewness ", " (\u03b3/\u221a2 = 1.41)"},

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/FirstKinds.h"
+#include "tests/ui/MainFormParts.h"
 #include "ui/MainF.h"
 
 namespace {
@@ -124,6 +125,19 @@ TEST(HowToFormTest, GuideNamesEveryLaterKind) {
     const QString words = QString::fromUtf8(row.Introduction ? row.Introduction : row.Words);
     EXPECT_TRUE(guide.contains(words)) << row.ListText;
   }
+}
+
+// The mean's Skewness line came and went with options a teacher would not
+// connect with it: the guide names every one of them.
+TEST(HowToFormTest, GuideSaysWhichChoicesBringTheMeansSkewness) {
+  const QString guide = GuideText();
+  const qsizetype at = guide.indexOf(QStringLiteral("Skewness: "));
+  ASSERT_GE(at, 0);
+  const QString paragraph = guide.mid(at, guide.indexOf(QLatin1Char('\n'), at) - at);
+  TMainForm form;
+  const TMainFormParts parts(form);
+  for (const QAction* option : {parts.Actions.SameAxis, parts.Actions.Compare, parts.Actions.WholeNumberBins})
+    EXPECT_TRUE(paragraph.contains(ShownName(option->text()))) << option->text().toStdString();
 }
 
 }  // namespace
