@@ -1,6 +1,7 @@
 #include "ui/ViewMenu.h"
 
 #include <QAction>
+#include <QScreen>
 #include <QWidget>
 
 #include "ui/MainMenus.h"
@@ -29,18 +30,22 @@ void TViewMenu::SetFullScreen(bool on) {
   if (on == window->isFullScreen()) return;
   if (on) {
     before_ = window->windowState();
+    placeBefore_ = window->geometry();
     hidden_.clear();
     for (const QPointer<QWidget>& part : hides_)
       if (part && part->isVisible()) {
         hidden_.append(part);
         part->hide();
       }
+    // Where no window manager takes the state, the window covers its screen itself.
+    if (const QScreen* screen = window->screen()) window->setGeometry(screen->geometry());
     window->showFullScreen();
   } else {
     for (const QPointer<QWidget>& part : hidden_)
       if (part) part->show();
     hidden_.clear();
     window->setWindowState(before_ & ~Qt::WindowFullScreen);
+    if (!(before_ & Qt::WindowMaximized)) window->setGeometry(placeBefore_);
     window->show();
   }
 }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <Qt>
 
 class QWidget;
@@ -42,4 +43,5 @@ class TViewMenu : public QObject {
   QList<QPointer<QWidget>> hides_;
   QList<QPointer<QWidget>> hidden_;  // those Full Screen hid, shown again after it
   Qt::WindowStates before_ = Qt::WindowNoState;
+  QRect placeBefore_;
 };
