@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "picture/TRunGeometry.h"
+#include "picture/TStatisticsLayout.h"
 #include "picture/TStatisticsText.h"
 #include "platform/TRect.h"
 
@@ -27,7 +28,9 @@ struct TStatisticsFit {
   bool Wrapped = false;  // theory's values on lines of their own, under the means'
   bool Theory = true;    // theory's column, with the seed, is shown
   int Lines = 0;         // lines drawn: those the bands' heights hold
-  bool Overflow = false;  // some of them continue under the histogram (OverflowBand)
+  bool Overflow = false;  // some of them continue under the histogram
+  TRect Band;             // where they are set: StatisticsBand, or wider when zoomed text needs it
+  TRect Under;            // and where they continue: OverflowBand, or wider with Band
 };
 
 // The picture of a run on one canvas: its three histograms where its geometry
@@ -75,6 +78,9 @@ class TRunPicture {
   // does not fit the band at the zoomed size, the lines it cannot hold go on
   // in OverflowBand (unless the caption is shown there), at the largest size
   // at which the table fits both, else wrapped, else without theory's column.
+  // Zoomed text those cannot hold at its size may take the bands from the
+  // individual histogram's right (above) and CaptionBand (under), where it
+  // is larger there. Fit.Band and Fit.Under say which were taken.
   // Requires run.CurrentIter() >= 1.
   TStatisticsFit FitStatistics(double scale, int shownWidth = 0, bool caption = false) const;
 
@@ -104,6 +110,12 @@ class TRunPicture {
   static std::string StatisticsLine(const TRunStats& stats, const TStatisticsNotes& notes = {});
 
  private:
+  // The statistics' layout and the bands it is set in.
+  struct TStatisticsPlace {
+    TStatisticsLayout Layout;
+    TRect Band, Overflow;
+  };
+  TStatisticsPlace PlaceStatistics(double scale, int shownWidth, bool caption) const;
   void DrawStatistics(double scale, int shownWidth, bool caption) const;
   void DrawCaption(double scale, int shownWidth) const;
 

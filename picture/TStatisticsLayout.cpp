@@ -142,7 +142,21 @@ TStatisticsLayout TStatisticsLayout::Choose(TCanvas& canvas, const std::vector<T
       return layout;
     }
   }
-  return Choose(canvas, rows, scale, band);
+  // Nothing holds every line: of the forms at 100 % in both bands, and the
+  // band above alone, the one that shows the most lines.
+  TStatisticsLayout best = Choose(canvas, rows, scale, band);
+  int bestShown = best.ShownLines(band);
+  for (TForm form : {TForm::Table, TForm::Wrapped, TForm::NoTheory}) {
+    TStatisticsLayout layout = LayOutStatistics(canvas, rows, form, base, width);
+    if (layout.Width > width) continue;
+    layout.SplitAt = std::min(layout.LineCount, bandHeight / std::max(1, layout.LineHeight));
+    if (const int shown = layout.ShownLines(band, overflow); shown > bestShown) {
+      best = std::move(layout);
+      bestShown = shown;
+    }
+  }
+  canvas.Font.setPixelSize(best.Pixels);
+  return best;
 }
 
 int TStatisticsLayout::LineStep(const TRect& band) const {

@@ -255,11 +255,12 @@ TEST(RunPictureTest, ZoomGrowsTheStatisticsWithEveryLineShownAndNeverBelow100Per
     int bandWidth;  // 0: the band reaches the image's right edge
     bool theory;    // theory's column at every zoom
     int grownAt300;  // font pixels at 300 % at least this
+    bool labelsTakeRoom;
   } cases[] = {
-      {"start window", 663, 426, 0, true, 12},
-      {"smallest window", 618, 338, 0, true, 11},
-      {"narrow band", 663, 426, 250, false, 11},
-      {"large window", 1280, 900, 0, true, 24},
+      {"start window", 663, 426, 0, true, 14, false},
+      {"smallest window", 618, 338, 0, true, 12, true},
+      {"narrow band", 663, 426, 250, false, 11, false},
+      {"large window", 1280, 900, 0, true, 24, false},
   };
   for (const auto& c : cases) {
     TPictureFixture f(MakeDist(dtExponential, {{9, 1}}), 30, 20, 500, c.width, c.height);
@@ -272,7 +273,9 @@ TEST(RunPictureTest, ZoomGrowsTheStatisticsWithEveryLineShownAndNeverBelow100Per
     for (const double scale : {1.0, 1.25, 1.5, 2.0, 3.0}) {
       SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(scale));
       const TStatisticsFit fit = picture.FitStatistics(scale, options.ShownWidth);
-      EXPECT_GE(fit.FontPixels, pixels) << "smaller at a larger zoom";
+      // Where the zoomed range labels take the room under the histogram the
+      // text may lose the size the step before had, never the 100 % size.
+      EXPECT_GE(fit.FontPixels, c.labelsTakeRoom ? TCanvas::FontPixels : pixels) << "smaller at a larger zoom";
       pixels = fit.FontPixels;
       if (c.theory) {
         EXPECT_TRUE(fit.Theory);
@@ -281,10 +284,12 @@ TEST(RunPictureTest, ZoomGrowsTheStatisticsWithEveryLineShownAndNeverBelow100Per
 
       options.Scale = scale;
       const QImage image = f.Drawn(options);
-      const TRect overflow = picture.OverflowBand(scale, options.ShownWidth);
-      EXPECT_EQ(InkLines(image, band) + (fit.Overflow ? InkLines(image, overflow) : 0), fit.Lines);
-      if (scale == 1.0) inkAt100 = InkAmount(image, band);
-      EXPECT_GE(InkAmount(image, band) + (fit.Overflow ? InkAmount(image, overflow) : 0), inkAt100)
+      EXPECT_EQ(InkLines(image, fit.Band) + (fit.Overflow ? InkLines(image, fit.Under) : 0), fit.Lines);
+      if (scale == 1.0) {
+        EXPECT_EQ(fit.Band, band);
+        inkAt100 = InkAmount(image, band);
+      }
+      EXPECT_GE(InkAmount(image, fit.Band) + (fit.Overflow ? InkAmount(image, fit.Under) : 0), inkAt100)
           << "smaller letters than at 100 %";
     }
     EXPECT_GE(pixels, c.grownAt300) << c.name;
@@ -313,9 +318,17 @@ TEST(RunPictureTest, CaptionOptionWritesTheWholeCaptionUnderTheMeanHistogramAndN
     const QImage without = f.Drawn(options);
     options.Caption = true;
     const QImage with = f.Drawn(options);
+    // Besides its band only the statistics change: the caption takes the
+    // room under the histogram they may otherwise go on in.
+    const TStatisticsFit free = picture.FitStatistics(scale, 0, false), captioned = picture.FitStatistics(scale, 0, true);
+    EXPECT_FALSE(captioned.Overflow);
+    const auto statistics = [&](int x, int y) {
+      return Inside(free.Band, x, y) || Inside(captioned.Band, x, y) || (free.Overflow && Inside(free.Under, x, y));
+    };
     int outsideChanges = 0;
     for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) outsideChanges += !Inside(band, x, y) && with.pixel(x, y) != without.pixel(x, y);
+      for (int x = 0; x < width; ++x)
+        outsideChanges += !Inside(band, x, y) && !statistics(x, y) && with.pixel(x, y) != without.pixel(x, y);
     EXPECT_EQ(outsideChanges, 0);
     EXPECT_EQ(InkLines(with, band), lines);
 
@@ -525,9 +538,8 @@ TEST(RunPictureTest, ComparedRunsShowEveryLineWithTheoryOnTheStartWindow) {
       EXPECT_FALSE(fit.Wrapped);
       EXPECT_EQ(fit.Lines, static_cast<int>(lines));
       const QImage image = f.Drawn(Only(true, false, false));
-      EXPECT_EQ(InkLines(image, picture.StatisticsBand()) +
-                    (fit.Overflow ? InkLines(image, picture.OverflowBand(1.0)) : 0),
-                fit.Lines);
+      EXPECT_EQ(fit.Band, picture.StatisticsBand());
+      EXPECT_EQ(InkLines(image, fit.Band) + (fit.Overflow ? InkLines(image, fit.Under) : 0), fit.Lines);
     }
   }
 }
@@ -707,10 +719,7 @@ TEST(RunPictureTest, MeanAwayFromItsStartShapeKeepsItsLinesAndPutsComparisonAndS
       TPictureOptions options = Only(true, false, false);
       options.Scale = scale;
       const QImage image = f.Drawn(options);
-      EXPECT_EQ(InkLines(image, picture.StatisticsBand()) +
-                    (fit.Overflow ? InkLines(image, picture.OverflowBand(scale)) : 0),
-                c.lines)
-          << scale;
+      EXPECT_EQ(InkLines(image, fit.Band) + (fit.Overflow ? InkLines(image, fit.Under) : 0), c.lines) << scale;
     }
   }
 }
