@@ -159,6 +159,8 @@ void TMainForm::ApplyPreferences() {
 void TMainForm::StorePreferences() {
   TakePreferences(prefs_, actions_);
   prefs_.ZoomPercent = view_->ZoomPercent();
+  // The place to come back to is the window's own, not the full screen.
+  viewMenu_->SetFullScreen(false);
   prefs_.Geometry = saveGeometry();
   if (const QString problem = SavePreferences(prefs_); !problem.isEmpty()) ShowMessage(problem.toStdString(), AppTitle);
 }

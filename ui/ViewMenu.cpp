@@ -46,7 +46,6 @@ void TViewMenu::SetFullScreen(bool on) {
     hidden_.clear();
     window->setWindowState(before_ & ~Qt::WindowFullScreen);
     if (!(before_ & Qt::WindowMaximized)) window->setGeometry(placeBefore_);
-    window->show();
   }
 }
 
