@@ -98,3 +98,10 @@ std::string PopulationCurveNote(const TProbDist& dist) {
   if (dist.DistType == dtGeometric) return "Geometric: failures before the first success";
   return {};
 }
+
+std::string StatisticBinsLabel(TStatistic statistic) {
+  std::string title = StatisticLegendTitles[StatisticIndex(statistic)];
+  const std::string histogram = " Histogram";
+  if (title.ends_with(histogram)) title.resize(title.size() - histogram.size());
+  return "# " + title + " Bins";
+}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "picture/TColor.h"
+#include "prob/statistics/TStatistic.h"
 
 struct TProbDist;
 class TRun;
@@ -53,12 +54,11 @@ bool TheoryCurveIsBell(const TRun& run);
 // "Curve: normal approximation".
 std::string TheoryCurveNote(const TRun& run);
 
-// True when the Theory Curve is the mean's normal bell with its ticks
-// (TRunCurves::DrawNormalCurve), false when it is theory's law of the
-// statistic (DrawTheoryCurve).
-bool TheoryCurveIsBell(const TRun& run);
-
 // The statistics' line naming the Population Curve where its kind counts in
 // a way worth saying (the geometric: failures before the first success);
 // empty otherwise.
 std::string PopulationCurveNote(const TProbDist& dist);
+
+// The name of the field of the statistic's bins, after its legend title:
+// "# x-Mean Bins" for the mean, "# Median Bins" for the median.
+std::string StatisticBinsLabel(TStatistic statistic);

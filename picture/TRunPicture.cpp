@@ -93,26 +93,65 @@ std::string TRunPicture::StatisticsLine(const TRunStats& stats, const TStatistic
   return TStatisticsText(stats, notes).Line();
 }
 
-TStatisticsFit TRunPicture::FitStatistics(double scale, int shownWidth, const TPictureOptions& curves) const {
-  const TRect band = StatisticsBand(shownWidth);
+TRect TRunPicture::OverflowBand(double scale, int shownWidth) const {
+  const TRect below = CaptionBand(scale, shownWidth);
+  return {StatisticsBand(shownWidth).Left, below.Top, below.Right, below.Bottom};
+}
+
+TRunPicture::TStatisticsPlace TRunPicture::PlaceStatistics(double scale, int shownWidth, bool caption,
+                                                           const TPictureOptions& curves) const {
+  const std::vector<TStatLine> lines = StatLines(run_, curves);
+  TStatisticsPlace place;
+  place.Band = StatisticsBand(shownWidth);
+  // Under the histogram, where the caption does not take it, the lines the
+  // band above cannot hold.
+  place.Overflow = caption ? TRect{} : OverflowBand(scale, shownWidth);
+  place.Layout = TStatisticsLayout::Choose(canvas_, lines, scale, place.Band, place.Overflow);
+  if (ZoomedPixels(scale) == TCanvas::FontPixels || place.Layout.Pixels == ZoomedPixels(scale)) return place;
+  // Zoomed text that the bands over the histogram's width cannot hold at
+  // its size may also take the empty corner right of the individual
+  // histogram, and under the histogram the caption's width.
+  TStatisticsPlace wide;
+  wide.Band = place.Band;
+  wide.Band.Left = std::min(place.Band.Left, geometry_.IndHist.FrameRight + ColumnGap);
+  wide.Overflow = caption ? TRect{} : CaptionBand(scale, shownWidth);
+  wide.Layout = TStatisticsLayout::Choose(canvas_, lines, scale, wide.Band, wide.Overflow);
+  const auto shown = [](const TStatisticsPlace& p) { return p.Layout.ShownLines(p.Band, p.Overflow); };
+  const bool larger = wide.Layout.Pixels > place.Layout.Pixels && wide.Layout.Form <= place.Layout.Form;
+  if (shown(wide) > shown(place) || (shown(wide) == shown(place) && larger)) return wide;
+  return place;
+}
+
+TStatisticsFit TRunPicture::FitStatistics(double scale, int shownWidth, bool caption,
+                                          const TPictureOptions& curves) const {
   const TCanvasStateSaver saver(canvas_);
-  const TStatisticsLayout layout = TStatisticsLayout::Choose(canvas_, StatLines(run_, curves), scale, band);
+  const TStatisticsPlace place = PlaceStatistics(scale, shownWidth, caption, curves);
+  const TStatisticsLayout& layout = place.Layout;
   return {layout.Pixels, layout.Form == TStatisticsLayout::TForm::Wrapped,
-          layout.Form != TStatisticsLayout::TForm::NoTheory, layout.ShownLines(band)};
+          layout.Form != TStatisticsLayout::TForm::NoTheory, layout.ShownLines(place.Band, place.Overflow),
+          layout.SplitAt >= 0, place.Band, place.Overflow};
 }
 
 void TRunPicture::DrawStatistics(const TPictureOptions& options, double scale) const {
   TCanvas& canvas = canvas_;
-  const TRect band = StatisticsBand(options.ShownWidth);
+  const int shownWidth = options.ShownWidth;
   const TCanvasStateSaver saver(canvas);
+  const TStatisticsPlace place = PlaceStatistics(scale, shownWidth, options.Caption, options);
+  const TStatisticsLayout& layout = place.Layout;
+  const TRect& band = place.Band;
   canvas.Brush = TBrush{ColorWhite, TBrushStyle::Solid};
+  canvas.FillRect(StatisticsBand(shownWidth));
   canvas.FillRect(band);
-  const TStatisticsLayout layout = TStatisticsLayout::Choose(canvas, StatLines(run_, options), scale, band);
-  const int step = layout.LineStep(band);
-  const int shown = layout.ShownLines(band);
-  const int left = band.Left + StatsMargin, top = band.Top + StatsMargin;
+  if (layout.SplitAt >= 0) canvas.FillRect(place.Overflow);
+  const int shown = layout.ShownLines(band, place.Overflow);
+  const int left = band.Left + StatsMargin;
+  // The overflow band's own left edge: the same as the band's, or the
+  // caption's in the wide placing.
+  const int overflowLeft = place.Overflow.Left + StatsMargin;
   for (const TStatisticsLayout::TPiece& piece : layout.Pieces)
-    if (piece.Line < shown) canvas.TextOut(left + piece.X, top + piece.Line * step, piece.Text);
+    if (piece.Line < shown)
+      canvas.TextOut((layout.SplitAt >= 0 && piece.Line >= layout.SplitAt ? overflowLeft : left) + piece.X,
+                     layout.LineTop(piece.Line, band, place.Overflow), piece.Text);
 }
 
 void TRunPicture::DrawCaption(double scale, int shownWidth) const {

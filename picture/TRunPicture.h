@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "picture/TRunGeometry.h"
+#include "picture/TStatisticsLayout.h"
 #include "picture/TStatisticsText.h"
 #include "platform/TRect.h"
 
@@ -26,7 +27,10 @@ struct TStatisticsFit {
   int FontPixels = 0;    // at least TCanvas::FontPixels, their size at 100 %
   bool Wrapped = false;  // theory's values on lines of their own, under the means'
   bool Theory = true;    // theory's column, with the seed, is shown
-  int Lines = 0;         // lines drawn: those the band's height holds
+  int Lines = 0;         // lines drawn: those the bands' heights hold
+  bool Overflow = false;  // some of them continue under the histogram
+  TRect Band;             // where they are set: StatisticsBand, or wider when zoomed text needs it
+  TRect Under;            // and where they continue: OverflowBand, or wider with Band
 };
 
 // The picture of a run on one canvas: its three histograms where its geometry
@@ -71,10 +75,21 @@ class TRunPicture {
 
   // How DrawAll sets the statistics at zoom `scale` (> 0) in
   // StatisticsBand(shownWidth): never smaller than at 100 %; where the table
-  // does not fit at that size, first wrapped, then without theory's column.
+  // does not fit the band at the zoomed size, the lines it cannot hold go on
+  // in OverflowBand (unless the caption is shown there), at the largest size
+  // at which the table fits both, else wrapped, else without theory's column.
+  // Zoomed text those cannot hold at its size may take the bands from the
+  // individual histogram's right (above) and CaptionBand (under), where it
+  // is larger there. Fit.Band and Fit.Under say which were taken.
   // The statistics hold the lines of the curves `curves` turns on. Requires
   // run.CurrentIter() >= 1.
-  TStatisticsFit FitStatistics(double scale, int shownWidth = 0, const TPictureOptions& curves = {}) const;
+  TStatisticsFit FitStatistics(double scale, int shownWidth = 0, bool caption = false,
+                               const TPictureOptions& curves = {}) const;
+
+  // Where the statistics go on when the band above the x-mean histogram
+  // cannot hold them: CaptionBand(scale, shownWidth) from the left edge of
+  // StatisticsBand(shownWidth), so that the columns line up.
+  TRect OverflowBand(double scale, int shownWidth = 0) const;
 
   // The image pixels the caption may use (right and bottom edges excluded):
   // from below the x-mean histogram's range labels at zoom `scale` down to
@@ -97,6 +112,12 @@ class TRunPicture {
   static std::string StatisticsLine(const TRunStats& stats, const TStatisticsNotes& notes = {});
 
  private:
+  // The statistics' layout and the bands it is set in.
+  struct TStatisticsPlace {
+    TStatisticsLayout Layout;
+    TRect Band, Overflow;
+  };
+  TStatisticsPlace PlaceStatistics(double scale, int shownWidth, bool caption, const TPictureOptions& curves) const;
   void DrawStatistics(const TPictureOptions& options, double scale) const;
   void DrawCaption(double scale, int shownWidth) const;
 

@@ -114,10 +114,70 @@ TStatisticsLayout TStatisticsLayout::Choose(TCanvas& canvas, const std::vector<T
   return forms.back();
 }
 
+TStatisticsLayout TStatisticsLayout::Choose(TCanvas& canvas, const std::vector<TStatLine>& rows, double scale,
+                                            const TRect& band, const TRect& overflow) {
+  const int bandWidth = band.Right - band.Left - 2 * Margin;
+  const int bandHeight = band.Bottom - band.Top - 2 * Margin;
+  const int overflowWidth = overflow.Right - overflow.Left - 2 * Margin;
+  const int overflowHeight = overflow.Bottom - overflow.Top - 2 * Margin;
+  const int base = TCanvas::FontPixels;
+  const int zoomed = ZoomedPixels(scale);
+  TStatisticsLayout single = LayOutStatistics(canvas, rows, TForm::Table, zoomed, bandWidth);
+  if (single.Width <= bandWidth && single.LineCount * single.LineHeight <= bandHeight) return single;
+  if (overflowWidth <= 0 || overflowHeight <= 0) return Choose(canvas, rows, scale, band);
+  if (zoomed == base) {
+    single = Choose(canvas, rows, scale, band);
+    if (single.ShownLines(band) == single.LineCount && single.Form == TForm::Table) return single;
+  }
+  // Both bands set one table, so the lines read on under the histogram
+  // where they stopped above it.
+  const int width = std::min(bandWidth, overflowWidth);
+  for (TForm form : {TForm::Table, TForm::Wrapped, TForm::NoTheory}) {
+    for (int pixels = zoomed; pixels >= base; --pixels) {
+      TStatisticsLayout layout = LayOutStatistics(canvas, rows, form, pixels, width);
+      const int h = std::max(1, layout.LineHeight);
+      const int first = bandHeight / h;
+      if (layout.Width > width || layout.LineCount > first + overflowHeight / h) continue;
+      if (layout.LineCount > first) layout.SplitAt = first;
+      return layout;
+    }
+  }
+  // Nothing holds every line: of the forms at 100 % in both bands, and the
+  // band above alone, the one that shows the most lines.
+  TStatisticsLayout best = Choose(canvas, rows, scale, band);
+  int bestShown = best.ShownLines(band);
+  for (TForm form : {TForm::Table, TForm::Wrapped, TForm::NoTheory}) {
+    TStatisticsLayout layout = LayOutStatistics(canvas, rows, form, base, width);
+    if (layout.Width > width) continue;
+    layout.SplitAt = std::min(layout.LineCount, bandHeight / std::max(1, layout.LineHeight));
+    if (const int shown = layout.ShownLines(band, overflow); shown > bestShown) {
+      best = std::move(layout);
+      bestShown = shown;
+    }
+  }
+  canvas.Font.setPixelSize(best.Pixels);
+  return best;
+}
+
 int TStatisticsLayout::LineStep(const TRect& band) const {
   const int bandHeight = band.Bottom - band.Top - 2 * Margin;
   const int h = LineHeight;
   return std::max(h, std::min(bandHeight / std::max(1, LineCount), int(h * MaxLineSpread)));
+}
+
+int TStatisticsLayout::ShownLines(const TRect& band, const TRect& overflow) const {
+  if (SplitAt < 0) return ShownLines(band);
+  int lines = 0;
+  while (lines < LineCount && LineTop(lines, band, overflow) + LineHeight <=
+                                  (lines < SplitAt ? band.Bottom : overflow.Bottom))
+    ++lines;
+  return lines;
+}
+
+int TStatisticsLayout::LineTop(int line, const TRect& band, const TRect& overflow) const {
+  if (SplitAt < 0) return band.Top + Margin + line * LineStep(band);
+  if (line < SplitAt) return band.Top + Margin + line * LineHeight;
+  return overflow.Top + Margin + (line - SplitAt) * LineHeight;
 }
 
 int TStatisticsLayout::ShownLines(const TRect& band) const {

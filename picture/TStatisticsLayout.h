@@ -41,15 +41,29 @@ class TStatisticsLayout {
   static TStatisticsLayout Choose(TCanvas& canvas, const std::vector<TStatLine>& rows, double scale,
                                   const TRect& band);
 
+  // As Choose(canvas, rows, scale, band) where that sets every row in
+  // `band` at the zoomed font (or in the table form at 100 %). Otherwise
+  // the lines that `band` cannot hold continue in `overflow`, in the same
+  // columns, at the largest font from the zoomed one down to 100 % at which
+  // the table, else the wrapped form, else the form without theory's column,
+  // fits the two bands; only when none does, Choose(canvas, rows, scale, band).
+  static TStatisticsLayout Choose(TCanvas& canvas, const std::vector<TStatLine>& rows, double scale,
+                                  const TRect& band, const TRect& overflow);
+
   // Rows from one line to the next in `band`: a little spread where it has room.
   int LineStep(const TRect& band) const;
   // The lines whose text lies wholly in `band`.
   int ShownLines(const TRect& band) const;
+  // The lines shown in `band` and, where they continue there, in `overflow`.
+  int ShownLines(const TRect& band, const TRect& overflow) const;
+  // Where line `line` goes: its top, in `band` or, from SplitAt on, in `overflow`.
+  int LineTop(int line, const TRect& band, const TRect& overflow) const;
 
   TForm Form = TForm::Table;
   int Pixels = 0;      // font size
   int Width = 0;       // of the widest line
   int LineCount = 0;
   int LineHeight = 0;
+  int SplitAt = -1;    // the first line set in the overflow band; -1: all in the first band
   std::vector<TPiece> Pieces;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 #include "picture/RunLegend.h"
@@ -20,10 +21,6 @@ const char* const Dash = "\u2013";
 
 std::string Number(double value, int decimals) { return TStatisticsText::Number(value, decimals); }
 
-// Between two numbers on one line: a semicolon where the decimal separator
-// is a comma, so that "1,5; 0,2" reads as two numbers.
-std::string PairSeparator() { return DecimalSeparator() == ',' ? "; " : ", "; }
-
 std::string Percent(double share) {
   return std::isfinite(share) ? Number(100.0 * share, 1) + " %" : Dash;
 }
@@ -36,43 +33,89 @@ int DecimalsFor(double standardError) {
   return std::clamp(2 - static_cast<int>(std::floor(std::log10(standardError))), 0, 12);
 }
 
+// Where no spread gives the place: the decimals that show the largest of
+// `values` to NumberDigits significant digits, one place for all of them, so
+// that a column never mixes "0.02721" with "4.6".
+int ColumnDecimals(std::initializer_list<double> values) {
+  double largest = 0.0;
+  for (const double v : values)
+    if (std::fabs(v) < Unshown) largest = std::max(largest, std::fabs(v));
+  if (!(largest > 0.0)) return -1;
+  return std::clamp(NumberDigits - 1 - static_cast<int>(std::floor(std::log10(largest))), 0, 12);
+}
+
 // What theory says of a kind without a mean, or with an infinite sigma.
 const char* const NoMeanText = "\u03bc: does not exist \u2014 the sample mean does not settle";
 const char* const InfiniteSigmaText = "\u03c3: infinite";
-
+// Before a theory value that is only approximately the statistic's own.
+const char* const Approximately = "\u2248 ";
 
 int DecimalsFor(const TStatisticSummary& summary) {
-  return DecimalsFor(std::isfinite(summary.TheorySd) && summary.TheorySd > 0.0 ? summary.TheorySd : summary.Sd);
+  const int decimals =
+      DecimalsFor(std::isfinite(summary.TheorySd) && summary.TheorySd > 0.0 ? summary.TheorySd : summary.Sd);
+  return decimals >= 0 ? decimals : ColumnDecimals({summary.Mean, summary.Sd, summary.TheoryMean});
 }
 
-std::string TheoryValue(double value, int decimals) { return "theory " + Number(value, decimals); }
+// A theory value, marked where it only approximates the statistic's own; an
+// unknown value is a dash, with no mark.
+std::string Marked(double value, int decimals, bool exact) {
+  const std::string number = Number(value, decimals);
+  return exact || number == Dash ? number : Approximately + number;
+}
+
+std::string TheoryValue(double value, int decimals, bool exact = true) {
+  return "theory " + Marked(value, decimals, exact);
+}
+
+// "1 value", "2 values".
+std::string Counted(int64_t count, const std::string& singular, const std::string& plural) {
+  return IntToStr(count) + " " + (count == 1 ? singular : plural);
+}
 
 // The mean's lines as they have always been, and for a run away from the start
-// shape the first Compare values' mean and SD and the skewness against
+// shape the first Compare values' mean and SD and the skewness of both against
 // gamma / sqrt(m) among them; the other statistics their mean, SD and skewness
 // against theory's, then the first Compare values'. Last the values outside
-// the ranges.
+// the ranges. Theory's values that only approximate the statistic's own are
+// marked where they are written.
 std::vector<TStatLine> StatLines(const TRunStats& s, const TStatisticsNotes& notes) {
-  const std::string plural = StatisticPlurals[StatisticIndex(s.Statistic)];
-  std::string outside =
-      "Outside the range: " + IntToStr(s.ValuesOutside) + " values, " + IntToStr(s.MeansOutside) + " " + plural;
+  const int index = StatisticIndex(s.Statistic);
+  const std::string plural = StatisticPlurals[index];
+  std::string outside = "Outside the range: " + Counted(s.ValuesOutside, "value", "values") + ", " +
+                        Counted(s.MeansOutside, StatisticSingulars[index], plural);
   if (s.Summary.NonFinite > 0) outside += " (" + IntToStr(s.Summary.NonFinite) + " not finite)";
   std::vector<TStatLine> lines = {{"Iteration " + IntToStr(s.Iteration) + " of " + IntToStr(s.Iterations), "",
                                    "Seed " + IntToStr(s.Seed), TLineKind::Head}};
-  // The first Compare values' mean and SD; beside the mean's symbols theory's
-  // column needs no word, and the shorter line keeps the table unwrapped.
-  const auto addCompare = [&](bool saysTheory) {
+  const bool againstSe = StatisticRow(s.Statistic).AgainstStandardError;
+  // The first Compare values' mean, SD and skewness, each on a line of its
+  // own that keeps the table narrow; the mean's against mu and sigma, gamma
+  // over the root of their number.
+  const std::string compared = CompareTitle(s.Compare);
+  const std::string root = "\u221a" + IntToStr(s.Compare);
+  const auto addCompare = [&] {
     if (s.Compare <= 0) return;
     const TStatisticSummary& c = s.CompareSummary;
-    const int decimals = DecimalsFor(c);
-    const std::string pair = PairSeparator();
-    std::string theory = Number(c.TheoryMean, decimals) + pair + Number(c.TheorySd, decimals);
-    if (saysTheory) theory = "theory " + theory;
-    lines.push_back({CompareTitle(s.Compare), Number(c.Mean, decimals) + pair + Number(c.Sd, decimals), theory});
+    int decimals = DecimalsFor(c);
+    if (againstSe) decimals = DecimalsFor(c.TheorySd) >= 0 ? DecimalsFor(c.TheorySd) : decimals;
+    lines.push_back({compared + ": mean", Number(c.Mean, decimals),
+                     againstSe ? (s.HasMean ? "\u03bc = " + Number(c.TheoryMean, decimals) : Dash)
+                               : TheoryValue(c.TheoryMean, decimals, notes.CompareMeanExact)});
+    lines.push_back({compared + ": SD", Number(c.Sd, decimals),
+                     againstSe ? (s.SigmaFinite ? "\u03c3/" + root + " = " + Number(c.TheorySd, decimals) : Dash)
+                               : TheoryValue(c.TheorySd, decimals, notes.CompareSdExact)});
   };
-  if (StatisticRow(s.Statistic).AgainstStandardError) {
+  const auto addCompareSkewness = [&](bool skewKnown) {
+    if (s.Compare <= 0) return;
+    const TStatisticSummary& c = s.CompareSummary;
+    const double theory = skewKnown ? c.TheorySkewness : std::numeric_limits<double>::quiet_NaN();
+    lines.push_back({compared + ": skewness", Number(c.Skewness, SkewnessDecimals),
+                     againstSe ? "\u03b3/" + root + " = " + Number(theory, SkewnessDecimals)
+                               : TheoryValue(theory, SkewnessDecimals)});
+  };
+  if (againstSe) {
     const bool seKnown = s.StandardError < Unshown && std::isfinite(s.StandardError);
-    const int decimals = DecimalsFor(s.StandardError);
+    int decimals = DecimalsFor(s.StandardError);
+    if (decimals < 0) decimals = ColumnDecimals({s.Summary.Mean, s.Summary.Sd});
     lines.push_back({"Mean of sample means", Number(s.Summary.Mean, decimals),
                      s.HasMean ? "\u03bc = " + Number(s.Mu, decimals) : NoMeanText});
     lines.push_back({"SD of sample means", Number(s.Summary.Sd, decimals),
@@ -80,9 +123,10 @@ std::vector<TStatLine> StatLines(const TRunStats& s, const TStatisticsNotes& not
     // Away from the start shape the comparison and the skewness come before
     // the shares, so that a small band drops the shares first.
     if (notes.Skewness) {
-      addCompare(false);
+      addCompare();
       lines.push_back({"Skewness", Number(s.Summary.Skewness, SkewnessDecimals),
                        "\u03b3/\u221am = " + Number(s.Summary.TheorySkewness, SkewnessDecimals)});
+      addCompareSkewness(true);
     }
     // Without a finite sigma there is no normal shape to compare shares with.
     if (s.SigmaFinite) {
@@ -94,16 +138,17 @@ std::vector<TStatLine> StatLines(const TRunStats& s, const TStatisticsNotes& not
     return lines;
   }
   const int decimals = DecimalsFor(s.Summary);
-  lines.push_back({StatisticMeanLabels[StatisticIndex(s.Statistic)], Number(s.Summary.Mean, decimals),
-                   TheoryValue(s.Summary.TheoryMean, decimals)});
+  lines.push_back({StatisticMeanLabels[index], Number(s.Summary.Mean, decimals),
+                   TheoryValue(s.Summary.TheoryMean, decimals, notes.MeanExact)});
   lines.push_back({"SD of sample " + plural, Number(s.Summary.Sd, decimals),
-                   TheoryValue(s.Summary.TheorySd, decimals)});
+                   TheoryValue(s.Summary.TheorySd, decimals, notes.SdExact)});
   // An approximate law's own skewness (a normal's 0) is not the statistic's;
   // the sum's and z's, gamma / sqrt(m), are exact whatever the law.
   const bool skewKnown = notes.Exact || StatisticRow(s.Statistic).SkewnessKnown;
   lines.push_back({"Skewness", Number(s.Summary.Skewness, SkewnessDecimals),
                    TheoryValue(skewKnown ? s.Summary.TheorySkewness : std::numeric_limits<double>::quiet_NaN(), SkewnessDecimals)});
-  addCompare(true);
+  addCompare();
+  addCompareSkewness(notes.CompareExact || StatisticRow(s.Statistic).SkewnessKnown);
   // Said once, not after every value, so that theory's column stays narrow.
   if (!notes.Exact || !notes.CompareExact) lines.push_back({ApproximateText, "", "", TLineKind::Span});
   for (const std::string& curve : notes.CurveLines) lines.push_back({curve, "", "", TLineKind::Span});
@@ -125,15 +170,25 @@ TStatisticsNotes TStatisticsText::NotesOf(const TRun& run, bool theoryCurve, boo
   if (const std::string population = PopulationCurveNote(run.Dist()); populationCurve && !population.empty())
     notes.CurveLines.push_back(population);
   notes.Skewness = !(run.Shape() == TRunShape{});
-  notes.Exact = LawExact(run.Theory());
-  if (const TStatisticTheory* compare = run.CompareTheory()) notes.CompareExact = LawExact(*compare);
+  const TStatisticTheory& theory = run.Theory();
+  notes.Exact = LawExact(theory);
+  notes.MeanExact = theory.MeanExact() || notes.Exact;
+  notes.SdExact = theory.SdExact() || notes.Exact;
+  if (const TStatisticTheory* compare = run.CompareTheory()) {
+    notes.CompareExact = LawExact(*compare);
+    notes.CompareMeanExact = compare->MeanExact() || notes.CompareExact;
+    notes.CompareSdExact = compare->SdExact() || notes.CompareExact;
+  }
   return notes;
 }
 
 std::string TStatisticsText::Number(double value, int decimals) {
   if (!(std::fabs(value) < Unshown)) return Dash;
-  if (decimals >= 0 && std::fabs(value) < 1e15) return FormatFixed(value, decimals);
-  return FormatGeneral(value, NumberDigits);
+  std::string text =
+      decimals >= 0 && std::fabs(value) < 1e15 ? FormatFixed(value, decimals) : FormatGeneral(value, NumberDigits);
+  // A value that rounds to zero is shown without a sign: "0.0000", not "-0.0000".
+  if (text[0] == '-' && text.find_first_of("123456789") == std::string::npos) text.erase(0, 1);
+  return text;
 }
 
 std::string TStatisticsText::Line() const {

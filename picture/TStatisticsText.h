@@ -17,6 +17,13 @@ struct TStatisticsNotes {
   // What the curves drawn over the bars show (RunLegend.h: TheoryCurveNote,
   // PopulationCurveNote), each a line of its own before the values outside.
   std::vector<std::string> CurveLines;
+  // False where theory's mean, or sd, of the statistic (of the first Compare
+  // values' statistic) only approximates the statistic's own: it is then
+  // written with "≈" before it.
+  bool MeanExact = true;
+  bool SdExact = true;
+  bool CompareMeanExact = true;
+  bool CompareSdExact = true;
 };
 
 // The statistics' line for a statistic whose theory is only approximate.
@@ -34,9 +41,12 @@ struct TStatLine {
 
 // The words and numbers of a run's statistics, with the user's decimal
 // separator: the mean's lines as they have always been (with, away from the
-// start shape, the first Compare values' mean and SD and the skewness), the
-// other statistics' mean, SD and skewness against theory's, then the values
-// outside the ranges. A value that is NaN or infinite reads as an en dash.
+// start shape, the first Compare values' mean and SD and the skewness of
+// both), the other statistics' mean, SD and skewness against theory's, with
+// the first Compare values' the same, then the values outside the ranges. A
+// value that is NaN or infinite reads as an en dash, one that rounds to zero
+// has no sign; theory's values that only approximate the statistic's own
+// read "≈ 1.000".
 class TStatisticsText {
  public:
   // A moment this large stands for infinity.
@@ -46,7 +56,7 @@ class TStatisticsText {
   TStatisticsText(const TRunStats& stats, const TStatisticsNotes& notes = {});
 
   // What `run` adds to its statistics: skewness away from the start shape,
-  // whether theory's laws are exact, and what the curves drawn show.
+  // whether theory's laws and moments are exact, and what the curves drawn show.
   static TStatisticsNotes NotesOf(const TRun& run, bool theoryCurve = false, bool populationCurve = false);
 
   // The lines, the head (iteration, seed) first, for setting in a band.

@@ -80,6 +80,7 @@ TStatisticTheory::TStatisticTheory(const TProbDist& dist, TStatistic statistic, 
       SetRange(*orderLaw);
       break;
   }
+  if (exact_) meanExact_ = sdExact_ = true;
   if (standardised_) {
     mean_ = row_->Group == TStatisticGroup::Range ? stretch_ * mean_ : shift_ + stretch_ * mean_;
     sd_ *= stretch_;
@@ -93,7 +94,7 @@ TStatisticTheory::TStatisticTheory(const TProbDist& dist, TStatistic statistic, 
   }
   if (budget.Spent()) {
     shape_ = TShape::None;
-    exact_ = false;
+    exact_ = meanExact_ = sdExact_ = false;
     mean_ = sd_ = skewness_ = lowPercentile_ = highPercentile_ = NaN;
   }
 }
@@ -106,6 +107,7 @@ void TStatisticTheory::SetLocation(const TStatisticLaw& law) {
       if (!spread) return;
       shape_ = TShape::Normal;
       exact_ = law.Normal;
+      meanExact_ = sdExact_ = true;
       location_ = mean_ = 0.0;
       scale_ = sd_ = 1.0;
       skewness_ = law.Gamma / root;
@@ -126,6 +128,7 @@ void TStatisticTheory::SetLocation(const TStatisticLaw& law) {
   if (law.Sigma >= 0) {
     exact_ = law.Normal || law.Sigma == 0;
     shape_ = law.Sigma == 0 ? TShape::Point : TShape::Normal;
+    meanExact_ = sdExact_ = true;
     location_ = mean_ = factor * law.Mu;
     scale_ = sd_ = row_->TimesM ? law.Sigma * root : law.Sigma / root;
     skewness_ = law.Gamma / root;
@@ -180,7 +183,14 @@ void TStatisticTheory::SetSpread(const TStatisticLaw& law) {
     }
     return;
   }
+  // E[s^2] = sigma^2 for every population with a finite sigma, and the
+  // variance of s^2 below is exact too; only the shapes are approximate.
+  if (variance) {
+    mean_ = sigmaSq;
+    meanExact_ = true;
+  }
   if (!std::isfinite(law.Mu4)) return;
+  sdExact_ = variance;
   const double varianceOfVariance = (law.Mu4 - sigmaSq * sigmaSq * (m_ - 3.0) / (m_ - 1.0)) / m_;
   shape_ = TShape::Normal;
   location_ = mean_ = variance ? sigmaSq : law.Sigma;

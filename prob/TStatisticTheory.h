@@ -90,6 +90,14 @@ class TStatisticTheory {
   // Below is the normal.
   double Mean() const { return mean_; }
   double Sd() const { return sd_; }
+
+  // True when Mean(), or Sd(), is the statistic's own also where its law is
+  // only an approximation: the mean and sum (mu, sigma / sqrt(m) scaled), z
+  // (0 and 1) and the variance's mean sigma^2, which is known for every
+  // population with a finite sigma, and its sd where the fourth moment is
+  // finite. False for the sd's and t's moments of a population that is not normal.
+  bool MeanExact() const { return meanExact_; }
+  bool SdExact() const { return sdExact_; }
   double Skewness() const { return skewness_; }
 
   // P(statistic < x), in [0, 1]; x may be -inf or +inf.
@@ -146,6 +154,8 @@ class TStatisticTheory {
   int m_;
   TShape shape_ = TShape::None;
   bool exact_ = false;
+  bool meanExact_ = false;
+  bool sdExact_ = false;
   double location_ = 0.0;
   double scale_ = 1.0;
   double degrees_ = 1.0;

@@ -84,7 +84,16 @@ sample); the share within &plusmn;1 and &plusmn;2 SE against a normal curve's
 68.3 % and 95.4 %.<br>
 <b>Outside the range: N values, M means</b> counts the observations so far, and
 the sample means so far, that fell outside their histogram's plotted range, so
-they appear in no bar.</li>
+they appear in no bar.<br>
+<b>Skewness</b>: the other statistics always show it. The mean shows it, against
+&gamma;/&radic;m (&gamma; the population's skewness), whenever one of the
+choices under <i>Beyond the mean</i> is on: Same Axis as the Population, Compare
+Sample Size or Whole-Number Bins; with all of them off the mean keeps its short
+start list.<br>
+A theory value written with <b>&asymp;</b> is only approximately what the
+statistic does (the SD of samples from a population that is not normal); the
+others are exact. Lines the space above the blue histogram cannot hold go on
+under it.</li>
 </ul>
 
 <h3>Beyond the mean</h3>
@@ -128,8 +137,11 @@ dropping the file on the window shows the same run again on any computer.</li>
 
 <h3>In a classroom</h3>
 <p><b>Zoom In</b> (View &gt; Zoom In, Ctrl++ or Ctrl+=) makes the picture's
-numbers and lines bigger for the back row; <b>Zoom Out</b> (Ctrl+-) and
-<b>Actual Size</b> (Ctrl+0) go back.</p>
+numbers, statistics and lines bigger for the back row, as far as the picture
+has room for them; <b>Zoom Out</b> (Ctrl+-) and <b>Actual Size</b> (Ctrl+0) go
+back. A larger window draws them larger too, up to twice their size.
+<b>Full Screen</b> (View &gt; Full Screen, F11) shows the picture alone on the
+whole screen; F11 again brings the window back.</p>
 <p><b>Keyboard</b></p>
 <ul>
 <li><b>Tab</b> goes from top to bottom: Distribution, the parameter fields in

@@ -130,6 +130,7 @@ void TMainForm::ConnectMenus() {
   exports_ = new TExportMenu(
       actions_, session_, [this] { return view_->ExportPicture(); }, [this] { ShowProgress(); }, this);
   viewMenu_ = new TViewMenu(actions_, view_, this);
+  viewMenu_->SetPresentationHides({menus_, settings_, bar_});
   nextRun_ = new TNextRunMenu(actions_, this, [this] { return session_.StreamState(); }, this);
   help_ = new THelpMenu(actions_, this, this);
   shapes_ = new TShapeMenu(actions_, this, [this](const TRunShape& shape) { return ApplyShape(shape); }, this);
@@ -158,6 +159,8 @@ void TMainForm::ApplyPreferences() {
 void TMainForm::StorePreferences() {
   TakePreferences(prefs_, actions_);
   prefs_.ZoomPercent = view_->ZoomPercent();
+  // The place to come back to is the window's own, not the full screen.
+  viewMenu_->SetFullScreen(false);
   prefs_.Geometry = saveGeometry();
   if (const QString problem = SavePreferences(prefs_); !problem.isEmpty()) ShowMessage(problem.toStdString(), AppTitle);
 }
@@ -214,6 +217,7 @@ bool TMainForm::StartRun(const TRunSettings& settings) {
   }
   ShowRunControls(true);
   settings_->ShowLegend(settings.Shape);
+  bar_->ShowStatisticBins(settings.Shape.Statistic);
   bar_->ShowIteration(1, session_.Run().Iterations());
   return true;
 }
@@ -234,6 +238,7 @@ std::string TMainForm::ApplyShape(const TRunShape& shape) {
   }
   ShowRunAtWanted();
   settings_->ShowLegend(shape);
+  bar_->ShowStatisticBins(shape.Statistic);
   // The shape is in force even when the picture fails to draw.
   if (const std::string error = view_->Redraw(); !error.empty()) ShowMessage(error, AppTitle);
   return {};

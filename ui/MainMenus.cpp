@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -57,6 +58,7 @@ TMainActions BuildMainMenus(QMenuBar* bar) {
   a.ZoomOut = Entry(view, QStringLiteral("Zoom &Out"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
   a.ZoomOut->setEnabled(false);
   a.ActualSize = Entry(view, QStringLiteral("&Actual Size"), {QKeySequence(Qt::CTRL | Qt::Key_0)});
+  a.FullScreen = Toggle(view, QCoreApplication::translate("MainMenus", "&Full Screen"), QKeySequence(Qt::Key_F11), false);
 
   QMenu* simulation = bar->addMenu(QStringLiteral("&Simulation"));
   a.PlayPause = Entry(simulation, QStringLiteral("&Play"), {QKeySequence(Qt::Key_F5)});

@@ -29,6 +29,7 @@ struct TMainActions {
   QAction* ZoomIn = nullptr;
   QAction* ZoomOut = nullptr;
   QAction* ActualSize = nullptr;
+  QAction* FullScreen = nullptr;  // the picture alone on the whole screen, ticked while so
   QAction* PlayPause = nullptr;
   QList<QAction*> Speeds;  // samples per second in data(), 0 for Fastest
   QAction* Samples = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QResizeEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -90,8 +91,15 @@ void TPictureView::Rebuild() {
   if (const std::string error = Redraw(); !error.empty()) emit DrawFailed(error);
 }
 
+double TPictureView::WindowGrowth(int width, int height) {
+  const double room = std::min(double(width) / StartWidth, double(height) / StartHeight);
+  // In quarter steps, so that a window a few pixels larger than at the start
+  // draws the start picture pixel for pixel.
+  return std::clamp(std::floor(room * 4.0) / 4.0, 1.0, MaxWindowGrowth);
+}
+
 std::string TPictureView::Redraw() {
-  options_.Scale = ZoomPercent() / 100.0;
+  options_.Scale = ZoomPercent() / 100.0 * WindowGrowth(width(), height());
   ClearImage();
   return Draw();
 }

@@ -44,7 +44,8 @@ class TPictureView : public TImage {
   // a run shown, the picture alone. Never throws.
   QImage ExportPicture() const;
 
-  // Zoom in percent: one of LessonZoomSteps.
+  // Zoom in percent: one of LessonZoomSteps; the picture's text and lines
+  // are drawn at it times WindowGrowth of the view's size.
   int ZoomPercent() const { return LessonZoomSteps[zoomStep_]; }
   bool CanZoomIn() const;
   bool CanZoomOut() const { return zoomStep_ > 0; }
@@ -55,6 +56,16 @@ class TPictureView : public TImage {
 
   // The text the picture shows before the first good Reset.
   static const char* const FirstRunHint;
+
+  // The picture at the start window's size, and the most its text and lines
+  // grow with a larger window.
+  static constexpr int StartWidth = 663;
+  static constexpr int StartHeight = 426;
+  static constexpr double MaxWindowGrowth = 2.0;
+  // What a view of width x height multiplies the zoom with: its size over
+  // the start size (the smaller ratio), in quarter steps from 1 up to
+  // MaxWindowGrowth, so that a larger window gives larger text.
+  static double WindowGrowth(int width, int height);
 
  signals:
   // A redraw the view started by itself (resize, another screen) failed.

@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
+#include "picture/RunLegend.h"
 #include "platform/TextConv.h"
 #include "sim/TRun.h"
 #include "ui/widgets/TTrackBar.h"
@@ -38,6 +40,7 @@ TRunBar::TRunBar(QWidget* parent) : TPanel(parent) {
   row->setSpacing(0);
   const auto labelled = [&](const QString& caption, QLineEdit* field) {
     auto* label = new QLabel(caption, this);
+    if (field == MeanBinsField) MeanBinsLabel = label;
     label->setBuddy(field);
     row->addWidget(label);
     row->addSpacing(LabelGap);
@@ -124,6 +127,27 @@ void TRunBar::SetRunEnabled(bool enabled) {
   for (QWidget* control : {static_cast<QWidget*>(IterationCaption), static_cast<QWidget*>(IterationNumber),
                            static_cast<QWidget*>(IterationSlider)})
     control->setEnabled(enabled);
+}
+
+void TRunBar::ShowStatisticBins(TStatistic statistic) {
+  const QString name = QString::fromStdString(StatisticBinsLabel(statistic));
+  QString caption = name;
+  // The M the field has always been reached by: the mean's "x-&Mean", else
+  // the first M of the name, else a shortcut of its own.
+  const qsizetype m = statistic == TStatistic::Mean ? name.indexOf(u"Mean") : name.indexOf(u'm', 0, Qt::CaseInsensitive);
+  if (m >= 0) caption.insert(m, u'&');
+  MeanBinsLabel->setText(caption);
+  if (!meanBinsKey_) {
+    meanBinsKey_ = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_M), this);
+    meanBinsKey_->setContext(Qt::WindowShortcut);
+    connect(meanBinsKey_, &QShortcut::activated, this, [this] {
+      MeanBinsField->setFocus(Qt::ShortcutFocusReason);
+      MeanBinsField->selectAll();
+    });
+  }
+  meanBinsKey_->setEnabled(m < 0);
+  QString description = name.mid(2);  // without "# "
+  MeanBinsField->setAccessibleName(tr("Number of %1").arg(description.toLower()));
 }
 
 void TRunBar::FitIterationNumber(int last) {

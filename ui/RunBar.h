@@ -2,11 +2,13 @@
 
 #include "ui/widgets/TPanel.h"
 
+#include "prob/statistics/TStatistic.h"
 #include "sim/TTypedSettings.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QShortcut;
 class TTrackBar;
 
 // The bar along the window's bottom: the sample size and the bin counts,
@@ -33,6 +35,9 @@ class TRunBar : public TPanel {
   void ShowIteration(int k, int last);
   // Enables the slider and its labels (a run is ready) or disables them.
   void SetRunEnabled(bool enabled);
+  // Names the third field after the statistic its bins count
+  // (StatisticBinsLabel); Alt+M reaches it whatever the name.
+  void ShowStatisticBins(TStatistic statistic);
 
   QLineEdit* ObservationsField = nullptr;
   QLineEdit* BinsField = nullptr;
@@ -41,12 +46,15 @@ class TRunBar : public TPanel {
   QLabel* IterationCaption = nullptr;
   QLabel* IterationNumber = nullptr;
   TTrackBar* IterationSlider = nullptr;
+  QLabel* MeanBinsLabel = nullptr;
 
  signals:
   // The user moved the slider to k (also when it stays where it was).
   void IterationChosen(int k);
 
  private:
+  // Alt+M where the field's name has no M to underline.
+  QShortcut* meanBinsKey_ = nullptr;
   // Width of the iteration label for numbers up to `last`.
   void FitIterationNumber(int last);
 };

@@ -1,6 +1,8 @@
 #include "ui/ViewMenu.h"
 
 #include <QAction>
+#include <QScreen>
+#include <QWidget>
 
 #include "ui/MainMenus.h"
 #include "ui/PictureView.h"
@@ -12,6 +14,39 @@ TViewMenu::TViewMenu(const TMainActions& actions, TPictureView* view, QObject* p
   connect(actions.ZoomIn, &QAction::triggered, this, [this] { view_->ZoomIn(), ShowZoom(); });
   connect(actions.ZoomOut, &QAction::triggered, this, [this] { view_->ZoomOut(), ShowZoom(); });
   connect(actions.ActualSize, &QAction::triggered, this, [this] { view_->ActualSize(), ShowZoom(); });
+  connect(actions.FullScreen, &QAction::toggled, this, &TViewMenu::SetFullScreen);
+  // The window keeps these keys while its menu bar is hidden.
+  view_->window()->addActions({actions.ZoomIn, actions.ZoomOut, actions.ActualSize, actions.FullScreen});
+}
+
+void TViewMenu::SetPresentationHides(const QList<QWidget*>& parts) {
+  hides_.clear();
+  for (QWidget* part : parts) hides_.append(part);
+}
+
+void TViewMenu::SetFullScreen(bool on) {
+  QWidget* window = view_->window();
+  if (actions_.FullScreen->isChecked() != on) actions_.FullScreen->setChecked(on);  // toggles back here
+  if (on == window->isFullScreen()) return;
+  if (on) {
+    before_ = window->windowState();
+    placeBefore_ = window->geometry();
+    hidden_.clear();
+    for (const QPointer<QWidget>& part : hides_)
+      if (part && part->isVisible()) {
+        hidden_.append(part);
+        part->hide();
+      }
+    // Where no window manager takes the state, the window covers its screen itself.
+    if (const QScreen* screen = window->screen()) window->setGeometry(screen->geometry());
+    window->showFullScreen();
+  } else {
+    for (const QPointer<QWidget>& part : hidden_)
+      if (part) part->show();
+    hidden_.clear();
+    window->setWindowState(before_ & ~Qt::WindowFullScreen);
+    if (!(before_ & Qt::WindowMaximized)) window->setGeometry(placeBefore_);
+  }
 }
 
 void TViewMenu::ShowOptions() {

@@ -52,6 +52,7 @@ inline constexpr auto StatisticMenuTexts = StatisticTexts(&TStatisticDef::MenuTe
 inline constexpr auto StatisticLegendTitles = StatisticTexts(&TStatisticDef::LegendTitle);
 inline constexpr auto StatisticMeanLabels = StatisticTexts(&TStatisticDef::MeanLabel);
 inline constexpr auto StatisticPlurals = StatisticTexts(&TStatisticDef::Plural);
+inline constexpr auto StatisticSingulars = StatisticTexts(&TStatisticDef::Singular);
 
 // The statistic whose key is `key` in any letter case, or nothing.
 std::optional<TStatistic> StatisticNamed(std::string_view key);

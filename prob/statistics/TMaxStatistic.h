@@ -17,6 +17,7 @@ struct TMaxStatistic {
       .LegendTitle = "Maximum Histogram",
       .MeanLabel = "Mean of sample maxima",
       .Plural = "maxima",
+      .Singular = "maximum",
       .Subject = "The maximum",
       .Group = TStatisticGroup::Order,
       .Rank = TOrderRank::Greatest,

@@ -18,6 +18,7 @@ struct TMeanStatistic {
       .LegendTitle = "x-Mean Histogram",
       .MeanLabel = "Mean of sample means",
       .Plural = "means",
+      .Singular = "mean",
       .Subject = "The mean",
       .Group = TStatisticGroup::Location,
       .Location = TLocationLaw::Mean,

@@ -20,6 +20,7 @@ struct TMedianStatistic {
       .LegendTitle = "Median Histogram",
       .MeanLabel = "Mean of sample medians",
       .Plural = "medians",
+      .Singular = "median",
       .Subject = "The median",
       .Group = TStatisticGroup::Order,
       .Rank = TOrderRank::Middle,

@@ -17,6 +17,7 @@ struct TMinStatistic {
       .LegendTitle = "Minimum Histogram",
       .MeanLabel = "Mean of sample minima",
       .Plural = "minima",
+      .Singular = "minimum",
       .Subject = "The minimum",
       .Group = TStatisticGroup::Order,
       .Rank = TOrderRank::Least,

@@ -18,6 +18,7 @@ struct TRangeStatistic {
       .LegendTitle = "Range Histogram",
       .MeanLabel = "Mean of sample ranges",
       .Plural = "ranges",
+      .Singular = "range",
       .Subject = "The range",
       .Group = TStatisticGroup::Range,
       .NeedsTwoObservations = false,

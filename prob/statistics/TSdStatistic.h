@@ -17,6 +17,7 @@ struct TSdStatistic {
       .LegendTitle = "SD Histogram",
       .MeanLabel = "Mean of sample SDs",
       .Plural = "SDs",
+      .Singular = "SD",
       .Subject = "The standard deviation",
       .Group = TStatisticGroup::Spread,
       .NeedsTwoObservations = true,

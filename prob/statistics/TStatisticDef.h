@@ -57,6 +57,8 @@ struct TStatisticDef {
   const char* MeanLabel;
   // Its values in the plural, inside a sentence ("Outside the range: ... medians").
   const char* Plural;
+  // One of its values, inside a sentence ("Outside the range: ... 1 median").
+  const char* Singular;
   // Its name at the start of a sentence saying why it cannot be shown.
   const char* Subject;
   TStatisticGroup Group;

@@ -18,6 +18,7 @@ struct TSumStatistic {
       .LegendTitle = "Sum Histogram",
       .MeanLabel = "Mean of sample sums",
       .Plural = "sums",
+      .Singular = "sum",
       .Subject = "The sum",
       .Group = TStatisticGroup::Location,
       .Location = TLocationLaw::Mean,

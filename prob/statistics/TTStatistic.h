@@ -17,10 +17,11 @@ struct TTStatistic {
   static constexpr TStatisticDef Def{
       .Statistic = TStatistic::T,
       .Key = "t",
-      .MenuText = "&t",
+      .MenuText = "Studentised Mean &t",
       .LegendTitle = "t Histogram",
       .MeanLabel = "Mean of sample t values",
       .Plural = "t values",
+      .Singular = "t value",
       .Subject = "The t statistic",
       .Group = TStatisticGroup::Location,
       .Location = TLocationLaw::Studentised,

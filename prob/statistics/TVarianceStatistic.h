@@ -17,6 +17,7 @@ struct TVarianceStatistic {
       .LegendTitle = "Variance Histogram",
       .MeanLabel = "Mean of sample variances",
       .Plural = "variances",
+      .Singular = "variance",
       .Subject = "The variance",
       .Group = TStatisticGroup::Spread,
       .Squared = true,

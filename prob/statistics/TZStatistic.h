@@ -18,6 +18,7 @@ struct TZStatistic {
       .LegendTitle = "z Histogram",
       .MeanLabel = "Mean of sample z values",
       .Plural = "z values",
+      .Singular = "z value",
       .Subject = "The standardised mean z",
       .Group = TStatisticGroup::Location,
       .Location = TLocationLaw::Standardised,

@@ -246,18 +246,21 @@ int64_t InkAmount(const QImage& image, const TRect& band) {
 }
 
 // At 300 % on the smallest window the statistics once shrank to 8 pixels,
-// below their 11 at 100 %.
-TEST(RunPictureTest, ZoomNeverMakesTheStatisticsSmallerThanAt100PercentTheyWrapThenDropTheory) {
+// below their 11 at 100 %; and on the start window they stayed at 100 %
+// whatever the zoom, as the band above the histogram holds no larger table.
+TEST(RunPictureTest, ZoomGrowsTheStatisticsWithEveryLineShownAndNeverBelow100Percent) {
   const struct {
     const char* name;
     int width, height;
     int bandWidth;  // 0: the band reaches the image's right edge
-    bool wrapped, theory;
-    int lines;
+    bool theory;    // theory's column at every zoom
+    int grownAt300;  // font pixels at 300 % at least this
+    bool labelsTakeRoom;
   } cases[] = {
-      {"smallest window", 618, 338, 0, false, true, 6},
-      {"narrow, tall band", 663, 700, 250, true, true, 11},
-      {"narrow band", 663, 426, 250, false, false, 6},
+      {"start window", 663, 426, 0, true, 14, false},
+      {"smallest window", 618, 338, 0, true, 12, true},
+      {"narrow band", 663, 426, 250, false, 11, false},
+      {"large window", 1280, 900, 0, true, 24, false},
   };
   for (const auto& c : cases) {
     TPictureFixture f(MakeDist(dtExponential, {{9, 1}}), 30, 20, 500, c.width, c.height);
@@ -266,20 +269,30 @@ TEST(RunPictureTest, ZoomNeverMakesTheStatisticsSmallerThanAt100PercentTheyWrapT
     options.ShownWidth = c.bandWidth > 0 ? picture.StatisticsBand().Left + c.bandWidth : 0;
     const TRect band = picture.StatisticsBand(options.ShownWidth);
     int64_t inkAt100 = 0;
+    int pixels = 0;
     for (const double scale : {1.0, 1.25, 1.5, 2.0, 3.0}) {
       SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(scale));
       const TStatisticsFit fit = picture.FitStatistics(scale, options.ShownWidth);
-      EXPECT_GE(fit.FontPixels, TCanvas::FontPixels);
-      EXPECT_EQ(fit.Wrapped, c.wrapped);
-      EXPECT_EQ(fit.Theory, c.theory);
-      EXPECT_EQ(fit.Lines, c.lines);
+      // Where the zoomed range labels take the room under the histogram the
+      // text may lose the size the step before had, never the 100 % size.
+      EXPECT_GE(fit.FontPixels, c.labelsTakeRoom ? TCanvas::FontPixels : pixels) << "smaller at a larger zoom";
+      pixels = fit.FontPixels;
+      if (c.theory) {
+        EXPECT_TRUE(fit.Theory);
+      }
+      EXPECT_GE(fit.Lines, 6);
 
       options.Scale = scale;
       const QImage image = f.Drawn(options);
-      EXPECT_EQ(InkLines(image, band), c.lines);
-      if (scale == 1.0) inkAt100 = InkAmount(image, band);
-      EXPECT_GE(InkAmount(image, band), inkAt100) << "smaller letters than at 100 %";
+      EXPECT_EQ(InkLines(image, fit.Band) + (fit.Overflow ? InkLines(image, fit.Under) : 0), fit.Lines);
+      if (scale == 1.0) {
+        EXPECT_EQ(fit.Band, band);
+        inkAt100 = InkAmount(image, band);
+      }
+      EXPECT_GE(InkAmount(image, fit.Band) + (fit.Overflow ? InkAmount(image, fit.Under) : 0), inkAt100)
+          << "smaller letters than at 100 %";
     }
+    EXPECT_GE(pixels, c.grownAt300) << c.name;
   }
 }
 
@@ -305,9 +318,17 @@ TEST(RunPictureTest, CaptionOptionWritesTheWholeCaptionUnderTheMeanHistogramAndN
     const QImage without = f.Drawn(options);
     options.Caption = true;
     const QImage with = f.Drawn(options);
+    // Besides its band only the statistics change: the caption takes the
+    // room under the histogram they may otherwise go on in.
+    const TStatisticsFit free = picture.FitStatistics(scale, 0, false), captioned = picture.FitStatistics(scale, 0, true);
+    EXPECT_FALSE(captioned.Overflow);
+    const auto statistics = [&](int x, int y) {
+      return Inside(free.Band, x, y) || Inside(captioned.Band, x, y) || (free.Overflow && Inside(free.Under, x, y));
+    };
     int outsideChanges = 0;
     for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) outsideChanges += !Inside(band, x, y) && with.pixel(x, y) != without.pixel(x, y);
+      for (int x = 0; x < width; ++x)
+        outsideChanges += !Inside(band, x, y) && !statistics(x, y) && with.pixel(x, y) != without.pixel(x, y);
     EXPECT_EQ(outsideChanges, 0);
     EXPECT_EQ(InkLines(with, band), lines);
 
@@ -441,18 +462,88 @@ TEST(RunPictureTest, StatisticsLineOfAnotherStatisticMarksApproximateTheoryAndCo
   s.Compare = 3;
   s.CompareSummary = {-0.5, 2.5, 0.1, 0, 0.0, inf, nan};
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-  const std::string approximate = TRunPicture::StatisticsLine(s, {false, false, false, {}});
+  const std::string approximate = TRunPicture::StatisticsLine(s, {false, false, false, {}, false, false, false, false});
   QLocale::setDefault(QLocale::c());
   const std::string exact = TRunPicture::StatisticsLine(s);
+  s.ValuesOutside = 1;
+  s.MeansOutside = 1;
+  s.Summary.NonFinite = 0;
+  const std::string single = TRunPicture::StatisticsLine(s);
 
+  // Each approximate theory value is marked where it is written; a dash has no mark.
   EXPECT_EQ(approximate,
-            "Iteration 3 of 500; mean of sample t values 0,12 (theory 0,00); SD of sample t values 1,25 (theory 1,13); "
-            "skewness \u2013 (theory \u2013); first 3 values -0,50; 2,50 (theory 0,00; \u2013); theory's law is "
+            "Iteration 3 of 500; mean of sample t values 0,12 (theory \u2248 0,00); SD of sample t values 1,25 "
+            "(theory \u2248 1,13); skewness \u2013 (theory \u2013); first 3 values: mean -0,50 (theory \u2248 0,00); "
+            "first 3 values: SD 2,50 (theory \u2013); first 3 values: skewness 0,10 (theory \u2013); theory's law is "
             "approximate (dashed curve); outside the range: 4 values, 3 t values (2 not finite); seed 7");
   EXPECT_EQ(exact,
             "Iteration 3 of 500; mean of sample t values 0.12 (theory 0.00); SD of sample t values 1.25 (theory 1.13); "
-            "skewness \u2013 (theory 0.00); first 3 values -0.50, 2.50 (theory 0.00, \u2013); outside the range: 4 "
-            "values, 3 t values (2 not finite); seed 7");
+            "skewness \u2013 (theory 0.00); first 3 values: mean -0.50 (theory 0.00); first 3 values: SD 2.50 (theory "
+            "\u2013); first 3 values: skewness 0.10 (theory \u2013); outside the range: 4 values, 3 t values (2 not "
+            "finite); seed 7");
+  EXPECT_TRUE(Contains(single, "outside the range: 1 value, 1 t value; seed 7")) << single;
+}
+
+// A value rounding to zero once read "-0.0000", a Cauchy run's mean and SD
+// "0.02721" beside "4.6", and a single value "1 values".
+TEST(RunPictureTest, NumbersOfAColumnShareTheirDecimalsAndZeroHasNoSign) {
+  EXPECT_EQ(TStatisticsText::Number(-0.00001, 4), "0.0000");
+  EXPECT_EQ(TStatisticsText::Number(-0.0, 2), "0.00");
+  EXPECT_EQ(TStatisticsText::Number(-0.4, 0), "0");
+  EXPECT_EQ(TStatisticsText::Number(-0.00005, 4), "-0.0001");
+  EXPECT_EQ(TStatisticsText::Number(-0.0012, -1), "-0.0012");
+
+  TRunStats s;
+  s.Iteration = 500;
+  s.Iterations = 500;
+  s.HasMean = false;
+  s.SigmaFinite = false;
+  s.StandardError = std::numeric_limits<double>::infinity();
+  s.Summary.Mean = 0.02721;
+  s.Summary.Sd = 4.6;
+  s.ValuesOutside = 1;
+  s.MeansOutside = 1;
+  const std::string cauchy = TRunPicture::StatisticsLine(s);
+  EXPECT_TRUE(Contains(cauchy, "mean of sample means 0.027 (")) << cauchy;
+  EXPECT_TRUE(Contains(cauchy, "SD of sample means 4.600 (")) << cauchy;
+  EXPECT_TRUE(Contains(cauchy, "outside the range: 1 value, 1 mean;")) << cauchy;
+  s.Summary.Mean = -0.000012;
+  s.Summary.Sd = 0.25;
+  EXPECT_TRUE(Contains(TRunPicture::StatisticsLine(s), "mean of sample means 0.0000 ("));
+}
+
+// At the start window a comparison of the mean once lost theory's column,
+// the seed, the skewness and the shares, and the compared skewness never showed.
+TEST(RunPictureTest, ComparedRunsShowEveryLineWithTheoryOnTheStartWindow) {
+  const TProbDist exponential = MakeDist(dtExponential, {{SlotLambda, 1}});
+  const struct {
+    const char* name;
+    TProbDist dist;
+    TStatistic statistic;
+    int m, compare;
+  } cases[] = {
+      {"mean, 5 of 30", exponential, TStatistic::Mean, 30, 5},
+      {"median, 5 of 10", exponential, TStatistic::Median, 10, 5},
+      {"sd, 5 of 30", exponential, TStatistic::Sd, 30, 5},
+      {"variance of t, 3 of 20", MakeDist(dtStudentT, {{SlotNu, 3.5}}), TStatistic::Variance, 20, 3},
+  };
+  for (const auto& [width, height] : {std::pair{663, 426}, std::pair{618, 338}}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(width));
+      TPictureFixture f(c.dist, c.m, 10, 500, width, height, ShapeOf(c.statistic, c.compare));
+      const TRunPicture picture(f.run, f.canvas);
+      const std::string text = picture.StatisticsText();
+      EXPECT_TRUE(Contains(text, "; first " + std::to_string(c.compare) + " values: skewness ")) << text;
+      const size_t lines = TStatisticsText(f.run.Stats(), TStatisticsText::NotesOf(f.run)).Lines().size();
+      const TStatisticsFit fit = picture.FitStatistics(1.0);
+      EXPECT_TRUE(fit.Theory);
+      EXPECT_FALSE(fit.Wrapped);
+      EXPECT_EQ(fit.Lines, static_cast<int>(lines));
+      const QImage image = f.Drawn(Only(true, false, false));
+      EXPECT_EQ(fit.Band, picture.StatisticsBand());
+      EXPECT_EQ(InkLines(image, fit.Band) + (fit.Overflow ? InkLines(image, fit.Under) : 0), fit.Lines);
+    }
+  }
 }
 
 // The topmost row of each column of hist's bars that a curve drawn over
@@ -615,7 +706,7 @@ TEST(RunPictureTest, CurvesLinesKeepTheStartSizesStatisticsWhole) {
     SCOPED_TRACE(c.name);
     TPictureFixture f(c.dist, 10, 10, 100);
     const TPictureOptions curves = Only(true, c.theory, c.population);
-    const TStatisticsFit fit = TRunPicture(f.run, f.canvas).FitStatistics(1.0, 0, curves);
+    const TStatisticsFit fit = TRunPicture(f.run, f.canvas).FitStatistics(1.0, 0, false, curves);
     const TStatisticsNotes notes = TStatisticsText::NotesOf(f.run, c.theory, c.population);
     EXPECT_EQ(notes.CurveLines.size(), size_t(c.theory) + size_t(c.population && c.dist.DistType == dtGeometric));
     EXPECT_FALSE(fit.Wrapped);
@@ -655,7 +746,7 @@ TEST(RunPictureTest, CompareOutlineIsOrangeOnTheStatisticsBarsOnlyWhenTheRunComp
       continue;
     }
     EXPECT_GT(inside, 100);
-    EXPECT_TRUE(Contains(text, "; first " + std::to_string(c.compare) + " values ")) << text;
+    EXPECT_TRUE(Contains(text, "; first " + std::to_string(c.compare) + " values: mean ")) << text;
     EXPECT_TRUE(Contains(description, c.described)) << description;
     // Each bin's outline at its count on the bars' scale (where the bars' frame holds it).
     const THistogram& compared = f.run.CompareHist;
@@ -684,6 +775,8 @@ TEST(RunPictureTest, MeanAwayFromItsStartShapeKeepsItsLinesAndPutsComparisonAndS
 
   TRunShape wholeNumbers;  // no other bins for a continuous population: the same counts
   wholeNumbers.WholeNumberBins = true;
+  TRunShape sameAxis;
+  sameAxis.SameAxis = true;
   const struct {
     const char* name;
     TRunShape shape;
@@ -692,7 +785,11 @@ TEST(RunPictureTest, MeanAwayFromItsStartShapeKeepsItsLinesAndPutsComparisonAndS
   } cases[] = {
       {"start", {}, {}, 6},
       {"whole-number bins", wholeNumbers, {"; skewness ", " (\u03b3/\u221am = 0.89)"}, 7},
-      {"compare", ShapeOf(TStatistic::Mean, 2), {"; skewness ", "; first 2 values ", " (1.000, 0.707)"}, 8},
+      {"same axis", sameAxis, {"; skewness ", " (\u03b3/\u221am = 0.89)"}, 7},
+      {"compare", ShapeOf(TStatistic::Mean, 2),
+       {"; skewness ", "; first 2 values: mean 1.0", " (\u03bc = 1.000)", " (\u03c3/\u221a2 = 0.707)",
+        "; first 2 values: skewness ", " (\u03b3/\u221a2 = 1.41)"},
+       10},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -711,12 +808,15 @@ TEST(RunPictureTest, MeanAwayFromItsStartShapeKeepsItsLinesAndPutsComparisonAndS
       EXPECT_TRUE(Contains(text, words)) << words << " in " << text;
       EXPECT_LT(text.find(words), text.find("within \u00b11 SE")) << words << " after the shares";
     }
-    // Every line fits the band, at 100 % and at 200 %.
+    // Every line is shown, at 100 % and at 200 %, above the histogram and
+    // where that has no room under it.
     for (const double scale : {1.0, 2.0}) {
-      EXPECT_EQ(picture.FitStatistics(scale).Lines, c.lines) << scale;
+      const TStatisticsFit fit = picture.FitStatistics(scale);
+      EXPECT_EQ(fit.Lines, c.lines) << scale;
       TPictureOptions options = Only(true, false, false);
       options.Scale = scale;
-      EXPECT_EQ(InkLines(f.Drawn(options), picture.StatisticsBand()), c.lines) << scale;
+      const QImage image = f.Drawn(options);
+      EXPECT_EQ(InkLines(image, fit.Band) + (fit.Overflow ? InkLines(image, fit.Under) : 0), c.lines) << scale;
     }
   }
 }

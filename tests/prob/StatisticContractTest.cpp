@@ -63,7 +63,8 @@ TEST(StatisticContractTest, EveryStatisticHasItsTextsUniqueKeyAndMenuLetter) {
   std::set<char> letters;
   for (const TStatisticDef& row : StatisticTable) {
     SCOPED_TRACE(row.Key);
-    for (const char* text : {row.Key, row.MenuText, row.LegendTitle, row.MeanLabel, row.Plural, row.Subject}) {
+    for (const char* text :
+         {row.Key, row.MenuText, row.LegendTitle, row.MeanLabel, row.Plural, row.Singular, row.Subject}) {
       ASSERT_NE(text, nullptr);
       EXPECT_GT(std::strlen(text), 0u);
     }
@@ -81,6 +82,8 @@ TEST(StatisticContractTest, EveryStatisticHasItsTextsUniqueKeyAndMenuLetter) {
     ASSERT_TRUE(std::isalnum(letter)) << menu;
     EXPECT_TRUE(letters.insert(static_cast<char>(std::tolower(letter))).second) << "menu letter taken: " << menu;
     EXPECT_TRUE(menuTexts.insert(menu).second);
+    // The menu says what the statistic is, not its letter alone ("t" once stood by itself).
+    EXPECT_GT(menu.size(), 2u) << menu;
     // The description names the histogram by the title without its last word.
     const std::string title = row.LegendTitle;
     EXPECT_TRUE(title.ends_with(" Histogram")) << title;

@@ -389,6 +389,51 @@ TEST(StatisticTheoryTest, UnknownLawsGiveNoProbability) {
   }
 }
 
+// The sd of 10 exponentials once showed sigma as theory's mean, though E[s]
+// is 0.924 sigma, and the variance of t(3.5) no mean at all, though E[s^2] =
+// sigma^2 = 7/3 for every population with a finite sigma.
+TEST(StatisticTheoryTest, MeanAndSdAreExactOnlyWhereTheyAreTheStatisticsOwn) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const TProbDist unitExponential = MakeDist(dtExponential, {{SlotLambda, 1}});
+  const struct {
+    const char* Name;
+    TProbDist Dist;
+    TStatistic Statistic;
+    int M;
+    bool MeanExact, SdExact;
+    double Mean, Sd;  // NaN: not checked
+  } cases[] = {
+      {"mean of exponentials", Exponential, TStatistic::Mean, 10, true, true, 0.5, 0.5 / std::sqrt(10.0)},
+      {"sum of a die", Die, TStatistic::Sum, 2, true, true, 7.0, std::sqrt(35.0 / 6.0)},
+      {"z of exponentials", Exponential, TStatistic::Z, 10, true, true, 0.0, 1.0},
+      {"t of exponentials", Exponential, TStatistic::T, 10, false, false, nan, nan},
+      {"variance of exponentials", unitExponential, TStatistic::Variance, 10, true, true, 1.0,
+       std::sqrt((9.0 - 7.0 / 9.0) / 10.0)},
+      {"variance of t(3.5): no fourth moment", MakeDist(dtStudentT, {{SlotNu, 3.5}}), TStatistic::Variance, 10, true,
+       false, 3.5 / 1.5, nan},
+      {"sd of exponentials", unitExponential, TStatistic::Sd, 10, false, false, nan, nan},
+      // c4(10) sigma.
+      {"sd of normals", Normal, TStatistic::Sd, 10, true, true, 3.0 * 0.9726592741215884, nan},
+      {"median of exponentials", Exponential, TStatistic::Median, 5, true, true, nan, nan},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TStatisticTheory theory(c.Dist, c.Statistic, c.M);
+    EXPECT_EQ(theory.MeanExact(), c.MeanExact);
+    EXPECT_EQ(theory.SdExact(), c.SdExact);
+    if (!std::isnan(c.Mean)) {
+      EXPECT_NEAR(theory.Mean(), c.Mean, 1e-12);
+    }
+    if (!std::isnan(c.Sd)) {
+      EXPECT_NEAR(theory.Sd(), c.Sd, 1e-12);
+    }
+  }
+  // Without a fourth moment the variance has its mean but still no law.
+  const TStatisticTheory variance(MakeDist(dtStudentT, {{SlotNu, 3.5}}), TStatistic::Variance, 10);
+  EXPECT_FALSE(variance.Known());
+  EXPECT_TRUE(std::isnan(variance.Sd()));
+}
+
 TEST(StatisticTheoryTest, PlotRangeSpansThreeSdsWithinWhatTheStatisticCanTake) {
   const auto range = [](const TProbDist& dist, TStatistic s, int m) {
     return TStatisticTheory(dist, s, m).PlotRange();

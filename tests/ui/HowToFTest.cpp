@@ -149,4 +149,17 @@ TEST(HowToFormTest, GeometricsCountIsSaidInItsListEntryAndTheGuide) {
   }
 }
 
+// The mean's Skewness line came and went with options a teacher would not
+// connect with it: the guide names every one of them.
+TEST(HowToFormTest, GuideSaysWhichChoicesBringTheMeansSkewness) {
+  const QString guide = GuideText();
+  const qsizetype at = guide.indexOf(QStringLiteral("Skewness: "));
+  ASSERT_GE(at, 0);
+  const QString paragraph = guide.mid(at, guide.indexOf(QLatin1Char('\n'), at) - at);
+  TMainForm form;
+  const TMainFormParts parts(form);
+  for (const QAction* option : {parts.Actions.SameAxis, parts.Actions.Compare, parts.Actions.WholeNumberBins})
+    EXPECT_TRUE(paragraph.contains(ShownName(option->text()))) << option->text().toStdString();
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,29 @@ TEST_F(MainFormShapeTest, LegendFollowsTheStatisticAndTheComparison) {
   EXPECT_TRUE(label(3)->isVisible());
   parts.Actions.Compare->trigger();
   EXPECT_FALSE(label(3)->isVisible());
+}
+
+// The field of the blue bars' bins kept "# x-Mean Bins" beside a "Median
+// Histogram"; Alt+M reaches it under every name.
+TEST_F(MainFormShapeTest, BinsFieldIsNamedAfterTheStatisticAndAltMReachesIt) {
+  ResetWith(dtExponential, 10);
+  QLabel* name = parts.Bar->MeanBinsLabel;
+  EXPECT_EQ(name->text(), QStringLiteral("# x-&Mean Bins"));
+  const struct {
+    TStatistic statistic;
+    const char* text;
+  } cases[] = {
+      {TStatistic::Median, "# &Median Bins"}, {TStatistic::Sum, "# Su&m Bins"},
+      {TStatistic::Sd, "# SD Bins"},          {TStatistic::Mean, "# x-&Mean Bins"},
+  };
+  for (const auto& c : cases) {
+    Choice(c.statistic)->trigger();
+    EXPECT_EQ(name->text(), QString::fromUtf8(c.text));
+    parts.Bar->ObservationsField->setFocus();
+    QTest::keyClick(&form, Qt::Key_M, Qt::AltModifier);
+    EXPECT_TRUE(parts.Bar->MeanBinsField->hasFocus()) << c.text;
+  }
+  EXPECT_TRUE(messages.empty());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -113,6 +114,33 @@ TEST_F(MainFormUsabilityTest, ZoomStepsThroughItsPercentagesAndGrowsOnlyLabelsAn
   EXPECT_EQ(image.pixel(at.X(bar) + 3, plot.Bottom - 3) & 0xFFFFFF, ColorYellow);
   EXPECT_EQ(form.Session().Run().CurrentIter(), 1);
   EXPECT_EQ(parts.Bar->ObservationsField->text(), "10") << "no zoom key may type into the field";
+  EXPECT_TRUE(messages.empty());
+}
+
+// Full Screen once did not exist: the picture kept its small share of the
+// window however large the screen.
+TEST_F(MainFormUsabilityTest, FullScreenShowsThePictureAloneAndF11BringsTheWindowBack) {
+  parts.Bar->ResetButton->click();
+  const QSize before = parts.View->size();
+  EXPECT_EQ(parts.Actions.FullScreen->shortcut(), QKeySequence(Qt::Key_F11));
+  parts.Actions.FullScreen->trigger();
+  EXPECT_TRUE(form.isFullScreen());
+  EXPECT_TRUE(parts.Actions.FullScreen->isChecked());
+  for (QWidget* part : {static_cast<QWidget*>(parts.Settings), static_cast<QWidget*>(parts.Bar),
+                        static_cast<QWidget*>(parts.Menus)})
+    EXPECT_FALSE(part->isVisible());
+  EXPECT_TRUE(parts.View->isVisible());
+  // The keys work without the menu bar.
+  Key(&form, Qt::Key_Equal, Qt::ControlModifier);
+  EXPECT_EQ(parts.View->ZoomPercent(), 125);
+  Key(&form, Qt::Key_F11);
+  EXPECT_FALSE(form.isFullScreen());
+  EXPECT_FALSE(parts.Actions.FullScreen->isChecked());
+  for (QWidget* part : {static_cast<QWidget*>(parts.Settings), static_cast<QWidget*>(parts.Bar),
+                        static_cast<QWidget*>(parts.Menus)})
+    EXPECT_TRUE(part->isVisible());
+  QApplication::processEvents();
+  EXPECT_EQ(parts.View->size(), before);
   EXPECT_TRUE(messages.empty());
 }
 

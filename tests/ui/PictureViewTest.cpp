@@ -55,4 +55,18 @@ TEST(PictureViewTest, ExportPictureIsTheShownPictureWithACaptionBandAndNeverTwoC
   EXPECT_TRUE(view.ShownPicture() == shown) << "the caption, turned off, left marks";
 }
 
+// A window stretched to 1920 x 1200 once drew the statistics as small as at
+// the start size.
+TEST(PictureViewTest, ALargerViewGrowsTheTextInQuarterStepsUpToTwice) {
+  const struct {
+    int width, height;
+    double growth;
+  } cases[] = {
+      {663, 426, 1.0},  {600, 400, 1.0},  {700, 440, 1.0},  {840, 540, 1.25},
+      {900, 1000, 1.25}, {1326, 852, 2.0}, {1756, 1113, 2.0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TPictureView::WindowGrowth(c.width, c.height), c.growth) << c.width << " x " << c.height;
+}
+
 }  // namespace
