@@ -691,6 +691,34 @@ TEST_F(MainFormTest, SetSeedTakesOnlyWholeNumbersInRange) {
   EXPECT_TRUE(messages.empty());
 }
 
+// Set Seed offers the seed of the run on screen, however far the stream has
+// gone on since, so that OK and Reset show that run again.
+TEST_F(MainFormTest, SetSeedOffersTheSeedOfTheRunOnScreen) {
+  const auto offered = [&] {
+    parts.Actions.SetSeed->trigger();
+    const QString text = parts.SeedForm->Value->text();
+    parts.SeedForm->reject();
+    return text.toStdString();
+  };
+  EXPECT_EQ(offered(), std::to_string(form.Session().StreamState())) << "before a run: where the first one starts";
+  parts.Bar->ResetButton->click();
+  parts.Bar->ResetButton->click();
+  Scroll(30);
+  const uint32_t shown = form.Session().Run().Seed();
+  ASSERT_NE(form.Session().StreamState(), shown);
+  const std::vector<double> first = Row(1), last = Row(30);
+  EXPECT_EQ(offered(), std::to_string(shown));
+
+  parts.Actions.SetSeed->trigger();
+  parts.SeedForm->OkButton->click();
+  parts.Bar->ResetButton->click();
+  Scroll(30);
+  EXPECT_EQ(form.Session().Run().Seed(), shown);
+  EXPECT_EQ(Row(1), first);
+  EXPECT_EQ(Row(30), last);
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(MainFormTest, CopyDataAfterSetSeedMatchesTheSameSeedSampledOneByOne) {
   for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German)}) {
     SCOPED_TRACE(locale.name().toStdString());
@@ -744,6 +772,28 @@ TEST_F(MainFormTest, CopyDataAfterSetSeedMatchesTheSameSeedSampledOneByOne) {
   }
   QLocale::setDefault(QLocale::c());
   EXPECT_TRUE(messages.empty());
+}
+
+// Copy Data of a run too large for the clipboard copies the means alone and
+// says so as it does, not only in the pasted text.
+TEST_F(MainFormTest, CopyDataSaysWhenItLeavesTheObservationsOut) {
+  parts.Actions.Samples->trigger();
+  parts.SamplesForm->Value->setText("3000");
+  parts.SamplesForm->OkButton->click();
+  parts.Bar->ObservationsField->setText("1000");
+  parts.Bar->ResetButton->click();
+  Scroll(40);
+  parts.Actions.CopyData->trigger();
+  EXPECT_TRUE(messages.empty()) << "40 samples fit whole";
+  EXPECT_FALSE(QGuiApplication::clipboard()->text().contains("\nnote\t"));
+  Scroll(3000);
+  parts.Actions.CopyData->trigger();
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("\nnote\t"));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].second, AppTitle);
+  EXPECT_NE(messages[0].first.find("copied the means only"), std::string::npos) << messages[0].first;
+  EXPECT_NE(messages[0].first.find("Save Data"), std::string::npos);
+  messages.clear();
 }
 
 TEST_F(MainFormTest, SavesWriteWhereChosenAndAFailedSaveSaysWhy) {

@@ -157,6 +157,31 @@ TEST_F(MainFormUsabilityTest, AfterEachMessageTheFieldItIsAboutHasTheKeyboardWit
   }
 }
 
+// After a Reset, from the list, a field or the button, the next key is the
+// run's: End goes to the last sample and changes no setting.
+TEST_F(MainFormUsabilityTest, AfterAResetTheKeysGoToTheSlider) {
+  for (QWidget* start : std::initializer_list<QWidget*>{parts.Settings->KindList, parts.Bar->ObservationsField, parts.Bar->ResetButton}) {
+    SCOPED_TRACE(start->accessibleName().toStdString());
+    parts.Settings->KindList->setCurrentIndex(dtExponential);
+    start->setFocus();
+    if (start == parts.Bar->ResetButton)
+      Key(start, Qt::Key_Space);
+    else
+      Key(start, Qt::Key_Return);
+    ASSERT_EQ(form.Session().Run().CurrentIter(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), parts.Bar->IterationSlider);
+    Key(QApplication::focusWidget(), Qt::Key_End);
+    form.FinishBackgroundWork();
+    EXPECT_EQ(form.Session().Run().CurrentIter(), form.Session().Run().Iterations());
+    EXPECT_EQ(parts.Settings->Kind(), dtExponential);
+  }
+  // A Reset refused leaves the keyboard on the field it is about.
+  parts.Bar->ObservationsField->setText("0");
+  parts.Bar->ResetButton->click();
+  EXPECT_EQ(QApplication::focusWidget(), parts.Bar->ObservationsField);
+  messages.clear();
+}
+
 TEST_F(MainFormUsabilityTest, EnterInAnyFieldIsResetAndAFocusedButtonKeepsItsOwn) {
   parts.Bar->ResetButton->click();
   for (QWidget* field : std::initializer_list<QWidget*>{parts.Bar->ObservationsField, parts.Bar->MeanBinsField, parts.Settings->ParamField(SlotA), parts.Settings->KindList}) {
