@@ -255,6 +255,11 @@ TEST(CommandLineTest, BadInputPrintsOneLineAndWritesNothing) {
        "--param n: n must be an integer between 1 and 1000."},
       {with({"--param", "b=-1"}), "--param b: a must be less than b."},
       {with({"--param", "a=1,5"}), "--param a: Use a point as the decimal separator, for example 1.5."},
+      // A text that is no number: the field's name and what it takes.
+      {with({"--distribution", "normal", "--param", "mu=abc"}), "--param mu: mu must be a number."},
+      {with({"--distribution", "cauchy", "--param", "x0=abc"}), "--param x0: x0 must be a number."},
+      {with({"--distribution", "bernoulli", "--param", "p=half"}), "--param p: p must be a number between 0 and 1."},
+      {with({"--bins", "ten"}), "--bins: # Bins must be an integer between 1 and 50."},
       {with({"--observations", "1001"}), "--observations: # Observations must be an integer between 1 and 1000."},
       {with({"--bins", "0"}), "--bins: # Bins must be an integer between 1 and 50."},
       {with({"--mean-bins", "2.5"}), "--mean-bins: # x-Mean Bins must be an integer between 1 and 50."},

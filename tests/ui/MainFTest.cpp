@@ -228,7 +228,8 @@ TEST_F(MainFormTest, AFailedCheckSaysWhyAndKeepsTheRunShown) {
   } cases[] = {
       {dtBinomial, parts.Settings->ParamField(SlotN), "10.5", {NMsg, "Parameter Error"}},
       {dtUniform, parts.Bar->ObservationsField, "1001", {ObsMsg, "Parameter Error"}},
-      {dtUniform, parts.Bar->BinsField, "", {ResetErrorText, "Error"}},
+      {dtUniform, parts.Bar->BinsField, "", {"# Bins must be an integer between 1 and 50.", "Parameter Error"}},
+      {dtCauchy, parts.Settings->ParamField(SlotX0), "abc", {"x0 must be a number.", "Parameter Error"}},
       // Values that once passed the check and failed the Reset itself.
       {dtGeometric, parts.Settings->ParamField(SlotP), "1", {"p must be greater than 0 and less than 1.", "Parameter Error"}},
       {dtGeometric, parts.Settings->ParamField(SlotP), "0", {"p must be greater than 0 and less than 1.", "Parameter Error"}},

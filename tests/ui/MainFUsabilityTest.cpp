@@ -117,7 +117,6 @@ TEST_F(MainFormUsabilityTest, ZoomStepsThroughItsPercentagesAndGrowsOnlyLabelsAn
 }
 
 TEST_F(MainFormUsabilityTest, AfterEachMessageTheFieldItIsAboutHasTheKeyboardWithItsTextSelected) {
-  const std::string general = std::string(ResetErrorText);
   const struct {
     int kind;
     QLineEdit* edit;
@@ -133,8 +132,8 @@ TEST_F(MainFormUsabilityTest, AfterEachMessageTheFieldItIsAboutHasTheKeyboardWit
       {dtUniform, parts.Bar->ObservationsField, "0", parts.Bar->ObservationsField, "Parameter Error"},
       {dtUniform, parts.Bar->BinsField, "51", parts.Bar->BinsField, "Parameter Error"},
       {dtUniform, parts.Bar->MeanBinsField, "0", parts.Bar->MeanBinsField, "Parameter Error"},
-      {dtUniform, parts.Settings->ParamField(SlotA), "x", parts.Settings->ParamField(SlotA), "Error"},
-      {dtUniform, parts.Bar->BinsField, "", parts.Bar->BinsField, "Error"},
+      {dtUniform, parts.Settings->ParamField(SlotA), "x", parts.Settings->ParamField(SlotA), "Parameter Error"},
+      {dtUniform, parts.Bar->BinsField, "", parts.Bar->BinsField, "Parameter Error"},
   };
   for (const auto& c : cases) {
     for (auto [edit, text] : {std::pair{parts.Bar->ObservationsField, "10"}, {parts.Bar->BinsField, "10"}, {parts.Bar->MeanBinsField, "10"},
