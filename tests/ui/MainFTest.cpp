@@ -692,6 +692,27 @@ TEST_F(MainFormTest, SetSeedTakesOnlyWholeNumbersInRange) {
   EXPECT_TRUE(messages.empty());
 }
 
+// Starting the window, with its first hint and its first Reset, tells the
+// terminal nothing: Qt's warnings (a painter on a bitmap not sized yet) would
+// reach every user's standard error.
+TEST(MainFormStartTest, TheWindowStartsWithoutAWordFromQt) {
+  static std::vector<std::string> said;
+  said.clear();
+  const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+    said.push_back(text.toStdString());
+  });
+  {
+    TMainForm form;
+    form.show();
+    QApplication::processEvents();
+    const TMainFormParts parts{form};
+    parts.Bar->ResetButton->click();
+    QApplication::processEvents();
+  }
+  qInstallMessageHandler(previous);
+  EXPECT_EQ(said, std::vector<std::string>{});
+}
+
 // Set Seed offers the seed of the run on screen, however far the stream has
 // gone on since, so that OK and Reset show that run again.
 TEST_F(MainFormTest, SetSeedOffersTheSeedOfTheRunOnScreen) {
