@@ -234,6 +234,9 @@ TEST(CommandLineTest, BadInputPrintsOneLineAndWritesNothing) {
     args.insert(args.end(), out.begin(), out.end());
     return args;
   };
+  const std::string SizeMsg =
+      "--size: must be WIDTHxHEIGHT in whole logical pixels, from 640x390 (the smallest that shows every line) to "
+      "16384 on each side, e.g. 800x500.";
   const struct {
     std::vector<std::string> args;
     std::string line;
@@ -283,12 +286,16 @@ TEST(CommandLineTest, BadInputPrintsOneLineAndWritesNothing) {
        "--export-picture: \"" + d + "/x\" is the file of --export-data already."},
       {{"--export-data="}, "--export-data: needs a file name ('-': standard output)."},
       {with({"--size", "800x500"}), "--size: applies to --export-picture only."},
-      {{"--export-picture", d + "/p.png", "--size", "800"},
-       "--size: must be WIDTHxHEIGHT in whole logical pixels, each 1 to 16384, e.g. 800x500."},
+      {{"--export-picture", d + "/p.png", "--size", "800"}, SizeMsg},
+      // Too small to show the picture's lines, by a pixel or by far.
+      {{"--export-picture", d + "/p.png", "--size", "10x10"}, SizeMsg},
+      {{"--export-picture", d + "/p.png", "--size", "300x200"}, SizeMsg},
+      {{"--export-picture", d + "/p.png", "--size", "639x390"}, SizeMsg},
+      {{"--export-picture", d + "/p.png", "--size", "640x389"}, SizeMsg},
       {{"--export-picture", d + "/p.png", "--scale", "0.5"}, "--scale: must be a number from 1 to 4 in steps of 0.25, e.g. 1.5 or 2."},
       {{"--export-picture", d + "/p.png", "--scale", "1.1"}, "--scale: must be a number from 1 to 4 in steps of 0.25, e.g. 1.5 or 2."},
-      {{"--export-picture", d + "/p.png", "--size", "9000x10", "--scale", "2"},
-       "--size: the picture would be 18000x20 pixels; at most 16384 on each side."},
+      {{"--export-picture", d + "/p.png", "--size", "9000x400", "--scale", "2"},
+       "--size: the picture would be 18000x800 pixels; at most 16384 on each side."},
       // Outside text comes back escaped, on one line.
       {with({"--distribution", "\x1b[2J\x07"}),
        "--distribution: There is no distribution \"\\x1b[2J\\x07\"; choose bernoulli, binomial, exponential, "
