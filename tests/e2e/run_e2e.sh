@@ -41,8 +41,11 @@ check_picture() {
 import -window root "$WORK/shot.png"
 has_colour "${IMG_W}x${IMG_H}+${IMG_X}+${Y}" 'rgb(128,128,128)' 20% || fail "no first-run hint"
 check_picture >/dev/null && fail "bar colours before the first Reset"
-# Nothing the user did wrong, so nothing on the terminal.
-[[ -s "$WORK/app.log" ]] && fail "the program wrote at start: $(head -c 300 "$WORK/app.log")"
+# Nothing the user did wrong, so nothing on the terminal; not checked through
+# a wrapper script (wine's, which writes notes of its own there).
+if [[ $(head -c 2 "$BIN") != '#!' && -s "$WORK/app.log" ]]; then
+  fail "the program wrote at start: $(head -c 300 "$WORK/app.log")"
+fi
 
 # Reset sits near (360, 7, 75 x 25) in the 39-pixel panel along the bottom. A
 # click that lands while the window is still settling is tried again.
