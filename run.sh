@@ -6,4 +6,4 @@ cd "$(dirname "$0")"
 samplora_install "${SAMPLORA_BUILD_PACKAGES[@]}"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build --target Samplora
-exec build/Samplora
+exec build/samplora-demo

@@ -56,7 +56,8 @@ const char* const UsageTail =
     "  --export-picture FILE  write the picture as PNG, as Save Picture does\n"
     "  --export-summary FILE  write the picture's statistics and each histogram's\n"
     "                         bins against theory, tab-separated, as Copy Summary\n"
-    "  --size WxH             the picture's size in logical pixels (default 800x500)\n"
+    "  --size WxH             the picture's size in logical pixels (default 800x500;\n"
+    "                         at least 640x390)\n"
     "  --scale R              device pixel ratio of the exported picture (default 1;\n"
     "                         1 to 4 in steps of 0.25)\n"
     "  --save-lesson FILE     write these settings as a lesson\n"
@@ -358,12 +359,13 @@ class TParser {
       if (Given(option) && line_.PicturePath.empty()) return Fail(option, "applies to --export-picture only.");
     if (size) {
       const size_t x = size->find_first_of("xX");
-      const auto width = ParseWholeNumber(size->substr(0, x), 1, MaxPictureSide);
+      const auto width = ParseWholeNumber(size->substr(0, x), MinPictureWidth, MaxPictureSide);
       const auto height =
-          x == std::string::npos ? std::nullopt : ParseWholeNumber(size->substr(x + 1), 1, MaxPictureSide);
+          x == std::string::npos ? std::nullopt : ParseWholeNumber(size->substr(x + 1), MinPictureHeight, MaxPictureSide);
       if (!width || !height)
-        return Fail("--size", "must be WIDTHxHEIGHT in whole logical pixels, each 1 to " + IntToStr(MaxPictureSide) +
-                                  ", e.g. 800x500.");
+        return Fail("--size", "must be WIDTHxHEIGHT in whole logical pixels, from " + IntToStr(MinPictureWidth) + "x" +
+                                  IntToStr(MinPictureHeight) + " (the smallest that shows every line) to " +
+                                  IntToStr(MaxPictureSide) + " on each side, e.g. 800x500.");
       line_.PictureWidth = static_cast<int>(*width);
       line_.PictureHeight = static_cast<int>(*height);
     }

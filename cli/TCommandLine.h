@@ -26,6 +26,11 @@ inline constexpr int BadInputStatus = 2;
 inline constexpr int DefaultPictureWidth = 800;
 inline constexpr int DefaultPictureHeight = 500;
 inline constexpr int MaxPictureSide = 16384;
+// The smallest picture that shows every line of its statistics, theory's
+// column too, for every kind and statistic at the start values (Cauchy's mean,
+// with its note, is the widest); PictureSizeTest holds it to that.
+inline constexpr int MinPictureWidth = 640;
+inline constexpr int MinPictureHeight = 390;
 inline constexpr double MaxPictureScale = 4;
 inline constexpr double PictureScaleStep = 0.25;
 

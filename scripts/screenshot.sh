@@ -18,7 +18,7 @@ PROGRAM=("$@")
 if [[ ${#PROGRAM[@]} -eq 0 ]]; then
   [[ -f "$BUILD/CMakeCache.txt" ]] || cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
   cmake --build "$BUILD" --target Samplora
-  PROGRAM=("$BUILD/Samplora")
+  PROGRAM=("$BUILD/samplora-demo")
 fi
 
 XVFB_NAME=screenshot

@@ -100,7 +100,7 @@ command -v npm >/dev/null || samplora_install nodejs npm
 native=$root/build
 [ -f "$native/CMakeCache.txt" ] || cmake -S "$root" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$native" --target Samplora
-desktop=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=C "$native/Samplora")
+desktop=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=C "$native/samplora-demo")
 # A lesson and a bad value, each given once as options; the page gets them
 # as the query of its address. A second lesson goes to the page as a file.
 lesson=(--distribution exponential --param lambda=1 --seed 12345 --observations 30 --theory-curve)

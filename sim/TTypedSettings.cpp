@@ -22,11 +22,42 @@ bool LooksGrouped(const std::string& text, char mark) {
   return (text.size() - lead) % 4 == 0;
 }
 
+// What a field that holds no number takes, in the words its other refusals
+// use: a run field's range ("# Bins must be an integer between 1 and 50."),
+// the kind's limit on a parameter made a number's ("sigma-squared must be a
+// number greater than 0."), or, for a parameter any number suits, "x0 must be
+// a number.". `values` are those checked, the field among them no number.
+std::string WhatItTakes(const TSettingValues& values, TSettingField field, int slot) {
+  if (field != TSettingField::Param) {
+    // Every field before it passed: 0, below each run field's range, is refused on it in its own words.
+    TSettingValues zero = values;
+    if (field == TSettingField::Observations) zero.Observations = 0;
+    if (field == TSettingField::Bins) zero.Bins = 0;
+    if (field == TSettingField::MeanBins) zero.MeanBins = 0;
+    const TSettingsCheck check = CheckSettingValues(zero);
+    if (check.Problem.Field == field && check.Problem.Caption == ParameterErrorCaption) return check.Problem.Message;
+    return ResetErrorText;
+  }
+  const TKindRow& kind = KindRow(values.Kind);
+  const std::optional<TParamProblem> limit = kind.Does->ParamProblem(values.Params);
+  const std::string mustBe = " must be ";
+  const size_t at = limit && limit->Slot == slot ? limit->Message.find(mustBe) : std::string::npos;
+  if (at != std::string::npos) {
+    const size_t rest = at + mustBe.size();
+    const bool saysNumber = limit->Message.compare(rest, 2, "a ") == 0 || limit->Message.compare(rest, 3, "an ") == 0;
+    return saysNumber ? limit->Message : limit->Message.substr(0, rest) + "a number " + limit->Message.substr(rest);
+  }
+  return std::string(ParamIn(kind, slot).Key) + mustBe + "a number.";
+}
+
 // The problem of a field whose text is no number: a hint when the text reads
 // with this locale's decimal separator in place of the other common one
-// ("0.3" where the locale writes "0,3"), else the general message.
-TSettingProblem NotANumber(TSettingField field, int slot, const std::string& text, char separator) {
-  TSettingProblem problem{field, slot, ResetErrorText, ErrorCaption};
+// ("0.3" where the locale writes "0,3"), else the field's name and what it
+// takes.
+TSettingProblem NotANumber(const TSettingValues& values, TSettingField field, int slot, const std::string& text,
+                           char separator) {
+  TSettingProblem problem{field, slot, WhatItTakes(values, field, slot), ParameterErrorCaption};
+  if (problem.Message == ResetErrorText) problem.Caption = ErrorCaption;
   const char other = separator == ',' ? '.' : separator == '.' ? ',' : separator;
   const size_t first = text.find_first_not_of(" \t");
   if (other == separator || first == std::string::npos) return problem;
@@ -90,7 +121,7 @@ TSettingsCheck TTypedSettings::Check() const {
   // number, unless a number was set in its place since.
   for (const TUnread& u : unread_)
     if (!check.Ok() && check.Problem.Field == u.Field && check.Problem.Slot == u.Slot && !std::isfinite(Value(u.Field, u.Slot)))
-      check.Problem = NotANumber(u.Field, u.Slot, u.Text, separator_);
+      check.Problem = NotANumber(Values, u.Field, u.Slot, u.Text, separator_);
   return check;
 }
 

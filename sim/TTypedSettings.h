@@ -12,8 +12,9 @@
 // `separator` as the decimal separator. A text that is no number leaves its
 // field not a number, so that CheckSettingValues refuses it in its turn; Check
 // then words that problem from what was typed: a hint when the text reads with
-// `separator` in place of the other common one ("0.3" where it is ','), with
-// the caption "Parameter Error", else the general message.
+// `separator` in place of the other common one ("0.3" where it is ','), else
+// the field's name and what it takes ("x0 must be a number.", "# Bins must be
+// an integer between 1 and 50."), with the caption "Parameter Error".
 class TTypedSettings {
  public:
   TTypedSettings(const TSettingValues& start, char separator) : Values(start), separator_(separator) {}

@@ -11,6 +11,7 @@
 #include "picture/TRunSummary.h"
 #include "platform/AtomicFile.h"
 #include "platform/TextConv.h"
+#include "prob/statistics/StatisticTable.h"
 #include "sim/TRunExport.h"
 #include "sim/TSession.h"
 #include "ui/MainMenus.h"
@@ -59,6 +60,15 @@ void TExportMenu::CopyData() {
   Guarded([this] {
     if (!session_.Ready()) return;
     CopyText(QString::fromStdString(session_.DataText(DecimalSeparator(), MaxClipboardDataBytes)));
+    // The note in the text is seen only once pasted: say it now.
+    if (const size_t bound = RunDataSizeBound(session_.Run(), session_.Run().CurrentIter());
+        bound > MaxClipboardDataBytes)
+      ShowMessage(tr("Copy Data copied the %1 only: with the observations the data of these samples would "
+                     "take up to %2 MB. Save Data writes them all.")
+                      .arg(QString::fromUtf8(StatisticRow(session_.Run().Shape().Statistic).Plural))
+                      .arg((bound >> 20) + 1)
+                      .toStdString(),
+                  AppTitle);
   });
 }
 

@@ -131,7 +131,8 @@ void TMainForm::ConnectMenus() {
       actions_, session_, [this] { return view_->ExportPicture(); }, [this] { ShowProgress(); }, this);
   viewMenu_ = new TViewMenu(actions_, view_, this);
   viewMenu_->SetPresentationHides({menus_, settings_, bar_});
-  nextRun_ = new TNextRunMenu(actions_, this, [this] { return session_.StreamState(); }, this);
+  nextRun_ = new TNextRunMenu(
+      actions_, this, [this] { return session_.Ready() ? session_.Run().Seed() : session_.StreamState(); }, this);
   help_ = new THelpMenu(actions_, this, this);
   shapes_ = new TShapeMenu(actions_, this, [this](const TRunShape& shape) { return ApplyShape(shape); }, this);
   lessons_ = new TLessonMenu(
@@ -194,7 +195,9 @@ void TMainForm::ResetClick() {
   bar_->ShowCanonical(check.Settings);
   check.Settings.Samples = nextRun_->Samples();
   check.Settings.Seed = nextRun_->TakeSeed();
-  StartRun(check.Settings);
+  // The keys after a Reset are meant for the new run (End, Page Down), not
+  // for the field or list that had the focus.
+  if (StartRun(check.Settings)) bar_->IterationSlider->setFocus();
 }
 
 bool TMainForm::StartRun(const TRunSettings& settings) {

@@ -7,9 +7,9 @@
 #include "ui/MainMenus.h"
 #include "ui/WholeNumberF.h"
 
-TNextRunMenu::TNextRunMenu(const TMainActions& actions, QWidget* dialogParent, std::function<uint32_t()> streamState,
+TNextRunMenu::TNextRunMenu(const TMainActions& actions, QWidget* dialogParent, std::function<uint32_t()> shownSeed,
                            QObject* parent)
-    : QObject(parent), streamState_(std::move(streamState)) {
+    : QObject(parent), shownSeed_(std::move(shownSeed)) {
   SeedForm = new TWholeNumberForm(dialogParent, QStringLiteral("Set Seed"),
                                   QStringLiteral("The next Reset starts the random stream from &state:"), 0,
                                   UINT32_MAX, SeedRangeText);
@@ -22,7 +22,7 @@ TNextRunMenu::TNextRunMenu(const TMainActions& actions, QWidget* dialogParent, s
           [this](uint64_t samples) { samples_ = static_cast<int>(samples); });
   connect(actions.Samples, &QAction::triggered, this, [this] { SamplesForm->ShowWith(samples_); });
   connect(actions.SetSeed, &QAction::triggered, this,
-          [this] { SeedForm->ShowWith(chosenSeed_.value_or(streamState_())); });
+          [this] { SeedForm->ShowWith(chosenSeed_.value_or(shownSeed_())); });
 }
 
 std::optional<uint32_t> TNextRunMenu::TakeSeed() { return std::exchange(chosenSeed_, std::nullopt); }

@@ -20,9 +20,9 @@ class TNextRunMenu : public QObject {
 
  public:
   // `actions` holds the entries (BuildMainMenus); `dialogParent` owns the two
-  // dialogs; `streamState` gives the state a Reset without a chosen seed
-  // starts from, which Set Seed offers.
-  TNextRunMenu(const TMainActions& actions, QWidget* dialogParent, std::function<uint32_t()> streamState,
+  // dialogs; `shownSeed` gives the seed Set Seed offers when none is chosen:
+  // that of the run on screen, so that OK draws it again.
+  TNextRunMenu(const TMainActions& actions, QWidget* dialogParent, std::function<uint32_t()> shownSeed,
                QObject* parent);
 
   // Samples per run from the next Reset on.
@@ -41,7 +41,7 @@ class TNextRunMenu : public QObject {
   TWholeNumberForm* SamplesForm = nullptr;
 
  private:
-  std::function<uint32_t()> streamState_;
+  std::function<uint32_t()> shownSeed_;
   std::optional<uint32_t> chosenSeed_;
   int samples_ = MaxIterations;
 };

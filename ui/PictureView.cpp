@@ -100,11 +100,14 @@ double TPictureView::WindowGrowth(int width, int height) {
 
 std::string TPictureView::Redraw() {
   options_.Scale = ZoomPercent() / 100.0 * WindowGrowth(width(), height());
+  // Before the view's first resize there is no bitmap to paint on (Qt warns
+  // for each painter on it); that resize draws.
+  if (Picture().isNull()) return {};
   ClearImage();
   return Draw();
 }
 
-std::string TPictureView::RedrawStep() { return Draw(); }
+std::string TPictureView::RedrawStep() { return Picture().isNull() ? std::string() : Draw(); }
 
 std::string TPictureView::Draw() {
   if (!run_ || !run_->Ready() || run_->CurrentIter() < 1) {

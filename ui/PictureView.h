@@ -29,7 +29,7 @@ class TPictureView : public TImage {
   // Where the shown run's histograms lie at the view's size. Requires a run.
   TRunGeometry Geometry() const;
   // Clears the picture and draws what is shown; returns the error text of a
-  // failed drawing, or empty.
+  // failed drawing, or empty. Nothing to do before the view has a size.
   std::string Redraw();
   // Draws the run's new iteration over the picture of the last one, which
   // covers every pixel that can change while layout and options stay.

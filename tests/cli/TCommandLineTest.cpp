@@ -301,6 +301,9 @@ TEST(CommandLineTest, BadInputPrintsOneLineAndWritesNothing) {
     args.insert(args.end(), out.begin(), out.end());
     return args;
   };
+  const std::string SizeMsg =
+      "--size: must be WIDTHxHEIGHT in whole logical pixels, from 640x390 (the smallest that shows every line) to "
+      "16384 on each side, e.g. 800x500.";
   const struct {
     std::vector<std::string> args;
     std::string line;
@@ -322,6 +325,11 @@ TEST(CommandLineTest, BadInputPrintsOneLineAndWritesNothing) {
        "--param n: n must be an integer between 1 and 1000."},
       {with({"--param", "b=-1"}), "--param b: a must be less than b."},
       {with({"--param", "a=1,5"}), "--param a: Use a point as the decimal separator, for example 1.5."},
+      // A text that is no number: the field's name and what it takes.
+      {with({"--distribution", "normal", "--param", "mu=abc"}), "--param mu: mu must be a number."},
+      {with({"--distribution", "cauchy", "--param", "x0=abc"}), "--param x0: x0 must be a number."},
+      {with({"--distribution", "bernoulli", "--param", "p=half"}), "--param p: p must be a number between 0 and 1."},
+      {with({"--bins", "ten"}), "--bins: # Bins must be an integer between 1 and 50."},
       {with({"--observations", "1001"}), "--observations: # Observations must be an integer between 1 and 1000."},
       {with({"--bins", "0"}), "--bins: # Bins must be an integer between 1 and 50."},
       {with({"--mean-bins", "2.5"}), "--mean-bins: # x-Mean Bins must be an integer between 1 and 50."},
@@ -345,12 +353,16 @@ TEST(CommandLineTest, BadInputPrintsOneLineAndWritesNothing) {
        "--export-picture: \"" + d + "/x\" is the file of --export-data already."},
       {{"--export-data="}, "--export-data: needs a file name ('-': standard output)."},
       {with({"--size", "800x500"}), "--size: applies to --export-picture only."},
-      {{"--export-picture", d + "/p.png", "--size", "800"},
-       "--size: must be WIDTHxHEIGHT in whole logical pixels, each 1 to 16384, e.g. 800x500."},
+      {{"--export-picture", d + "/p.png", "--size", "800"}, SizeMsg},
+      // Too small to show the picture's lines, by a pixel or by far.
+      {{"--export-picture", d + "/p.png", "--size", "10x10"}, SizeMsg},
+      {{"--export-picture", d + "/p.png", "--size", "300x200"}, SizeMsg},
+      {{"--export-picture", d + "/p.png", "--size", "639x390"}, SizeMsg},
+      {{"--export-picture", d + "/p.png", "--size", "640x389"}, SizeMsg},
       {{"--export-picture", d + "/p.png", "--scale", "0.5"}, "--scale: must be a number from 1 to 4 in steps of 0.25, e.g. 1.5 or 2."},
       {{"--export-picture", d + "/p.png", "--scale", "1.1"}, "--scale: must be a number from 1 to 4 in steps of 0.25, e.g. 1.5 or 2."},
-      {{"--export-picture", d + "/p.png", "--size", "9000x10", "--scale", "2"},
-       "--size: the picture would be 18000x20 pixels; at most 16384 on each side."},
+      {{"--export-picture", d + "/p.png", "--size", "9000x400", "--scale", "2"},
+       "--size: the picture would be 18000x800 pixels; at most 16384 on each side."},
       // Outside text comes back escaped, on one line.
       {with({"--distribution", "\x1b[2J\x07"}),
        "--distribution: There is no distribution \"\\x1b[2J\\x07\"; choose bernoulli, binomial, exponential, "

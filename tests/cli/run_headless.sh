@@ -23,6 +23,12 @@ expect_picture() {  # png width height what
   (( w == $2 && h > $3 && h < $3 * 4 / 3 )) || fail "$4 is $size, not $2x$3 with a caption under it"
 }
 
+# The build has the name that --help and the README's examples call it by.
+name=$(basename "$PROGRAM")
+usage=$(run --help | sed -n '1s/^Usage: \([^ ]*\).*/\1/p')
+[[ "$name" == "$usage" ]] || fail "the program is built as $name, but --help calls it $usage"
+grep -q "^    $name --" "$(dirname "$0")/../../README.md" || fail "the README's examples do not call $name"
+
 # All three outputs at once.
 run --distribution Exponential --param lambda=2 --observations 30 --seed 12345 --iteration 200 \
   --export-data "$WORK/data.tsv" --export-picture "$WORK/run.png" --size 640x400 --scale 1.5 \

@@ -11,6 +11,9 @@ XVFB_NAME=e2e
 . "$(dirname "$0")/../../scripts/xvfb-session.sh"
 start_xvfb 2400x1600x24
 unset QT_QPA_PLATFORM
+# As a desktop session gives it; without it Qt says so on standard error.
+export XDG_RUNTIME_DIR="$WORK/runtime"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 SCALE=${QT_SCALE_FACTOR:-1}
 px() { awk -v v="$1" -v s="$SCALE" 'BEGIN { printf "%d", v * s }'; }  # logical to screen pixels
 start_program "$BIN"
@@ -38,6 +41,11 @@ check_picture() {
 import -window root "$WORK/shot.png"
 has_colour "${IMG_W}x${IMG_H}+${IMG_X}+${Y}" 'rgb(128,128,128)' 20% || fail "no first-run hint"
 check_picture >/dev/null && fail "bar colours before the first Reset"
+# Nothing the user did wrong, so nothing on the terminal; not checked through
+# a wrapper script (wine's, which writes notes of its own there).
+if [[ $(head -c 2 "$BIN") != '#!' && -s "$WORK/app.log" ]]; then
+  fail "the program wrote at start: $(head -c 300 "$WORK/app.log")"
+fi
 
 # Reset sits near (360, 7, 75 x 25) in the 39-pixel panel along the bottom. A
 # click that lands while the window is still settling is tried again.

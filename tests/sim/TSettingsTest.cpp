@@ -92,28 +92,30 @@ TEST(SettingsTest, TheFirstFailureIsReportedWordForWordWithItsField) {
        TSettingField::Bins, 0},
       {dtUniform, {{"meanBins", "0"}}, "# x-Mean Bins must be an integer between 1 and 50.", "Parameter Error",
        TSettingField::MeanBins, 0},
-      {dtUniform, {{"bins", ""}}, general, "Error", TSettingField::Bins, 0},
-      {dtUniform, {{"a", "x"}}, general, "Error", P, SlotA},
+      {dtUniform, {{"bins", ""}}, "# Bins must be an integer between 1 and 50.", "Parameter Error", TSettingField::Bins, 0},
+      {dtUniform, {{"a", "x"}}, "a must be a number less than b.", "Parameter Error", P, SlotA},
       // A field that is no number is refused in its turn, where the checks
       // first come to it: after a failure before it, and even when only a
       // comparison with it fails.
-      {dtUniform, {{"a", "5"}, {"b", "x"}}, general, "Error", P, SlotB},
-      {dtUniform, {{"b", "x"}}, general, "Error", P, SlotB},
-      {dtUniform, {{"a", "x"}, {"b", "y"}}, general, "Error", P, SlotA},
+      {dtUniform, {{"a", "5"}, {"b", "x"}}, "b must be a number.", "Parameter Error", P, SlotB},
+      {dtUniform, {{"b", "x"}}, "b must be a number.", "Parameter Error", P, SlotB},
+      {dtUniform, {{"a", "x"}, {"b", "y"}}, "a must be a number less than b.", "Parameter Error", P, SlotA},
       {dtBinomial, {{"p", "2"}, {"n", "x"}}, PMsg, "Parameter Error", P, SlotP},
-      {dtBinomial, {{"p", "x"}, {"n", "0"}}, general, "Error", P, SlotP},
-      {dtBinomial, {{"n", "x"}}, general, "Error", P, SlotN},
+      {dtBinomial, {{"p", "x"}, {"n", "0"}}, "p must be a number between 0 and 1.", "Parameter Error", P, SlotP},
+      {dtBinomial, {{"n", "x"}}, NMsg, "Parameter Error", P, SlotN},
       {dtNormal, {{"sigma^2", "0"}, {"mu", "x"}}, "sigma-squared must be greater than 0.", "Parameter Error", P,
        SlotSigmaSq},
-      {dtNormal, {{"mu", "x"}}, general, "Error", P, SlotMu},
+      {dtNormal, {{"mu", "x"}}, "mu must be a number.", "Parameter Error", P, SlotMu},
+      {dtNormal, {{"sigma^2", "x"}}, "sigma-squared must be a number greater than 0.", "Parameter Error", P, SlotSigmaSq},
+      {dtCauchy, {{"x0", "abc"}}, "x0 must be a number.", "Parameter Error", P, SlotX0},
       {dtDiscreteUniform, {{"a", "1.5"}, {"b", "x"}}, DieMsg("a"), "Parameter Error", P, SlotDieA},
-      {dtDiscreteUniform, {{"a", "7"}, {"b", "x"}}, general, "Error", P, SlotDieB},
+      {dtDiscreteUniform, {{"a", "7"}, {"b", "x"}}, DieMsg("b"), "Parameter Error", P, SlotDieB},
       {dtGamma, {{"k", "0"}, {"theta", "x"}}, "k must be greater than 0.", "Parameter Error", P, SlotGammaK},
       {dtNormalMixture, {{"w", "2"}, {"mu1", "x"}}, "w must be between 0 and 1.", "Parameter Error", P, SlotMixW},
-      {dtNormalMixture, {{"mu2", "x"}, {"sigma1^2", "x"}}, general, "Error", P, SlotSigma1Sq},
-      {dtNormalMixture, {{"mu2", "x"}, {"obs", "0"}}, general, "Error", P, SlotMu2},
+      {dtNormalMixture, {{"mu2", "x"}, {"sigma1^2", "x"}}, "sigma1^2 must be a number greater than 0.", "Parameter Error", P, SlotSigma1Sq},
+      {dtNormalMixture, {{"mu2", "x"}, {"obs", "0"}}, "mu2 must be a number.", "Parameter Error", P, SlotMu2},
       {dtUniform, {{"b", "0"}, {"obs", "x"}}, "a must be less than b.", "Parameter Error", P, SlotA},
-      {dtUniform, {{"obs", "x"}, {"bins", "0"}}, general, "Error", TSettingField::Observations, 0},
+      {dtUniform, {{"obs", "x"}, {"bins", "0"}}, ObsMsg, "Parameter Error", TSettingField::Observations, 0},
       {dtUniform, {{"obs", "0"}, {"meanBins", "x"}}, ObsMsg, "Parameter Error", TSettingField::Observations, 0},
       // Beyond the 64-bit range a whole-number field still gets its own message.
       {dtBinomial, {{"n", "1e30"}}, NMsg, "Parameter Error", P, SlotN},
@@ -277,13 +279,13 @@ TEST(SettingsTest, ANumberWithTheOtherSeparatorGetsAnExampleWithThisOne) {
       // Only compared with a: the hint is still for b.
       {'.', dtUniform, "b", "0,5", point + "0.5.", P, SlotB},
       // Digits grouped in thousands: one thousand or one? No example.
-      {',', dtUniform, "obs", "1.000", general, TSettingField::Observations, 0},
-      {'.', dtUniform, "obs", "1,000", general, TSettingField::Observations, 0},
-      {',', dtNormal, "mu", "-12.500.000", general, P, SlotMu},
+      {',', dtUniform, "obs", "1.000", ObsMsg, TSettingField::Observations, 0},
+      {'.', dtUniform, "obs", "1,000", ObsMsg, TSettingField::Observations, 0},
+      {',', dtNormal, "mu", "-12.500.000", "mu must be a number.", P, SlotMu},
       // Not a number either way.
-      {',', dtUniform, "a", "1.2.3", general, P, SlotA},
-      {',', dtUniform, "a", "x.5", general, P, SlotA},
-      {',', dtUniform, "a", ".", general, P, SlotA},
+      {',', dtUniform, "a", "1.2.3", "a must be a number less than b.", P, SlotA},
+      {',', dtUniform, "a", "x.5", "a must be a number less than b.", P, SlotA},
+      {',', dtUniform, "a", ".", "a must be a number less than b.", P, SlotA},
       // A greyed-out field is not read at all.
       {',', dtBernoulli, "mu", "0.3", "", TSettingField::None, 0},
   };
@@ -529,7 +531,7 @@ TEST(SettingsTest, TypedTextsReplaceTheValuesTheyAreTypedOver) {
   EXPECT_TRUE(typed.Check().Ok()) << typed.Check().Problem.Message;
   EXPECT_EQ(typed.Check().Settings.Params[SlotP], 0.25);
   typed.Type(TSettingField::Observations, 0, "");
-  EXPECT_EQ(typed.Check().Problem.Message, ResetErrorText);
+  EXPECT_EQ(typed.Check().Problem.Message, ObsMsg);
   EXPECT_EQ(typed.Check().Problem.Field, TSettingField::Observations);
   typed.Values.Observations = 0;  // a number set over the text that was none
   EXPECT_EQ(typed.Check().Problem.Message, ObsMsg);

@@ -229,7 +229,8 @@ TEST_F(MainFormTest, AFailedCheckSaysWhyAndKeepsTheRunShown) {
   } cases[] = {
       {dtBinomial, parts.Settings->ParamField(SlotN), "10.5", {NMsg, "Parameter Error"}},
       {dtUniform, parts.Bar->ObservationsField, "1001", {ObsMsg, "Parameter Error"}},
-      {dtUniform, parts.Bar->BinsField, "", {ResetErrorText, "Error"}},
+      {dtUniform, parts.Bar->BinsField, "", {"# Bins must be an integer between 1 and 50.", "Parameter Error"}},
+      {dtCauchy, parts.Settings->ParamField(SlotX0), "abc", {"x0 must be a number.", "Parameter Error"}},
       // Values that once passed the check and failed the Reset itself.
       {dtGeometric, parts.Settings->ParamField(SlotP), "1", {"p must be greater than 0 and less than 1.", "Parameter Error"}},
       {dtGeometric, parts.Settings->ParamField(SlotP), "0", {"p must be greater than 0 and less than 1.", "Parameter Error"}},
@@ -692,6 +693,55 @@ TEST_F(MainFormTest, SetSeedTakesOnlyWholeNumbersInRange) {
   EXPECT_TRUE(messages.empty());
 }
 
+// Starting the window, with its first hint and its first Reset, tells the
+// terminal nothing: Qt's warnings (a painter on a bitmap not sized yet) would
+// reach every user's standard error.
+TEST(MainFormStartTest, TheWindowStartsWithoutAWordFromQt) {
+  static std::vector<std::string> said;
+  said.clear();
+  const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+    said.push_back(text.toStdString());
+  });
+  {
+    TMainForm form;
+    form.show();
+    QApplication::processEvents();
+    const TMainFormParts parts{form};
+    parts.Bar->ResetButton->click();
+    QApplication::processEvents();
+  }
+  qInstallMessageHandler(previous);
+  EXPECT_EQ(said, std::vector<std::string>{});
+}
+
+// Set Seed offers the seed of the run on screen, however far the stream has
+// gone on since, so that OK and Reset show that run again.
+TEST_F(MainFormTest, SetSeedOffersTheSeedOfTheRunOnScreen) {
+  const auto offered = [&] {
+    parts.Actions.SetSeed->trigger();
+    const QString text = parts.SeedForm->Value->text();
+    parts.SeedForm->reject();
+    return text.toStdString();
+  };
+  EXPECT_EQ(offered(), std::to_string(form.Session().StreamState())) << "before a run: where the first one starts";
+  parts.Bar->ResetButton->click();
+  parts.Bar->ResetButton->click();
+  Scroll(30);
+  const uint32_t shown = form.Session().Run().Seed();
+  ASSERT_NE(form.Session().StreamState(), shown);
+  const std::vector<double> first = Row(1), last = Row(30);
+  EXPECT_EQ(offered(), std::to_string(shown));
+
+  parts.Actions.SetSeed->trigger();
+  parts.SeedForm->OkButton->click();
+  parts.Bar->ResetButton->click();
+  Scroll(30);
+  EXPECT_EQ(form.Session().Run().Seed(), shown);
+  EXPECT_EQ(Row(1), first);
+  EXPECT_EQ(Row(30), last);
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(MainFormTest, CopyDataAfterSetSeedMatchesTheSameSeedSampledOneByOne) {
   for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German)}) {
     SCOPED_TRACE(locale.name().toStdString());
@@ -763,6 +813,28 @@ TEST_F(MainFormTest, CopySummaryCopiesThePicturesNumbers) {
   EXPECT_NE(copied.find("\nMean of sample means\t"), std::string::npos) << copied;
   EXPECT_NE(copied.find("\nIndividual histogram\t0\t0,"), std::string::npos) << "the locale's separator: " << copied;
   EXPECT_TRUE(messages.empty());
+}
+
+// Copy Data of a run too large for the clipboard copies the means alone and
+// says so as it does, not only in the pasted text.
+TEST_F(MainFormTest, CopyDataSaysWhenItLeavesTheObservationsOut) {
+  parts.Actions.Samples->trigger();
+  parts.SamplesForm->Value->setText("3000");
+  parts.SamplesForm->OkButton->click();
+  parts.Bar->ObservationsField->setText("1000");
+  parts.Bar->ResetButton->click();
+  Scroll(40);
+  parts.Actions.CopyData->trigger();
+  EXPECT_TRUE(messages.empty()) << "40 samples fit whole";
+  EXPECT_FALSE(QGuiApplication::clipboard()->text().contains("\nnote\t"));
+  Scroll(3000);
+  parts.Actions.CopyData->trigger();
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("\nnote\t"));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].second, AppTitle);
+  EXPECT_NE(messages[0].first.find("copied the means only"), std::string::npos) << messages[0].first;
+  EXPECT_NE(messages[0].first.find("Save Data"), std::string::npos);
+  messages.clear();
 }
 
 TEST_F(MainFormTest, SavesWriteWhereChosenAndAFailedSaveSaysWhy) {

@@ -145,7 +145,6 @@ TEST_F(MainFormUsabilityTest, FullScreenShowsThePictureAloneAndF11BringsTheWindo
 }
 
 TEST_F(MainFormUsabilityTest, AfterEachMessageTheFieldItIsAboutHasTheKeyboardWithItsTextSelected) {
-  const std::string general = std::string(ResetErrorText);
   const struct {
     int kind;
     QLineEdit* edit;
@@ -161,8 +160,8 @@ TEST_F(MainFormUsabilityTest, AfterEachMessageTheFieldItIsAboutHasTheKeyboardWit
       {dtUniform, parts.Bar->ObservationsField, "0", parts.Bar->ObservationsField, "Parameter Error"},
       {dtUniform, parts.Bar->BinsField, "51", parts.Bar->BinsField, "Parameter Error"},
       {dtUniform, parts.Bar->MeanBinsField, "0", parts.Bar->MeanBinsField, "Parameter Error"},
-      {dtUniform, parts.Settings->ParamField(SlotA), "x", parts.Settings->ParamField(SlotA), "Error"},
-      {dtUniform, parts.Bar->BinsField, "", parts.Bar->BinsField, "Error"},
+      {dtUniform, parts.Settings->ParamField(SlotA), "x", parts.Settings->ParamField(SlotA), "Parameter Error"},
+      {dtUniform, parts.Bar->BinsField, "", parts.Bar->BinsField, "Parameter Error"},
   };
   for (const auto& c : cases) {
     for (auto [edit, text] : {std::pair{parts.Bar->ObservationsField, "10"}, {parts.Bar->BinsField, "10"}, {parts.Bar->MeanBinsField, "10"},
@@ -183,6 +182,31 @@ TEST_F(MainFormUsabilityTest, AfterEachMessageTheFieldItIsAboutHasTheKeyboardWit
       EXPECT_EQ(edit->selectedText(), edit->text());
     }
   }
+}
+
+// After a Reset, from the list, a field or the button, the next key is the
+// run's: End goes to the last sample and changes no setting.
+TEST_F(MainFormUsabilityTest, AfterAResetTheKeysGoToTheSlider) {
+  for (QWidget* start : std::initializer_list<QWidget*>{parts.Settings->KindList, parts.Bar->ObservationsField, parts.Bar->ResetButton}) {
+    SCOPED_TRACE(start->accessibleName().toStdString());
+    parts.Settings->KindList->setCurrentIndex(dtExponential);
+    start->setFocus();
+    if (start == parts.Bar->ResetButton)
+      Key(start, Qt::Key_Space);
+    else
+      Key(start, Qt::Key_Return);
+    ASSERT_EQ(form.Session().Run().CurrentIter(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), parts.Bar->IterationSlider);
+    Key(QApplication::focusWidget(), Qt::Key_End);
+    form.FinishBackgroundWork();
+    EXPECT_EQ(form.Session().Run().CurrentIter(), form.Session().Run().Iterations());
+    EXPECT_EQ(parts.Settings->Kind(), dtExponential);
+  }
+  // A Reset refused leaves the keyboard on the field it is about.
+  parts.Bar->ObservationsField->setText("0");
+  parts.Bar->ResetButton->click();
+  EXPECT_EQ(QApplication::focusWidget(), parts.Bar->ObservationsField);
+  messages.clear();
 }
 
 TEST_F(MainFormUsabilityTest, EnterInAnyFieldIsResetAndAFocusedButtonKeepsItsOwn) {

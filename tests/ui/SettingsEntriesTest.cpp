@@ -159,21 +159,22 @@ TEST_F(SettingsEntriesTest, EachEntryChecksTheSameNumberInTheSameWords) {
 // problem (a lesson holds numbers only): each refuses it in its turn, after a
 // failure the checks come to first, in the same words.
 TEST_F(SettingsEntriesTest, ATextThatIsNoNumberIsRefusedInItsTurnByWindowAndCommandLine) {
-  const std::string general = ResetErrorText;
   const struct {
     TDistType kind;
     TFields fields;
     std::string refused;
     Message message;
   } cases[] = {
-      {dtUniform, {{"a", "5"}, {"b", "five"}}, "b", {general, "Error"}},
+      {dtUniform, {{"a", "5"}, {"b", "five"}}, "b", {"b must be a number.", "Parameter Error"}},
+      {dtCauchy, {{"x0", "abc"}}, "x0", {"x0 must be a number.", "Parameter Error"}},
       {dtUniform, {{"b", "0,5"}}, "b", {"Use a point as the decimal separator, for example 0.5.", "Parameter Error"}},
       {dtBinomial, {{"p", "2"}, {"n", "ten"}}, "p", {"p must be between 0 and 1.", "Parameter Error"}},
       {dtNormal, {{"sigma^2", "0"}, {"mu", "x"}}, "sigma^2", {"sigma-squared must be greater than 0.", "Parameter Error"}},
-      {dtNormal, {{"mu", "1e999"}}, "mu", {general, "Error"}},
+      {dtNormal, {{"mu", "1e999"}}, "mu", {"mu must be a number.", "Parameter Error"}},
       {dtUniform, {{"observations", "0"}, {"bins", "x"}}, "observations",
        {"# Observations must be an integer between 1 and 1000.", "Parameter Error"}},
-      {dtUniform, {{"observations", "x"}, {"bins", "0"}}, "observations", {general, "Error"}},
+      {dtUniform, {{"observations", "x"}, {"bins", "0"}}, "observations",
+       {"# Observations must be an integer between 1 and 1000.", "Parameter Error"}},
   };
   for (const auto& c : cases) {
     const TEntries e = Enter(c.kind, c.fields);

@@ -39,11 +39,31 @@ std::string RealDialog(const std::string& caption, const std::string& suggested,
   EnterPageFolder();
   return QFileInfo(QString::fromStdString(suggested)).fileName().toStdString();
 #else
-  return QFileDialog::getSaveFileName(QApplication::activeWindow(), QString::fromStdString(caption),
-                                      QString::fromStdString(suggested), QString::fromStdString(filter))
-      .toStdString();
+  QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(caption), QString::fromStdString(suggested),
+                     QString::fromStdString(filter));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  // The dialog adds it to a name typed without one before it asks whether
+  // to replace a file of that name.
+  dialog.setDefaultSuffix(QString::fromStdString(DefaultSuffix(filter)));
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& chosen) {
+    dialog.setDefaultSuffix(QString::fromStdString(DefaultSuffix(chosen.toStdString())));
+  });
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst().toStdString();
 #endif
 }
+
+}  // namespace
+
+std::string DefaultSuffix(const std::string& filter) {
+  const size_t star = filter.find("*.");
+  if (star == std::string::npos) return {};
+  const size_t end = filter.find_first_of(" );", star + 2);
+  const std::string suffix = filter.substr(star + 2, end == std::string::npos ? std::string::npos : end - star - 2);
+  return suffix.find_first_of("*?[") == std::string::npos ? suffix : std::string();
+}
+
+namespace {
 
 TSaveFileNameHandler& Handler() {
   static TSaveFileNameHandler handler = RealDialog;

@@ -15,11 +15,18 @@ inline constexpr size_t MaxPageFileBytes = size_t(300) << 20;
 
 // Asks the user for the name of a file to save: a modal save dialog titled
 // `caption`, starting at `suggested`, offering `filter` (Qt's form, e.g.
-// "PNG image (*.png)"). Returns the chosen path, or "" when the user cancels.
+// "PNG image (*.png)"). A name typed without an extension gets the filter's
+// first (DefaultSuffix), and the dialog asks before replacing a file of the
+// name with it. Returns the chosen path, or "" when the user cancels.
 // In the browser no dialog: `suggested` in the page's memory, for
 // DeliverSavedFile. Goes through the current handler, so tests can answer
 // instead of a user.
 std::string AskSaveFileName(const std::string& caption, const std::string& suggested, const std::string& filter);
+
+// The extension of the first pattern of `filter` in Qt's form, without its
+// dot: "samplora" for "Samplora lessons (*.samplora)", "tsv" for
+// "Tab-separated text (*.tsv *.txt)"; empty for "All files (*)".
+std::string DefaultSuffix(const std::string& filter);
 
 using TSaveFileNameHandler =
     std::function<std::string(const std::string& caption, const std::string& suggested, const std::string& filter)>;
