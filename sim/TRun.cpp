@@ -42,6 +42,10 @@ void TRun::Reshape(const TRunShape& shape) {
   if (!ready_) throw std::invalid_argument("No run to reshape");
   if (shape.Compare < 0 || (shape.Compare > 0 && shape.Compare >= observations_))
     throw std::invalid_argument("The compared sample size is out of range");
+  if (CountsAlike(shape)) {
+    shape_ = shape;
+    return;
+  }
   const TRunShape old = shape_;
   const int tallied = tallied_;
   shape_ = shape;
@@ -53,6 +57,29 @@ void TRun::Reshape(const TRunShape& shape) {
     Lay(tallied);
     throw;
   }
+}
+
+bool TRun::CountsAlike(const TRunShape& shape) const {
+  if (shape.Statistic != shape_.Statistic || shape.Compare != shape_.Compare) return false;
+  const TRunLayout now = Layout(dist_, observations_, bins_, meanBins_, shape_, *theory_, compareTheory_.get());
+  const TRunLayout then = Layout(dist_, observations_, bins_, meanBins_, shape, *theory_, compareTheory_.get());
+  const auto same = [](const TBinLayout& a, const TBinLayout& b) {
+    return a.Lower == b.Lower && a.Upper == b.Upper && a.Bins == b.Bins;
+  };
+  return same(now.Values, then.Values) && same(now.Statistic, then.Statistic);
+}
+
+void TRun::BeginReshapeOf(const TRun& drawn, const TRunShape& shape) {
+  if (!drawn.ready_) throw std::invalid_argument("No run to reshape");
+  Reset(drawn.dist_, drawn.observations_, drawn.iterations_, drawn.bins_, drawn.meanBins_, drawn.seed_, shape);
+  const int generated = drawn.generated_;
+  std::copy_n(drawn.rowStart_.begin(), size_t(generated) + 1, rowStart_.begin());
+  generated_ = generated;
+}
+
+void TRun::TallyUpTo(int k) {
+  if (k > generated_) throw std::invalid_argument("No rows drawn to tally");
+  for (int row = tallied_ + 1; row <= k; ++row) TallyRow(row);
 }
 
 void TRun::Lay(int tallied) {

@@ -72,3 +72,9 @@ bool TShapeMenu::Choose(const TRunShape& shape) {
   Show(shape);
   return true;
 }
+
+void TShapeMenu::AllowWholeNumberBins(bool possible) {
+  actions_.WholeNumberBins->setEnabled(possible);
+  actions_.WholeNumberBins->setToolTip(possible ? QString()
+                                                : tr("Only for a distribution whose values are whole numbers"));
+}

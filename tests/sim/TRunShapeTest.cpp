@@ -238,4 +238,45 @@ TEST(RunShapeTest, InfiniteTValuesAreLeftOutOfTheSummary) {
   EXPECT_GE(s.MeansOutside, s.Summary.NonFinite);
 }
 
+// Which choices can change what a run counts: whole-number bins only for a
+// kind of whole numbers, the same axis only for a statistic on the values'
+// axis. A choice that counts alike is taken by Reshape without counting the
+// rows again, and the run is then what a run made in that shape shows.
+TEST(RunShapeTest, OnlyChoicesThatMoveABinOrAValueCountAgain) {
+  const TProbDist normal = MakeDist(dtNormal, {{5, 2}, {6, 1.5}});
+  const TProbDist binomial = MakeDist(dtBinomial, {{7, 10}, {8, 0.3}});
+  const struct {
+    const char* name;
+    TProbDist dist;
+    TRunShape from, to;
+    bool alike;
+  } cases[] = {
+      {"whole numbers, normal", normal, {}, {TStatistic::Mean, 0, false, true}, true},
+      {"whole numbers, normal median", normal, {TStatistic::Median}, {TStatistic::Median, 0, false, true}, true},
+      {"whole numbers, binomial", binomial, {}, {TStatistic::Mean, 0, false, true}, false},
+      {"same axis, normal sd", normal, {TStatistic::Sd}, {TStatistic::Sd, 0, true, false}, true},
+      {"same axis, normal median", normal, {TStatistic::Median}, {TStatistic::Median, 0, true, false}, false},
+      {"another statistic", normal, {}, {TStatistic::Median}, false},
+      {"a comparison", normal, {}, {TStatistic::Mean, 3}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRun run;
+    uint32_t state = Seed;
+    run.Reset(c.dist, 7, 50, 10, 12, Seed, c.from);
+    run.StepTo(30, state);
+    EXPECT_EQ(run.CountsAlike(c.to), c.alike);
+    run.Reshape(c.to);
+    EXPECT_EQ(run.Shape(), c.to);
+    TRun fresh;
+    uint32_t freshState = Seed;
+    fresh.Reset(c.dist, 7, 50, 10, 12, Seed, c.to);
+    fresh.StepTo(30, freshState);
+    EXPECT_EQ(Counts(run.CumHist), Counts(fresh.CumHist));
+    EXPECT_EQ(Counts(run.StatHist), Counts(fresh.StatHist));
+    EXPECT_EQ(run.StatHist.MinValue, fresh.StatHist.MinValue);
+    EXPECT_EQ(run.StatHist.MaxValue, fresh.StatHist.MaxValue);
+  }
+}
+
 }  // namespace
