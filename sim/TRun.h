@@ -130,9 +130,11 @@ class TRun {
   // the stream. Reads `drawn` only. Throws as Reset. Requires drawn.Ready().
   void BeginReshapeOf(const TRun& drawn, const TRunShape& shape);
   // Tallies rows Tallied()+1 .. k, their values drawn again from their start
-  // states. Throws EArithError when a row's statistic overflows; the rows
-  // before it stay tallied. Requires k <= Generated().
+  // states, on up to MaxTallyThreads threads where the build has threads.
+  // Throws EArithError when a row's statistic overflows; the rows before it
+  // stay tallied. Requires k <= Generated().
   void TallyUpTo(int k);
+  static constexpr int MaxTallyThreads = 8;
   // Rows 1 .. Tallied() have their statistic and bin tallies.
   int Tallied() const { return tallied_; }
 
@@ -221,6 +223,12 @@ class TRun {
   void TallyDrawnRows(int first, int count);
   // Tallies row k from its values and their ColumnSum.
   void TallyRow(int k, const double* values, double sum);
+  // Row k's statistics and bin tallies from its values into its own entries,
+  // with `sortScratch` for the order statistics: rows may be measured side by
+  // side. Throws as ::RowStatistic, writing nothing.
+  void MeasureRow(int k, const double* values, double sum, std::vector<double>& sortScratch);
+  // Adds measured row k to the running sums over rows 1 .. k - 1.
+  void AccumulateRow(int k);
   // Tallies row k, drawn again, unless it is tallied already.
   void TallyRow(int k);
   void CountRow(THistogram& hist, int k, int sign) const;

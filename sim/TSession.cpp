@@ -12,9 +12,10 @@ namespace {
 
 // Text is written to the file in pieces of about this size.
 constexpr std::streamoff SavePieceBytes = 1 << 20;
-// Rows counted again between two looks at a cancel: a few milliseconds of
-// work at 1000 values a row.
-constexpr int RecountRows = 256;
+// Rows counted again between two looks at a cancel: some milliseconds of
+// work at 1000 values a row, shared by the counting threads (one slice of the
+// event loop's time without threads).
+constexpr int RecountRows = HasThreads ? 4096 : 256;
 
 std::string ErrorText(const std::exception_ptr& error) {
   try {

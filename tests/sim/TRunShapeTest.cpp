@@ -279,4 +279,53 @@ TEST(RunShapeTest, OnlyChoicesThatMoveABinOrAValueCountAgain) {
   }
 }
 
+// Counting a run again in pieces (as the session does in the background,
+// many rows side by side) gives the bits of one row after another: the same
+// running sums, and a row that fails stops the count right before it.
+TEST(RunShapeTest, ARunCountedAgainInPiecesEqualsOneRowAfterAnother) {
+  const TProbDist cauchy = MakeDist(dtCauchy, {{SlotX0, 0}, {SlotCauchyGamma, 1e152}});
+  const TProbDist normal = MakeDist(dtNormal, {{5, 2}, {6, 1.5}});
+  for (const TRunShape& shape : {TRunShape{TStatistic::Median, 4}, TRunShape{TStatistic::Variance}}) {
+    for (const TProbDist* dist : {&normal, &cauchy}) {
+      SCOPED_TRACE(std::string(StatisticKeys[StatisticIndex(shape.Statistic)]) + (dist == &cauchy ? " cauchy" : " normal"));
+      TRun shown;
+      uint32_t state = Seed;
+      shown.Reset(*dist, 10, 300, 10, 10, Seed);
+      shown.StepTo(300, state);
+      shown.StepTo(250, state);
+      // One row after another, up to the first that fails.
+      TRun plain;
+      uint32_t plainState = Seed;
+      plain.Reset(*dist, 10, 300, 10, 10, Seed, shape);
+      int good = 0;
+      try {
+        for (; good < 300; ++good) plain.StepTo(good + 1, plainState);
+      } catch (const EArithError&) {
+      }
+      TRun again;
+      again.BeginReshapeOf(shown, shape);
+      if (good < 300) {
+        EXPECT_THROW(again.TallyUpTo(300), EArithError);
+        EXPECT_EQ(again.Tallied(), good);
+        continue;
+      }
+      EXPECT_FALSE(dist == &cauchy && shape.Statistic == TStatistic::Variance)
+          << "no row's variance overflowed: the case is not covered";
+      again.TallyUpTo(300);
+      uint32_t unused = 0;
+      again.StepTo(250, unused);
+      plain.StepTo(250, plainState);
+      EXPECT_EQ(Counts(again.StatHist), Counts(plain.StatHist));
+      EXPECT_EQ(Counts(again.CompareHist), Counts(plain.CompareHist));
+      EXPECT_EQ(Counts(again.CumHist), Counts(plain.CumHist));
+      const TRunStats a = again.Stats(), b = plain.Stats();
+      EXPECT_TRUE(SameBits(a.Summary.Mean, b.Summary.Mean));
+      EXPECT_TRUE(SameBits(a.Summary.Sd, b.Summary.Sd));
+      EXPECT_TRUE(SameBits(a.Summary.Skewness, b.Summary.Skewness));
+      EXPECT_TRUE(SameBits(a.CompareSummary.Mean, b.CompareSummary.Mean));
+      EXPECT_EQ(a.Within1, b.Within1);
+    }
+  }
+}
+
 }  // namespace

@@ -385,6 +385,8 @@ TEST(SessionTest, ALargeRecountRunsInTheBackgroundAndEqualsARunMadeInItsShape) {
   fresh.StepTo(12345, state);
   ExpectSameRun(session.Run(), fresh);
   EXPECT_EQ(Counts(session.Run().CumHist), Counts(fresh.CumHist));
+  EXPECT_EQ(session.Run().Stats().Summary.Sd, fresh.Stats().Summary.Sd);
+  EXPECT_EQ(session.Run().Stats().Summary.Skewness, fresh.Stats().Summary.Skewness);
 }
 
 // Esc during a recount: the run is the one shown before the choice, whole,
