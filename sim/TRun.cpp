@@ -6,8 +6,12 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "platform/FloatMath.h"
+#include "platform/FpuPrecision.h"
+#include "platform/Threads.h"
 #include "prob/TRowSum.h"
 #include "prob/TStatisticTheory.h"
 #include "prob/statistics/StatisticTable.h"
@@ -42,6 +46,10 @@ void TRun::Reshape(const TRunShape& shape) {
   if (!ready_) throw std::invalid_argument("No run to reshape");
   if (shape.Compare < 0 || (shape.Compare > 0 && shape.Compare >= observations_))
     throw std::invalid_argument("The compared sample size is out of range");
+  if (CountsAlike(shape)) {
+    shape_ = shape;
+    return;
+  }
   const TRunShape old = shape_;
   const int tallied = tallied_;
   shape_ = shape;
@@ -52,6 +60,66 @@ void TRun::Reshape(const TRunShape& shape) {
     shape_ = old;
     Lay(tallied);
     throw;
+  }
+}
+
+bool TRun::CountsAlike(const TRunShape& shape) const {
+  if (shape.Statistic != shape_.Statistic || shape.Compare != shape_.Compare) return false;
+  const TRunLayout now = Layout(dist_, observations_, bins_, meanBins_, shape_, *theory_, compareTheory_.get());
+  const TRunLayout then = Layout(dist_, observations_, bins_, meanBins_, shape, *theory_, compareTheory_.get());
+  const auto same = [](const TBinLayout& a, const TBinLayout& b) {
+    return a.Lower == b.Lower && a.Upper == b.Upper && a.Bins == b.Bins;
+  };
+  return same(now.Values, then.Values) && same(now.Statistic, then.Statistic);
+}
+
+void TRun::BeginReshapeOf(const TRun& drawn, const TRunShape& shape) {
+  if (!drawn.ready_) throw std::invalid_argument("No run to reshape");
+  Reset(drawn.dist_, drawn.observations_, drawn.iterations_, drawn.bins_, drawn.meanBins_, drawn.seed_, shape);
+  const int generated = drawn.generated_;
+  std::copy_n(drawn.rowStart_.begin(), size_t(generated) + 1, rowStart_.begin());
+  generated_ = generated;
+}
+
+void TRun::TallyUpTo(int k) {
+  if (k > generated_) throw std::invalid_argument("No rows drawn to tally");
+  const int first = tallied_ + 1;
+  if (k < first) return;
+  const int workers = HasThreads ? std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, MaxTallyThreads) : 1;
+  if (workers == 1 || k - first + 1 < 4 * workers) {
+    for (int row = first; row <= k; ++row) TallyRow(row);
+    return;
+  }
+  // Rows are measured side by side, each from its own start state and into
+  // its own entries; the running sums then take them in order, so the bits
+  // are those of one row after another, and a failing row stops them there.
+  std::vector<std::exception_ptr> errors(size_t(k - first) + 1);
+  const auto measure = [&](int worker) {
+    SetExtendedPrecision();
+    std::vector<double> values(static_cast<size_t>(observations_));
+    std::vector<double> sortScratch;
+    for (int row = first + worker; row <= k; row += workers) {
+      try {
+        RowValues(row, values.data());
+        MeasureRow(row, values.data(), ColumnSum(values.data(), observations_), sortScratch);
+      } catch (...) {
+        errors[size_t(row - first)] = std::current_exception();
+      }
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (int worker = 1; worker < workers; ++worker) {
+    try {
+      helpers.emplace_back(measure, worker);
+    } catch (const std::system_error&) {
+      measure(worker);  // no thread to be had: this one does its share
+    }
+  }
+  measure(0);
+  for (std::thread& helper : helpers) helper.join();
+  for (int row = first; row <= k; ++row) {
+    if (const std::exception_ptr& error = errors[size_t(row - first)]) std::rethrow_exception(error);
+    AccumulateRow(row);
   }
 }
 
@@ -125,7 +193,7 @@ void TRun::Lay(int tallied) {
   // Rows drawn before keep their start states; they are tallied again as the
   // new shape counts them.
   tallied_ = 0;
-  for (int k = 1; k <= tallied; ++k) TallyRow(k);
+  TallyUpTo(tallied);
   if (current_ > 0) {
     for (int k = 1; k <= current_; ++k) {
       CountRow(CumHist, k, +1);
@@ -252,23 +320,30 @@ void TRun::TallyDrawnRows(int first, int count) {
 }
 
 void TRun::TallyRow(int k, const double* values, double sum) {
+  MeasureRow(k, values, sum, sortScratch_);
+  AccumulateRow(k);
+}
+
+void TRun::MeasureRow(int k, const double* values, double sum, std::vector<double>& sortScratch) {
   const int m = observations_;
-  const double statistic = ::RowStatistic(shape_.Statistic, values, m, sum, mu_, sigma_, sortScratch_);
+  const double statistic = ::RowStatistic(shape_.Statistic, values, m, sum, mu_, sigma_, sortScratch);
   double compared = NaN;
   if (shape_.Compare > 0) {
     const int m2 = shape_.Compare;
-    compared = ::RowStatistic(shape_.Statistic, values, m2, ColumnSum(values, m2), mu_, sigma_, sortScratch_);
+    compared = ::RowStatistic(shape_.Statistic, values, m2, ColumnSum(values, m2), mu_, sigma_, sortScratch);
   }
   TBinCounts counts{};
   CumHist.CountValues(values, m, counts);
   uint16_t* tally = &rowTally_[size_t(k) * tallyWidth_];
   for (int i = 0; i < tallyWidth_; ++i) tally[i] = static_cast<uint16_t>(counts[i]);
   rowStatistic_[k] = statistic;
+  if (shape_.Compare > 0) rowCompare_[k] = compared;
+}
+
+void TRun::AccumulateRow(int k) {
+  const double statistic = rowStatistic_[k];
   Accumulate(moments_[k], moments_[k - 1], statistic, center_);
-  if (shape_.Compare > 0) {
-    rowCompare_[k] = compared;
-    Accumulate(compareMoments_[k], compareMoments_[k - 1], compared, compareCenter_);
-  }
+  if (shape_.Compare > 0) Accumulate(compareMoments_[k], compareMoments_[k - 1], rowCompare_[k], compareCenter_);
   const TExtended fromMu = static_cast<TExtended>(statistic) - mu_;
   within1_[k] = within1_[k - 1] + (ExtAbs(fromMu) <= standardError_);
   within2_[k] = within2_[k - 1] + (ExtAbs(fromMu) <= 2.0_ext * standardError_);

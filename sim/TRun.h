@@ -116,6 +116,27 @@ class TRun {
   // Requires Ready() and not a DrawRowsUpTo running.
   void Reshape(const TRunShape& shape);
   const TRunShape& Shape() const { return shape_; }
+  // True when `shape` counts every row into the same bins as Shape() does:
+  // the same statistic and comparison over the same bins (whole-number bins
+  // for a continuous kind; the same axis for a statistic not on the values'
+  // axis). Reshape then only takes the shape. Requires Ready().
+  bool CountsAlike(const TRunShape& shape) const;
+
+  // Reshape in pieces, for an owner that counts again in the background while
+  // `drawn` stays shown: starts this run as `drawn` reshaped, with its
+  // distribution, settings and drawn rows (their start states) but no row
+  // tallied and no iteration shown. TallyUpTo(drawn.Tallied()) and then
+  // StepTo(drawn.CurrentIter(), ...) count them again, drawing nothing from
+  // the stream. Reads `drawn` only. Throws as Reset. Requires drawn.Ready().
+  void BeginReshapeOf(const TRun& drawn, const TRunShape& shape);
+  // Tallies rows Tallied()+1 .. k, their values drawn again from their start
+  // states, on up to MaxTallyThreads threads where the build has threads.
+  // Throws EArithError when a row's statistic overflows; the rows before it
+  // stay tallied. Requires k <= Generated().
+  void TallyUpTo(int k);
+  static constexpr int MaxTallyThreads = 8;
+  // Rows 1 .. Tallied() have their statistic and bin tallies.
+  int Tallied() const { return tallied_; }
 
   // What theory says of the statistic of `Observations()` values, and of
   // `Shape().Compare` values (null without a comparison). Requires Ready().
@@ -202,6 +223,12 @@ class TRun {
   void TallyDrawnRows(int first, int count);
   // Tallies row k from its values and their ColumnSum.
   void TallyRow(int k, const double* values, double sum);
+  // Row k's statistics and bin tallies from its values into its own entries,
+  // with `sortScratch` for the order statistics: rows may be measured side by
+  // side. Throws as ::RowStatistic, writing nothing.
+  void MeasureRow(int k, const double* values, double sum, std::vector<double>& sortScratch);
+  // Adds measured row k to the running sums over rows 1 .. k - 1.
+  void AccumulateRow(int k);
   // Tallies row k, drawn again, unless it is tallied already.
   void TallyRow(int k);
   void CountRow(THistogram& hist, int k, int sign) const;
@@ -219,13 +246,33 @@ class TRun {
   static TStatisticSummary Summarize(const TMoments& moments, TExtended centre, const TStatisticTheory* theory);
   const uint16_t* Tally(int k) const { return &rowTally_[size_t(k) * tallyWidth_]; }
 
+  // A row count one thread writes while another reads; copied as its value,
+  // so that a run reshaped in the background can take the place of the one shown.
+  class TSharedCount {
+   public:
+    TSharedCount(int n = 0) : n_(n) {}
+    TSharedCount(const TSharedCount& other) : n_(other.n_.load()) {}
+    TSharedCount& operator=(const TSharedCount& other) {
+      n_.store(other.n_.load());
+      return *this;
+    }
+    TSharedCount& operator=(int n) {
+      n_.store(n);
+      return *this;
+    }
+    operator int() const { return n_.load(); }
+
+   private:
+    std::atomic<int> n_;
+  };
+
   TProbDist dist_;
   int observations_ = 0;
   int iterations_ = 0;
   int current_ = 0;
   // Written by whichever thread draws; read by the owner's.
-  std::atomic<int> generated_ = 0;
-  std::atomic<int> tallied_ = 0;  // rows 1 .. tallied_ have their mean and bin tallies
+  TSharedCount generated_ = 0;
+  TSharedCount tallied_ = 0;  // rows 1 .. tallied_ have their mean and bin tallies
   uint32_t seed_ = 0;
   bool ready_ = false;
   double mu_ = 0.0;             // NaN when the kind has no mean

@@ -12,6 +12,10 @@ namespace {
 
 // Text is written to the file in pieces of about this size.
 constexpr std::streamoff SavePieceBytes = 1 << 20;
+// Rows counted again between two looks at a cancel: some milliseconds of
+// work at 1000 values a row, shared by the counting threads (one slice of the
+// event loop's time without threads).
+constexpr int RecountRows = HasThreads ? 4096 : 256;
 
 std::string ErrorText(const std::exception_ptr& error) {
   try {
@@ -48,12 +52,69 @@ void TSession::Reset(const TRunSettings& settings) {
   }
 }
 
-void TSession::Reshape(const TRunShape& shape) {
-  if (!run_.Ready() || shape == run_.Shape()) return;
-  Cancel();
+TSession::TStep TSession::Reshape(const TRunShape& shape) {
+  if (!run_.Ready()) return TStep::Unchanged;
+  Cancel();  // also a recount toward another shape
   wanted_ = run_.CurrentIter();
-  run_.Reshape(shape);
-  settings_.Shape = shape;
+  if (shape == run_.Shape()) return TStep::Unchanged;
+  if (run_.CountsAlike(shape)) {
+    run_.Reshape(shape);
+    settings_.Shape = shape;
+    return TStep::Unchanged;
+  }
+  return StartRecount(shape);
+}
+
+TSession::TStep TSession::StartRecount(const TRunShape& shape) {
+  const int rows = run_.Tallied();
+  recount_ = std::make_unique<TRun>();
+  // The run shown is only read meanwhile: no step or Reset runs beside a recount.
+  auto slice = [this, shape, rows, begun = false](TBackgroundJob& job) mutable {
+    if (!begun) {
+      recount_->BeginReshapeOf(run_, shape);
+      begun = true;
+    }
+    recount_->TallyUpTo(std::min(recount_->Tallied() + RecountRows, rows));
+    job.SetProgress(recount_->Tallied(), rows);
+    if (recount_->Tallied() < rows) return false;
+    uint32_t unused = 0;  // every row to show is drawn
+    recount_->StepTo(run_.CurrentIter(), unused);
+    return true;
+  };
+  if (DrawsToReach(run_.Generated() + rows) <= LongStepDraws) {
+    try {
+      TBackgroundJob::RunAtOnce(slice);
+    } catch (...) {
+      recount_.reset();
+      throw;
+    }
+    TSessionReport report;
+    EndRecount(report);
+    return TStep::Shown;
+  }
+  recountJob_.Start(slice);
+  return TStep::Running;
+}
+
+void TSession::EndRecount(TSessionReport& report) {
+  report.ReshapeFinished = true;
+  if (recountJob_.Active()) {
+    recountJob_.Join();
+    report.ReshapeError = recountJob_.Error();
+  }
+  if (!report.ReshapeError) {
+    run_ = std::move(*recount_);
+    settings_.Shape = run_.Shape();
+  }
+  recount_.reset();
+  // The slider may have moved meanwhile.
+  const int k = wanted_;
+  wanted_ = run_.CurrentIter();
+  try {
+    GoTo(k);
+  } catch (...) {
+    report.Error = ErrorText(std::current_exception());
+  }
 }
 
 void TSession::Clear() {
@@ -75,6 +136,10 @@ TSession::TStep TSession::GoTo(int k) {
   if (Stepping()) {
     wanted_ = k;
     stepTarget_ = k;  // the drawing thread goes on to k, or stops early
+    return TStep::Running;
+  }
+  if (Recounting()) {
+    wanted_ = k;
     return TStep::Running;
   }
   if (k == run_.CurrentIter()) {
@@ -112,7 +177,7 @@ void TSession::StartLongStep(int k) {
 double TSession::Progress() const {
   double progress = 0;
   int jobs = 0;
-  for (const TBackgroundJob* job : {&stepJob_, &saveJob_}) {
+  for (const TBackgroundJob* job : {&stepJob_, &recountJob_, &saveJob_}) {
     if (!job->Active()) continue;
     progress += job->Progress();
     ++jobs;
@@ -134,6 +199,7 @@ void TSession::ShowWanted(TSessionReport& report) {
 
 TSessionReport TSession::Poll() {
   stepJob_.Advance(SliceTime);
+  recountJob_.Advance(SliceTime);
   saveJob_.Advance(SliceTime);
   return Complete(false);
 }
@@ -142,6 +208,15 @@ TSessionReport TSession::Finish() { return Complete(true); }
 
 TSessionReport TSession::Complete(bool wait) {
   TSessionReport report;
+  if (saveJob_.Active() && (wait || saveJob_.Finished())) {
+    saveJob_.Join();
+    report.SaveFinished = true;
+    if (!saveError_.empty()) report.Error = SaveErrorText(savePath_, saveError_);
+    else report.SavedPath = savePath_;
+  }
+  // A save still reading the run shown keeps it in place until it ends. The
+  // recount goes before the step, which it may start to reach Wanted().
+  if (recountJob_.Active() && !saveJob_.Active() && (wait || recountJob_.Finished())) EndRecount(report);
   if (stepJob_.Active() && (wait || stepJob_.Finished())) {
     stepJob_.Join();
     state_ = stepState_;
@@ -153,14 +228,6 @@ TSessionReport TSession::Complete(bool wait) {
       ShowWanted(report);
     }
   }
-  if (saveJob_.Active() && (wait || saveJob_.Finished())) {
-    saveJob_.Join();
-    report.SaveFinished = true;
-    if (saveError_.empty())
-      report.SavedPath = savePath_;
-    else if (report.Error.empty())
-      report.Error = SaveErrorText(savePath_, saveError_);
-  }
   return report;
 }
 
@@ -168,6 +235,11 @@ void TSession::Cancel() {
   if (stepJob_.Active()) {
     stepJob_.Cancel();
     state_ = stepState_;  // rows drawn so far stay drawn; the stream goes on after them
+    wanted_ = run_.CurrentIter();
+  }
+  if (recountJob_.Active()) {
+    recountJob_.Cancel();
+    recount_.reset();  // the run shown never left its old shape
     wanted_ = run_.CurrentIter();
   }
   if (saveJob_.Active()) {

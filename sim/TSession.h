@@ -3,6 +3,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <exception>
+#include <memory>
 #include <string>
 
 #include "platform/Threads.h"
@@ -13,14 +15,19 @@
 // What finished background work left for the owner to show.
 struct TSessionReport {
   bool StepFinished = false;  // a long step ended: the run shows Wanted() unless Error says why not
+  // A recount ended: the run shows its new shape, or, with ReshapeError (what
+  // TRun::Reshape would have thrown), still its old one.
+  bool ReshapeFinished = false;
+  std::exception_ptr ReshapeError;
   bool SaveFinished = false;
   std::string SavedPath;  // where a finished save wrote its file; empty when it failed
   std::string Error;  // the message of a failed step or save, empty when all went well
 };
 
 // The demonstration without a window: the settings in force, the run, the
-// random stream that every Reset continues, and the two pieces of long work
-// (drawing many rows, writing a large data file) in the background
+// random stream that every Reset continues, and the long work (drawing many
+// rows, counting them again for a new shape, writing a large data file) in
+// the background
 // (TBackgroundJob: on threads of their own where the build has threads).
 // The owner's thread calls every method; while Busy() it polls Poll() to
 // finish what has ended. The run may be read (drawn) while a long step runs:
@@ -36,6 +43,9 @@ class TSession {
   TSession(const TSession&) = delete;
   TSession& operator=(const TSession&) = delete;
 
+  // What a step or a reshape did to the run shown.
+  enum class TStep { Shown, Running, Unchanged };
+
   // Starts a new run from `settings` (which must have passed CheckSettingValues) and
   // shows iteration 1; stops any background work first. The stream restarts
   // from settings.Seed when it has one, else continues. On failure nothing of
@@ -43,9 +53,14 @@ class TSession {
   void Reset(const TRunSettings& settings);
 
   // Shows the run as `shape` says (TRun::Reshape), after stopping background
-  // work; the rows, the stream and the iteration shown stay. Throws as
-  // TRun::Reshape, the run then unchanged. Nothing to do without a run.
-  void Reshape(const TRunShape& shape);
+  // work; the rows, the stream and the iteration shown stay. Unchanged without
+  // a run or when the shape counts as the run's does (TRun::CountsAlike: it is
+  // taken, nothing is counted again); Shown when counted again at once;
+  // Running when that takes more than LongStepDraws draws: the run keeps its
+  // old shape, whole and shown, until Poll reports ReshapeFinished, and
+  // Cancel leaves it so. Throws as TRun::Reshape when counted at once, the
+  // run then unchanged.
+  TStep Reshape(const TRunShape& shape);
 
   // Stops background work and forgets the run.
   void Clear();
@@ -60,12 +75,12 @@ class TSession {
   // step is drawing toward. 0 without a run.
   int Wanted() const { return wanted_; }
 
-  enum class TStep { Shown, Running, Unchanged };
   // Asks for iteration k (clamped to 1 .. Iterations()). A step that needs at
   // most LongStepDraws random draws is made at once (Shown); a longer one
   // starts or retargets the background step (Running). Throws when a step made
   // at once fails: the run and Wanted() then stay at the last good iteration.
-  // Unchanged when k is already shown or there is no run.
+  // Unchanged when k is already shown or there is no run. While a recount
+  // runs, Running: the run goes to k once counted.
   TStep GoTo(int k);
 
   // Random draws beyond which a step or save runs in the background: a tenth
@@ -78,7 +93,8 @@ class TSession {
 
   bool Stepping() const { return stepJob_.Active(); }
   bool Saving() const { return saveJob_.Active(); }
-  bool Busy() const { return Stepping() || Saving(); }
+  bool Recounting() const { return recountJob_.Active(); }
+  bool Busy() const { return Stepping() || Saving() || Recounting(); }
   // The share done of the running work, 0 .. 1 (0 when idle).
   double Progress() const;
   // Without threads, first works on the running jobs for up to SliceTime each.
@@ -89,7 +105,8 @@ class TSession {
   // Waits for all background work, then finishes it as Poll does.
   TSessionReport Finish();
   // Stops all background work: a step keeps the rows drawn so far and the run
-  // stays at the iteration shown; a save leaves no file.
+  // stays at the iteration shown; a recount leaves the run in its old shape;
+  // a save leaves no file.
   void Cancel();
 
   // The state the next Reset without a seed starts from.
@@ -109,6 +126,10 @@ class TSession {
   // Finishes the jobs that have ended, or with `wait` all of them.
   TSessionReport Complete(bool wait);
   void StartLongStep(int k);
+  // Counts the rows again for `shape` into recount_, at once or in the background.
+  TStep StartRecount(const TRunShape& shape);
+  // Takes a finished recount's run, or its failure, into `report`.
+  void EndRecount(TSessionReport& report);
   // Shows Wanted() once its rows are drawn; reports a failure in `report`.
   void ShowWanted(TSessionReport& report);
   double DrawsToReach(int k) const;
@@ -125,6 +146,8 @@ class TSession {
   TBackgroundJob stepJob_;
   std::atomic<int> stepTarget_ = 0;
   uint32_t stepState_ = 0;  // the stream while stepJob_ draws; state_ again after
+  std::unique_ptr<TRun> recount_;  // the run counted again for its new shape
+  TBackgroundJob recountJob_;
   TBackgroundJob saveJob_;
   std::string savePath_;
   std::string saveError_;  // why the background save failed

@@ -179,7 +179,10 @@ void TMainForm::SetTabOrder() {
 
 void TMainForm::ResetClick() {
   StopPlay();
+  // A shape still being counted for the old run is the new run's.
+  const TRunShape chosen = shapes_->Shape();
   CancelClick();
+  shapes_->Show(chosen);
   TSettingsText text;
   settings_->ReadTexts(text);
   bar_->ReadTexts(text);
@@ -215,10 +218,12 @@ bool TMainForm::StartRun(const TRunSettings& settings) {
     view_->SetRun(nullptr);
     view_->Redraw();
     ShowRunControls(false);
+    shapes_->AllowWholeNumberBins(true);
     ShowMessage(ResetErrorText, "Error");
     return false;
   }
   ShowRunControls(true);
+  shapes_->AllowWholeNumberBins(IsDiscreteKind(settings.Kind));
   settings_->ShowLegend(settings.Shape);
   bar_->ShowStatisticBins(settings.Shape.Statistic);
   bar_->ShowIteration(1, session_.Run().Iterations());
@@ -231,20 +236,40 @@ std::string TMainForm::ApplyShape(const TRunShape& shape) {
   settings.Shape = shape;
   if (const std::optional<TSettingProblem> problem = ShapeProblem(settings)) return problem->Message;
   CancelClick();
+  TSession::TStep step = TSession::TStep::Unchanged;
   try {
-    session_.Reshape(shape);
+    step = session_.Reshape(shape);
+  } catch (...) {
+    return ShapeErrorText(std::current_exception());
+  }
+  // Counted again in the background, the run keeps its old shape on screen
+  // until the new one is whole; the menu shows the choice meanwhile.
+  if (step == TSession::TStep::Running)
+    ShowProgress();
+  else
+    ShowReshaped();
+  return {};
+}
+
+std::string TMainForm::ShapeErrorText(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
   } catch (const EArithError& e) {
     // A sample whose statistic overflows (the variance of huge values).
     return std::string("The statistic cannot be shown for every sample: ") + e.what() + ".";
   } catch (const std::exception& e) {
     return e.what();
+  } catch (...) {
+    return ResetErrorText;
   }
+}
+
+void TMainForm::ShowReshaped() {
   ShowRunAtWanted();
-  settings_->ShowLegend(shape);
-  bar_->ShowStatisticBins(shape.Statistic);
+  settings_->ShowLegend(session_.Settings().Shape);
+  bar_->ShowStatisticBins(session_.Settings().Shape.Statistic);
   // The shape is in force even when the picture fails to draw.
   if (const std::string error = view_->Redraw(); !error.empty()) ShowMessage(error, AppTitle);
-  return {};
 }
 
 void TMainForm::OpenPopulation(std::shared_ptr<const TPopulation> population, const QString& source) {
@@ -356,12 +381,13 @@ void TMainForm::PlayPauseClick() {
   player_->Next();
 }
 
-void TMainForm::PlayTick() {
-  const int next = session_.Wanted() + 1;
-  if (!session_.Ready() || next > session_.Run().Iterations()) {
+void TMainForm::PlayTick(int samples) {
+  if (!session_.Ready() || session_.Wanted() >= session_.Run().Iterations()) {
     StopPlay();
     return;
   }
+  // The samples a slow picture let fall due are shown together, in one picture.
+  const int next = std::min(session_.Wanted() + std::max(samples, 1), session_.Run().Iterations());
   bar_->ShowIteration(next, session_.Run().Iterations());
   OnIterationChosen(next);
   // Single-shot: a message box of a failed step must not see further ticks.
@@ -377,7 +403,9 @@ bool TMainForm::Playing() const { return player_->Playing(); }
 void TMainForm::StopPlay() { player_->Stop(); }
 
 void TMainForm::ShowProgress() {
-  progress_->Start(session_.Saving() ? QStringLiteral("Saving data\u2026") : QStringLiteral("Drawing samples\u2026"));
+  progress_->Start(session_.Saving()        ? QStringLiteral("Saving data\u2026")
+                   : session_.Recounting() ? QStringLiteral("Counting the samples again\u2026")
+                                           : QStringLiteral("Drawing samples\u2026"));
 }
 
 void TMainForm::PollBackgroundWork() {
@@ -388,7 +416,19 @@ void TMainForm::PollBackgroundWork() {
 void TMainForm::FinishBackgroundWork() { ShowReport(session_.Finish()); }
 
 void TMainForm::ShowReport(const TSessionReport& report) {
-  if (!session_.Busy()) progress_->Stop();
+  if (!session_.Busy())
+    progress_->Stop();
+  else if (report.ReshapeFinished)
+    ShowProgress();  // the recount went on into a long step
+  if (report.ReshapeFinished) {
+    shapes_->Show(session_.Settings().Shape);
+    if (report.ReshapeError) {
+      StopPlay();
+      ShowMessage(ShapeErrorText(report.ReshapeError), "Error");
+    } else {
+      ShowReshaped();
+    }
+  }
   if (report.StepFinished) {
     ShowRunAtWanted();
     RedrawStep();
@@ -402,9 +442,12 @@ void TMainForm::ShowReport(const TSessionReport& report) {
 
 void TMainForm::CancelClick() {
   if (!session_.Busy()) return;
+  const bool recounting = session_.Recounting();
   session_.Cancel();
   ShowRunAtWanted();
   progress_->Stop();
+  // The run kept the shape it had before the choice: so does the menu.
+  if (recounting) shapes_->Show(session_.Settings().Shape);
 }
 
 void TMainForm::keyPressEvent(QKeyEvent* event) {
@@ -425,15 +468,16 @@ void TMainForm::keyPressEvent(QKeyEvent* event) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  if (session_.Busy()) {
+  // A recount loses nothing: only a save or a long step is worth asking about.
+  if (session_.Saving() || session_.Stepping()) {
     const char* question = session_.Saving() ? "A save is still running. Stop it and quit?"
                                              : "Samples are still being drawn. Stop and quit?";
     if (!AskQuestion(question, AppTitle)) {
       event->ignore();
       return;
     }
-    CancelClick();  // a stopped save leaves no file
   }
+  CancelClick();  // a stopped save leaves no file
   closed_ = true;
   StopPlay();
   StorePreferences();

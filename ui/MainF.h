@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,8 +83,8 @@ class TMainForm : public QWidget {
   void FinishBackgroundWork();
   // Stops a long step or a save; a stopped save leaves no file.
   void CancelClick();
-  // One step of Play: the next sample, or the end of playing.
-  void PlayTick();
+  // One step of Play: the sample `samples` on (fewer at the last), or the end of playing.
+  void PlayTick(int samples = 1);
 
  protected:
   // Enter in a field (or anywhere but another button) is Reset; Esc cancels
@@ -116,6 +117,10 @@ class TMainForm : public QWidget {
   // Shows the run shown as `shape` says; the message of a refusal, else empty.
   // Without a run the shape waits for the next Reset.
   std::string ApplyShape(const TRunShape& shape);
+  // The words for a shape the run cannot take (what TRun::Reshape threw).
+  static std::string ShapeErrorText(const std::exception_ptr& error);
+  // Shows the run in the shape now in force: controls, legend and picture.
+  void ShowReshaped();
   // Shows the remembered view options, zoom and Play speed.
   void ApplyPreferences();
   // Takes the view options, zoom, speed and place into prefs_ and stores them;

@@ -1,6 +1,7 @@
 #include "ui/ShapeMenu.h"
 
 #include <QAction>
+#include <QMenu>
 
 #include <utility>
 
@@ -30,6 +31,9 @@ TShapeMenu::TShapeMenu(const TMainActions& actions, QWidget* dialogParent, TAppl
     Choose(shape);
   });
   connect(actions.Compare, &QAction::triggered, this, &TShapeMenu::CompareClick);
+  // A greyed Whole-Number Bins says why when pointed at.
+  for (QObject* holder : actions.WholeNumberBins->associatedObjects())
+    if (auto* menu = qobject_cast<QMenu*>(holder)) menu->setToolTipsVisible(true);
 
   // The run's own sample size bounds the choice when it is applied; the form
   // only keeps it a size a sample can hold.
@@ -71,4 +75,10 @@ bool TShapeMenu::Choose(const TRunShape& shape) {
   }
   Show(shape);
   return true;
+}
+
+void TShapeMenu::AllowWholeNumberBins(bool possible) {
+  actions_.WholeNumberBins->setEnabled(possible);
+  actions_.WholeNumberBins->setToolTip(possible ? QString()
+                                                : tr("Only for a distribution whose values are whole numbers"));
 }

@@ -35,6 +35,10 @@ class TShapeMenu : public QObject {
   // Asks `apply` for `shape`; on a refusal says why and keeps the old shape.
   // True when it was taken.
   bool Choose(const TRunShape& shape);
+  // Whole-Number Bins is greyed while `possible` is false: the run shown is of
+  // a kind whose values are not whole numbers, where the choice would change
+  // nothing. Its tick stays, for the next Reset of a kind of whole numbers.
+  void AllowWholeNumberBins(bool possible);
 
   TWholeNumberForm* CompareForm = nullptr;
 

@@ -286,4 +286,94 @@ TEST(RunShapeTest, InfiniteTValuesAreLeftOutOfTheSummary) {
   EXPECT_GE(s.MeansOutside, s.Summary.NonFinite);
 }
 
+// Which choices can change what a run counts: whole-number bins only for a
+// kind of whole numbers, the same axis only for a statistic on the values'
+// axis. A choice that counts alike is taken by Reshape without counting the
+// rows again, and the run is then what a run made in that shape shows.
+TEST(RunShapeTest, OnlyChoicesThatMoveABinOrAValueCountAgain) {
+  const TProbDist normal = MakeDist(dtNormal, {{5, 2}, {6, 1.5}});
+  const TProbDist binomial = MakeDist(dtBinomial, {{7, 10}, {8, 0.3}});
+  const struct {
+    const char* name;
+    TProbDist dist;
+    TRunShape from, to;
+    bool alike;
+  } cases[] = {
+      {"whole numbers, normal", normal, {}, {TStatistic::Mean, 0, false, true}, true},
+      {"whole numbers, normal median", normal, {TStatistic::Median}, {TStatistic::Median, 0, false, true}, true},
+      {"whole numbers, binomial", binomial, {}, {TStatistic::Mean, 0, false, true}, false},
+      {"same axis, normal sd", normal, {TStatistic::Sd}, {TStatistic::Sd, 0, true, false}, true},
+      {"same axis, normal median", normal, {TStatistic::Median}, {TStatistic::Median, 0, true, false}, false},
+      {"another statistic", normal, {}, {TStatistic::Median}, false},
+      {"a comparison", normal, {}, {TStatistic::Mean, 3}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRun run;
+    uint32_t state = Seed;
+    run.Reset(c.dist, 7, 50, 10, 12, Seed, c.from);
+    run.StepTo(30, state);
+    EXPECT_EQ(run.CountsAlike(c.to), c.alike);
+    run.Reshape(c.to);
+    EXPECT_EQ(run.Shape(), c.to);
+    TRun fresh;
+    uint32_t freshState = Seed;
+    fresh.Reset(c.dist, 7, 50, 10, 12, Seed, c.to);
+    fresh.StepTo(30, freshState);
+    EXPECT_EQ(Counts(run.CumHist), Counts(fresh.CumHist));
+    EXPECT_EQ(Counts(run.StatHist), Counts(fresh.StatHist));
+    EXPECT_EQ(run.StatHist.MinValue, fresh.StatHist.MinValue);
+    EXPECT_EQ(run.StatHist.MaxValue, fresh.StatHist.MaxValue);
+  }
+}
+
+// Counting a run again in pieces (as the session does in the background,
+// many rows side by side) gives the bits of one row after another: the same
+// running sums, and a row that fails stops the count right before it.
+TEST(RunShapeTest, ARunCountedAgainInPiecesEqualsOneRowAfterAnother) {
+  const TProbDist cauchy = MakeDist(dtCauchy, {{SlotX0, 0}, {SlotCauchyGamma, 1e152}});
+  const TProbDist normal = MakeDist(dtNormal, {{5, 2}, {6, 1.5}});
+  for (const TRunShape& shape : {TRunShape{TStatistic::Median, 4}, TRunShape{TStatistic::Variance}}) {
+    for (const TProbDist* dist : {&normal, &cauchy}) {
+      SCOPED_TRACE(std::string(StatisticKeys[StatisticIndex(shape.Statistic)]) + (dist == &cauchy ? " cauchy" : " normal"));
+      TRun shown;
+      uint32_t state = Seed;
+      shown.Reset(*dist, 10, 300, 10, 10, Seed);
+      shown.StepTo(300, state);
+      shown.StepTo(250, state);
+      // One row after another, up to the first that fails.
+      TRun plain;
+      uint32_t plainState = Seed;
+      plain.Reset(*dist, 10, 300, 10, 10, Seed, shape);
+      int good = 0;
+      try {
+        for (; good < 300; ++good) plain.StepTo(good + 1, plainState);
+      } catch (const EArithError&) {
+      }
+      TRun again;
+      again.BeginReshapeOf(shown, shape);
+      if (good < 300) {
+        EXPECT_THROW(again.TallyUpTo(300), EArithError);
+        EXPECT_EQ(again.Tallied(), good);
+        continue;
+      }
+      EXPECT_FALSE(dist == &cauchy && shape.Statistic == TStatistic::Variance)
+          << "no row's variance overflowed: the case is not covered";
+      again.TallyUpTo(300);
+      uint32_t unused = 0;
+      again.StepTo(250, unused);
+      plain.StepTo(250, plainState);
+      EXPECT_EQ(Counts(again.StatHist), Counts(plain.StatHist));
+      EXPECT_EQ(Counts(again.CompareHist), Counts(plain.CompareHist));
+      EXPECT_EQ(Counts(again.CumHist), Counts(plain.CumHist));
+      const TRunStats a = again.Stats(), b = plain.Stats();
+      EXPECT_TRUE(SameBits(a.Summary.Mean, b.Summary.Mean));
+      EXPECT_TRUE(SameBits(a.Summary.Sd, b.Summary.Sd));
+      EXPECT_TRUE(SameBits(a.Summary.Skewness, b.Summary.Skewness));
+      EXPECT_TRUE(SameBits(a.CompareSummary.Mean, b.CompareSummary.Mean));
+      EXPECT_EQ(a.Within1, b.Within1);
+    }
+  }
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/AtomicFile.h"
+#include "platform/EArithError.h"
 #include "platform/FloatMath.h"
 #include "platform/Random.h"
 #include "platform/TextConv.h"
@@ -333,4 +334,118 @@ TEST(SessionTest, ReshapedRunWritesItsStatisticColumns) {
   // Without a run there is nothing to reshape.
   TSession idle(7);
   EXPECT_NO_THROW(idle.Reshape({TStatistic::Median}));
+}
+
+namespace {
+
+// 20000 samples of 1000 normal values, shown to the last: counting them again
+// is 2 * 10^7 draws, more than a reshape makes at once.
+TRunSettings LargeNormal() { return Settings(dtNormal, {{SlotMu, 0}, {SlotSigmaSq, 1}}, 1000, 20000); }
+
+void ShowAll(TSession& session) {
+  session.GoTo(session.Run().Iterations());
+  session.Finish();
+  ASSERT_EQ(session.Run().CurrentIter(), session.Run().Iterations());
+}
+
+}  // namespace
+
+// While the rows are counted again the run shown keeps its old shape whole;
+// a step asked for meanwhile is made once the new shape is in force, which
+// then equals a run made in that shape from the start, from the same stream.
+TEST(SessionTest, ALargeRecountRunsInTheBackgroundAndEqualsARunMadeInItsShape) {
+  TSession session(31);
+  const TRunSettings s = LargeNormal();
+  session.Reset(s);
+  ShowAll(session);
+  const uint32_t stream = session.StreamState();
+  const std::vector<int> means = Counts(session.Run().StatHist);
+  const TRunShape median{TStatistic::Median};
+
+  ASSERT_EQ(session.Reshape(median), TSession::TStep::Running);
+  EXPECT_TRUE(session.Recounting());
+  EXPECT_EQ(session.Run().Shape(), TRunShape{});
+  EXPECT_EQ(session.Settings().Shape, TRunShape{});
+  EXPECT_EQ(Counts(session.Run().StatHist), means);
+  EXPECT_EQ(session.GoTo(12345), TSession::TStep::Running);
+  EXPECT_EQ(session.Run().CurrentIter(), 20000) << "a step went on beside the recount";
+
+  const TSessionReport report = session.Finish();
+  EXPECT_TRUE(report.ReshapeFinished);
+  EXPECT_FALSE(report.ReshapeError);
+  EXPECT_EQ(report.Error, "");
+  EXPECT_FALSE(session.Busy());
+  EXPECT_EQ(session.Settings().Shape, median);
+  EXPECT_EQ(session.Run().Shape(), median);
+  EXPECT_EQ(session.StreamState(), stream);
+  EXPECT_EQ(session.Wanted(), 12345);
+  TRun fresh;
+  uint32_t state = *session.Settings().Seed;
+  fresh.Reset(s.Dist(), s.Observations, s.Samples, s.Bins, s.MeanBins, state, median);
+  fresh.StepTo(12345, state);
+  ExpectSameRun(session.Run(), fresh);
+  EXPECT_EQ(Counts(session.Run().CumHist), Counts(fresh.CumHist));
+  EXPECT_EQ(session.Run().Stats().Summary.Sd, fresh.Stats().Summary.Sd);
+  EXPECT_EQ(session.Run().Stats().Summary.Skewness, fresh.Stats().Summary.Skewness);
+}
+
+// Esc during a recount: the run is the one shown before the choice, whole,
+// at the sample shown, and a new choice starts from it.
+TEST(SessionTest, ACancelledRecountLeavesTheRunInItsOldShape) {
+  TSession session(32);
+  session.Reset(LargeNormal());
+  ShowAll(session);
+  session.GoTo(15000);
+  const std::vector<int> means = Counts(session.Run().StatHist), values = Counts(session.Run().CumHist);
+  const TRunStats before = session.Run().Stats();
+
+  ASSERT_EQ(session.Reshape({TStatistic::Median}), TSession::TStep::Running);
+  session.GoTo(400);
+  session.Cancel();
+  EXPECT_FALSE(session.Busy());
+  EXPECT_EQ(session.Settings().Shape, TRunShape{});
+  EXPECT_EQ(session.Run().Shape(), TRunShape{});
+  EXPECT_EQ(session.Run().CurrentIter(), 15000);
+  EXPECT_EQ(session.Wanted(), 15000);
+  EXPECT_EQ(Counts(session.Run().StatHist), means);
+  EXPECT_EQ(Counts(session.Run().CumHist), values);
+  EXPECT_EQ(session.Run().Stats().Summary.Mean, before.Summary.Mean);
+  EXPECT_EQ(session.Poll().ReshapeFinished, false) << "the cancelled recount still reported";
+
+  // Choosing the shape in force again during a recount ends it too.
+  ASSERT_EQ(session.Reshape({TStatistic::Max}), TSession::TStep::Running);
+  EXPECT_EQ(session.Reshape({}), TSession::TStep::Unchanged);
+  EXPECT_FALSE(session.Busy());
+  EXPECT_EQ(Counts(session.Run().StatHist), means);
+}
+
+// A row whose statistic overflows ends the recount: the run keeps its old
+// shape and the report carries what the reshape would have thrown.
+TEST(SessionTest, ARecountThatFailsKeepsTheOldShape) {
+  TSession session(33);
+  session.Reset(Settings(dtCauchy, {{SlotX0, 0}, {SlotCauchyGamma, 1e152}}, 1000, 20000));
+  ShowAll(session);
+  const std::vector<int> means = Counts(session.Run().StatHist);
+  ASSERT_EQ(session.Reshape({TStatistic::Variance}), TSession::TStep::Running);
+  const TSessionReport report = session.Finish();
+  EXPECT_TRUE(report.ReshapeFinished);
+  ASSERT_TRUE(report.ReshapeError);
+  EXPECT_THROW(std::rethrow_exception(report.ReshapeError), EArithError);
+  EXPECT_EQ(session.Settings().Shape, TRunShape{});
+  EXPECT_EQ(Counts(session.Run().StatHist), means);
+  EXPECT_EQ(session.Run().CurrentIter(), 20000);
+}
+
+// A choice that cannot change what is counted is taken at once, however
+// large the run: nothing is counted again.
+TEST(SessionTest, AChoiceThatCountsAlikeTakesItsShapeWithoutARecount) {
+  TSession session(34);
+  session.Reset(LargeNormal());
+  ShowAll(session);
+  const std::vector<int> means = Counts(session.Run().StatHist);
+  const TRunShape wholeNumbers{TStatistic::Mean, 0, false, true};
+  EXPECT_EQ(session.Reshape(wholeNumbers), TSession::TStep::Unchanged);
+  EXPECT_FALSE(session.Busy());
+  EXPECT_EQ(session.Settings().Shape, wholeNumbers);
+  EXPECT_EQ(Counts(session.Run().StatHist), means);
 }
