@@ -73,8 +73,8 @@ TEST(StatisticSupportTest, SamplesAtTheValuesEndsReachTheStatisticsEnds) {
   for (const int m : {2, 3, 4, 7, 10}) {
     std::vector<double> ones(m, 1.0), sixes(m, 6.0), split(m, 6.0);
     for (int i = 0; i < m / 2; ++i) split[i] = 1.0;
-    for (const TStatistic s : {TStatistic::Mean, TStatistic::Sum, TStatistic::Median, TStatistic::Min,
-                               TStatistic::Max, TStatistic::Range, TStatistic::Variance, TStatistic::Sd}) {
+    for (const TStatistic s : {TStatistic::Mean, TStatistic::Sum, TStatistic::Median, TStatistic::Min, TStatistic::Max,
+                               TStatistic::Range, TStatistic::Variance, TStatistic::Sd}) {
       const TSupport support = StatisticSupport(Die, s, m);
       const std::string name = std::string(StatisticRow(s).Key) + " of " + std::to_string(m);
       const double least = Statistic(s, Die, ones);

@@ -1,0 +1,150 @@
+#include "picture/AxisLabels.h"
+
+#include <QFont>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+#include "picture/TCanvas.h"
+#include "platform/TextConv.h"
+
+namespace {
+
+// Decimals past which a double's text says nothing more of a plotting range.
+constexpr int MostDecimals = 15;
+
+// The value's text with `decimals` decimals; a negative value that reads as
+// zero reads as zero.
+std::string Number(double value, int decimals) {
+  std::string text = FormatFixed(value, decimals);
+  if (!text.empty() && text[0] == '-' && text.find_first_of("123456789") == std::string::npos) text.erase(0, 1);
+  return text;
+}
+
+// The decimals of the labels of a step of 1, 2 or 5 times 10^exponent.
+int StepDecimals(int exponent) { return std::clamp(-exponent, 0, MostDecimals); }
+
+// From `decimals` up to two more: the fewest that put value's text within a
+// twenty-fifth of `step` of it: a pixel or two from its tick.
+int DecimalsFor(double value, int decimals, double step) {
+  for (int d = decimals; d < decimals + 2 && d < MostDecimals; ++d) {
+    const double scale = std::pow(10.0, d);
+    if (std::fabs(std::round(value * scale) / scale - value) <= step / 25) return d;
+  }
+  return std::min(decimals + 2, MostDecimals);
+}
+
+// The first and last multiple of step in the span; a multiple a rounding
+// error away from an end counts as on it.
+std::pair<double, double> Multiples(const TAxisSpan& span, double step) {
+  constexpr double Slack = 1e-9;
+  return {std::ceil(span.Lower / step - Slack), std::floor(span.Upper / step + Slack)};
+}
+
+// A round step and the labels' decimals; Step 0 where no step fits.
+struct TRoundStep {
+  double Step = 0.0;
+  int Decimals = 0;
+};
+
+TRoundStep ChooseStep(const TCanvas& canvas, const TAxisSpan& span, int room) {
+  const double width = span.Upper - span.Lower;
+  const double perUnit = (span.Right - span.Left) / width;
+  const int first = static_cast<int>(std::floor(std::log10(width / 100)));
+  for (int exponent = first; exponent <= first + 4; ++exponent) {
+    for (const int mantissa : {1, 2, 5}) {
+      const double step = mantissa * std::pow(10.0, exponent);
+      const auto [from, to] = Multiples(span, step);
+      // Ticks no closer than `room`, and multiples the doubles still tell apart.
+      if (step * perUnit < room || std::max(std::fabs(from), std::fabs(to)) > 1e15) continue;
+      const int decimals = StepDecimals(exponent);
+      int widest = 0;
+      for (double i = from; i <= to; ++i) widest = std::max(widest, canvas.TextWidth(Number(i * step, decimals)));
+      if (step * perUnit >= widest + room) return {step, decimals};
+    }
+  }
+  return {};
+}
+
+// The fewest decimals from `decimals` on that tell lower's text from upper's.
+int DecimalsApart(double lower, double upper, int decimals) {
+  while (decimals < MostDecimals && Number(lower, decimals) == Number(upper, decimals)) ++decimals;
+  return decimals;
+}
+
+}  // namespace
+
+int AxisColumn(const TAxisSpan& span, double v) {
+  return static_cast<int>(
+      std::round(span.Left + (v - span.Lower) / (span.Upper - span.Lower) * (span.Right - span.Left)));
+}
+
+std::vector<TAxisLabel> AxisLabels(TCanvas& canvas, const TAxisSpan& span, const THistogramAxis& axis,
+                                   bool endsWhenFew) {
+  std::vector<TAxisLabel> labels;
+  if (!(span.Lower < span.Upper) || !std::isfinite(span.Upper - span.Lower) || span.Right <= span.Left) return labels;
+  const int room = 2 * canvas.TextWidth("0");
+  // Round values a little further apart than any two labels must be.
+  const TRoundStep round = ChooseStep(canvas, span, 2 * room);
+  // Without a round step, the decimals of a tenth of the span.
+  const int decimals = round.Step > 0.0
+                           ? round.Decimals
+                           : StepDecimals(static_cast<int>(std::floor(std::log10((span.Upper - span.Lower) / 10))));
+  const double step = round.Step > 0.0 ? round.Step : (span.Upper - span.Lower) / 10;
+
+  const auto widthOf = [&](const std::string& text, bool bold) {
+    if (!bold) return canvas.TextWidth(text);
+    const QFont font = canvas.Font;
+    canvas.Font.setBold(true);
+    const int width = canvas.TextWidth(text);
+    canvas.Font = font;
+    return width;
+  };
+  // Places a label at column (centred, or flush with the span's end there),
+  // moved inward by at most maxShift, unless it would come too near one
+  // already placed or repeat its text or column.
+  const auto place = [&](double value, int column, bool centred, const std::string& text, int maxShift,
+                         bool bold = false) {
+    const int width = widthOf(text, bold);
+    const int wanted = centred ? column - width / 2 : column < span.Right ? column : column - width;
+    const int left = std::max(span.TextLeft, std::min(wanted, span.TextRight - width));
+    if (std::abs(left - wanted) > maxShift) return;
+    for (const TAxisLabel& other : labels) {
+      if (other.Text == text || other.Column == column ||
+          (left < other.TextLeft + other.Width + room && other.TextLeft < left + width + room))
+        return;
+    }
+    labels.push_back({value, column, left, width, text, bold});
+  };
+  const auto placeCentred = [&](double value, const std::string& text, int maxShift, bool bold = false) {
+    place(value, AxisColumn(span, value), true, text, maxShift, bold);
+  };
+  constexpr int Anywhere = std::numeric_limits<int>::max() / 2;
+
+  const auto inside = [&](double v) { return v > span.Lower && v < span.Upper; };
+  for (const double end : {axis.Lower, axis.Upper})
+    if (inside(end)) placeCentred(end, Number(end, DecimalsFor(end, decimals, step)), Anywhere);
+  if (axis.Centre >= span.Lower && axis.Centre <= span.Upper)
+    placeCentred(axis.Centre, Number(axis.Centre, DecimalsFor(axis.Centre, decimals, step)), Anywhere, true);
+  if (round.Step > 0.0) {
+    const auto [from, to] = Multiples(span, round.Step);
+    for (double i = from; i <= to; ++i) {
+      const std::string text = Number(i * round.Step, decimals);
+      placeCentred(i * round.Step, text, canvas.TextWidth(text) / 4);
+    }
+  }
+  if (endsWhenFew && labels.size() < 2) {
+    // Flush with the span's ends, they read them closer than a step.
+    const double near = std::min(step, (span.Upper - span.Lower) / 10);
+    const int apart =
+        DecimalsApart(span.Lower, span.Upper,
+                      std::max(DecimalsFor(span.Lower, decimals, near), DecimalsFor(span.Upper, decimals, near)));
+    const std::string lower = Number(span.Lower, apart), upper = Number(span.Upper, apart);
+    place(span.Lower, span.Left, false, lower, Anywhere);
+    place(span.Upper, span.Right, false, upper, Anywhere);
+  }
+  std::sort(labels.begin(), labels.end(), [](const TAxisLabel& a, const TAxisLabel& b) { return a.Column < b.Column; });
+  return labels;
+}
