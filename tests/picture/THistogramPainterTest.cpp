@@ -76,7 +76,8 @@ class HistogramDrawTest : public testing::Test {
 
   // True when `text` stands centred under value's column with a tick above it.
   bool ValueLabelAt(double value, const std::string& text, bool bold = false) const {
-    const int column = 100 + static_cast<int>(std::lround(value / 2.0 * 200));
+    const TAxisSpan span{hist_.MinValue, hist_.MaxValue, at_.X(1), at_.X(hist_.NumBins + 1)};
+    const int column = AxisColumn(span, value);
     QFont font = canvas_.Font;
     font.setBold(bold);
     const int width = QFontMetrics(font).horizontalAdvance(QString::fromStdString(text));
@@ -192,14 +193,7 @@ TEST_F(HistogramDrawTest, LabelsOfANarrowRangeFarFromZeroDifferAndMarkTheCentre)
   at_.Axis.Centre = 1000.0;
   Count(1, 3);
   Draw();
-  const auto labelAt = [&](double value, const std::string& text, bool bold) {
-    const int column = 100 + static_cast<int>(std::lround((value - 999.997) / 0.006 * 200));
-    canvas_.Font.setBold(bold);
-    const int width = canvas_.TextWidth(text);
-    canvas_.Font.setBold(false);
-    return At(column, at_.Plot.Bottom + 1) == Black && LabelAt(column - width / 2, at_.FrameBottom, text, bold);
-  };
-  EXPECT_TRUE(labelAt(1000.0, "1000.000", true));
+  EXPECT_TRUE(ValueLabelAt(1000.0, "1000.000", true));
   EXPECT_TRUE(LabelAt(100, at_.FrameBottom, "999.997"));
   EXPECT_TRUE(LabelAt(300 - canvas_.TextWidth("1000.003"), at_.FrameBottom, "1000.003"));
 }
