@@ -8,13 +8,16 @@
 class THistogram;
 
 // What the axis under a histogram's bars knows of the quantity it counts:
-// the values it can take (the part of the range beyond them is shaded, each
-// end inside the range a labelled tick) and the centre theory gives it (a
-// labelled tick; NaN for none).
+// the values it can take, Lower .. Upper (each end inside the range a
+// labelled tick, the range beyond them shaded), and the centre theory gives
+// it (a labelled tick; NaN for none). Where the bars stand for separate
+// values, each reaching Slack either side of its value, the shading starts
+// Slack beyond the ends.
 struct THistogramAxis {
   double Lower = -std::numeric_limits<double>::infinity();
   double Upper = std::numeric_limits<double>::infinity();
   double Centre = std::numeric_limits<double>::quiet_NaN();
+  double Slack = 0.0;
 };
 
 // Where a histogram's bars and frame lie in a picture (logical pixels), worked

@@ -113,11 +113,12 @@ void THistogramPainter::ShadeOutside() const {
   const TRect& plot = layout_.Plot;
   const TBrush brush = canvas_.Brush;
   canvas_.Brush.Color = ColorOutside;
-  if (axis.Lower > span.Lower)
+  const double lower = axis.Lower - axis.Slack, upper = axis.Upper + axis.Slack;
+  if (lower > span.Lower)
     canvas_.FillRect(
-        {span.Left, plot.Top, std::min(AxisColumn(span, std::min(axis.Lower, span.Upper)), span.Right), plot.Bottom});
-  if (axis.Upper < span.Upper)
-    canvas_.FillRect({std::max(AxisColumn(span, std::max(axis.Upper, span.Lower)) + 1, span.Left), plot.Top,
+        {span.Left, plot.Top, std::min(AxisColumn(span, std::min(lower, span.Upper)), span.Right), plot.Bottom});
+  if (upper < span.Upper)
+    canvas_.FillRect({std::max(AxisColumn(span, std::max(upper, span.Lower)) + 1, span.Left), plot.Top,
                       span.Right + 1, plot.Bottom});
   canvas_.Brush = brush;
 }
@@ -133,15 +134,28 @@ void THistogramPainter::DrawValueLabels(int base, int scaled, int clearOf) const
     return;
   }
   // The largest font that keeps the row inside the image and two labels on
-  // it; the range's own ends only where the smallest holds fewer.
-  std::vector<TAxisLabel> labels;
-  for (int pixels = scaled; pixels >= base; --pixels) {
+  // it, found by halving (larger fonts hold fewer labels); the range's own
+  // ends only where the smallest holds fewer.
+  const auto layOut = [&](int pixels) {
     canvas.Font.setPixelSize(pixels);
-    if (pixels > base && at.FrameBottom + canvas.TextHeight() > canvas.Height()) continue;
-    if (clearOf > 0) span.TextLeft = std::max(span.TextLeft, clearOf + canvas.TextWidth("0"));
-    labels = AxisLabels(canvas, span, at.Axis, pixels == base);
-    if (labels.size() >= 2) break;
+    if (clearOf > 0) span.TextLeft = std::max(Span().TextLeft, clearOf + canvas.TextWidth("0"));
+    return AxisLabels(canvas, span, at.Axis, pixels == base);
+  };
+  const auto fits = [&](int pixels) {
+    canvas.Font.setPixelSize(pixels);
+    return at.FrameBottom + canvas.TextHeight() <= canvas.Height() && layOut(pixels).size() >= 2;
+  };
+  int pixels = base;
+  for (int low = base + 1, high = scaled; low <= high;) {
+    const int middle = low + (high - low + 1) / 2;
+    if (fits(middle)) {
+      pixels = middle;
+      low = middle + 1;
+    } else {
+      high = middle - 1;
+    }
   }
+  const std::vector<TAxisLabel> labels = layOut(pixels);
   const double scale = scaled / static_cast<double>(base);
   const int tickBottom =
       std::min(at.Plot.Bottom + 1 + static_cast<int>(std::lround(TickLength * scale)), at.FrameBottom);

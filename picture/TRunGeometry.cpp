@@ -41,7 +41,14 @@ TRunGeometry::TRunGeometry(const TRun& run, int width, int height) {
   CumHist = THistogramGeometry(run.CumHist, {r(0.2 * hw), r(1.2 * hh), r(0.8 * hw), r(1.8 * hh)});
   StatHist = THistogramGeometry(run.StatHist, {r(1.1 * hw), r(0.5 * hh), r(1.9 * hw), r(1.5 * hh)});
   if (!run.Ready()) return;
-  const TSupport values = KindRow(run.Dist().DistType).Does->Support(run.Dist());
+  const TDistType kind = run.Dist().DistType;
+  const TSupport values = KindRow(kind).Does->Support(run.Dist());
   IndHist.Axis = CumHist.Axis = THistogramAxis{values.Lower, values.Upper};
   StatHist.Axis = StatisticAxis(run);
+  // Whole-number bins put a bar half a step either side of each value.
+  if (run.Shape().WholeNumberBins && IsDiscreteKind(kind)) {
+    IndHist.Axis.Slack = CumHist.Axis.Slack = 0.5;
+    const TStatisticLattice lattice = StatisticRow(run.Shape().Statistic).Lattice(run.Observations(), values.Lower);
+    if (lattice.PerUnit > 0) StatHist.Axis.Slack = 0.5 / static_cast<double>(lattice.PerUnit);
+  }
 }

@@ -233,6 +233,14 @@ TEST_F(HistogramDrawTest, ThePlotIsShadedBeyondTheValuesItsQuantityCanTake) {
   at_.Axis = {-2.0, 10.0, 4.0};
   Draw();
   for (int x = 101; x < end; x += 7) EXPECT_EQ(At(x, top), ColorWhite) << x;
+
+  // Bars of separate values reaching half a unit either side: the half unit
+  // below 0 belongs to 0's bar, not to the shading; 0 stays the tick.
+  at_.Axis = {0.0, Inf, 4.0, 0.5};
+  Draw();
+  EXPECT_EQ(At(zero - 9, top), ColorOutside);
+  EXPECT_EQ(At(zero - 7, top), ColorWhite);
+  EXPECT_TRUE(LabelAt(zero - canvas_.TextWidth("0") / 2, at_.FrameBottom, "0"));
 }
 
 // Labels grow with the zoom where there is room and shrink where there is

@@ -14,10 +14,11 @@ namespace {
 constexpr double Inf = std::numeric_limits<double>::infinity();
 
 // The axes of a run of `m` values of dist shown as `statistic`.
-TRunGeometry GeometryOf(TProbDist dist, int m, TStatistic statistic) {
+TRunGeometry GeometryOf(TProbDist dist, int m, TStatistic statistic, bool wholeNumberBins = false) {
   TRun run;
   TRunShape shape;
   shape.Statistic = statistic;
+  shape.WholeNumberBins = wholeNumberBins;
   run.Reset(dist, m, 20, 10, 10, 12345u, shape);
   return TRunGeometry(run, 800, 500);
 }
@@ -64,6 +65,19 @@ TEST(RunGeometryTest, AxesMarkWhereTheValuesCanLieAndTheStatisticsCentre) {
       EXPECT_NEAR(at.StatHist.Axis.Centre, c.centre, 1e-9) << c.name;
     }
   }
+  // Whole-number bins: bars half a step either side of the values, which
+  // for the mean of three are thirds; the regular bins stand for intervals.
+  const TProbDist poisson = MakeDist(dtPoisson, {{SlotPoissonLambda, 2}});
+  const TRunGeometry whole = GeometryOf(poisson, 3, TStatistic::Mean, true);
+  EXPECT_EQ(whole.IndHist.Axis.Slack, 0.5);
+  EXPECT_EQ(whole.CumHist.Axis.Slack, 0.5);
+  EXPECT_DOUBLE_EQ(whole.StatHist.Axis.Slack, 1.0 / 6);
+  EXPECT_EQ(GeometryOf(die, 2, TStatistic::Sum, true).StatHist.Axis.Slack, 0.5);
+  const TRunGeometry regular = GeometryOf(poisson, 3, TStatistic::Mean);
+  EXPECT_EQ(regular.IndHist.Axis.Slack, 0.0);
+  EXPECT_EQ(regular.StatHist.Axis.Slack, 0.0);
+  EXPECT_EQ(GeometryOf(unit, 3, TStatistic::Mean, true).StatHist.Axis.Slack, 0.0) << "a continuous kind";
+
   // A run not reset yet marks nothing.
   const TRun none;
   const TRunGeometry empty(none, 800, 500);
