@@ -15,25 +15,53 @@ namespace {
 // Decimals past which a double's text says nothing more of a plotting range.
 constexpr int MostDecimals = 15;
 
-// The value's text with `decimals` decimals; a negative value that reads as
-// zero reads as zero.
-std::string Number(double value, int decimals) {
-  std::string text = FormatFixed(value, decimals);
-  if (!text.empty() && text[0] == '-' && text.find_first_of("123456789") == std::string::npos) text.erase(0, 1);
-  return text;
-}
+// How an axis writes its numbers, to a given number of decimals (the last
+// digit written is the 10^-decimals one): in fixed notation, or, for values
+// too large or too small for that to read, with an exponent.
+class TNotation {
+ public:
+  explicit TNotation(const TAxisSpan& span) {
+    const double magnitude = std::max(std::fabs(span.Lower), std::fabs(span.Upper));
+    exponent_ = magnitude >= 1e9 || magnitude < 1e-5;
+  }
 
-// The decimals of the labels of a step of 1, 2 or 5 times 10^exponent.
-int StepDecimals(int exponent) { return std::clamp(-exponent, 0, MostDecimals); }
+  // The decimals of the labels of a step of 1, 2 or 5 times 10^exponent.
+  int StepDecimals(int exponent) const { return exponent_ ? -exponent : std::clamp(-exponent, 0, MostDecimals); }
+
+  // The most decimals worth writing of value.
+  int MostFor(double value) const {
+    if (!exponent_ || value == 0.0) return MostDecimals;
+    return MostDecimals + 2 - static_cast<int>(std::floor(std::log10(std::fabs(value))));
+  }
+
+  // The value's text; a negative value that reads as zero reads as zero.
+  std::string Number(double value, int decimals) const {
+    std::string text;
+    if (!exponent_) {
+      text = FormatFixed(value, decimals);
+    } else if (value == 0.0) {
+      text = FormatGeneral(0.0, 1);
+    } else {
+      const int digits = static_cast<int>(std::floor(std::log10(std::fabs(value)))) + decimals + 1;
+      text = FormatGeneral(value, std::clamp(digits, 1, MostDecimals + 2));
+    }
+    if (!text.empty() && text[0] == '-' && text.find_first_of("123456789") == std::string::npos) text.erase(0, 1);
+    return text;
+  }
+
+ private:
+  bool exponent_ = false;
+};
 
 // From `decimals` up to two more: the fewest that put value's text within a
 // twenty-fifth of `step` of it: a pixel or two from its tick.
-int DecimalsFor(double value, int decimals, double step) {
-  for (int d = decimals; d < decimals + 2 && d < MostDecimals; ++d) {
+int DecimalsFor(const TNotation& notation, double value, int decimals, double step) {
+  const int most = notation.MostFor(value);
+  for (int d = decimals; d < decimals + 2 && d < most; ++d) {
     const double scale = std::pow(10.0, d);
     if (std::fabs(std::round(value * scale) / scale - value) <= step / 25) return d;
   }
-  return std::min(decimals + 2, MostDecimals);
+  return std::min(decimals + 2, most);
 }
 
 // The first and last multiple of step in the span; a multiple a rounding
@@ -49,7 +77,7 @@ struct TRoundStep {
   int Decimals = 0;
 };
 
-TRoundStep ChooseStep(const TCanvas& canvas, const TAxisSpan& span, int room) {
+TRoundStep ChooseStep(const TCanvas& canvas, const TNotation& notation, const TAxisSpan& span, int room) {
   const double width = span.Upper - span.Lower;
   const double perUnit = (span.Right - span.Left) / width;
   const int first = static_cast<int>(std::floor(std::log10(width / 100)));
@@ -59,9 +87,10 @@ TRoundStep ChooseStep(const TCanvas& canvas, const TAxisSpan& span, int room) {
       const auto [from, to] = Multiples(span, step);
       // Ticks no closer than `room`, and multiples the doubles still tell apart.
       if (step * perUnit < room || std::max(std::fabs(from), std::fabs(to)) > 1e15) continue;
-      const int decimals = StepDecimals(exponent);
+      const int decimals = notation.StepDecimals(exponent);
       int widest = 0;
-      for (double i = from; i <= to; ++i) widest = std::max(widest, canvas.TextWidth(Number(i * step, decimals)));
+      for (double i = from; i <= to; ++i)
+        widest = std::max(widest, canvas.TextWidth(notation.Number(i * step, decimals)));
       if (step * perUnit >= widest + room) return {step, decimals};
     }
   }
@@ -69,8 +98,9 @@ TRoundStep ChooseStep(const TCanvas& canvas, const TAxisSpan& span, int room) {
 }
 
 // The fewest decimals from `decimals` on that tell lower's text from upper's.
-int DecimalsApart(double lower, double upper, int decimals) {
-  while (decimals < MostDecimals && Number(lower, decimals) == Number(upper, decimals)) ++decimals;
+int DecimalsApart(const TNotation& notation, double lower, double upper, int decimals) {
+  const int most = std::max(notation.MostFor(lower), notation.MostFor(upper));
+  while (decimals < most && notation.Number(lower, decimals) == notation.Number(upper, decimals)) ++decimals;
   return decimals;
 }
 
@@ -86,12 +116,15 @@ std::vector<TAxisLabel> AxisLabels(TCanvas& canvas, const TAxisSpan& span, const
   std::vector<TAxisLabel> labels;
   if (!(span.Lower < span.Upper) || !std::isfinite(span.Upper - span.Lower) || span.Right <= span.Left) return labels;
   const int room = 2 * canvas.TextWidth("0");
+  const TNotation notation(span);
+  const auto number = [&](double value, int decimals) { return notation.Number(value, decimals); };
   // Round values a little further apart than any two labels must be.
-  const TRoundStep round = ChooseStep(canvas, span, 2 * room);
+  const TRoundStep round = ChooseStep(canvas, notation, span, 2 * room);
   // Without a round step, the decimals of a tenth of the span.
-  const int decimals = round.Step > 0.0
-                           ? round.Decimals
-                           : StepDecimals(static_cast<int>(std::floor(std::log10((span.Upper - span.Lower) / 10))));
+  const int decimals =
+      round.Step > 0.0
+          ? round.Decimals
+          : notation.StepDecimals(static_cast<int>(std::floor(std::log10((span.Upper - span.Lower) / 10))));
   const double step = round.Step > 0.0 ? round.Step : (span.Upper - span.Lower) / 10;
 
   const auto widthOf = [&](const std::string& text, bool bold) {
@@ -125,23 +158,24 @@ std::vector<TAxisLabel> AxisLabels(TCanvas& canvas, const TAxisSpan& span, const
 
   const auto inside = [&](double v) { return v > span.Lower && v < span.Upper; };
   for (const double end : {axis.Lower, axis.Upper})
-    if (inside(end)) placeCentred(end, Number(end, DecimalsFor(end, decimals, step)), Anywhere);
+    if (inside(end)) placeCentred(end, number(end, DecimalsFor(notation, end, decimals, step)), Anywhere);
   if (axis.Centre >= span.Lower && axis.Centre <= span.Upper)
-    placeCentred(axis.Centre, Number(axis.Centre, DecimalsFor(axis.Centre, decimals, step)), Anywhere, true);
+    placeCentred(axis.Centre, number(axis.Centre, DecimalsFor(notation, axis.Centre, decimals, step)), Anywhere,
+                 true);
   if (round.Step > 0.0) {
     const auto [from, to] = Multiples(span, round.Step);
     for (double i = from; i <= to; ++i) {
-      const std::string text = Number(i * round.Step, decimals);
+      const std::string text = number(i * round.Step, decimals);
       placeCentred(i * round.Step, text, canvas.TextWidth(text) / 4);
     }
   }
   if (endsWhenFew && labels.size() < 2) {
     // Flush with the span's ends, they read them closer than a step.
     const double near = std::min(step, (span.Upper - span.Lower) / 10);
-    const int apart =
-        DecimalsApart(span.Lower, span.Upper,
-                      std::max(DecimalsFor(span.Lower, decimals, near), DecimalsFor(span.Upper, decimals, near)));
-    const std::string lower = Number(span.Lower, apart), upper = Number(span.Upper, apart);
+    const int apart = DecimalsApart(notation, span.Lower, span.Upper,
+                                    std::max(DecimalsFor(notation, span.Lower, decimals, near),
+                                             DecimalsFor(notation, span.Upper, decimals, near)));
+    const std::string lower = number(span.Lower, apart), upper = number(span.Upper, apart);
     place(span.Lower, span.Left, false, lower, Anywhere);
     place(span.Upper, span.Right, false, upper, Anywhere);
   }

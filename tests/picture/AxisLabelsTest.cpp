@@ -69,6 +69,9 @@ TEST(AxisLabelsTest, EveryAxisGetsSeveralDistinctLabelsThatKeepApartAndInsideThe
       {"large", 1e6, 3.5e6, {-Inf, Inf, 2.2e6}},
       {"negative", -3.02, -1.01, {-Inf, -1.5, -2.0}},
       {"wide", -1234.5, 987.6, {}},
+      {"huge", -1e300, 1e300, {0.0, Inf, 0.0}},
+      {"tiny", 1e-300, 3e-300, {}},
+      {"far and narrow", 1e12, 1e12 + 3, {-Inf, Inf, 1e12 + 1.5}},
   };
   for (const auto& c : cases) {
     for (const int pixels : {11, 22, 33}) {
@@ -114,6 +117,11 @@ TEST(AxisLabelsTest, RoundValuesStepByOneTwoOrFiveAndTheSpansEndsAreLabelledOnly
             (std::vector<std::string>{"999.998", "1000.000", "1000.002"}));
   EXPECT_EQ(Texts(AxisLabels(f.canvas, Span(-2.0, 10.0, 320), {})),
             (std::vector<std::string>{"-2", "0", "2", "4", "6", "8", "10"}));
+  // Values too large or too small for fixed decimals carry an exponent.
+  EXPECT_EQ(Texts(AxisLabels(f.canvas, Span(1e-300, 3e-300, 320), {})),
+            (std::vector<std::string>{"1e-300", "1.5e-300", "2e-300", "2.5e-300", "3e-300"}));
+  EXPECT_EQ(Texts(AxisLabels(f.canvas, Span(-2.5e12, 2.5e12, 320), {})),
+            (std::vector<std::string>{"-2e+12", "0", "2e+12"}));
   // One round value alone: the span's ends beside it, flush with its ends.
   const std::vector<TAxisLabel> ends = AxisLabels(f.canvas, Span(0.21, 0.79, 96), {});
   ASSERT_EQ(Texts(ends), (std::vector<std::string>{"0.21", "0.5", "0.79"}));
