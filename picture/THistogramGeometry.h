@@ -1,10 +1,24 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "platform/TRect.h"
 
 class THistogram;
+
+// What the axis under a histogram's bars knows of the quantity it counts:
+// the values it can take, Lower .. Upper (each end inside the range a
+// labelled tick, the range beyond them shaded), and the centre theory gives
+// it (a labelled tick; NaN for none). Where the bars stand for separate
+// values, each reaching Slack either side of its value, the shading starts
+// Slack beyond the ends.
+struct THistogramAxis {
+  double Lower = -std::numeric_limits<double>::infinity();
+  double Upper = std::numeric_limits<double>::infinity();
+  double Centre = std::numeric_limits<double>::quiet_NaN();
+  double Slack = 0.0;
+};
 
 // Where a histogram's bars and frame lie in a picture (logical pixels), worked
 // out when it is painted: the bars in Plot, each NumBins-th of its width
@@ -27,6 +41,9 @@ class THistogramGeometry {
   int32_t FrameTop = 0;
   int32_t FrameRight = 0;
   int32_t FrameBottom = 0;
+  // What the axis marks; with none given, nothing is shaded and no centre
+  // labelled.
+  THistogramAxis Axis{};
 
  private:
   int32_t binWidth_ = 0;

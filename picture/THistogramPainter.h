@@ -1,5 +1,6 @@
 #pragma once
 
+#include "picture/AxisLabels.h"
 #include "picture/TColor.h"
 #include "picture/THistogramGeometry.h"
 
@@ -7,11 +8,12 @@ class TCanvas;
 class THistogram;
 
 // Paints one histogram onto a canvas where its layout places it: the frame
-// cleared, the axes, the bars scaled to the fullest regular bin, the range's
-// ends below the bars and, left of the frame, the fullest bin's share of the
+// cleared, the plot shaded grey beyond the values its axis's quantity can
+// take (layout.Axis), the axes, the bars scaled to the fullest regular bin,
+// labelled ticks below the bars (AxisLabels: the values' ends, the centre,
+// round values) and, left of the frame, the fullest bin's share of the
 // regular bins' values and zero at the axis, all with the user's decimal
-// separator. The histogram and the canvas
-// must outlive the painter.
+// separator. The histogram and the canvas must outlive the painter.
 class THistogramPainter {
  public:
   // Pixels the fullest bar leaves free below the top of the plot rectangle.
@@ -32,6 +34,15 @@ class THistogramPainter {
   void Draw() const;
 
  private:
+  // The value axis under the bars, its labels from the frame's left edge.
+  TAxisSpan Span() const;
+  // Fills the plot's columns beyond the values the axis's quantity can take.
+  void ShadeOutside() const;
+  // The labelled ticks under the bars (AxisLabels), in the largest font from
+  // `scaled` down to `base` pixels that keeps them inside the image, two at
+  // least, and a digit right of column clearOf (where a label ends; 0: none).
+  void DrawValueLabels(int base, int scaled, int clearOf) const;
+
   const THistogram& hist_;
   THistogramGeometry layout_;
   TCanvas& canvas_;

@@ -52,7 +52,10 @@ Watch it become a bell.</li>
 <p>The number at the <b>top left</b> of each histogram is the tallest bar's
 share of the values <i>inside</i> the plotted range: 0.25 means a quarter of
 them fall in that bar. Values outside the range are not counted in the share.
-The numbers under each histogram are the ends of its range.</p>
+The numbers under each histogram mark round values of its axis; under the
+blue one the bold number is &mu; (for another statistic, theory's mean of it).
+Grey covers the part of an axis no value can reach, such as means below 0 of
+values that are never negative; its edge is labelled.</p>
 
 <h3>Moving through the samples</h3>
 <p>The slider labelled <b>Iteration #</b> picks the sample shown: drag it, or

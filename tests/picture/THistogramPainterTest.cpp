@@ -1,11 +1,13 @@
 #include "picture/THistogramPainter.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QLocale>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -15,6 +17,8 @@
 #include "platform/TextConv.h"
 
 namespace {
+
+constexpr double Inf = std::numeric_limits<double>::infinity();
 
 // Drawing onto a grey image, so that what Draw paints (frame, labels) stands out.
 class HistogramDrawTest : public testing::Test {
@@ -30,9 +34,12 @@ class HistogramDrawTest : public testing::Test {
     at_ = THistogramGeometry(hist_, {100, 50, 300, 155});  // drawable bar height 100
   }
 
-  // Lays the histogram out as it is now (bins may have changed) and paints it.
+  // Lays the histogram out as it is now (bins may have changed), with the
+  // axis as it is, and paints it.
   void Draw() {
+    const THistogramAxis axis = at_.Axis;
     at_ = THistogramGeometry(hist_, at_.Plot);
+    at_.Axis = axis;
     THistogramPainter(hist_, at_, canvas_, ColorYellow).Draw();
   }
 
@@ -51,11 +58,12 @@ class HistogramDrawTest : public testing::Test {
   }
 
   // True when the box at (x, y) looks exactly like `text` written alone with a white brush.
-  bool LabelAt(int x, int y, const std::string& text) const {
+  bool LabelAt(int x, int y, const std::string& text, bool bold = false) const {
     QImage expected(image_.size(), QImage::Format_RGB32);
     expected.fill(0xFF808080u);
     TCanvas reference(&expected);
     reference.Brush.Color = ColorWhite;
+    reference.Font.setBold(bold);
     reference.TextOut(x, y, text);
     const int w = reference.TextWidth(text), h = reference.TextHeight();
     for (int yy = y; yy < y + h; ++yy) {
@@ -64,6 +72,16 @@ class HistogramDrawTest : public testing::Test {
       }
     }
     return true;
+  }
+
+  // True when `text` stands centred under value's column with a tick above it.
+  bool ValueLabelAt(double value, const std::string& text, bool bold = false) const {
+    const TAxisSpan span{hist_.MinValue, hist_.MaxValue, at_.X(1), at_.X(hist_.NumBins + 1)};
+    const int column = AxisColumn(span, value);
+    QFont font = canvas_.Font;
+    font.setBold(bold);
+    const int width = QFontMetrics(font).horizontalAdvance(QString::fromStdString(text));
+    return At(column, at_.Plot.Bottom + 1) == Black && LabelAt(column - width / 2, at_.FrameBottom, text, bold);
   }
 
   QImage image_;
@@ -88,9 +106,10 @@ TEST_F(HistogramDrawTest, BarsScaleToTheFullestBinWithSharedBorders) {
   EXPECT_EQ(At(150, bottom), Black);
   EXPECT_EQ(At(200, bottom - 20), Black);  // the border column both bars share
   EXPECT_EQ(At(250, bottom - 20), ColorYellow);
-  // The labels: range ends below the bars, the fullest bin's share at the top left.
-  EXPECT_TRUE(LabelAt(100, at_.FrameBottom, "0.00"));
-  EXPECT_TRUE(LabelAt(300 - canvas_.TextWidth("2.00"), at_.FrameBottom, "2.00"));
+  // The labels: round values centred under the bars, the fullest bin's share at the top left.
+  EXPECT_TRUE(ValueLabelAt(0.5, "0.5"));
+  EXPECT_TRUE(ValueLabelAt(1.0, "1.0"));
+  EXPECT_TRUE(ValueLabelAt(2.0, "2.0"));
   const int shareLeft = at_.FrameLeft - canvas_.TextWidth("0.75") - 2;
   EXPECT_TRUE(LabelAt(shareLeft, 50, "0.75"));
   EXPECT_TRUE(LabelAt(shareLeft, bottom - canvas_.TextHeight() / 2, "0.00"));
@@ -147,7 +166,7 @@ TEST_F(HistogramDrawTest, EmptyHistogramDrawsFlatBarsAndZeroShare) {
   }
   const int shareLeft = at_.FrameLeft - canvas_.TextWidth("0.00") - 2;
   EXPECT_TRUE(LabelAt(shareLeft, 50, "0.00"));
-  EXPECT_TRUE(LabelAt(100, at_.FrameBottom, "0.00"));
+  EXPECT_TRUE(ValueLabelAt(1.0, "1.0"));
 }
 
 TEST_F(HistogramDrawTest, EveryLabelUsesTheUsersDecimalSeparator) {
@@ -161,8 +180,67 @@ TEST_F(HistogramDrawTest, EveryLabelUsesTheUsersDecimalSeparator) {
   const int shareLeft = at_.FrameLeft - canvas_.TextWidth("0,75") - 2;
   EXPECT_TRUE(LabelAt(shareLeft, 50, "0,75"));
   EXPECT_TRUE(LabelAt(shareLeft, 155 - canvas_.TextHeight() / 2, "0,00"));  // zero at the axis
-  EXPECT_TRUE(LabelAt(100, at_.FrameBottom, "0,00"));
-  EXPECT_TRUE(LabelAt(300 - canvas_.TextWidth("2,00"), at_.FrameBottom, "2,00"));
+  EXPECT_TRUE(ValueLabelAt(0.5, "0,5"));
+  EXPECT_TRUE(ValueLabelAt(1.5, "1,5"));
+}
+
+// The range of means of a normal of mu = 1000 and sigma = 0.01 at m = 100
+// once read "1000.00 ... 1000.00": mu is labelled in bold and, where no other
+// round value has room, the ends with the digits that tell them apart.
+TEST_F(HistogramDrawTest, LabelsOfANarrowRangeFarFromZeroDifferAndMarkTheCentre) {
+  hist_.SetMinValue(999.997);
+  hist_.SetMaxValue(1000.003);
+  at_.Axis.Centre = 1000.0;
+  Count(1, 3);
+  Draw();
+  EXPECT_TRUE(ValueLabelAt(1000.0, "1000.000", true));
+  EXPECT_TRUE(LabelAt(100, at_.FrameBottom, "999.997"));
+  EXPECT_TRUE(LabelAt(300 - canvas_.TextWidth("1000.003"), at_.FrameBottom, "1000.003"));
+}
+
+// The means of two gamma values over mu +- 3 SE = -2 .. 10: grey left of 0,
+// where no mean can lie, and 0 a labelled tick; nothing grey without an
+// end inside the range.
+TEST_F(HistogramDrawTest, ThePlotIsShadedBeyondTheValuesItsQuantityCanTake) {
+  hist_.SetNumBins(12);
+  hist_.SetMinValue(-2.0);
+  hist_.SetMaxValue(10.0);
+  for (int i = 0; i < 4; ++i) hist_.AddValue(4.5);
+  at_.Axis = {0.0, Inf, 4.0};
+  Draw();
+  // Bins are 16 px wide: value v is at column 100 + 16 (v + 2).
+  const int zero = 100 + 32, top = at_.Plot.Top + 2;
+  EXPECT_EQ(At(zero - 20, top), ColorOutside);
+  EXPECT_EQ(At(zero - 1, top), ColorOutside);
+  EXPECT_EQ(At(zero + 1, top), ColorWhite);
+  EXPECT_EQ(At(zero - 20, at_.Plot.Bottom - 1), ColorOutside) << "down to the axis";
+  EXPECT_EQ(At(zero - 20, at_.Plot.Bottom), Black) << "the axis over it";
+  EXPECT_EQ(At(zero - 20, at_.Plot.Top - 1), Grey) << "nothing above the plot";
+  EXPECT_EQ(At(at_.FrameLeft + 2, top), ColorWhite) << "the frame's margin stays white";
+  EXPECT_EQ(At(zero, at_.Plot.Bottom + 1), Black) << "0 is a tick";
+  EXPECT_TRUE(LabelAt(zero - canvas_.TextWidth("0") / 2, at_.FrameBottom, "0"));
+
+  // Values up to 7.5 only: grey from there to the bars' right end.
+  at_.Axis = {-Inf, 7.5, 4.0};
+  Draw();
+  const int end = 100 + 16 * 12, upper = 100 + static_cast<int>(std::lround(16 * 9.5));
+  EXPECT_EQ(At(zero - 20, top), ColorWhite);
+  EXPECT_EQ(At(upper - 1, top), ColorWhite);
+  EXPECT_EQ(At(upper + 1, top), ColorOutside);
+  EXPECT_EQ(At(end, top), ColorOutside);
+  EXPECT_EQ(At(end + 1, top), ColorWhite);
+
+  at_.Axis = {-2.0, 10.0, 4.0};
+  Draw();
+  for (int x = 101; x < end; x += 7) EXPECT_EQ(At(x, top), ColorWhite) << x;
+
+  // Bars of separate values reaching half a unit either side: the half unit
+  // below 0 belongs to 0's bar, not to the shading; 0 stays the tick.
+  at_.Axis = {0.0, Inf, 4.0, 0.5};
+  Draw();
+  EXPECT_EQ(At(zero - 9, top), ColorOutside);
+  EXPECT_EQ(At(zero - 7, top), ColorWhite);
+  EXPECT_TRUE(LabelAt(zero - canvas_.TextWidth("0") / 2, at_.FrameBottom, "0"));
 }
 
 // Labels grow with the zoom where there is room and shrink where there is
@@ -180,19 +258,23 @@ TEST(HistogramDrawZoomTest, ZoomNeverMakesTheLabelsSmallerThanAt100Percent) {
     hist.SetMaxValue(2.0);
     const THistogramGeometry at(hist, c.rect);
     for (int i = 0; i < 5; ++i) hist.AddValue(0.4 * i + 0.2 * (i % 2));
-    // Ink left of the frame (the shares) and below it (the range).
+    // Ink left of the frame (the shares), and the rows below it that hold
+    // ink (the value labels' height: larger labels may be fewer).
     const auto ink = [&](double scale) {
       QImage image(c.width, c.height, QImage::Format_RGB32);
       image.fill(0xFFFFFFFFu);
       TCanvas canvas(&image);
       THistogramPainter(hist, at, canvas, ColorYellow, scale).Draw();
       std::pair<int64_t, int64_t> amount{0, 0};
-      for (int y = 0; y < c.height; ++y)
+      for (int y = 0; y < c.height; ++y) {
+        bool inked = false;
         for (int x = 0; x < c.width; ++x) {
           const int64_t dark = 255 - qGray(image.pixel(x, y));
           if (x < at.FrameLeft) amount.first += dark;
-          else if (y >= at.FrameBottom) amount.second += dark;
+          else if (y >= at.FrameBottom) inked = inked || dark > 128;
         }
+        amount.second += inked;
+      }
       return amount;
     };
     const auto at100 = ink(1.0);

@@ -673,7 +673,13 @@ TEST(RunPictureTest, MeanAndSumCurvesAreTheirExactLawOrADashedNormalTheStatistic
       for (int i = 1; i <= h.NumBins; ++i) {
         const int middle = (hAt.X(i) + hAt.X(i + 1)) / 2 - hAt.X(1);
         int top = hAt.Plot.Bottom;
-        while (top > hAt.FrameTop && f.bars.pixel(hAt.X(1) + middle, top - 1) != 0xFFFFFFFFu) --top;
+        // Above the bar: the white background, or the grey where the
+        // statistic cannot reach (a bar reaching past the largest sum).
+        const auto above = [&](int y) {
+          const QRgb p = f.bars.pixel(hAt.X(1) + middle, y);
+          return p == 0xFFFFFFFFu || p == (0xFF000000u | ColorOutside);
+        };
+        while (top > hAt.FrameTop && !above(top - 1)) --top;
         EXPECT_NEAR(rows[size_t(middle)], top, 12) << "bar " << i;
         EXPECT_EQ(rows[size_t(middle)], rows[size_t(middle) - 2]) << "bar " << i;
       }
