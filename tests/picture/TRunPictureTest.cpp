@@ -100,6 +100,13 @@ TEST(RunPictureTest, StartsWithStatisticsOnlyAndDrawsNothingWithAllOff) {
 TEST(RunPictureTest, DrawAllPaintsTheHistogramsInTheirColoursAtTheZoomThenTheOverlays) {
   TPictureFixture f(MakeDist(dtNormal, {{5, 0}, {6, 1}}), 10, 10, 200);
   TPictureOptions options = Only(true, true, true);
+  // The bars at the scales that hold the curves too.
+  f.image.fill(0xFFFFFFFFu);
+  const TCountScales scales = TRunPicture(f.run, f.canvas).Scales(options);
+  THistogramPainter(f.run.IndHist, f.layout.IndHist, f.canvas, ColorYellow, 1.0, scales.Ind).Draw();
+  THistogramPainter(f.run.CumHist, f.layout.CumHist, f.canvas, ColorGreen, 1.0, scales.Cum).Draw();
+  THistogramPainter(f.run.StatHist, f.layout.StatHist, f.canvas, ColorBlue, 1.0, scales.Stat).Draw();
+  f.bars = f.image.copy();
   const QImage expected = f.Drawn(options);
   f.image.fill(0xFFFFFFFFu);
   TRunPicture(f.run, f.canvas).DrawAll(options);
