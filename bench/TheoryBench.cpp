@@ -50,12 +50,27 @@ void BM_Law(benchmark::State& state, const TCase& c) {
   }
 }
 
-// The edges of a smooth curve's cells: every 4 columns of 1000.
+// The edges of a smooth curve's cells: every 4 columns of 1000, worked out
+// for a theory that has not seen them (it remembers them after).
 void BM_CurveValues(benchmark::State& state, const TCase& c) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    const TStatisticTheory theory(c.Population, c.Statistic, c.M);
+    const TStatisticRange range = theory.PlotRange();
+    std::vector<double> edges;
+    for (int i = 0; i <= 250; ++i) edges.push_back(range.Lower + (range.Upper - range.Lower) * (i / 250.0));
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(theory.BinProbabilities(edges));
+  }
+}
+
+// The same values asked for again, as every repaint does.
+void BM_CurveValuesAgain(benchmark::State& state, const TCase& c) {
   const TStatisticTheory theory(c.Population, c.Statistic, c.M);
   const TStatisticRange range = theory.PlotRange();
   std::vector<double> edges;
   for (int i = 0; i <= 250; ++i) edges.push_back(range.Lower + (range.Upper - range.Lower) * (i / 250.0));
+  benchmark::DoNotOptimize(theory.BinProbabilities(edges));
   for (auto _ : state) benchmark::DoNotOptimize(theory.BinProbabilities(edges));
 }
 
@@ -65,6 +80,8 @@ const bool Registered = [] {
     benchmark::RegisterBenchmark((std::string("BM_Law/") + c.Name).c_str(), BM_Law, c)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((std::string("BM_CurveValues/") + c.Name).c_str(), BM_CurveValues, c)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("BM_CurveValuesAgain/") + c.Name).c_str(), BM_CurveValuesAgain, c)
         ->Unit(benchmark::kMillisecond);
   }
   return true;

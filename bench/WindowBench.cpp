@@ -12,6 +12,7 @@
 
 #include "lesson/TLesson.h"
 #include "prob/TProbDistDef.h"
+#include "prob/kinds/Beta.h"
 #include "tests/ui/MainFormParts.h"
 #include "ui/MainF.h"
 #include "ui/RunBar.h"
@@ -115,6 +116,8 @@ TLesson CurveLesson(TDistType kind, TStatistic statistic, bool population) {
   lesson.Settings.Observations = Columns;
   lesson.Settings.Seed = 1;
   lesson.Settings.Shape = {statistic};
+  lesson.Settings.Params[SlotAlpha] = 2;  // beta(2, 5)
+  lesson.Settings.Params[SlotBeta] = 5;
   lesson.View.TheoryCurve = true;
   lesson.View.PopulationCurve = population;
   return lesson;
@@ -141,12 +144,16 @@ BENCHMARK_CAPTURE(BM_DragWithCurve, StudentTMedianPopulation, dtStudentT, TStati
 BENCHMARK_CAPTURE(BM_DragWithCurve, ExponentialMean, dtExponential, TStatistic::Mean, true)
     ->Unit(benchmark::kMillisecond);
 
-// Opening a lesson of 500 samples of 1000 values with its curve, until the
-// window has painted it, and until the curve is there too.
+// Opening a lesson of 500 samples of 1000 values with its curve for the
+// first time, until the window has painted it, and until the curve is there
+// too. The kind's first parameter moves by a few parts in 10^12 each time,
+// so that no theory built before is found.
 void BM_OpenLesson(benchmark::State& state, TDistType kind, TStatistic statistic, bool whole) {
   TWindow window(dtBinomial, "10", "0.5");
-  const TLesson lesson = CurveLesson(kind, statistic, false);
+  TLesson lesson = CurveLesson(kind, statistic, false);
   for (auto _ : state) {
+    const int slot = KindRow(kind).Params[0].Slot;
+    lesson.Settings.Params[slot] *= 1 + 1e-12;
     window.Form.OpenLesson(lesson, QStringLiteral("bench"));
     QApplication::processEvents();
     if (whole) window.Form.FinishBackgroundWork();
@@ -158,6 +165,7 @@ const bool OpenLessonRegistered = [] {
       {"StudentTMedian", dtStudentT, TStatistic::Median},
       {"NormalMixtureMedian", dtNormalMixture, TStatistic::Median},
       {"GammaMedian", dtGamma, TStatistic::Median},
+      {"Beta25Median", dtBeta, TStatistic::Median},
       {"ExponentialMean", dtExponential, TStatistic::Mean}};
   for (const auto& [name, kind, statistic] : lessons)
     for (const bool whole : {false, true})
