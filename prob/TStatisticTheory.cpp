@@ -20,6 +20,7 @@
 #include "prob/BoostQuiet.h"
 #include "prob/RangeGrid.h"
 #include "prob/theory/TOrderStatistics.h"
+#include "prob/theory/TQuantileMemo.h"
 #include "prob/theory/TStatisticLaw.h"
 #include "prob/theory/TWorkBudget.h"
 
@@ -69,6 +70,8 @@ TStatisticTheory::TStatisticTheory(const TProbDist& dist, TStatistic statistic, 
     }
   }
   TWorkBudget budget(LawBudget);
+  // The moments and percentiles ask for the same quantiles many times.
+  const TQuantileMemo memo(*orderLaw);
   switch (row_->Group) {
     case TStatisticGroup::Location:
       SetLocation(*law);
