@@ -332,14 +332,14 @@ std::shared_ptr<const TStatisticTheory> TStatisticTheory::Shared(const TProbDist
   };
   {
     const std::lock_guard lock(mutex);
-    if (const auto found = std::ranges::find_if(cache, same); found != cache.end()) {
+    if (const auto found = std::find_if(cache.begin(), cache.end(), same); found != cache.end()) {
       std::rotate(found, found + 1, cache.end());
       return cache.back().Theory;
     }
   }
   auto theory = std::make_shared<const TStatisticTheory>(dist, statistic, m);
   const std::lock_guard lock(mutex);
-  if (const auto found = std::ranges::find_if(cache, same); found != cache.end()) return found->Theory;
+  if (const auto found = std::find_if(cache.begin(), cache.end(), same); found != cache.end()) return found->Theory;
   if (cache.size() >= Capacity) cache.erase(cache.begin());
   cache.push_back({dist.DistType, dist.Params, dist.Population, statistic, m, theory});
   return theory;

@@ -23,22 +23,20 @@ class TBinProbsMemo {
   // The probabilities remembered for exactly these edges, or nothing.
   std::optional<TBinProbs> Find(std::span<const double> edges) const {
     const std::lock_guard lock(mutex_);
-    for (const TEntry& entry : entries_)
-      if (std::ranges::equal(entry.Edges, edges)) return entry.Probs;
+    if (const TEntry* entry = EntryFor(edges)) return entry->Probs;
     return std::nullopt;
   }
 
   // True when Find would give these edges' probabilities.
   bool Holds(std::span<const double> edges) const {
     const std::lock_guard lock(mutex_);
-    return std::ranges::any_of(entries_, [&](const TEntry& entry) { return std::ranges::equal(entry.Edges, edges); });
+    return EntryFor(edges) != nullptr;
   }
 
   // Remembers `probs` for `edges`, forgetting the oldest beyond Capacity.
   void Keep(std::span<const double> edges, TBinProbs probs) {
     const std::lock_guard lock(mutex_);
-    if (std::ranges::any_of(entries_, [&](const TEntry& entry) { return std::ranges::equal(entry.Edges, edges); }))
-      return;
+    if (EntryFor(edges) != nullptr) return;
     if (entries_.size() >= Capacity) entries_.erase(entries_.begin());
     entries_.push_back({std::vector<double>(edges.begin(), edges.end()), std::move(probs)});
   }
@@ -51,6 +49,13 @@ class TBinProbsMemo {
     std::vector<double> Edges;
     TBinProbs Probs;
   };
+  // The entry for exactly these edges, or null; the caller holds the lock.
+  const TEntry* EntryFor(std::span<const double> edges) const {
+    for (const TEntry& entry : entries_)
+      if (std::equal(entry.Edges.begin(), entry.Edges.end(), edges.begin(), edges.end())) return &entry;
+    return nullptr;
+  }
+
   mutable std::mutex mutex_;
   std::vector<TEntry> entries_;
 };
