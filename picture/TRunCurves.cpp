@@ -126,15 +126,14 @@ TCountScales TRunCurves::Scales(const TRun& run, const TRunGeometry& geometry, b
 }
 
 void TRunCurves::DrawCompareOutline(double scale) const {
-  // The compared statistics share the bars' bins and places; their outline
-  // keeps the fullest bar's scale.
+  // The compared statistics share the bars' bins, places and scale.
   const THistogram& hist = run_.StatHist;
   const THistogram& compare = run_.CompareHist;
   const int32_t fullest = FullestBin(hist);
   if (compare.NumBins != hist.NumBins || fullest == 0) return;
   std::vector<double> counts;
   for (int i = 1; i <= hist.NumBins; ++i) counts.push_back(compare.Bins[i].Count);
-  Stroke(BinSteps(hist, geometry_.StatHist, counts), geometry_.StatHist, fullest, scale, false, ColorOrange);
+  Stroke(BinSteps(hist, geometry_.StatHist, counts), geometry_.StatHist, scales_.Stat, scale, false, ColorOrange);
 }
 
 void TRunCurves::DrawNormalCurve(double scale) const {

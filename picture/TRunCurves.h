@@ -31,7 +31,7 @@ struct TCurveWork {
 // The lines drawn over a run's bars, through the canvas: ColorCrimson (the
 // compared outline orange), 2 px wide times the zoom (whole device pixels),
 // clipped to their histogram's frame. Curves lie at their histogram's count
-// scale (TCountScales; the compared outline at the fullest bin's): steps on
+// scale (TCountScales), as its bars do: steps on
 // the bars' top edges; nothing is drawn over a histogram whose regular bins
 // are all empty; zero scales are the fullest bins'. With `later` set, theory's values that no earlier drawing
 // worked out are not computed: that curve is left out (its mean's tick

@@ -51,7 +51,7 @@ void TRunPicture::DrawAll(const TPictureOptions& options) const {
   THistogramPainter(run_.CumHist, geometry_.CumHist, canvas_, ColorGreen, options.Scale, scales.Cum).Draw();
   THistogramPainter(run_.StatHist, geometry_.StatHist, canvas_, ColorBlue, options.Scale, scales.Stat).Draw();
   if (run_.Ready() && run_.CurrentIter() >= 1 && run_.Shape().Compare > 0) {
-    TRunCurves(run_, geometry_, canvas_).DrawCompareOutline(options.Scale > 0.0 ? options.Scale : 1.0);
+    TRunCurves(run_, geometry_, canvas_, scales).DrawCompareOutline(options.Scale > 0.0 ? options.Scale : 1.0);
     canvas_.Refresh();
   }
   Draw(options);
