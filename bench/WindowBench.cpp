@@ -7,9 +7,12 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "lesson/TLesson.h"
 #include "prob/TProbDistDef.h"
+#include "prob/kinds/Beta.h"
 #include "tests/ui/MainFormParts.h"
 #include "ui/MainF.h"
 #include "ui/RunBar.h"
@@ -103,6 +106,74 @@ void BM_DragBackAndForth(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DragBackAndForth)->Unit(benchmark::kMillisecond);
+
+// A drag over a lesson whose curve theory works out: a move of the slider by
+// one sample, with the picture redrawn, the curve's values being those of the
+// run and its shape, which no move changes.
+TLesson CurveLesson(TDistType kind, TStatistic statistic, bool population) {
+  TLesson lesson;
+  lesson.Settings.Kind = kind;
+  lesson.Settings.Observations = Columns;
+  lesson.Settings.Seed = 1;
+  lesson.Settings.Shape = {statistic};
+  lesson.Settings.Params[SlotAlpha] = 2;  // beta(2, 5)
+  lesson.Settings.Params[SlotBeta] = 5;
+  lesson.View.TheoryCurve = true;
+  lesson.View.PopulationCurve = population;
+  return lesson;
+}
+
+void BM_DragWithCurve(benchmark::State& state, TDistType kind, TStatistic statistic, bool population) {
+  TWindow window(dtBinomial, "10", "0.5");
+  window.Form.OpenLesson(CurveLesson(kind, statistic, population), QStringLiteral("bench"));
+  window.Form.FinishBackgroundWork();
+  int k = Rows;
+  for (auto _ : state) {
+    k = k == Rows ? Rows - 1 : Rows;
+    window.MoveTo(k);
+  }
+}
+BENCHMARK_CAPTURE(BM_DragWithCurve, ExponentialMedian, dtExponential, TStatistic::Median, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DragWithCurve, NormalMixtureMedian, dtNormalMixture, TStatistic::Median, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DragWithCurve, StudentTMedian, dtStudentT, TStatistic::Median, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DragWithCurve, StudentTMedianPopulation, dtStudentT, TStatistic::Median, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DragWithCurve, ExponentialMean, dtExponential, TStatistic::Mean, true)
+    ->Unit(benchmark::kMillisecond);
+
+// Opening a lesson of 500 samples of 1000 values with its curve for the
+// first time, until the window has painted it, and until the curve is there
+// too. The kind's first parameter moves by a few parts in 10^12 each time,
+// so that no theory built before is found.
+void BM_OpenLesson(benchmark::State& state, TDistType kind, TStatistic statistic, bool whole) {
+  TWindow window(dtBinomial, "10", "0.5");
+  TLesson lesson = CurveLesson(kind, statistic, false);
+  for (auto _ : state) {
+    const int slot = KindRow(kind).Params[0].Slot;
+    lesson.Settings.Params[slot] *= 1 + 1e-12;
+    window.Form.OpenLesson(lesson, QStringLiteral("bench"));
+    QApplication::processEvents();
+    if (whole) window.Form.FinishBackgroundWork();
+  }
+  window.Form.FinishBackgroundWork();
+}
+const bool OpenLessonRegistered = [] {
+  const std::tuple<const char*, TDistType, TStatistic> lessons[] = {
+      {"StudentTMedian", dtStudentT, TStatistic::Median},
+      {"NormalMixtureMedian", dtNormalMixture, TStatistic::Median},
+      {"GammaMedian", dtGamma, TStatistic::Median},
+      {"Beta25Median", dtBeta, TStatistic::Median},
+      {"ExponentialMean", dtExponential, TStatistic::Mean}};
+  for (const auto& [name, kind, statistic] : lessons)
+    for (const bool whole : {false, true})
+      benchmark::RegisterBenchmark((std::string("BM_OpenLesson/") + name + (whole ? "/curve" : "/paint")).c_str(),
+                                   BM_OpenLesson, kind, statistic, whole)
+          ->Unit(benchmark::kMillisecond);
+  return true;
+}();
 
 void BM_FullRun(benchmark::State& state, TDistType kind) {
   TWindow window(kind, "10", "0.5");

@@ -29,8 +29,8 @@ void FitFont(TCanvas& canvas, int base, int scaled, Fits fits) {
 }  // namespace
 
 THistogramPainter::THistogramPainter(const THistogram& hist, const THistogramGeometry& layout, TCanvas& canvas,
-                                     TColor bars, double scale)
-    : hist_(hist), layout_(layout), canvas_(canvas), bars_(bars), scale_(scale) {}
+                                     TColor bars, double scale, double countScale)
+    : hist_(hist), layout_(layout), canvas_(canvas), bars_(bars), scale_(scale), countScale_(countScale) {}
 
 void THistogramPainter::Draw() const {
   TCanvas& canvas = canvas_;
@@ -62,10 +62,15 @@ void THistogramPainter::Draw() const {
 
   canvas.Brush.Color = bars_;
   const int drawable = plot.Bottom - plot.Top - BarTopGap;
+  // A curve above the fullest bar lowers every bar to leave it room.
+  const bool curveAbove = maxCount > 0 && countScale_ > maxCount;
+  const auto barHeight = [&](int32_t count) {
+    if (curveAbove) return FRound(static_cast<TExtended>(count) / static_cast<TExtended>(countScale_) * drawable);
+    return FRound(static_cast<TExtended>(count) / maxCount * drawable);
+  };
   for (int i = 1; i <= n; ++i) {
     // An empty histogram has no fullest bin: every bar stays on the axis.
-    const int64_t height =
-        maxCount == 0 ? 0 : FRound(static_cast<TExtended>(bins[i].Count) / maxCount * drawable);
+    const int64_t height = maxCount == 0 ? 0 : barHeight(bins[i].Count);
     canvas.Rectangle(at.X(i), plot.Bottom + 1, at.X(i + 1) + 1,
                      plot.Bottom - static_cast<int>(height));
   }
@@ -86,8 +91,14 @@ void THistogramPainter::Draw() const {
   const int shareWidth = canvas.TextWidth(share);
   int labelLeft = at.FrameLeft - shareWidth - 2;
   if (labelLeft < 0 && canvas.Font.pixelSize() > base) labelLeft = 0;
+  // Beside the fullest bar's top where a curve rises above it.
+  int shareTop = at.FrameTop;
+  if (curveAbove) {
+    const int barTop = plot.Bottom - static_cast<int>(barHeight(maxCount)) - canvas.TextHeight() / 2;
+    shareTop = std::max(at.FrameTop, std::min(barTop, plot.Bottom - canvas.TextHeight() * 3 / 2));
+  }
   const int zeroTop = plot.Bottom - canvas.TextHeight() / 2;
-  canvas.TextOut(labelLeft, at.FrameTop, share);
+  canvas.TextOut(labelLeft, shareTop, share);
   canvas.TextOut(labelLeft, zeroTop, zero);
 
   // The value labels keep clear of the zero where their rows meet.

@@ -21,8 +21,11 @@ class THistogramPainter {
 
   // Bars are filled with `bars` and lie where `layout` says. `scale` zooms line widths and labels (the
   // frame and bars keep their places); anything not above 0 counts as 1.
+  // `countScale`, where above the fullest bin, is the count the top of the
+  // bars' height stands for (a curve drawn over them reaching higher); the
+  // fullest bin's share then stands at its own bar's top.
   THistogramPainter(const THistogram& hist, const THistogramGeometry& layout, TCanvas& canvas, TColor bars,
-                    double scale = 1.0);
+                    double scale = 1.0, double countScale = 0.0);
 
   // Paints the histogram, then refreshes the canvas; the canvas's brush,
   // pen, font and font colour are left as they were. With all regular bins
@@ -48,4 +51,5 @@ class THistogramPainter {
   TCanvas& canvas_;
   TColor bars_;
   double scale_;
+  double countScale_;
 };

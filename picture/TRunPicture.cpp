@@ -37,12 +37,23 @@ TRunPicture::TRunPicture(const TRun& run, TCanvas& canvas)
 TRunPicture::TRunPicture(const TRun& run, TCanvas& canvas, const TRunGeometry& geometry)
     : run_(run), canvas_(canvas), geometry_(geometry) {}
 
+TCountScales TRunPicture::Scales(const TPictureOptions& options) const {
+  if (!run_.Ready() || run_.CurrentIter() < 1) return {};
+  return TRunCurves::Scales(run_, geometry_, options.TheoryCurve, options.PopulationCurve, options.CurveLater);
+}
+
+std::optional<TCurveWork> TRunPicture::PendingCurve(const TPictureOptions& options) const {
+  if (!options.TheoryCurve || !options.CurveLater || !run_.Ready() || run_.CurrentIter() < 1) return std::nullopt;
+  return TRunCurves(run_, geometry_, canvas_, {}, true).Pending();
+}
+
 void TRunPicture::DrawAll(const TPictureOptions& options) const {
-  THistogramPainter(run_.IndHist, geometry_.IndHist, canvas_, ColorYellow, options.Scale).Draw();
-  THistogramPainter(run_.CumHist, geometry_.CumHist, canvas_, ColorGreen, options.Scale).Draw();
-  THistogramPainter(run_.StatHist, geometry_.StatHist, canvas_, ColorBlue, options.Scale).Draw();
+  const TCountScales scales = Scales(options);
+  THistogramPainter(run_.IndHist, geometry_.IndHist, canvas_, ColorYellow, options.Scale, scales.Ind).Draw();
+  THistogramPainter(run_.CumHist, geometry_.CumHist, canvas_, ColorGreen, options.Scale, scales.Cum).Draw();
+  THistogramPainter(run_.StatHist, geometry_.StatHist, canvas_, ColorBlue, options.Scale, scales.Stat).Draw();
   if (run_.Ready() && run_.CurrentIter() >= 1 && run_.Shape().Compare > 0) {
-    TRunCurves(run_, geometry_, canvas_).DrawCompareOutline(options.Scale > 0.0 ? options.Scale : 1.0);
+    TRunCurves(run_, geometry_, canvas_, scales).DrawCompareOutline(options.Scale > 0.0 ? options.Scale : 1.0);
     canvas_.Refresh();
   }
   Draw(options);
@@ -52,7 +63,7 @@ void TRunPicture::Draw(const TPictureOptions& options) const {
   if (!run_.Ready() || run_.CurrentIter() < 1) return;
   if (!(options.Statistics || options.TheoryCurve || options.PopulationCurve || options.Caption)) return;
   const double scale = options.Scale > 0.0 ? options.Scale : 1.0;
-  const TRunCurves curves(run_, geometry_, canvas_);
+  const TRunCurves curves(run_, geometry_, canvas_, Scales(options), options.CurveLater);
   if (options.PopulationCurve) {
     curves.DrawPopulationCurve(run_.IndHist, geometry_.IndHist, scale);
     curves.DrawPopulationCurve(run_.CumHist, geometry_.CumHist, scale);

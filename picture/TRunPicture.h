@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "picture/TRunCurves.h"
 #include "picture/TRunGeometry.h"
 #include "picture/TStatisticsLayout.h"
 #include "picture/TStatisticsText.h"
@@ -20,6 +22,9 @@ struct TPictureOptions {
   bool Caption = false;          // what the picture shows (RunCaption) at the bottom, under the x-mean histogram
   double Scale = 1.0;            // multiplies text size and line widths; > 0
   int ShownWidth = 0;            // logical pixels of the image on screen; 0: all of it
+  // Theory's curve values not worked out before are left to the owner
+  // (TRunPicture::PendingCurve) instead of being worked out while drawing.
+  bool CurveLater = false;
 };
 
 // How the statistics are set in their band (TRunPicture::FitStatistics).
@@ -37,7 +42,8 @@ struct TStatisticsFit {
 // puts them, and over them the teaching layer, statistics text and theory
 // curves, and the caption if asked for. Curves and ticks are ColorCrimson,
 // 2 px wide (times Scale), clipped to their histogram's frame, dashed where
-// theory's law is an approximation (except the mean's normal curve); the
+// theory's law is an approximation (except the mean's normal curve); each
+// histogram's bars are scaled so that its curves' highest points fit too; the
 // text is black on white, the statistics in the band above the x-mean
 // histogram, the caption in CaptionBand. No text is smaller than at 100 %.
 // The run shows the statistic its shape names; with its start shape (the
@@ -62,10 +68,21 @@ class TRunPicture {
 
   // Draws what `options` turns on, then refreshes the canvas; with every
   // option off, or no iteration shown, it draws nothing. Requires the three
-  // histograms painted on the canvas where the geometry puts them. Turning
+  // histograms painted on the canvas where the geometry puts them, at the
+  // scales DrawAll gives them for the same options (with no curve higher
+  // than its bars: their fullest bins). Turning
   // Statistics or Caption off needs their band cleared (the histograms do
   // not cover it).
   void Draw(const TPictureOptions& options) const;
+
+  // The counts DrawAll scales each histogram's bars to with `options`: the
+  // fullest bin, or the highest point of a curve shown over it where that is
+  // higher (TRunCurves::Scales).
+  TCountScales Scales(const TPictureOptions& options) const;
+
+  // What theory's curve still needs worked out when `options` leave it for
+  // later; nothing when it is shown or cannot be.
+  std::optional<TCurveWork> PendingCurve(const TPictureOptions& options) const;
 
   // The image pixels the statistics may use (right and bottom edges
   // excluded): from the image's top down to the x-mean frame's top, from the

@@ -9,14 +9,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <mutex>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/FloatMath.h"
 #include "prob/BoostQuiet.h"
 #include "prob/RangeGrid.h"
 #include "prob/theory/TLatticeSum.h"
 #include "prob/theory/TOrderStatistics.h"
+#include "prob/theory/TQuantileMemo.h"
 #include "prob/theory/TStatisticLaw.h"
 #include "prob/theory/TWorkBudget.h"
 
@@ -66,6 +71,8 @@ TStatisticTheory::TStatisticTheory(const TProbDist& dist, TStatistic statistic, 
     }
   }
   TWorkBudget budget(LawBudget);
+  // The moments and percentiles ask for the same quantiles many times.
+  const TQuantileMemo memo(*orderLaw);
   switch (row_->Group) {
     case TStatisticGroup::Location:
       SetLocation(*law);
@@ -302,17 +309,64 @@ double TStatisticTheory::StandardBelow(double x) const {
 
 TBinProbs TStatisticTheory::BinProbabilities(std::span<const double> edges) const {
   if (edges.empty()) return {};
+  if (std::optional<TBinProbs> remembered = memo_.Find(edges)) return std::move(*remembered);
+  std::vector<double> below(edges.size());
+  for (size_t i = 0; i < edges.size(); ++i) below[i] = Below(edges[i]);
+  return KeepBinProbabilities(edges, below);
+}
+
+TBinProbs TStatisticTheory::KeepBinProbabilities(std::span<const double> edges, std::span<const double> below) const {
   const size_t n = edges.size() - 1;
   TBinProbs probs(n + 2);
-  double previous = Below(edges[0]);
+  double previous = below[0];
   probs[0] = previous;
   for (size_t i = 1; i <= n; ++i) {
-    const double below = Below(edges[i]);
-    probs[i] = std::max(0.0, below - previous);
-    previous = below;
+    probs[i] = std::max(0.0, below[i] - previous);
+    previous = below[i];
   }
   probs[n + 1] = Known() ? std::max(0.0, 1.0 - previous) : 0.0;
+  memo_.Keep(edges, probs);
   return probs;
+}
+
+TBinProbs TStatisticTheory::PopulationBinProbabilities(std::span<const double> edges) const {
+  if (std::optional<TBinProbs> remembered = populationMemo_.Find(edges)) return std::move(*remembered);
+  TBinProbs probs = TProbDistCdf(dist_).BinProbabilities(edges);
+  populationMemo_.Keep(edges, probs);
+  return probs;
+}
+
+std::shared_ptr<const TStatisticTheory> TStatisticTheory::Shared(const TProbDist& dist, TStatistic statistic, int m) {
+  // Theories lately asked for: a lesson opened again, a statistic chosen
+  // again or a Reset of the same settings finds its law built.
+  struct TEntry {
+    TDistType Kind;
+    TParams Params;
+    std::shared_ptr<const TPopulation> Population;
+    TStatistic Statistic;
+    int M;
+    std::shared_ptr<const TStatisticTheory> Theory;
+  };
+  static std::mutex mutex;
+  static std::vector<TEntry> cache;
+  constexpr size_t Capacity = 8;
+  const auto same = [&](const TEntry& e) {
+    return e.Kind == dist.DistType && e.Statistic == statistic && e.M == m && e.Population == dist.Population &&
+           std::memcmp(&e.Params, &dist.Params, sizeof(TParams)) == 0;
+  };
+  {
+    const std::lock_guard lock(mutex);
+    if (const auto found = std::find_if(cache.begin(), cache.end(), same); found != cache.end()) {
+      std::rotate(found, found + 1, cache.end());
+      return cache.back().Theory;
+    }
+  }
+  auto theory = std::make_shared<const TStatisticTheory>(dist, statistic, m);
+  const std::lock_guard lock(mutex);
+  if (const auto found = std::find_if(cache.begin(), cache.end(), same); found != cache.end()) return found->Theory;
+  if (cache.size() >= Capacity) cache.erase(cache.begin());
+  cache.push_back({dist.DistType, dist.Params, dist.Population, statistic, m, theory});
+  return theory;
 }
 
 double TStatisticTheory::Percentile(double p) const {

@@ -8,6 +8,7 @@
 #include "prob/TProbDistCdf.h"
 #include "prob/TProbDistDef.h"
 #include "prob/statistics/StatisticTable.h"
+#include "prob/theory/TBinProbsMemo.h"
 
 // The population as the order statistics see it (prob/theory/TStatisticLaw.h).
 class TStatisticLaw;
@@ -58,11 +59,21 @@ struct TStatisticRange {
 // population on more than 65536 values keeps
 // its exact order-statistic CDFs but not their moments, and its even median
 // and range are unknown; on more than 1024 values the range's sd and
-// skewness are not computed. Nothing here throws but PlotRange.
-class TStatisticTheory {
+// skewness are not computed. Nothing here throws but PlotRange. The bin
+// probabilities asked for are remembered (the last few sets of edges), so
+// that a picture's curve costs its integrals once; a theory may be read from
+// several threads at once.
+class TStatisticTheory : public std::enable_shared_from_this<TStatisticTheory> {
  public:
   // Requires 1 <= m <= 10000.
   TStatisticTheory(const TProbDist& dist, TStatistic statistic, int m);
+  TStatisticTheory(const TStatisticTheory&) = delete;
+  TStatisticTheory& operator=(const TStatisticTheory&) = delete;
+
+  // The theory of `statistic` of m values of `dist`, shared with those asked
+  // for lately with the same kind, parameters, population, statistic and m
+  // (with the bin probabilities they remember), else built anew.
+  static std::shared_ptr<const TStatisticTheory> Shared(const TProbDist& dist, TStatistic statistic, int m);
 
   // False when theory gives this statistic no distribution here (the mean of
   // a Student t with nu <= 2, z of a Cauchy, the variance of a population
@@ -107,7 +118,17 @@ class TStatisticTheory {
   // TProbDistCdf::BinProbabilities: `edges` holds the n + 1 lower edges of
   // the regular bins and of the overflow bin; the result is the underflow
   // bin, the n regular bins and the overflow bin. No edges give no bins.
+  // Remembered for these edges, as are the last few others.
   TBinProbs BinProbabilities(std::span<const double> edges) const;
+  // True when BinProbabilities(edges) is remembered and so costs no integral.
+  bool Remembers(std::span<const double> edges) const { return memo_.Holds(edges); }
+  // BinProbabilities from Below at each of the edges (which are at least
+  // one), remembered for them: for work that finds Below in pieces.
+  TBinProbs KeepBinProbabilities(std::span<const double> edges, std::span<const double> below) const;
+
+  // The population's own probability of each bin (TProbDistCdf), in the same
+  // shape and remembered in the same way.
+  TBinProbs PopulationBinProbabilities(std::span<const double> edges) const;
 
   // The histogram's range. The mean keeps the run's range, mean +- 3
   // standard errors or, without a finite variance, the population's plotting
@@ -176,4 +197,6 @@ class TStatisticTheory {
   bool standardised_ = false;
   double shift_ = 0.0;
   double stretch_ = 1.0;
+  mutable TBinProbsMemo memo_;
+  mutable TBinProbsMemo populationMemo_;
 };

@@ -132,9 +132,9 @@ void TRun::Lay(int tallied) {
     if (const std::string problem = StatisticProblem(statistic, dist_, shape_.Compare); !problem.empty())
       throw std::invalid_argument(problem);
   }
-  auto theory = std::make_shared<const TStatisticTheory>(dist_, statistic, m);
+  auto theory = TStatisticTheory::Shared(dist_, statistic, m);
   std::shared_ptr<const TStatisticTheory> compareTheory;
-  if (shape_.Compare > 0) compareTheory = std::make_shared<const TStatisticTheory>(dist_, statistic, shape_.Compare);
+  if (shape_.Compare > 0) compareTheory = TStatisticTheory::Shared(dist_, statistic, shape_.Compare);
   const TRunLayout layout = Layout(dist_, m, bins_, meanBins_, shape_, *theory, compareTheory.get());
 
   // The statistics compare with theory; a moment too large to hold leaves

@@ -413,7 +413,10 @@ void TMainForm::PollBackgroundWork() {
   ShowReport(session_.Poll());
 }
 
-void TMainForm::FinishBackgroundWork() { ShowReport(session_.Finish()); }
+void TMainForm::FinishBackgroundWork() {
+  ShowReport(session_.Finish());
+  if (const std::string error = view_->FinishCurve(); !error.empty()) ShowMessage(error, AppTitle);
+}
 
 void TMainForm::ShowReport(const TSessionReport& report) {
   if (!session_.Busy())

@@ -78,8 +78,8 @@ class TMainForm : public QWidget {
   void OnIterationChosen(int k);
   // Starts playing (from iteration 1 when the last one is shown) or pauses.
   void PlayPauseClick();
-  // Waits for background work and shows its result, as the progress timer
-  // would when it ends.
+  // Waits for background work (the picture's curve too) and shows its
+  // result, as the progress timer would when it ends.
   void FinishBackgroundWork();
   // Stops a long step or a save; a stopped save leaves no file.
   void CancelClick();

@@ -1,15 +1,21 @@
 #include "ui/PictureView.h"
 
 #include <QResizeEvent>
+#include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <exception>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "picture/Palette.h"
 #include "picture/RunCaption.h"
 #include "picture/TCanvas.h"
 #include "picture/TRunDescription.h"
+#include "prob/TStatisticTheory.h"
 #include "sim/TRun.h"
 
 const char* const TPictureView::FirstRunHint = "Choose a distribution and its parameters, then press Reset.";
@@ -20,6 +26,19 @@ constexpr int HintFontPixels = 13;      // before zoom
 constexpr int HintMargin = 10;          // logical pixels kept free left and right of the hint
 constexpr int SmallestHintPixels = 8;   // the hint shrinks no further on a narrow picture
 constexpr TColor HintGrey = 0x808080;
+// How often the curve's work is polled, and how long each poll works on it
+// where there are no threads; the values a slice finds between cancel checks.
+constexpr int CurvePollMs = 15;
+constexpr std::chrono::milliseconds CurveSliceTime{35};
+constexpr size_t CellsPerSlice = 4;
+
+// Theory's Below at each of the work's edges, a few per slice; the
+// probabilities are remembered by the theory once all are found.
+struct TCurveProgress {
+  TCurveWork Work;
+  std::vector<double> Below;
+  size_t Next = 0;
+};
 
 }  // namespace
 
@@ -28,6 +47,10 @@ TPictureView::TPictureView(QWidget* parent) : TImage(parent) {
   setAccessibleDescription(QString::fromLatin1(FirstRunHint));
   // Another screen or scale: a new bitmap at the new ratio, drawn again.
   connect(this, &TImage::RatioChanged, this, &TPictureView::Rebuild);
+  options_.CurveLater = true;
+  curveTimer_ = new QTimer(this);
+  curveTimer_->setInterval(CurvePollMs);
+  connect(curveTimer_, &QTimer::timeout, this, &TPictureView::PollCurve);
 }
 
 void TPictureView::SetRun(const TRun* run) { run_ = run; }
@@ -39,6 +62,7 @@ void TPictureView::SetOptions(const TPictureOptions& options) {
   options_ = options;
   options_.Scale = scale;
   options_.ShownWidth = 0;
+  options_.CurveLater = true;
   Redraw();
 }
 
@@ -46,7 +70,7 @@ QImage TPictureView::ExportPicture() const {
   QImage picture = ShownPicture();
   if (!run_ || !run_->Ready() || run_->CurrentIter() < 1) return picture;
   try {
-    if (options_.Caption) {
+    if (options_.Caption || CurvePending()) {
       // The band says it already: the picture drawn again without it.
       QImage redrawn(Picture().size(), QImage::Format_RGB32);
       redrawn.setDevicePixelRatio(Picture().devicePixelRatio());
@@ -55,6 +79,7 @@ QImage TPictureView::ExportPicture() const {
       canvas.FillRect({0, 0, canvas.Width(), canvas.Height()});
       TPictureOptions options = options_;
       options.Caption = false;
+      options.CurveLater = false;
       TRunPicture(*run_, canvas, Geometry()).DrawAll(options);
       picture = redrawn.copy(0, 0, picture.width(), picture.height());
     }
@@ -115,7 +140,9 @@ std::string TPictureView::Draw() {
     return {};
   }
   try {
-    TRunPicture(*run_, Canvas(), Geometry()).DrawAll(options_);
+    const TRunPicture picture(*run_, Canvas(), Geometry());
+    picture.DrawAll(options_);
+    if (std::optional<TCurveWork> work = picture.PendingCurve(options_)) StartCurve(std::move(*work));
     UpdateDescription();
   } catch (const std::exception& e) {
     return e.what();
@@ -152,4 +179,40 @@ void TPictureView::UpdateDescription() {
                            ? QString::fromStdString(TRunDescription(*run_).Text())
                            : QString::fromLatin1(FirstRunHint);
   if (accessibleDescription() != text) setAccessibleDescription(text);
+}
+
+void TPictureView::StartCurve(TCurveWork work) {
+  if (curveJob_.Active() && curveWork_.Theory == work.Theory && curveWork_.Edges == work.Edges) return;
+  curveJob_.Cancel();
+  curveWork_ = work;
+  auto progress = std::make_shared<TCurveProgress>();
+  progress->Below.resize(work.Edges.size());
+  progress->Work = std::move(work);
+  curveJob_.Start([progress](TBackgroundJob& job) {
+    TCurveProgress& p = *progress;
+    const std::vector<double>& edges = p.Work.Edges;
+    for (size_t i = 0; i < CellsPerSlice && p.Next < edges.size(); ++i, ++p.Next)
+      p.Below[p.Next] = p.Work.Theory->Below(edges[p.Next]);
+    job.SetProgress(static_cast<int64_t>(p.Next), static_cast<int64_t>(edges.size()));
+    if (p.Next < edges.size()) return false;
+    p.Work.Theory->KeepBinProbabilities(edges, p.Below);
+    return true;
+  });
+  curveTimer_->start();
+}
+
+void TPictureView::PollCurve() {
+  curveJob_.Advance(CurveSliceTime);
+  if (!curveJob_.Finished()) return;
+  if (const std::string error = FinishCurve(); !error.empty()) emit DrawFailed(error);
+}
+
+std::string TPictureView::FinishCurve() {
+  curveTimer_->stop();
+  if (!curveJob_.Active()) return {};
+  curveJob_.Join();
+  curveWork_ = {};
+  // Drawn again, the picture finds the values remembered (a failed work
+  // leaves the curve out; the next drawing tries again).
+  return Redraw();
 }

@@ -2,11 +2,15 @@
 
 #include <QImage>
 
+#include <memory>
 #include <string>
 
 #include "lesson/TLesson.h"
 #include "picture/TRunPicture.h"
+#include "sim/TBackgroundJob.h"
 #include "ui/widgets/TImage.h"
+
+class QTimer;
 
 class TRun;
 
@@ -15,7 +19,10 @@ class TRun;
 // Without a run (or before its first iteration) it shows the grey first-run
 // hint. It lays the run out in its own size each time it draws (TRunGeometry)
 // and redraws on resize, zoom, option change and on request; the run itself
-// is only read. Drawing failures are returned, never thrown.
+// is only read. Drawing failures are returned, never thrown. Theory's curve
+// values are worked out in the background (TBackgroundJob: on a thread, or
+// in slices from the event loop): until they are ready the picture shows no
+// curve over the statistic's bars, then it is drawn again with it.
 class TPictureView : public TImage {
   Q_OBJECT
 
@@ -34,6 +41,12 @@ class TPictureView : public TImage {
   // Draws the run's new iteration over the picture of the last one, which
   // covers every pixel that can change while layout and options stay.
   std::string RedrawStep();
+
+  // True while theory's curve values for the picture shown are being worked out.
+  bool CurvePending() const { return curveJob_.Active(); }
+  // Waits for them and, if there were any, draws the picture again with the
+  // curve; returns a failed drawing's text, or empty.
+  std::string FinishCurve();
 
   // What is drawn over the histograms (Scale and ShownWidth are the view's).
   void SetOptions(const TPictureOptions& options);
@@ -82,8 +95,17 @@ class TPictureView : public TImage {
   // Draws the run, or the hint without one; returns a failure's text.
   std::string Draw();
   void UpdateDescription();
+  // Starts working out what the curve needs, unless that is under way.
+  void StartCurve(TCurveWork work);
+  // Polls the curve's work: once it has ended, draws the picture again.
+  void PollCurve();
 
   const TRun* run_ = nullptr;
   TPictureOptions options_;
   int zoomStep_ = 0;
+  // The curve's values in the background: what they are for, the job and
+  // the clock that polls it.
+  TCurveWork curveWork_;
+  TBackgroundJob curveJob_;
+  QTimer* curveTimer_ = nullptr;
 };

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <boost/math/distributions/normal.hpp>
 #include <boost/math/tools/roots.hpp>
+#include <stdexcept>
 #include <tuple>
 
 #include "prob/TKindFormulas.h"
 #include "prob/TZiggurat.h"
 #include "prob/kinds/KindMath.h"
+#include "prob/theory/TWorkBudget.h"
 
 using namespace kind_math;
 
@@ -102,6 +104,9 @@ void HigherMoments(const TDistParams& d, double mean, double sigma, double& gamm
   mu4 = w * fourth(q[SlotMu1], q[SlotSigma1Sq]) + (1 - w) * fourth(q[SlotMu2], q[SlotSigma2Sq]);
 }
 
+// Evaluations a quantile may take, and those of them not charged to the work budget.
+constexpr int MaxQuantileSteps = 300, FreeQuantileSteps = 12;
+
 double Quantile(const TDistParams& d, const TCdf&, double v, double vc) {
   const TParams& q = d.Params;
   const double w = q[SlotMixW];
@@ -116,7 +121,15 @@ double Quantile(const TDistParams& d, const TCdf&, double v, double vc) {
   if (!(lo < hi)) return lo;
   // Halley's steps with the density and its slope, from the weighted
   // quantiles; Boost keeps them within [lo, hi] and bisects where they stray.
+  // Boost brackets the root by evaluations of its own when a step strays,
+  // unbounded (from 0 it never moves): the evaluations are bounded here,
+  // and those beyond the few a quantile usually takes are charged to
+  // theory's work budget (a quantile on a vast hump far from the other may
+  // take them all at every node of an integral).
+  int evaluations = 0;
   const auto step = [&](double x) {
+    if (++evaluations > MaxQuantileSteps) throw std::domain_error("quantile not found");
+    if (evaluations > FreeQuantileSteps && !TWorkBudget::Take()) throw std::domain_error("quantile out of budget");
     const double gap = upper
                            ? vc - (w * bm::cdf(bm::complement(first, x)) + (1 - w) * bm::cdf(bm::complement(second, x)))
                            : w * bm::cdf(first, x) + (1 - w) * bm::cdf(second, x) - v;

@@ -82,7 +82,10 @@ double TOrderStatistics::EvenMedianBelow(const TStatisticLaw& law, int k, double
     const double ratio = std::min(1.0, (1.0 - law.Below(2 * x - law.Quantile(v))) / (1.0 - v));
     return bm::ibeta_derivative(k, k + 1, v, TBoostQuiet()) * std::pow(ratio, k);
   };
-  return Clamped(whole - TQuadrature::Integral(integrand, 0.0, fx));
+  // Beyond the reach of V_k's weight the integrand is below any count.
+  const auto [from, to] = TQuadrature::BetaReach(k, k + 1);
+  if (!(from < fx)) return Clamped(whole);
+  return Clamped(whole - TQuadrature::Integral(integrand, from, std::min(fx, to)));
 }
 
 // E[(M - c)^p] for the mean M of the middle two of 2k values.

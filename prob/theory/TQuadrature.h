@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <numbers>
+#include <utility>
 
 #include "prob/BoostQuiet.h"
 #include "prob/theory/TUnit.h"
@@ -84,8 +85,32 @@ class TQuadrature {
       const double y = f(TUnit{v, 1.0 - v}) * boost::math::ibeta_derivative(r, s, v, TBoostQuiet());
       return std::isfinite(y) ? y : 0.0;
     };
+    const auto [from, to] = BetaReach(r, s);
     return boost::math::quadrature::gauss_kronrod<double, 15>::integrate(
-        weighted, 0.0, 1.0, outer ? OuterDepth : MaxDepth, outer ? OuterTolerance : Tolerance);
+        weighted, from, to, outer ? OuterDepth : MaxDepth, outer ? OuterTolerance : Tolerance);
+  }
+
+  // Where the density of Beta(r, s) is worth integrating: (0, 1)
+  // without the ends on which it is below e^-ReachCut of its peak, where the
+  // peak is narrow enough for an end to be at least ReachEnd wide. A large
+  // sample's median has its weight on a few hundredths of (0, 1), which the
+  // adaptive rules would otherwise bisect their way to from the whole.
+  static std::pair<double, double> BetaReach(int r, int s) {
+    if (r < 2 || s < 2) return {0.0, 1.0};
+    const double mode = (r - 1.0) / (r + s - 2.0);
+    const auto logDensity = [&](double v) { return (r - 1) * std::log(v) + (s - 1) * std::log1p(-v); };
+    const double cut = logDensity(mode) - ReachCut;
+    // Bisection kept on the far side of the cut: the ends never reach into
+    // the weight.
+    const auto end = [&](double outside, double inside) {
+      for (int step = 0; step < 60; ++step) {
+        const double mid = outside / 2 + inside / 2;
+        (logDensity(mid) < cut ? outside : inside) = mid;
+      }
+      return outside;
+    };
+    const double from = end(0.0, mode), to = end(1.0, mode);
+    return {from >= ReachEnd ? from : 0.0, 1.0 - to >= ReachEnd ? to : 1.0};
   }
 
  private:
@@ -101,6 +126,9 @@ class TQuadrature {
   // The inner integral's substituted range and its panels of 61 nodes each.
   static constexpr double InnerReach = 4.0;
   static constexpr int InnerPanels = 2;
+  // The beta density's ends left out (BetaReach): its log below the peak's
+  // by this much, on at least this much of (0, 1).
+  static constexpr double ReachCut = 100.0, ReachEnd = 0.01;
 
   // Tanh-sinh's nodes crowd towards the ends, where a quantile function may
   // grow without bound; Boost gives each node's distance to the nearer end

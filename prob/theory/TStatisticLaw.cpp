@@ -7,6 +7,7 @@
 
 #include "platform/EArithError.h"
 #include "prob/TPopulation.h"
+#include "prob/theory/TQuantileMemo.h"
 
 TStatisticLaw::TStatisticLaw(const TProbDist& dist) : Dist(dist), Cdf(dist) {
   Valid = Cdf.Below(Infinity) == 1.0;
@@ -74,5 +75,8 @@ double TStatisticLaw::Quantile(TUnit u) const {
     return Atom[std::min(i, Atom.size() - 1)];
   }
   const auto quantile = KindRow(Dist.DistType).Does->Quantile;
-  return quantile ? quantile(Dist, Cdf, v, u.Vc) : NaN;
+  if (!quantile) return NaN;
+  if (TQuantileMemo* const memo = TQuantileMemo::For(*this))
+    return memo->Of(u, [&] { return quantile(Dist, Cdf, v, u.Vc); });
+  return quantile(Dist, Cdf, v, u.Vc);
 }

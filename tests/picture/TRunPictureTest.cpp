@@ -22,6 +22,7 @@
 #include "picture/TRunGeometry.h"
 #include "platform/FloatMath.h"
 #include "prob/TStatisticTheory.h"
+#include "prob/theory/TWorkBudget.h"
 #include "prob/statistics/StatisticTable.h"
 #include "sim/TRun.h"
 #include "tests/MakeDist.h"
@@ -100,6 +101,13 @@ TEST(RunPictureTest, StartsWithStatisticsOnlyAndDrawsNothingWithAllOff) {
 TEST(RunPictureTest, DrawAllPaintsTheHistogramsInTheirColoursAtTheZoomThenTheOverlays) {
   TPictureFixture f(MakeDist(dtNormal, {{5, 0}, {6, 1}}), 10, 10, 200);
   TPictureOptions options = Only(true, true, true);
+  // The bars at the scales that hold the curves too.
+  f.image.fill(0xFFFFFFFFu);
+  const TCountScales scales = TRunPicture(f.run, f.canvas).Scales(options);
+  THistogramPainter(f.run.IndHist, f.layout.IndHist, f.canvas, ColorYellow, 1.0, scales.Ind).Draw();
+  THistogramPainter(f.run.CumHist, f.layout.CumHist, f.canvas, ColorGreen, 1.0, scales.Cum).Draw();
+  THistogramPainter(f.run.StatHist, f.layout.StatHist, f.canvas, ColorBlue, 1.0, scales.Stat).Draw();
+  f.bars = f.image.copy();
   const QImage expected = f.Drawn(options);
   f.image.fill(0xFFFFFFFFu);
   TRunPicture(f.run, f.canvas).DrawAll(options);
@@ -719,6 +727,64 @@ TEST(RunPictureTest, CurvesLinesKeepTheStartSizesStatisticsWhole) {
     EXPECT_TRUE(fit.Theory);
     EXPECT_EQ(fit.Lines, int(TStatisticsText(f.run.Stats(), notes).Lines().size()));
   }
+}
+
+// A curve higher than the fullest bar: every bar of its histogram makes
+// room, so that the curve's highest point lies inside the frame, no higher
+// than the fullest bar would reach, instead of being cut off at its top.
+TEST(RunPictureTest, CurvesRisingAboveTheBarsAreNeverCutOff) {
+  const struct {
+    const char* name;
+    TProbDist dist;
+    TStatistic statistic;
+    int m;
+    bool population;  // the population curve over all values drawn, else theory's
+  } cases[] = {
+      {"maximum of 20 exponentials", MakeDist(dtExponential, {{SlotLambda, 1}}), TStatistic::Max, 20, false},
+      {"maximum of 20 exponentials, 15 bins", MakeDist(dtExponential, {{SlotLambda, 3}}), TStatistic::Max, 20, false},
+  };
+  const auto red = [](QRgb p) { return qRed(p) > 150 && qGreen(p) < 110 && qBlue(p) < 130; };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPictureFixture f(c.dist, c.m, 20, 500, 663, 426, ShapeOf(c.statistic));
+    const TPictureOptions options = Only(false, !c.population, c.population);
+    f.image.fill(0xFFFFFFFFu);
+    const TRunPicture picture(f.run, f.canvas);
+    picture.DrawAll(options);
+    const THistogram& h = c.population ? f.run.CumHist : f.run.StatHist;
+    const THistogramGeometry& at = c.population ? f.layout.CumHist : f.layout.StatHist;
+    const TCountScales scales = picture.Scales(options);
+    int32_t fullest = 0;
+    for (int i = 1; i <= h.NumBins; ++i) fullest = std::max(fullest, h.Bins[i].Count);
+    ASSERT_GT(c.population ? scales.Cum : scales.Stat, fullest) << "the curve does not rise above the bars";
+    int curve = 0, cut = 0;
+    for (int y = at.FrameTop; y < at.Plot.Bottom; ++y)
+      for (int x = at.FrameLeft + 1; x < at.FrameRight; ++x) {
+        if (!red(f.image.pixel(x, y))) continue;
+        ++curve;
+        cut += y < at.Plot.Top + THistogramPainter::BarTopGap - 2;
+      }
+    EXPECT_GT(curve, 20);
+    EXPECT_EQ(cut, 0);
+  }
+}
+
+// The curve's values are worked out once per run and shape: repaints of
+// other samples, or of the same one, evaluate no integral.
+TEST(RunPictureTest, RepaintingATheoryCurveEvaluatesNoIntegral) {
+  TPictureFixture f(MakeDist(dtExponential, {{SlotLambda, 1}}), 12, 10, 300, 663, 426, ShapeOf(TStatistic::Median));
+  const TPictureOptions options = Only(true, true, true);
+  f.image.fill(0xFFFFFFFFu);
+  TRunPicture(f.run, f.canvas).DrawAll(options);
+  const QImage first = f.image.copy();
+  const TWorkBudget none(0);
+  f.run.StepTo(200, f.stream);
+  TRunPicture(f.run, f.canvas).DrawAll(options);
+  f.run.StepTo(300, f.stream);
+  f.image.fill(0xFFFFFFFFu);
+  TRunPicture(f.run, f.canvas).DrawAll(options);
+  EXPECT_FALSE(none.Spent());
+  EXPECT_TRUE(f.image == first);
 }
 
 TEST(RunPictureTest, CompareOutlineIsOrangeOnTheStatisticsBarsOnlyWhenTheRunCompares) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "prob/TPopulation.h"
+#include "prob/kinds/NormalMixture.h"
 #include "tests/MakeDist.h"
 
 namespace {
@@ -521,6 +522,24 @@ TEST(StatisticTheoryTest, FarOrNarrowCauchyMedianIsTheStandardOneMoved) {
     for (double p : theory.BinProbabilities(edges)) total += p;
     EXPECT_NEAR(total, 1.0, 1e-12) << name;
   }
+}
+
+// A normal mixture whose second hump is vast: its quantiles strayed into a
+// search that never moved from 0, and the median of 10 ran for over half an
+// hour. The law now ends within its work (known or not), with a range.
+TEST(StatisticTheoryTest, VastMixtureHumpEndsWithARange) {
+  for (const TStatistic statistic : {TStatistic::Median, TStatistic::Min, TStatistic::Range}) {
+    const TProbDist vast =
+        MakeDist(dtNormalMixture, {{SlotMixW, 0.5}, {SlotMu1, -2}, {SlotSigma1Sq, 1}, {SlotMu2, 2}, {SlotSigma2Sq, 1e308}});
+    const TStatisticTheory theory(vast, statistic, 10);
+    const TStatisticRange range = theory.PlotRange();
+    EXPECT_TRUE(std::isfinite(range.Lower) && std::isfinite(range.Upper)) << StatisticRow(statistic).Key;
+    EXPECT_LT(range.Lower, range.Upper) << StatisticRow(statistic).Key;
+  }
+  // The bound on the quantile's search leaves the start mixture's laws known.
+  const TProbDist start =
+      MakeDist(dtNormalMixture, {{SlotMixW, 0.5}, {SlotMu1, -2}, {SlotSigma1Sq, 1}, {SlotMu2, 2}, {SlotSigma2Sq, 1}});
+  for (const int m : {4, 10, 1000}) EXPECT_TRUE(TStatisticTheory(start, TStatistic::Median, m).Known()) << m;
 }
 
 }  // namespace

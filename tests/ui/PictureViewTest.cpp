@@ -7,7 +7,10 @@
 
 #include <cmath>
 
+#include "picture/Palette.h"
+#include "picture/TCanvas.h"
 #include "picture/TRunPicture.h"
+#include "prob/statistics/StatisticTable.h"
 #include "sim/TRun.h"
 
 namespace {
@@ -67,6 +70,64 @@ TEST(PictureViewTest, ALargerViewGrowsTheTextInQuarterStepsUpToTwice) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(TPictureView::WindowGrowth(c.width, c.height), c.growth) << c.width << " x " << c.height;
+}
+
+// Crimson pixels above the statistic's axis: theory's curve, not its tick.
+int CurvePixels(const QImage& image, const THistogramGeometry& at) {
+  int crimson = 0;
+  const double ratio = image.devicePixelRatio();
+  for (int y = static_cast<int>(at.FrameTop * ratio); y < static_cast<int>(at.Plot.Bottom * ratio); ++y)
+    for (int x = static_cast<int>(at.FrameLeft * ratio); x < static_cast<int>(at.FrameRight * ratio); ++x)
+      if ((image.pixel(x, y) & 0xFFFFFFu) == ColorCrimson) ++crimson;
+  return crimson;
+}
+
+// The picture as drawn with theory's values worked out at once.
+QImage AtOnce(const TRun& run, const QImage& like, const TPictureOptions& shown) {
+  QImage image(like.size(), QImage::Format_RGB32);
+  image.setDevicePixelRatio(like.devicePixelRatio());
+  TCanvas canvas(&image);
+  canvas.Brush.Color = ColorWhite;
+  canvas.FillRect({0, 0, canvas.Width(), canvas.Height()});
+  TPictureOptions options = shown;
+  options.CurveLater = false;
+  TRunPicture(run, canvas).DrawAll(options);
+  return image;
+}
+
+// Theory's curve is worked out off the window's drawing: until it is ready
+// the statistic's bars show no curve (never another statistic's), then the
+// picture is the one drawn with it at once; a repaint after that starts no
+// work, and another statistic's curve is worked out anew.
+TEST(PictureViewTest, TheoryCurveAppearsWhenItsValuesAreReadyAndNeverStale) {
+  TProbDist dist;
+  dist.SetDistType(dtExponential);
+  dist.Params[SlotLambda] = 1.25;
+  TRun run;
+  uint32_t stream = 4321;
+  run.Reset(dist, 30, 200, 20, 20, stream, {TStatistic::Median});
+  run.StepTo(200, stream);
+  TPictureView view;
+  view.resize(663, 426);
+  view.show();
+  QApplication::processEvents();
+  view.SetRun(&run);
+  TPictureOptions options;
+  options.TheoryCurve = true;
+  view.SetOptions(options);
+  for (const TStatistic statistic : {TStatistic::Median, TStatistic::Max}) {
+    run.Reshape({statistic});
+    ASSERT_EQ(view.Redraw(), "");
+    const THistogramGeometry at = view.Geometry().StatHist;
+    ASSERT_TRUE(view.CurvePending()) << StatisticRow(statistic).Key;
+    EXPECT_EQ(CurvePixels(view.Picture(), at), 0) << StatisticRow(statistic).Key;
+    ASSERT_EQ(view.FinishCurve(), "");
+    EXPECT_FALSE(view.CurvePending());
+    EXPECT_GT(CurvePixels(view.Picture(), at), 0) << StatisticRow(statistic).Key;
+    EXPECT_TRUE(view.Picture() == AtOnce(run, view.Picture(), options)) << StatisticRow(statistic).Key;
+    ASSERT_EQ(view.Redraw(), "");
+    EXPECT_FALSE(view.CurvePending()) << "the values were worked out again";
+  }
 }
 
 }  // namespace
