@@ -39,7 +39,8 @@
 //   copy              Copy Data
 //   save              Save Data (to a scratch file)
 //   zoom in|out|reset View > Zoom In, Zoom Out, Actual Size
-//   resize W H        resize the window
+//   resize W H        resize the window (at most 1920 x 1200; the picture is
+//                     kept small until the first resize, see LayOut)
 //
 // After each action:
 // - the label shows the slider's position, and with a run the run shows it
@@ -69,6 +70,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProgressBar>
@@ -86,6 +88,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "lesson/TLesson.h"
@@ -128,6 +131,9 @@ constexpr uint64_t PlainReplayDraws = 100000;
 // the largest runs are the corpus's and the tests' to show.
 constexpr uint64_t DrawsPerInput = 20'000'000;
 constexpr uint64_t KeptValuesPerInput = 100'000;
+// The largest window a resize asks for: a common large screen. Past it nothing
+// new is laid out, and the picture only costs more to draw.
+constexpr int MaxWindowWidth = 1920, MaxWindowHeight = 1200;
 
 std::vector<std::string> Messages;
 // Set by SAMPLORA_FUZZ_TRACE: every action and its draws are printed.
@@ -235,8 +241,14 @@ class TWindowRun {
     const auto startTime = std::chrono::steady_clock::now();
     try {
       action();
-      // A long step draws on a thread; the window's timer finishes it.
-      while (form_.Session().Busy()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+      // A long step or a save works on a thread, and the window's timer asks
+      // after it every 50 ms: asked here each millisecond instead, as the
+      // timer would, only sooner.
+      while (form_.Session().Busy()) {
+        QApplication::processEvents();
+        emit parts_.Progress->Poll();
+        if (form_.Session().Busy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
     } catch (...) {
       Fail(std::string("an exception escaped ") + name);
     }
@@ -253,10 +265,10 @@ class TWindowRun {
     if (kind == TActionKind::Reset && !failed) Expect(run.Seed() == start, "the run did not start where it should");
     const uint64_t draws = CheckDraws(name, kind, start, failed);
     if (Trace)
-      std::fprintf(stderr, "%-16s %6.2f s draws %-10llu shown %3d slider %3d ready %d%s\n", name,
-                   std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count(),
+      std::fprintf(stderr, "%-16s %7.1f ms draws %-10llu shown %3d slider %3d ready %d picture %dx%d%s\n", name,
+                   std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - startTime).count(),
                    static_cast<unsigned long long>(draws), run.CurrentIter(), parts_.Bar->IterationSlider->value(),
-                   run.Ready(), failed ? ("  message: " + Messages.back()).c_str() : "");
+                   run.Ready(), parts_.View->width(), parts_.View->height(), failed ? ("  message: " + Messages.back()).c_str() : "");
     Expect(draws <= MaxDrawsPerAction, std::string(name) + " drew " + std::to_string(draws) + " values");
     CheckRun(name);
     totalDraws_ += draws;
@@ -455,13 +467,40 @@ QString SavePath() {
   return QDir(dir.path()).filePath(QStringLiteral("data.tsv"));
 }
 
-// What the platform does when the user resizes the window (a hidden window only
-// records the new size).
-void ResizeTo(TMainForm& form, QSize size) {
-  const QSize old = form.size();
+// What the platform sends a hidden window's widgets when it is shown, after
+// any change of their sizes: the resize notifications, a widget's before its
+// children's, so that each layout places the widgets in it before they learn
+// their own size. The picture draws at its size on its notification.
+void SendPendingResizes(QWidget& window) {
+  QList<QWidget*> widgets = window.findChildren<QWidget*>();  // parents before their children
+  widgets.prepend(&window);
+  for (QWidget* widget : widgets) {
+    if (!widget->testAttribute(Qt::WA_PendingResizeEvent)) continue;
+    widget->setAttribute(Qt::WA_PendingResizeEvent, false);
+    QResizeEvent event(widget->size(), QSize());
+    QApplication::sendEvent(widget, &event);
+  }
+}
+
+// The largest picture at the window's start: the window draws its picture
+// again after nearly every action, at a cost that grows with its pixels, so
+// an input that keeps the window's size sees a small one (about what the
+// smallest window shows zoomed to 250 %). A resize gives the picture all the
+// room the window's layout has for it.
+constexpr QSize StartPictureLimit(240, 150);
+constexpr QSize NoPictureLimit(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+
+// The window at `size` with a picture of at most `largest`, laid out and
+// notified as the platform would: the picture draws if its size changed.
+void LayOut(TMainForm& form, QSize size, QSize largest) {
+  TPictureView& view = *TMainFormParts{form}.View;
+  view.setMaximumSize(largest);
   form.resize(size);
-  QResizeEvent event(form.size(), old);
-  QApplication::sendEvent(&form, &event);
+  SendPendingResizes(form);
+  // A hidden window's layout runs by itself only when its own widget is
+  // resized, not when a widget in it changes its limits.
+  view.parentWidget()->layout()->activate();
+  SendPendingResizes(form);
 }
 
 }  // namespace
@@ -475,10 +514,11 @@ struct TStartState {
 
 // Starts the window over for the next input: the start lesson's run of one
 // sample from seed 0, no population, the view options and size of a fresh
-// window, and seed 0 chosen for the next Reset.
+// window with its picture small again, and seed 0 chosen for the next Reset.
 void StartOver(TMainForm& form, const TStartState& start) {
   const TMainFormParts parts{form};
   SetSeparator(false);
+  LayOut(form, start.Size, StartPictureLimit);
   parts.Settings->SetPopulation(nullptr, QString());
   TLesson lesson;
   lesson.Settings.Seed = 0;
@@ -486,7 +526,6 @@ void StartOver(TMainForm& form, const TStartState& start) {
   form.OpenLesson(lesson, QStringLiteral("start"));
   for (const auto& [action, checked] : start.Options)
     if (action->isChecked() != checked) action->trigger();
-  if (form.size() != start.Size) ResizeTo(form, start.Size);
   form.ChooseSeed(0);
   if (!Messages.empty()) Fail("the start lesson did not open: " + Messages.front());
 }
@@ -511,14 +550,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Messages.clear();
   SetSeparator(false);
   // Never shown: showing costs a platform window and a paint of every
-  // component. The first resize notification is sent by hand. Never
-  // destroyed: it outlives the application's end.
+  // component; the resize notifications are sent by hand. Never destroyed:
+  // it outlives the application's end.
   static TMainForm& form = *new TMainForm;
   const TMainFormParts parts{form};
   static const TStartState start = [&] {
     // The smallest window: every action redraws the picture, whose cost
     // grows with its pixels (a resize still reaches the largest).
-    ResizeTo(form, form.minimumSize());
+    LayOut(form, form.minimumSize(), StartPictureLimit);
     TStartState state{{}, form.size()};
     for (QAction* option : {parts.Actions.Statistics, parts.Actions.TheoryCurve, parts.Actions.PopulationCurve,
                             parts.Actions.Caption, parts.Actions.SameAxis, parts.Actions.WholeNumberBins})
@@ -528,8 +567,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto startTime = std::chrono::steady_clock::now();
   StartOver(form, start);
   if (Trace)
-    std::fprintf(stderr, "%-16s %6.2f s\n", "start over",
-                 std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count());
+    std::fprintf(stderr, "%-16s %7.1f ms\n", "start over",
+                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - startTime).count());
 
   TWindowRun run(form);
   run.Adopt();
@@ -614,8 +653,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else if (word == "resize") {
       const size_t gap = arg.find(' ');
       const int width = Number(arg.substr(0, gap)), height = gap == std::string::npos ? -1 : Number(arg.substr(gap + 1));
-      if (width >= 0 && width <= 4000 && height >= 0 && height <= 4000)
-        run.Act("resize", TActionKind::Other, [&] { ResizeTo(form, QSize(width, height)); });
+      if (width >= 0 && width <= MaxWindowWidth && height >= 0 && height <= MaxWindowHeight)
+        run.Act("resize", TActionKind::Other, [&] { LayOut(form, QSize(width, height), NoPictureLimit); });
     } else {
       --actions;  // not an action
     }

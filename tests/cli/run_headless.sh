@@ -117,4 +117,38 @@ run "$WORK/week.samplora" --export-data "$WORK/fifo"
 wait
 cmp -s "$WORK/data.tsv" "$WORK/fifo.tsv" || fail "the data written into a FIFO differ"
 [[ -p "$WORK/fifo" ]] || fail "the FIFO was replaced"
+# A file system that fills up during the export: a tmpfs of 64 KiB with an old
+# export in it, mounted in a mount namespace of the export's own (as root, or
+# in a user namespace where the machine lets anyone make one). The refusal
+# gives the system's reason on one line; the old file stays, nothing is left.
+full_export() {
+  mount -t tmpfs -o size=64k samplora-test "$WORK/full" || exit 3
+  printf 'old' >"$WORK/full/data.tsv"
+  STATUS=0
+  run --distribution normal --observations 1000 --samples 100 --iteration 100 --seed 1 \
+    --export-data "$WORK/full/data.tsv" 2>"$WORK/err" || STATUS=$?
+  [[ $STATUS -eq 2 ]] || fail "an export into a full file system ended with status $STATUS, not 2"
+  [[ $(cat "$WORK/err") == "--export-data: Could not save \"$WORK/full/data.tsv\": No space left on device" ]] ||
+    fail "an export into a full file system printed: $(cat "$WORK/err")"
+  [[ $(cat "$WORK/full/data.tsv") == old ]] || fail "the full file system's old export was changed"
+  [[ $(ls -A "$WORK/full") == data.tsv ]] || fail "the full file system holds: $(ls -A "$WORK/full")"
+}
+mkdir "$WORK/full"
+namespace=""
+for how in "-m --propagation private" "-r -m --propagation private"; do
+  if unshare $how true 2>/dev/null; then namespace=$how; break; fi
+done
+if [[ -z $namespace ]]; then
+  echo "headless: skipped the full file system: this machine allows no mount namespace"
+else
+  export -f full_export run fail
+  export PROGRAM WORK
+  STATUS=0
+  unshare $namespace bash -c 'set -euo pipefail; full_export' || STATUS=$?
+  if [[ $STATUS -eq 3 ]]; then
+    echo "headless: skipped the full file system: no tmpfs could be mounted"
+  elif [[ $STATUS -ne 0 ]]; then
+    exit 1
+  fi
+fi
 echo "headless: ok"

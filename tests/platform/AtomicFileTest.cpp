@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <fstream>
 #include <functional>
@@ -23,6 +25,11 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#ifdef __linux__
+#include <sched.h>
+#include <sys/mount.h>
+#endif
 
 namespace {
 
@@ -337,6 +344,142 @@ TEST(AtomicFileTest, ASaveKilledBySignalLeavesNoTemporary) {
     EXPECT_EQ(dir.Files(), std::vector<std::string>{});
   }
 }
+
+
+#ifdef __linux__
+// A save into a file system that fills up: the child process that saves gets a
+// tmpfs of a few pages mounted in a mount namespace of its own (as root, or in a
+// user namespace where the system lets anyone make one), so nothing outside the
+// child ever sees it.
+
+constexpr size_t TinyBytes = 64 * 1024;
+
+// Writes `text` whole to `path`; false when it cannot.
+bool WriteText(const std::string& path, const std::string& text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return false;
+  const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  return ::close(fd) == 0 && written;
+}
+
+// Mounts a tmpfs of TinyBytes on `folder` in a new mount namespace of the
+// calling process; empty, or why it could not.
+std::string MountTinyTmpfs(const std::string& folder) {
+  if (::unshare(CLONE_NEWNS) != 0) {
+    const std::string asRoot = std::strerror(errno);
+    const std::string uid = std::to_string(::geteuid()), gid = std::to_string(::getegid());
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+      return "no mount namespace (" + asRoot + ") and no user namespace (" + std::strerror(errno) + ")";
+    // The test's user is the namespace's root, and its files stay the user's.
+    if (!WriteText("/proc/self/setgroups", "deny") || !WriteText("/proc/self/uid_map", "0 " + uid + " 1") ||
+        !WriteText("/proc/self/gid_map", "0 " + gid + " 1"))
+      return std::string("the user namespace takes no user: ") + std::strerror(errno);
+  }
+  // A mount below a shared one would show in the parent's namespace too.
+  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    return std::string("the mounts cannot be made private: ") + std::strerror(errno);
+  const std::string size = "size=" + std::to_string(TinyBytes);
+  if (::mount("samplora-test", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, size.c_str()) != 0)
+    return std::string("tmpfs: ") + std::strerror(errno);
+  return {};
+}
+
+// What a save into the tiny file system left: the reason it gave, the
+// target's contents ("-" where there is none) and the folder's files.
+struct TFullSave {
+  std::string skipped;  // why no file system could be mounted
+  std::string error;
+  std::string target;
+  std::vector<std::string> files;
+};
+
+struct TFullCase {
+  const char* name;
+  const char* old;   // the target's contents before the save; null: no target
+  bool fill;         // the file system is full before the save begins
+  size_t bytes;      // the size of the save
+};
+
+// Runs `row` in a child process on a tiny tmpfs mounted over `folder`.
+TFullSave SaveIntoTinyFileSystem(const TTempDir& dir, const TFullCase& row, bool unnamed) {
+  const std::string folder = dir / "full";
+  std::filesystem::create_directory(folder);
+  int answer[2];
+  EXPECT_EQ(::pipe(answer), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(answer[0]);
+    // Fields separated by NUL: the first says whether the rest is a skip's reason.
+    std::string report;
+    if (const std::string why = MountTinyTmpfs(folder); !why.empty()) {
+      report = std::string("skip") + '\0' + why;
+    } else {
+      const std::string target = folder + "/target.tsv";
+      if (row.old) WriteText(target, row.old);
+      if (row.fill) {
+        const int fd = ::open((folder + "/filler").c_str(), O_WRONLY | O_CREAT, 0644);
+        const std::string page(4096, 'f');
+        while (::write(fd, page.data(), page.size()) > 0) {
+        }
+        ::close(fd);
+      }
+      TAtomicFile::AllowUnnamedTemporaries(unnamed);
+      report = std::string("saved") + '\0' + WriteFileAtomically(target, std::string(row.bytes, 'x')) + '\0' +
+               (std::filesystem::exists(target) ? Contents(target) : "-");
+      for (const auto& entry : std::filesystem::directory_iterator(folder))
+        report += '\0' + entry.path().filename().string();
+    }
+    (void)!::write(answer[1], report.data(), report.size());
+    ::_exit(0);
+  }
+  ::close(answer[1]);
+  const std::string report = Drain(answer[0]);
+  int status = -1;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the saving child ended with " << status;
+  std::vector<std::string> fields;
+  for (size_t start = 0, end; start <= report.size(); start = end + 1) {
+    end = std::min(report.find('\0', start), report.size());
+    fields.push_back(report.substr(start, end - start));
+  }
+  TFullSave save;
+  if (fields.size() >= 2 && fields[0] == "skip") {
+    save.skipped = fields[1];
+  } else if (fields.size() >= 3 && fields[0] == "saved") {
+    save.error = fields[1];
+    save.target = fields[2];
+    save.files.assign(fields.begin() + 3, fields.end());
+    std::sort(save.files.begin(), save.files.end());
+  } else {
+    ADD_FAILURE() << "the saving child gave no answer";
+  }
+  return save;
+}
+
+// A file system that fills up during the save, or is full already, refuses
+// the save with the system's reason, keeps the old file and leaves nothing.
+TEST(AtomicFileTest, AFullFileSystemRefusesWithTheReasonAndKeepsTheOldFile) {
+  const TFullCase rows[] = {
+      {"an old file stays when the save fills the file system", "old", false, 4 * TinyBytes},
+      {"no new file is left when the save fills the file system", nullptr, false, 4 * TinyBytes},
+      {"a full file system refuses even a small save", "old", true, 10},
+  };
+  for (const bool unnamed : {true, false}) {
+    for (const TFullCase& row : rows) {
+      SCOPED_TRACE(std::string(row.name) + (unnamed ? " (unnamed temporary)" : " (named temporary)"));
+      TTempDir dir;
+      const TFullSave save = SaveIntoTinyFileSystem(dir, row, unnamed);
+      if (!save.skipped.empty()) GTEST_SKIP() << "cannot mount a tiny tmpfs here: " << save.skipped;
+      EXPECT_EQ(save.error, "No space left on device");
+      EXPECT_EQ(save.target, row.old ? row.old : "-");
+      std::vector<std::string> files;
+      if (row.fill) files.push_back("filler");
+      if (row.old) files.push_back("target.tsv");
+      EXPECT_EQ(save.files, files);
+    }
+  }
+}
+#endif
 
 }  // namespace
 #endif
