@@ -157,7 +157,8 @@ TEST(AxisLabelsTest, TheValuesEndsAndTheCentreAreLabelledFirstWithTheDigitsTheyN
   }
   // The end of the values is labelled on its column, even where it is no round value.
   const TAxisSpan span = Span(0.0, 9.6, 320);
-  const TAxisLabel* end = Find(AxisLabels(f.canvas, span, {0.0, 25.0 / 3}), "8.3");
+  const std::vector<TAxisLabel> labels = AxisLabels(f.canvas, span, {0.0, 25.0 / 3});
+  const TAxisLabel* end = Find(labels, "8.3");
   ASSERT_NE(end, nullptr);
   EXPECT_EQ(end->Column, AxisColumn(span, 25.0 / 3));
 }
