@@ -31,7 +31,7 @@
 //    again. These |e| are below the margin of case 2, so powers of two need no
 //    test of their own.
 // What is left to the extended step: an inexact step with |e| within q/2 of
-// u/2 (about one step in 4000 of full-precision terms), any step with |h| >
+// u/2 (one step in about 2000 where e is spread evenly), any step with |h| >
 // 2^1000 or not finite, and inexact steps with |h| < 2^-1000, where u/2 taken
 // from h's exponent underflows. The serial chain is then one double addition
 // per value; the test runs beside it.
