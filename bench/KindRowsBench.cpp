@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/FloatMath.h"
+#include "prob/TBernoulliRows.h"
 #include "prob/TKindRows.h"
 #include "prob/TProbDistDef.h"
 #include "prob/TRowSum.h"
@@ -76,13 +77,21 @@ void BM_SampleKind(benchmark::State& state, const TKindSetup& k, int path, bool 
   state.SetItemsProcessed(state.iterations() * Rows * Columns);
 }
 
-// The row sums of 500 rows of 1000 normal(10, 4) observations: the long double
-// chain as defined (path 0), ColumnSum row by row (1) and ColumnSums over
-// all rows (2), which give the same bits.
+// The row sums of 500 rows of 1000 observations, normal(10, 4) (values 0),
+// Bernoulli(0.5) (1) or binomial(10, 0.5) (2): the long double chain as
+// defined (path 0), ColumnSum row by row (1) and ColumnSums over all rows (2),
+// which give the same bits.
 void BM_RowSum(benchmark::State& state) {
   std::vector<double> rows(size_t{Rows} * Columns);
   uint32_t seed = 1;
-  NormalRowWith(BestKindPath(), seed, 2.0_ext, 10.0, Rows * Columns, rows.data());
+  switch (state.range(1)) {
+    case 0:
+      NormalRowWith(BestKindPath(), seed, 2.0_ext, 10.0, Rows * Columns, rows.data());
+      break;
+    default:  // Bernoulli(0.5) or binomial(10, 0.5): whole numbers
+      CountBelowRows(seed, uint64_t{1} << 31, state.range(1) == 1 ? 1 : 10, Rows * Columns, rows.data());
+      break;
+  }
   const bool chain = state.range(0) == 0;
   std::vector<double> sums(Rows);
   for (auto _ : state) {
@@ -106,7 +115,10 @@ void BM_RowSum(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * Rows * Columns);
 }
-BENCHMARK(BM_RowSum)->ArgName("path")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowSum)
+    ->ArgNames({"path", "values"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
 
 const bool kRegistered = [] {
   const char* const paths[] = {"Plain", "Portable", "Sse", "Avx2", "Avx512"};

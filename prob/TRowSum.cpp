@@ -11,21 +11,35 @@
 #endif
 
 // Each step adds two doubles: v = s + x exactly equals h + e, h = the sum
-// rounded once to double and e its rounding error (TwoSum). The extended
-// step rounds v to 64 bits (unit q = ulp(h) 2^-11, within h's binade) and then
-// to double. That gives h unless v rounded to 64 bits lands on the midpoint
-// between h and its neighbour, which needs |e| >= ulp(h)/2 - q/2; and when v
-// itself is that midpoint (|e| = ulp(h)/2, common when the sum loses one bit of
-// x) both round it to the even side. Steps with any other such error, with h a
-// power of two (the binade below has half the ulp), or with h zero, tiny, huge
-// or not finite are left to the extended step. The serial chain is then one
-// double addition per value; the test runs beside it.
+// rounded once to double and e its rounding error (TwoSum, exact while |h| <=
+// 2^1000: no operation of it can overflow then). The extended step rounds v
+// to 64 bits and then to double. Let u = ulp(h). It gives h, so the double
+// addition may stand, in each of these cases:
+// 1. e == 0. Then v = h is a double, and neither rounding moves it. Every step
+//    of a sum of whole numbers whose partial sums stay below 2^53 in size is
+//    one of these, in any order and with any signs, and so is an exact
+//    cancellation (s + -s is +0 either way).
+// 2. v lies in h's binade. The 64-bit unit there is q = u 2^-11, and h is
+//    missed only when v rounded to 64 bits is a midpoint h +- u/2 (or beyond)
+//    rounding away from h, which needs |e| >= u/2 - q/2. When |e| = u/2, v is
+//    that midpoint itself, a 64-bit number, and both round it to the even side.
+// 3. v lies in the binade below h, which happens only for h = +-2^k with
+//    |v| < |h| (a v that rounds out of its binade rounds onto its edge). The
+//    neighbour of h towards zero is u/2 away, so |e| <= u/4, the tie at u/4
+//    going to h (its last bit is even, the neighbour's odd). h -+ u/4 and h are
+//    64-bit numbers, so v rounded to 64 bits lies between them and rounds to h
+//    again. These |e| are below the margin of case 2, so powers of two need no
+//    test of their own.
+// What is left to the extended step: an inexact step with |e| within q/2 of
+// u/2 (one step in about 2000 where e is spread evenly), any step with |h| >
+// 2^1000 or not finite, and inexact steps with |h| < 2^-1000, where u/2 taken
+// from h's exponent underflows. The serial chain is then one double addition
+// per value; the test runs beside it.
 
 namespace {
 
 constexpr uint64_t kAbsMask = 0x7FFFFFFFFFFFFFFFu;
 constexpr uint64_t kExpMask = 0x7FF0000000000000u;
-constexpr uint64_t kMantMask = 0x000FFFFFFFFFFFFFu;
 constexpr uint64_t kTinyBits = 0x0170000000000000u;  // 2^-1000
 constexpr uint64_t kHugeBits = 0x7E70000000000000u;  // 2^1000
 
@@ -60,7 +74,6 @@ double FromBits(uint64_t b) {
 [[gnu::always_inline]] inline void Step4(__m256d& s, __m256d x) {
   const __m256i absMask = _mm256_set1_epi64x(int64_t(kAbsMask));
   const __m256i expMask = _mm256_set1_epi64x(int64_t(kExpMask));
-  const __m256i mantMask = _mm256_set1_epi64x(int64_t(kMantMask));
   const __m256i tiny = _mm256_set1_epi64x(int64_t(kTinyBits));
   const __m256i huge = _mm256_set1_epi64x(int64_t(kHugeBits));
   const __m256d ulpScale = _mm256_set1_pd(0x1p-53);
@@ -71,13 +84,14 @@ double FromBits(uint64_t b) {
   // |h| bits are below 2^63, so the signed comparisons order them as the unsigned would.
   const __m256i hb = _mm256_and_si256(_mm256_castpd_si256(h), absMask);
   const __m256d halfUlp = _mm256_mul_pd(_mm256_castsi256_pd(_mm256_and_si256(hb, expMask)), ulpScale);
-  const __m256i outside = _mm256_or_si256(_mm256_cmpgt_epi64(tiny, hb), _mm256_cmpgt_epi64(hb, huge));
-  const __m256i power = _mm256_cmpeq_epi64(_mm256_and_si256(hb, mantMask), _mm256_setzero_si256());
+  const __m256d inexact = _mm256_cmp_pd(e, _mm256_setzero_pd(), _CMP_NEQ_UQ);
+  const __m256i outside = _mm256_or_si256(
+      _mm256_and_si256(_mm256_cmpgt_epi64(tiny, hb), _mm256_castpd_si256(inexact)), _mm256_cmpgt_epi64(hb, huge));
   const __m256d eAbs = _mm256_castsi256_pd(_mm256_and_si256(_mm256_castpd_si256(e), absMask));
   const __m256d nearMid = _mm256_and_pd(_mm256_cmp_pd(eAbs, _mm256_mul_pd(halfUlp, margin), _CMP_GE_OQ),
                                         _mm256_cmp_pd(eAbs, halfUlp, _CMP_NEQ_OQ));
   const int doubtful =
-      _mm256_movemask_pd(_mm256_or_pd(_mm256_castsi256_pd(_mm256_or_si256(outside, power)), nearMid));
+      _mm256_movemask_pd(_mm256_or_pd(_mm256_castsi256_pd(outside), nearMid));
   if (__builtin_expect(doubtful != 0, 0)) {
     double sv[4], xv[4], hv[4];
     _mm256_storeu_pd(sv, s);
@@ -133,7 +147,7 @@ double ColumnSum(const double* values, int m) {
     const uint64_t hb = Bits(h) & kAbsMask;
     const double halfUlp = FromBits(hb & kExpMask) * 0x1p-53;
     const double eAbs = FromBits(Bits(e) & kAbsMask);
-    const bool doubtful = hb - kTinyBits > kHugeBits - kTinyBits || (hb & kMantMask) == 0 ||
+    const bool doubtful = hb > kHugeBits || (hb < kTinyBits && e != 0) ||
                           (eAbs >= halfUlp * (1 - 0x1p-11) && eAbs != halfUlp);
     s = __builtin_expect(doubtful, 0) ? LongDoubleStep(s, x) : h;
   }
