@@ -562,3 +562,43 @@ void LognormalRowWith(TSimdPath path, uint32_t& state, TExtended sigma, double m
                       double* out) {
   PolarRowWith(path, state, sigma, mu, m, out, true);
 }
+
+namespace {
+
+// A try of the disc's rejection in integers: u = 2U - 1 = (state - 2^31) / 2^31
+// exactly, so u1^2 + u2^2 is a whole number over 2^62, which the extended
+// format holds exactly; rounded to double it exceeds 1 exactly when it exceeds
+// 1 + 2^-53 (the half-way point rounds to even, to 1).
+inline bool InDisc(uint32_t first, uint32_t second) {
+  const int64_t a = int64_t{first} - (int64_t{1} << 31);
+  const int64_t b = int64_t{second} - (int64_t{1} << 31);
+  return uint64_t(a * a) + uint64_t(b * b) <= (uint64_t{1} << 62) + 512;
+}
+
+}  // namespace
+
+void SkipPolarNormals(uint32_t& state, int64_t count) {
+  uint32_t s = state;
+  for (int64_t i = 0; i < count; ++i) {
+    for (;;) {
+      const uint32_t first = RandStep(s);
+      s = RandStep(first);
+      if (InDisc(first, s)) break;
+    }
+    s = RandStep(s);  // the draw that picks the variate of the pair
+  }
+  state = s;
+}
+
+void SkipDiscPoints(uint32_t& state, int64_t count, bool offAxis) {
+  uint32_t s = state;
+  for (int64_t i = 0; i < count; ++i) {
+    for (;;) {
+      const uint32_t first = RandStep(s);
+      s = RandStep(first);
+      // u2 is 0 only for the state 2^31.
+      if (InDisc(first, s) && !(offAxis && s == (uint32_t{1} << 31))) break;
+    }
+  }
+  state = s;
+}

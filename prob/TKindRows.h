@@ -39,6 +39,16 @@ void NormalRowWith(TSimdPath path, uint32_t& state, TExtended sigma, double mu, 
 void LognormalRowWith(TSimdPath path, uint32_t& state, TExtended sigma, double mu, int m,
                       double* out);
 
+// Moves `state` past `count` values of the polar method (StdNormalOf, so
+// NormalOf and LognormalOf too) without computing them: where the next row of
+// such values starts. Never throws.
+void SkipPolarNormals(uint32_t& state, int64_t count);
+
+// Moves `state` past `count` points of the unit disc as DiscPoint draws them,
+// or with `offAxis` past `count` of CauchyOf's points (off the u1 axis), without
+// computing them. Never throws.
+void SkipDiscPoints(uint32_t& state, int64_t count, bool offAxis);
+
 // The widest path these kernels can use on this CPU: as BestSimdPath, but the
 // AVX paths also need FMA.
 TSimdPath BestKindPath();
