@@ -568,36 +568,30 @@ namespace {
 // A try of the disc's rejection in integers: u = 2U - 1 = (state - 2^31) / 2^31
 // exactly, so u1^2 + u2^2 is a whole number over 2^62, which the extended
 // format holds exactly; rounded to double it exceeds 1 exactly when it exceeds
-// 1 + 2^-53 (the half-way point rounds to even, to 1).
-inline bool InDisc(uint32_t first, uint32_t second) {
+// 1 + 2^-53 (the half-way point rounds to even, to 1). u2 is 0 only for the
+// state 2^31.
+inline bool Accepts(uint32_t first, uint32_t second, bool offAxis) {
   const int64_t a = int64_t{first} - (int64_t{1} << 31);
   const int64_t b = int64_t{second} - (int64_t{1} << 31);
-  return uint64_t(a * a) + uint64_t(b * b) <= (uint64_t{1} << 62) + 512;
+  const bool inDisc = uint64_t(a * a) + uint64_t(b * b) <= (uint64_t{1} << 62) + 512;
+  return inDisc && !(offAxis && second == (uint32_t{1} << 31));
 }
 
 }  // namespace
 
-void SkipPolarNormals(uint32_t& state, int64_t count) {
+void DiscRowStarts(uint32_t& state, const TDiscTries& tries, int m, int rows, uint32_t* starts) {
+  // One try after another: the acceptance test is a few integer operations,
+  // far less than the logarithm a value takes.
   uint32_t s = state;
-  for (int64_t i = 0; i < count; ++i) {
-    for (;;) {
-      const uint32_t first = RandStep(s);
-      s = RandStep(first);
-      if (InDisc(first, s)) break;
-    }
-    s = RandStep(s);  // the draw that picks the variate of the pair
-  }
-  state = s;
-}
-
-void SkipDiscPoints(uint32_t& state, int64_t count, bool offAxis) {
-  uint32_t s = state;
-  for (int64_t i = 0; i < count; ++i) {
-    for (;;) {
-      const uint32_t first = RandStep(s);
-      s = RandStep(first);
-      // u2 is 0 only for the state 2^31.
-      if (InDisc(first, s) && !(offAxis && s == (uint32_t{1} << 31))) break;
+  for (int r = 0; r < rows; ++r) {
+    starts[r] = s;
+    for (int i = 0; i < m; ++i) {
+      for (;;) {
+        const uint32_t first = RandStep(s);
+        s = RandStep(first);
+        if (Accepts(first, s, tries.OffAxis)) break;
+      }
+      if (tries.PickDraw) s = RandStep(s);
     }
   }
   state = s;

@@ -119,24 +119,36 @@ void TRun::MeasureSideBySide(int first, int last, int workers, std::vector<std::
   // has gone while the helpers measure the rows before.
   std::atomic<int> startsFound = findStarts ? first - 1 : last;
   std::atomic<int> next = first;
+  // A few rows at a time, so that their sums run side by side.
   const auto measure = [&] {
     SetExtendedPrecision();
-    std::vector<double> values(static_cast<size_t>(observations_));
+    const size_t m = static_cast<size_t>(observations_);
+    std::vector<double> values(RowBatch * m);
+    std::array<double, RowBatch> sums;
+    std::array<bool, RowBatch> drawn;
     std::vector<double> sortScratch;
-    for (int row = next++; row <= last; row = next++) {
-      while (startsFound.load(std::memory_order_acquire) < row) std::this_thread::yield();
-      const size_t i = size_t(row - first);
-      try {
-        RowValues(row, values.data());
-      } catch (...) {
-        errors[i] = std::current_exception();
-        if (drawFailed) (*drawFailed)[i] = 1;
-        continue;
+    for (int from = next.fetch_add(RowBatch); from <= last; from = next.fetch_add(RowBatch)) {
+      const int count = std::min(RowBatch, last - from + 1);
+      while (startsFound.load(std::memory_order_acquire) < from + count - 1) std::this_thread::yield();
+      for (int b = 0; b < count; ++b) {
+        const size_t i = size_t(from + b - first);
+        drawn[b] = false;
+        try {
+          RowValues(from + b, &values[b * m]);
+          drawn[b] = true;
+        } catch (...) {
+          errors[i] = std::current_exception();
+          if (drawFailed) (*drawFailed)[i] = 1;
+        }
       }
-      try {
-        MeasureRow(row, values.data(), ColumnSum(values.data(), observations_), sortScratch);
-      } catch (...) {
-        errors[i] = std::current_exception();
+      ColumnSums(values.data(), count, observations_, sums.data());
+      for (int b = 0; b < count; ++b) {
+        if (!drawn[b]) continue;
+        try {
+          MeasureRow(from + b, &values[b * m], sums[b], sortScratch);
+        } catch (...) {
+          errors[size_t(from + b - first)] = std::current_exception();
+        }
       }
     }
   };
@@ -155,13 +167,23 @@ void TRun::MeasureSideBySide(int first, int last, int workers, std::vector<std::
 
 namespace {
 
-// Moves a stream past one row of `m` values of `dist` without drawing them,
-// where each value's draws are counted beforehand or by a cheap test; empty
-// where the row must be drawn to know where the next one starts.
-std::function<void(uint32_t&)> RowSkip(const TProbDist& dist, int m) {
-  const auto jump = [](uint64_t draws) {
+// Writes the start states of `rows` rows of `m` values of `dist` from a stream
+// and moves it past them, without drawing them, where each value's draws are
+// counted beforehand or by a cheap test; empty where the rows must be drawn
+// to know where the next one starts.
+using TRowStarts = std::function<void(uint32_t& state, int rows, uint32_t* starts)>;
+TRowStarts RowStarts(const TProbDist& dist, int m) {
+  const auto jump = [](uint64_t draws) -> TRowStarts {
     const TRandJump leap = RandJump(draws);
-    return [leap](uint32_t& state) { state = leap.Apply(state); };
+    return [leap](uint32_t& state, int rows, uint32_t* starts) {
+      for (int r = 0; r < rows; ++r) {
+        starts[r] = state;
+        state = leap.Apply(state);
+      }
+    };
+  };
+  const auto disc = [m](TDiscTries tries) -> TRowStarts {
+    return [m, tries](uint32_t& state, int rows, uint32_t* starts) { DiscRowStarts(state, tries, m, rows, starts); };
   };
   const auto& q = dist.Params;
   switch (dist.DistType) {
@@ -176,16 +198,16 @@ std::function<void(uint32_t&)> RowSkip(const TProbDist& dist, int m) {
     case dtBinomial: {
       // Trials of a value; none for n <= 0.
       const double n = std::nearbyint(q[SlotN]);
-      if (!(n >= 0 && n <= 1e9)) return {};
-      return jump(uint64_t(m) * uint64_t(n));
+      if (!(n <= 1e9)) return {};
+      return jump(uint64_t(m) * uint64_t(std::max(n, 0.0)));
     }
     case dtNormal:
     case dtLognormal:
-      return [m](uint32_t& state) { SkipPolarNormals(state, m); };
+      return disc({.PickDraw = true, .OffAxis = false});
     case dtCauchy:
-      return [m](uint32_t& state) { SkipDiscPoints(state, m, true); };
+      return disc({.PickDraw = false, .OffAxis = true});
     case dtBeta:
-      if (q[SlotAlpha] == 0.5 && q[SlotBeta] == 0.5) return [m](uint32_t& state) { SkipDiscPoints(state, m, false); };
+      if (q[SlotAlpha] == 0.5 && q[SlotBeta] == 0.5) return disc({});
       return {};
     case dtGamma:
     case dtStudentT:
@@ -200,7 +222,7 @@ std::function<void(uint32_t&)> RowSkip(const TProbDist& dist, int m) {
 }  // namespace
 
 int TRun::StepPieceRows() const {
-  if (Workers() == 1 || !RowSkip(dist_, observations_)) return RowBatch;
+  if (Workers() == 1 || !RowStarts(dist_, observations_)) return RowBatch;
   return std::max(RowBatch, int(4 * SideBySideValues / observations_));
 }
 
@@ -208,16 +230,17 @@ bool TRun::DrawSideBySide(int k, uint32_t& state) {
   const int first = generated_ + 1;
   const int workers = Workers();
   if (workers == 1 || int64_t(k - first + 1) * observations_ < SideBySideValues) return false;
-  const std::function<void(uint32_t&)> skip = RowSkip(dist_, observations_);
-  if (!skip) return false;
-  // This thread finds the rows' starts, each from the one before, while the
-  // helpers draw and measure the rows already found, then joins them.
+  const TRowStarts starts = RowStarts(dist_, observations_);
+  if (!starts) return false;
+  // This thread finds the rows' starts, a few at a time, while the helpers
+  // draw and measure the rows already found, then joins them.
   uint32_t end = state;
   const auto findStarts = [&](std::atomic<int>& found) {
-    for (int row = first; row <= k; ++row) {
-      rowStart_[row] = end;
-      skip(end);
-      found.store(row, std::memory_order_release);
+    constexpr int Rows = 16;
+    for (int row = first; row <= k; row += Rows) {
+      const int count = std::min(Rows, k - row + 1);
+      starts(end, count, &rowStart_[row]);
+      found.store(row + count - 1, std::memory_order_release);
     }
   };
   const size_t rows = size_t(k - first) + 1;
