@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/EArithError.h"
+#include "platform/Threads.h"
 #include "prob/TPopulation.h"
 #include "tests/HistogramCounts.h"
 #include "tests/MakeDist.h"
@@ -119,7 +120,8 @@ TEST(TRunThreadsTest, EveryKindDrawsTheSameRowsOnAnyNumberOfThreads) {
     TRun probe;
     probe.SetThreads(2);
     probe.Reset(dist, M, Iterations, 20, 20, 1);
-    EXPECT_EQ(probe.StepPieceRows() > TRun::RowBatch, SideBySide(dist));
+    // Without threads (the page) every kind goes one row after another.
+    EXPECT_EQ(probe.StepPieceRows() > TRun::RowBatch, HasThreads && SideBySide(dist));
     for (const bool pieces : {false, true}) {
       SCOPED_TRACE(pieces ? "in pieces" : "in one step");
       const TOutcome one = StepOn(dist, 1, M, Iterations, Iterations - 7, 12345, pieces);
