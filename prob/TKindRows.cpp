@@ -562,3 +562,37 @@ void LognormalRowWith(TSimdPath path, uint32_t& state, TExtended sigma, double m
                       double* out) {
   PolarRowWith(path, state, sigma, mu, m, out, true);
 }
+
+namespace {
+
+// A try of the disc's rejection in integers: u = 2U - 1 = (state - 2^31) / 2^31
+// exactly, so u1^2 + u2^2 is a whole number over 2^62, which the extended
+// format holds exactly; rounded to double it exceeds 1 exactly when it exceeds
+// 1 + 2^-53 (the half-way point rounds to even, to 1). u2 is 0 only for the
+// state 2^31.
+inline bool Accepts(uint32_t first, uint32_t second, bool offAxis) {
+  const int64_t a = int64_t{first} - (int64_t{1} << 31);
+  const int64_t b = int64_t{second} - (int64_t{1} << 31);
+  const bool inDisc = uint64_t(a * a) + uint64_t(b * b) <= (uint64_t{1} << 62) + 512;
+  return inDisc && !(offAxis && second == (uint32_t{1} << 31));
+}
+
+}  // namespace
+
+void DiscRowStarts(uint32_t& state, const TDiscTries& tries, int m, int rows, uint32_t* starts) {
+  // One try after another: the acceptance test is a few integer operations,
+  // far less than the logarithm a value takes.
+  uint32_t s = state;
+  for (int r = 0; r < rows; ++r) {
+    starts[r] = s;
+    for (int i = 0; i < m; ++i) {
+      for (;;) {
+        const uint32_t first = RandStep(s);
+        s = RandStep(first);
+        if (Accepts(first, s, tries.OffAxis)) break;
+      }
+      if (tries.PickDraw) s = RandStep(s);
+    }
+  }
+  state = s;
+}

@@ -39,6 +39,20 @@ void NormalRowWith(TSimdPath path, uint32_t& state, TExtended sigma, double mu, 
 void LognormalRowWith(TSimdPath path, uint32_t& state, TExtended sigma, double mu, int m,
                       double* out);
 
+// How many draws a value of the disc's rejection takes: two per try until a
+// point lies in the unit disc (DiscPoint), off the u1 axis for CauchyOf, and
+// one more after it for the polar method (StdNormalOf, so NormalOf and
+// LognormalOf too).
+struct TDiscTries {
+  bool PickDraw = false;  // the draw that picks the variate of the pair
+  bool OffAxis = false;
+};
+
+// Writes the state before each of `rows` rows of `m` such values to
+// starts[0 .. rows-1] and moves `state` past them all, without computing a
+// value: where rows drawn side by side start. Never throws.
+void DiscRowStarts(uint32_t& state, const TDiscTries& tries, int m, int rows, uint32_t* starts);
+
 // The widest path these kernels can use on this CPU: as BestSimdPath, but the
 // AVX paths also need FMA.
 TSimdPath BestKindPath();

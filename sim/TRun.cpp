@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -11,7 +12,9 @@
 
 #include "platform/FloatMath.h"
 #include "platform/FpuPrecision.h"
+#include "platform/Random.h"
 #include "platform/Threads.h"
+#include "prob/TKindRows.h"
 #include "prob/TRowSum.h"
 #include "prob/TStatisticTheory.h"
 #include "prob/statistics/StatisticTable.h"
@@ -81,11 +84,20 @@ void TRun::BeginReshapeOf(const TRun& drawn, const TRunShape& shape) {
   generated_ = generated;
 }
 
+int TRun::Workers() const {
+  if (!HasThreads) return 1;
+  const int wanted = threads_ > 0 ? threads_ : int(std::thread::hardware_concurrency());
+  return std::clamp(wanted, 1, MaxTallyThreads);
+}
+
 void TRun::TallyUpTo(int k) {
   if (k > generated_) throw std::invalid_argument("No rows drawn to tally");
   const int first = tallied_ + 1;
   if (k < first) return;
-  const int workers = HasThreads ? std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, MaxTallyThreads) : 1;
+  // Without a set count one core is left to the window's thread.
+  const int workers = !HasThreads ? 1
+                      : threads_ > 0 ? Workers()
+                                     : std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, MaxTallyThreads);
   if (workers == 1 || k - first + 1 < 4 * workers) {
     for (int row = first; row <= k; ++row) TallyRow(row);
     return;
@@ -94,33 +106,162 @@ void TRun::TallyUpTo(int k) {
   // its own entries; the running sums then take them in order, so the bits
   // are those of one row after another, and a failing row stops them there.
   std::vector<std::exception_ptr> errors(size_t(k - first) + 1);
-  const auto measure = [&](int worker) {
+  MeasureSideBySide(first, k, workers, errors, nullptr, nullptr);
+  for (int row = first; row <= k; ++row) {
+    if (const std::exception_ptr& error = errors[size_t(row - first)]) std::rethrow_exception(error);
+    AccumulateRow(row);
+  }
+}
+
+void TRun::MeasureSideBySide(int first, int last, int workers, std::vector<std::exception_ptr>& errors,
+                             std::vector<char>* drawFailed, const std::function<void(std::atomic<int>&)>& findStarts) {
+  // Rows with their start states found: all of them, or as far as findStarts
+  // has gone while the helpers measure the rows before.
+  std::atomic<int> startsFound = findStarts ? first - 1 : last;
+  std::atomic<int> next = first;
+  // A few rows at a time, so that their sums run side by side.
+  const auto measure = [&] {
     SetExtendedPrecision();
-    std::vector<double> values(static_cast<size_t>(observations_));
+    const size_t m = static_cast<size_t>(observations_);
+    std::vector<double> values(RowBatch * m);
+    std::array<double, RowBatch> sums;
+    std::array<bool, RowBatch> drawn;
     std::vector<double> sortScratch;
-    for (int row = first + worker; row <= k; row += workers) {
-      try {
-        RowValues(row, values.data());
-        MeasureRow(row, values.data(), ColumnSum(values.data(), observations_), sortScratch);
-      } catch (...) {
-        errors[size_t(row - first)] = std::current_exception();
+    for (int from = next.fetch_add(RowBatch); from <= last; from = next.fetch_add(RowBatch)) {
+      const int count = std::min(RowBatch, last - from + 1);
+      while (startsFound.load(std::memory_order_acquire) < from + count - 1) std::this_thread::yield();
+      for (int b = 0; b < count; ++b) {
+        const size_t i = size_t(from + b - first);
+        drawn[b] = false;
+        try {
+          RowValues(from + b, &values[b * m]);
+          drawn[b] = true;
+        } catch (...) {
+          errors[i] = std::current_exception();
+          if (drawFailed) (*drawFailed)[i] = 1;
+        }
+      }
+      ColumnSums(values.data(), count, observations_, sums.data());
+      for (int b = 0; b < count; ++b) {
+        if (!drawn[b]) continue;
+        try {
+          MeasureRow(from + b, &values[b * m], sums[b], sortScratch);
+        } catch (...) {
+          errors[size_t(from + b - first)] = std::current_exception();
+        }
       }
     }
   };
   std::vector<std::thread> helpers;
   for (int worker = 1; worker < workers; ++worker) {
     try {
-      helpers.emplace_back(measure, worker);
+      helpers.emplace_back(measure);
     } catch (const std::system_error&) {
-      measure(worker);  // no thread to be had: this one does its share
+      break;  // no more threads to be had: the ones started and this one share the rows
     }
   }
-  measure(0);
+  if (findStarts) findStarts(startsFound);
+  measure();
   for (std::thread& helper : helpers) helper.join();
-  for (int row = first; row <= k; ++row) {
-    if (const std::exception_ptr& error = errors[size_t(row - first)]) std::rethrow_exception(error);
-    AccumulateRow(row);
+}
+
+namespace {
+
+// Writes the start states of `rows` rows of `m` values of `dist` from a stream
+// and moves it past them, without drawing them, where each value's draws are
+// counted beforehand or by a cheap test; empty where the rows must be drawn
+// to know where the next one starts.
+using TRowStarts = std::function<void(uint32_t& state, int rows, uint32_t* starts)>;
+TRowStarts RowStarts(const TProbDist& dist, int m) {
+  const auto jump = [](uint64_t draws) -> TRowStarts {
+    const TRandJump leap = RandJump(draws);
+    return [leap](uint32_t& state, int rows, uint32_t* starts) {
+      for (int r = 0; r < rows; ++r) {
+        starts[r] = state;
+        state = leap.Apply(state);
+      }
+    };
+  };
+  const auto disc = [m](TDiscTries tries) -> TRowStarts {
+    return [m, tries](uint32_t& state, int rows, uint32_t* starts) { DiscRowStarts(state, tries, m, rows, starts); };
+  };
+  const auto& q = dist.Params;
+  switch (dist.DistType) {
+    case dtUniform:
+    case dtExponential:
+    case dtGeometric:
+    case dtPoisson:
+    case dtDiscreteUniform:
+    case dtBernoulli:
+    case dtData:
+      return jump(uint64_t(m));
+    case dtBinomial: {
+      // Trials of a value; none for n <= 0.
+      const double n = std::nearbyint(q[SlotN]);
+      if (!(n <= 1e9)) return {};
+      return jump(uint64_t(m) * uint64_t(std::max(n, 0.0)));
+    }
+    case dtNormal:
+    case dtLognormal:
+      return disc({.PickDraw = true, .OffAxis = false});
+    case dtCauchy:
+      return disc({.PickDraw = false, .OffAxis = true});
+    case dtBeta:
+      if (q[SlotAlpha] == 0.5 && q[SlotBeta] == 0.5) return disc({});
+      return {};
+    case dtGamma:
+    case dtStudentT:
+    case dtNormalMixture:
+      // Their normals come from the ziggurat, whose edge test needs the
+      // exact exponential: drawn one row after another.
+      return {};
   }
+  return {};
+}
+
+}  // namespace
+
+int TRun::StepPieceRows() const {
+  if (Workers() == 1 || !RowStarts(dist_, observations_)) return RowBatch;
+  return std::max(RowBatch, int(4 * SideBySideValues / observations_));
+}
+
+bool TRun::DrawSideBySide(int k, uint32_t& state) {
+  const int first = generated_ + 1;
+  const int workers = Workers();
+  if (workers == 1 || int64_t(k - first + 1) * observations_ < SideBySideValues) return false;
+  const TRowStarts starts = RowStarts(dist_, observations_);
+  if (!starts) return false;
+  // This thread finds the rows' starts, a few at a time, while the helpers
+  // draw and measure the rows already found, then joins them.
+  uint32_t end = state;
+  const auto findStarts = [&](std::atomic<int>& found) {
+    constexpr int Rows = 16;
+    for (int row = first; row <= k; row += Rows) {
+      const int count = std::min(Rows, k - row + 1);
+      starts(end, count, &rowStart_[row]);
+      found.store(row + count - 1, std::memory_order_release);
+    }
+  };
+  const size_t rows = size_t(k - first) + 1;
+  std::vector<std::exception_ptr> errors(rows);
+  std::vector<char> drawFailed(rows, 0);
+  MeasureSideBySide(first, k, workers, errors, &drawFailed, findStarts);
+  // In order, as one row after another would: a row that cannot be drawn is
+  // drawn again alone, which fails as it and leaves the stream where it
+  // would; a statistic that fails leaves its row and the later ones untallied.
+  for (int row = first; row <= k; ++row) {
+    const size_t i = size_t(row - first);
+    if (drawFailed[i]) {
+      state = rowStart_[row];
+      DrawRowsUpTo(row, state);
+      std::rethrow_exception(errors[i]);
+    }
+    generated_ = row;
+    if (!errors[i] && tallied_ == row - 1) AccumulateRow(row);
+  }
+  state = end;
+  return true;
 }
 
 void TRun::Lay(int tallied) {
@@ -286,6 +427,7 @@ void TRun::Clear() {
 }
 
 void TRun::DrawRowsUpTo(int k, uint32_t& state) {
+  if (k > generated_ && DrawSideBySide(k, state)) return;
   while (generated_ < k) {
     const int first = generated_ + 1;
     const int count = std::min(RowBatch, k - generated_);

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <atomic>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -135,6 +137,10 @@ class TRun {
   // stay tallied. Requires k <= Generated().
   void TallyUpTo(int k);
   static constexpr int MaxTallyThreads = 8;
+  // Draws and tallies on at most `threads` threads from now on; 0, the start,
+  // for as many as the processor has, up to MaxTallyThreads. Only the time
+  // changes: every row, tally and state is that of one thread.
+  void SetThreads(int threads) { threads_ = threads; }
   // Rows 1 .. Tallied() have their statistic and bin tallies.
   int Tallied() const { return tallied_; }
 
@@ -186,6 +192,13 @@ class TRun {
   // (their sums run side by side): callers that go a few rows at a time go
   // fastest in steps of it.
   static constexpr int RowBatch = 4;
+  // How many rows a caller that draws a long step in pieces best draws at a
+  // time: where the rows' start states can be found without drawing them,
+  // pieces of about SideBySideValues values drawn on several threads,
+  // otherwise RowBatch. Requires Ready().
+  int StepPieceRows() const;
+  // DrawRowsUpTo draws rows side by side when at least this many values are due.
+  static constexpr int64_t SideBySideValues = int64_t{1} << 18;
 
   bool Ready() const { return ready_; }
   int CurrentIter() const { return current_; }
@@ -219,6 +232,19 @@ class TRun {
   THistogram CompareHist;  // the statistics of their first Compare values; StatHist's bins
 
  private:
+  // The threads TallyUpTo and DrawRowsUpTo may use: 1 where the build has none.
+  int Workers() const;
+  // Measures rows first .. last from their start states on `workers` threads,
+  // each row into its own entries. A row that fails keeps its error, and
+  // `drawFailed` (when given) says whether the drawing or the statistic failed.
+  // `findStarts`, where given, runs on this thread first and fills the rows'
+  // start states in order, saying how far it has come; the helpers wait for it.
+  void MeasureSideBySide(int first, int last, int workers, std::vector<std::exception_ptr>& errors,
+                         std::vector<char>* drawFailed, const std::function<void(std::atomic<int>&)>& findStarts);
+  // DrawRowsUpTo(k, state) for many rows of a kind whose row starts can be
+  // found without drawing: the starts first, then the rows side by side, the
+  // same bits as one after another. False, with nothing done, where it cannot.
+  bool DrawSideBySide(int k, uint32_t& state);
   // Tallies rows first .. first+count-1, drawn into scratch_ one after another.
   void TallyDrawnRows(int first, int count);
   // Tallies row k from its values and their ColumnSum.
@@ -281,6 +307,7 @@ class TRun {
   int tallyWidth_ = 0;  // bins + 2: the underflow, regular and overflow bins
   int bins_ = 0;        // the bins asked for; whole-number bins may use fewer
   int meanBins_ = 0;
+  int threads_ = 0;  // SetThreads
   TRunShape shape_;
   double sigma_ = 0.0;          // the population's sd, for z and t
   TExtended compareCenter_ = 0.0L;

@@ -168,7 +168,7 @@ void TSession::StartLongStep(int k) {
   stepJob_.Start([this, first](TBackgroundJob& job) {
     if (run_.Generated() >= stepTarget_) return true;
     const int target = stepTarget_;  // GoTo may move it meanwhile
-    run_.DrawRowsUpTo(std::min(run_.Generated() + TRun::RowBatch, target), stepState_);
+    run_.DrawRowsUpTo(std::min(run_.Generated() + run_.StepPieceRows(), target), stepState_);
     job.SetProgress(run_.Generated() - first, target - first);
     return run_.Generated() >= stepTarget_;
   });
