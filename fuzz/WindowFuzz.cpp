@@ -660,5 +660,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   SetSeparator(false);
+  if (Trace)
+    std::fprintf(stderr, "%-16s %7.1f ms\n", "input",
+                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - startTime).count());
   return 0;
 }

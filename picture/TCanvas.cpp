@@ -27,6 +27,11 @@ QFont DefaultFont() {
   return font;
 }
 
+// Fonts measured are kept as long as a few zooms' sizes need them, texts as
+// long as several repaints' numbers; past either bound all are measured afresh.
+constexpr size_t MaxMeasuredFonts = 64;
+constexpr size_t MaxMeasuredTexts = 4096;
+
 }  // namespace
 
 TCanvas::TCanvas(QImage* image) : Font(DefaultFont()), image_(image) {}
@@ -156,15 +161,35 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
   painter.setFont(Font);
   painter.setPen(QColor(QRgb(0xFF000000u | FontColor)));
   const double ratio = Ratio();
-  painter.drawText(QPointF(Device(x) / ratio, Device(y) / ratio + QFontMetricsF(Font).ascent()),
+  painter.drawText(QPointF(Device(x) / ratio, Device(y) / ratio + Measures().Ascent),
                    QString::fromStdString(text));
 }
 
-int TCanvas::TextWidth(const std::string& text) const {
-  return QFontMetrics(Font).horizontalAdvance(QString::fromStdString(text));
+TCanvas::TFontMeasures& TCanvas::Measures() const {
+  if (lastMeasures_ < measures_.size() && measures_[lastMeasures_].Font == Font) return measures_[lastMeasures_];
+  const int pixels = Font.pixelSize();
+  for (size_t i = 0; i < measures_.size(); ++i)
+    if (measures_[i].Font.pixelSize() == pixels && measures_[i].Font == Font) {
+      lastMeasures_ = i;
+      return measures_[i];
+    }
+  if (measures_.size() >= MaxMeasuredFonts) measures_.clear();
+  measures_.push_back({Font, QFontMetrics(Font).height(), QFontMetricsF(Font).ascent(), {}});
+  measures_.back().Widths.reserve(64);
+  lastMeasures_ = measures_.size() - 1;
+  return measures_.back();
 }
 
-int TCanvas::TextHeight() const { return QFontMetrics(Font).height(); }
+int TCanvas::TextWidth(const std::string& text) const {
+  TFontMeasures& measures = Measures();
+  if (const auto known = measures.Widths.find(text); known != measures.Widths.end()) return known->second;
+  if (measures.Widths.size() >= MaxMeasuredTexts) measures.Widths.clear();
+  const int width = QFontMetrics(measures.Font).horizontalAdvance(QString::fromStdString(text));
+  measures.Widths.emplace(text, width);
+  return width;
+}
+
+int TCanvas::TextHeight() const { return Measures().Height; }
 
 std::vector<std::string> TCanvas::WrapText(const std::string& text, int width) const {
   std::vector<std::string> lines;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "picture/TColor.h"
@@ -96,7 +97,8 @@ class TCanvas {
   void TextOut(int x, int y, const std::string& text);
 
   // The width, in logical pixels, that TextOut gives `text`: what
-  // QFontMetrics(Font) says, at every ratio.
+  // QFontMetrics(Font) says, at every ratio. A text measured before in the
+  // same font is not measured again.
   int TextWidth(const std::string& text) const;
   // The height, in logical pixels, of a line TextOut writes in Font: the same
   // for every text.
@@ -136,7 +138,21 @@ class TCanvas {
   // The device pixels of a line over logical pixel (x, y).
   void LinePixel(int x, int y, TColor color);
 
+  // What one font measured: its line height, its ascent and the widths of its texts.
+  struct TFontMeasures {
+    QFont Font;
+    int Height = 0;
+    double Ascent = 0.0;
+    std::unordered_map<std::string, int> Widths;
+  };
+  // The measures of Font, made when it is new.
+  TFontMeasures& Measures() const;
+
   QImage* image_;
+  // Of the fonts used lately: the statistics' layout tries a text at many
+  // sizes and in several forms, and a repaint writes mostly the same words.
+  mutable std::vector<TFontMeasures> measures_;
+  mutable size_t lastMeasures_ = 0;
   int penX_ = 0;
   int penY_ = 0;
 };

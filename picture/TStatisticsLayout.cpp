@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "picture/TCanvas.h"
 
@@ -17,16 +18,25 @@ using TForm = TStatisticsLayout::TForm;
 TStatisticsLayout LayOutStatistics(TCanvas& canvas, const std::vector<TStatLine>& rows, TForm form, int pixels,
                                    int bandWidth) {
   canvas.Font.setPixelSize(pixels);
-  const auto width = [&](const std::string& text) { return canvas.TextWidth(text); };
+  const auto width = [&](const std::string& text) { return text.empty() ? 0 : canvas.TextWidth(text); };
   // The gap grows with the font only: at the 100 % font the table is as at 100 %.
   const int gap = static_cast<int>(std::lround(double(ColumnGap) * pixels / TCanvas::FontPixels));
+  struct TWidths {
+    int Label, Observed, Theory;
+  };
+  std::vector<TWidths> widths;
+  widths.reserve(rows.size());
   int labelWidth = 0, observedWidth = 0, theoryWidth = 0;
   for (const TStatLine& row : rows) {
+    // A span line is wrapped, not measured whole, outside the table.
+    const bool span = row.Kind == TLineKind::Span;
+    widths.push_back({span && form != TForm::Table ? 0 : width(row.Label), span ? 0 : width(row.Observed),
+                      span ? 0 : width(row.Theory)});
     if (row.Kind == TLineKind::Row) {
-      labelWidth = std::max(labelWidth, width(row.Label));
-      observedWidth = std::max(observedWidth, width(row.Observed));
+      labelWidth = std::max(labelWidth, widths.back().Label);
+      observedWidth = std::max(observedWidth, widths.back().Observed);
     }
-    if (row.Kind != TLineKind::Span) theoryWidth = std::max(theoryWidth, width(row.Theory));
+    if (!span) theoryWidth = std::max(theoryWidth, widths.back().Theory);
   }
 
   TStatisticsLayout layout;
@@ -34,14 +44,19 @@ TStatisticsLayout LayOutStatistics(TCanvas& canvas, const std::vector<TStatLine>
   layout.Pixels = pixels;
   layout.LineHeight = canvas.TextHeight();
   int line = 0;
-  const auto put = [&](int x, const std::string& text) {
+  const auto put = [&](int x, const std::string& text, int textWidth) {
     if (text.empty()) return;
     layout.Pieces.push_back({line, x, text});
-    layout.Width = std::max(layout.Width, x + width(text));
+    layout.Width = std::max(layout.Width, x + textWidth);
   };
-  const auto span = [&](const std::string& text) {
-    for (const std::string& part : form == TForm::Table ? std::vector{text} : canvas.WrapText(text, bandWidth)) {
-      put(0, part);
+  const auto span = [&](const std::string& text, int textWidth) {
+    if (form == TForm::Table) {
+      put(0, text, textWidth);
+      ++line;
+      return;
+    }
+    for (const std::string& part : canvas.WrapText(text, bandWidth)) {
+      put(0, part, width(part));
       ++line;
     }
   };
@@ -49,40 +64,60 @@ TStatisticsLayout LayOutStatistics(TCanvas& canvas, const std::vector<TStatLine>
   // end there too, so that each pair reads digit under digit.
   int valuesRight = labelWidth + gap + observedWidth;
   if (form == TForm::Table) {
-    for (const TStatLine& row : rows)
-      if (row.Kind == TLineKind::Head) valuesRight = std::max(valuesRight, width(row.Label));
-    for (const TStatLine& row : rows) {
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i].Kind == TLineKind::Head) valuesRight = std::max(valuesRight, widths[i].Label);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const TStatLine& row = rows[i];
+      const TWidths& w = widths[i];
       if (row.Kind == TLineKind::Span) {
-        span(row.Label);
+        span(row.Label, w.Label);
         continue;
       }
-      put(0, row.Label);
-      put(valuesRight - width(row.Observed), row.Observed);
-      put(valuesRight + gap, row.Theory);
+      put(0, row.Label, w.Label);
+      put(valuesRight - w.Observed, row.Observed, w.Observed);
+      put(valuesRight + gap, row.Theory, w.Theory);
       ++line;
     }
   } else {
     if (form == TForm::Wrapped) valuesRight = std::max(valuesRight, theoryWidth);
-    for (const TStatLine& row : rows) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const TStatLine& row = rows[i];
+      const TWidths& w = widths[i];
       if (row.Kind == TLineKind::Span) {
-        span(row.Label);
+        span(row.Label, w.Label);
         continue;
       }
       if (row.Kind == TLineKind::Head) {
-        span(row.Label);
+        span(row.Label, w.Label);
       } else {
-        put(0, row.Label);
-        put(valuesRight - width(row.Observed), row.Observed);
+        put(0, row.Label, w.Label);
+        put(valuesRight - w.Observed, row.Observed, w.Observed);
         ++line;
       }
       if (form == TForm::Wrapped) {
-        put(valuesRight - width(row.Theory), row.Theory);
+        put(valuesRight - w.Theory, row.Theory, w.Theory);
         ++line;
       }
     }
   }
   layout.LineCount = line;
   return layout;
+}
+
+// The fewest lines `rows` take in `form`: wrapping a line that spans the
+// columns only adds to them. Sizes whose line height leaves no room for
+// these are passed over without measuring a text.
+int FewestLines(const std::vector<TStatLine>& rows, TForm form) {
+  if (form != TForm::Wrapped) return static_cast<int>(rows.size());
+  int lines = 0;
+  for (const TStatLine& row : rows) lines += row.Kind == TLineKind::Span ? 1 : 2;
+  return lines;
+}
+
+// The line height of the canvas's font at `pixels`, which it leaves set.
+int LineHeightAt(TCanvas& canvas, int pixels) {
+  canvas.Font.setPixelSize(pixels);
+  return canvas.TextHeight();
 }
 
 }  // namespace
@@ -100,7 +135,9 @@ TStatisticsLayout TStatisticsLayout::Choose(TCanvas& canvas, const std::vector<T
     return fitsWidth(layout) && layout.LineCount * layout.LineHeight <= bandHeight;
   };
   const int base = TCanvas::FontPixels;
+  const int tableLines = FewestLines(rows, TForm::Table);
   for (int pixels = ZoomedPixels(scale); pixels > base; --pixels) {
+    if (tableLines * LineHeightAt(canvas, pixels) > bandHeight) continue;
     TStatisticsLayout layout = LayOutStatistics(canvas, rows, TForm::Table, pixels, bandWidth);
     if (fits(layout)) return layout;
   }
@@ -125,18 +162,22 @@ TStatisticsLayout TStatisticsLayout::Choose(TCanvas& canvas, const std::vector<T
   TStatisticsLayout single = LayOutStatistics(canvas, rows, TForm::Table, zoomed, bandWidth);
   if (single.Width <= bandWidth && single.LineCount * single.LineHeight <= bandHeight) return single;
   if (overflowWidth <= 0 || overflowHeight <= 0) return Choose(canvas, rows, scale, band);
+  // The band above alone: at 100 % asked first, and last where nothing holds every line.
+  std::optional<TStatisticsLayout> alone;
   if (zoomed == base) {
-    single = Choose(canvas, rows, scale, band);
-    if (single.ShownLines(band) == single.LineCount && single.Form == TForm::Table) return single;
+    alone = Choose(canvas, rows, scale, band);
+    if (alone->ShownLines(band) == alone->LineCount && alone->Form == TForm::Table) return *alone;
   }
   // Both bands set one table, so the lines read on under the histogram
   // where they stopped above it.
   const int width = std::min(bandWidth, overflowWidth);
   for (TForm form : {TForm::Table, TForm::Wrapped, TForm::NoTheory}) {
+    const int fewest = FewestLines(rows, form);
     for (int pixels = zoomed; pixels >= base; --pixels) {
-      TStatisticsLayout layout = LayOutStatistics(canvas, rows, form, pixels, width);
-      const int h = std::max(1, layout.LineHeight);
+      const int h = std::max(1, LineHeightAt(canvas, pixels));
       const int first = bandHeight / h;
+      if (fewest > first + overflowHeight / h) continue;
+      TStatisticsLayout layout = LayOutStatistics(canvas, rows, form, pixels, width);
       if (layout.Width > width || layout.LineCount > first + overflowHeight / h) continue;
       if (layout.LineCount > first) layout.SplitAt = first;
       return layout;
@@ -144,7 +185,7 @@ TStatisticsLayout TStatisticsLayout::Choose(TCanvas& canvas, const std::vector<T
   }
   // Nothing holds every line: of the forms at 100 % in both bands, and the
   // band above alone, the one that shows the most lines.
-  TStatisticsLayout best = Choose(canvas, rows, scale, band);
+  TStatisticsLayout best = alone ? std::move(*alone) : Choose(canvas, rows, scale, band);
   int bestShown = best.ShownLines(band);
   for (TForm form : {TForm::Table, TForm::Wrapped, TForm::NoTheory}) {
     TStatisticsLayout layout = LayOutStatistics(canvas, rows, form, base, width);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,46 @@ TEST(TCanvasTextTest, TextIsMeasuredAndDrawnAsAWidgetDrawsItAtEveryRatio) {
       painter.end();
       EXPECT_TRUE(image == widget);
     }
+  }
+}
+
+// Widths are remembered per font: each change of the font, and going back
+// to one measured before, must give what the new font measures, never the
+// width or height of a font that shares its pixel size.
+TEST(TCanvasTextTest, EveryChangeOfTheFontIsMeasuredAndDrawnInTheNewFont) {
+  QImage image(240, 40, QImage::Format_RGB32);
+  TCanvas canvas(&image);
+  canvas.Brush.Style = TBrushStyle::Clear;
+  const QFont start = canvas.Font;
+  const std::vector<std::pair<std::string, std::function<void(QFont&)>>> changes = {
+      {"start", [](QFont&) {}},
+      {"larger", [](QFont& f) { f.setPixelSize(23); }},
+      {"bold at that size", [](QFont& f) { f.setBold(true); }},
+      {"italic too", [](QFont& f) { f.setItalic(true); }},
+      {"letter spacing", [](QFont& f) { f.setLetterSpacing(QFont::AbsoluteSpacing, 2.0); }},
+      {"another family", [](QFont& f) { f.setFamilies({QStringLiteral("DejaVu Serif")}); }},
+      {"the start font again", [&](QFont& f) { f = start; }},
+      {"larger again", [](QFont& f) { f.setPixelSize(23); }},
+  };
+  const char* const texts[] = {"SD of sample means", "0.183", "Mean 12.500", ""};
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    change(canvas.Font);
+    const QFontMetrics metrics(QFont(canvas.Font));
+    for (const std::string text : texts) {
+      EXPECT_EQ(canvas.TextWidth(text), metrics.horizontalAdvance(QString::fromStdString(text))) << text;
+    }
+    EXPECT_EQ(canvas.TextHeight(), metrics.height());
+    // Written where a canvas that knows only this font writes it.
+    image.fill(Qt::white);
+    canvas.TextOut(3, 2, texts[0]);
+    QImage fresh(image.size(), QImage::Format_RGB32);
+    fresh.fill(Qt::white);
+    TCanvas first(&fresh);
+    first.Brush.Style = TBrushStyle::Clear;
+    first.Font = canvas.Font;
+    first.TextOut(3, 2, texts[0]);
+    EXPECT_TRUE(image == fresh);
   }
 }
 
