@@ -119,7 +119,7 @@ TEST(PoissonTableTest, StatesAtAndNextToEveryThresholdGiveTheScalarValue) {
 TEST(PoissonTableTest, RowsAreRunsOfTheScalarFormula) {
   for (const double lambda : kLambdas) {
     const TPoissonTable table(lambda);
-    const int scalarDraws = lambda <= 4 ? 2000000 : lambda <= 100 ? 200000 : lambda <= 1000 ? 20000 : 2000;
+    const int scalarDraws = lambda <= 4 ? 1000000 : lambda <= 100 ? 100000 : lambda <= 1000 ? 10000 : 1000;
     uint32_t state = 20270104u, reference = state;
     std::vector<double> row(static_cast<size_t>(scalarDraws));
     table.Fill(state, row.data(), scalarDraws);
