@@ -43,6 +43,7 @@ TPoissonTable::TPoissonTable(TExtended lambda) {
     guide_[g] = k;
   }
   guide_[1 << GuideBits] = static_cast<int>(top_.size()) - 1;
+  top_.insert(top_.end(), LongStretch, EveryState);
 }
 
 const TPoissonTable& TPoissonTable::ForThread(double lambda) {

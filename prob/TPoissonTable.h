@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/Extended.h"
@@ -36,10 +37,15 @@ class TPoissonTable {
 
   // The value PoissonOf gives when its draw makes the state s.
   int Value(uint32_t s) const {
-    int k = guide_[s >> GuideShift];
+    const int first = guide_[s >> GuideShift];
     const int end = guide_[(s >> GuideShift) + 1];
-    if (end - k > LongStretch) return SearchWithin(s, k, end);
-    while (s > top_[static_cast<size_t>(k)]) ++k;
+    if (end - first > LongStretch) return SearchWithin(s, first, end);
+    // From the stretch's end on every threshold takes s (the padding too), so
+    // the value is first plus the thresholds below s among the next few,
+    // counted without a branch to mispredict.
+    const uint32_t* top = top_.data() + first;
+    int k = first;
+    for (int i = 0; i < LongStretch; ++i) k += s > top[i];
     return k;
   }
 
@@ -48,7 +54,7 @@ class TPoissonTable {
   void Fill(uint32_t& state, double* out, int m) const;
 
   // The largest state whose value is at most k, for k = 0 .. the largest value.
-  const std::vector<uint32_t>& Thresholds() const { return top_; }
+  std::span<const uint32_t> Thresholds() const { return {top_.data(), top_.size() - LongStretch}; }
 
  private:
   static constexpr int GuideBits = 8;
@@ -58,6 +64,6 @@ class TPoissonTable {
 
   int SearchWithin(uint32_t s, int first, int last) const;
 
-  std::vector<uint32_t> top_;
+  std::vector<uint32_t> top_;  // then LongStretch entries taking every state
   int guide_[(1 << GuideBits) + 1];
 };

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <limits>
 #include <set>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -70,7 +71,7 @@ std::string Named(double lambda) {
 TEST(PoissonTableTest, ThresholdsAreWhereTheComparisonsTurn) {
   for (const double lambda : kLambdas) {
     const TPoissonTable table(lambda);
-    const std::vector<uint32_t>& top = table.Thresholds();
+    const std::span<const uint32_t> top = table.Thresholds();
     TPoissonSums sums(lambda);
     size_t k = 0;
     bool ended = false;
