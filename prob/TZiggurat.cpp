@@ -28,8 +28,8 @@ TExtended HalfDensity(TExtended x) { return FExp(-0.5L * x * x); }
 //    correctly);
 //  - the reduction: k = round(yd 64 / ln 2), |k| < 2^13, so k StepHi (21
 //    bits) is exact; r = yd - k ln2/64, |r| <= 0.0055, is computed within
-//    2^-57 (two roundings below 2^-61 and the error of StepHi + StepLo, under
-//    2^-70 per step);
+//    2^-56.8 (two roundings below 2^-61, k StepLo's below 2^-71, and the
+//    error of StepHi + StepLo, under 2^-70 per step);
 //  - e^r by its Taylor series to r^5: the truncation is below 0.0055^6 / 720
 //    < 2^-54.5, and Horner's ten roundings in double (fused or not), each of at
 //    most 2^-53 of a number below 1.006 against e^r >= 0.994, below 2^-49.6;
