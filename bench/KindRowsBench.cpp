@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,36 @@ BENCHMARK(BM_RowSum)
     ->ArgNames({"path", "values"})
     ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond);
+
+// BM_KindRows/<kind>[/<lambda>]: 500 rows of 1000 values through the kind's
+// row function, row after row as a run draws them, without the run's counting:
+// Poisson for means across its range (its thresholds are built once per mean),
+// and the kinds whose normals come from the ziggurat at their start values.
+void BM_KindRows(benchmark::State& state, TDistType kind, double lambda) {
+  TProbDist dist;
+  dist.SetDistType(kind);
+  dist.Params = StartParams;
+  if (kind == dtPoisson) dist.Params[SlotPoissonLambda] = lambda;
+  std::vector<double> rows(size_t{Rows} * Columns);
+  uint32_t seed = 1;
+  for (auto _ : state) {
+    for (int r = 0; r < Rows; ++r) dist.SampleRowFrom(seed, &rows[size_t(r) * Columns], Columns);
+    benchmark::DoNotOptimize(rows.data());
+  }
+  state.SetItemsProcessed(state.iterations() * Rows * Columns);
+}
+
+const bool kKindRowsRegistered = [] {
+  for (const double lambda : {0.3, 1.0, 4.0, 30.0, 100.0, 900.0, 10000.0}) {
+    char name[64];
+    std::snprintf(name, sizeof name, "BM_KindRows/Poisson/%g", lambda);
+    benchmark::RegisterBenchmark(name, BM_KindRows, dtPoisson, lambda)->Unit(benchmark::kMillisecond);
+  }
+  for (const TDistType kind : {dtStudentT, dtGamma, dtNormalMixture})
+    benchmark::RegisterBenchmark((std::string("BM_KindRows/") + DistNames[kind]).c_str(), BM_KindRows, kind, 0.0)
+        ->Unit(benchmark::kMillisecond);
+  return true;
+}();
 
 const bool kRegistered = [] {
   const char* const paths[] = {"Plain", "Portable", "Sse", "Avx2", "Avx512"};

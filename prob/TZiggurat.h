@@ -17,7 +17,9 @@
 // (about 98.8 % of tries). Otherwise layer 0 draws from the tail,
 // r - ln(U1) / r until 2 (-ln U2) >= x^2 (Marsaglia's method), and the other
 // layers accept x when F[i] + U3 (F[i+1] - F[i]) < e^(-x^2/2), else the try
-// starts again. The tables are built once from r and v with the program's
+// starts again (the exponential as the program's exact one gives it in
+// extended precision; a double estimate with an error bound settles all but
+// about one height in 10^9 without it). The tables are built once from r and v with the program's
 // own ln, exp and square root in extended precision, so every platform has
 // the same tables and the same variates.
 
@@ -27,6 +29,8 @@ struct TZigguratTables {
   TExtended X[ZigguratLayers + 1];
   TExtended F[ZigguratLayers + 1];
   double XDouble[ZigguratLayers + 1];  // X rounded to double, for the fast path
+  double ExpStep[64];                  // 2^(j/64) rounded to double, for QuickHalfDensity
+  double StepLo;                       // ln 2 / 64 less its leading 29 bits
 };
 
 // The tables, built on first use (thread-safe).
@@ -39,9 +43,19 @@ inline constexpr TExtended LargestZigguratNormal = 10.1L;
 // The smallest |x| the rectangles give: the top layer's X times half a step.
 inline TExtended SmallestZigguratNormal(const TZigguratTables& t) { return t.X[ZigguratLayers - 1] * 0x1p-33L; }
 
+// e^(-x^2/2) in double arithmetic, within QuickExpError of the extended
+// HalfDensity the edge test compares with; NaN where x^2/2 > 64.
+double QuickHalfDensity(const TZigguratTables& t, double x);
+inline constexpr double QuickExpError = 0x1p-46;
+
+// The edge test of a try at x: height < e^(-x^2/2) with the exponential in
+// extended precision as the tables are, decided by QuickHalfDensity where
+// height lies clear of it and by the exact exponential within its margin.
+bool BelowHalfDensity(const TZigguratTables& t, TExtended height, double x);
+
 // The slow part of a try that fell outside the rectangles: true with the
 // value in `z` when the try is accepted.
-bool ZigguratEdge(uint32_t& state, const TZigguratTables& t, int layer, TExtended x, TExtended& z);
+bool ZigguratEdge(uint32_t& state, const TZigguratTables& t, int layer, double x, TExtended& z);
 
 // A standard normal variate, as described above; `t` is ZigguratTables(),
 // fetched once by the caller. The rectangles' test is done in double

@@ -1,11 +1,10 @@
 #include "prob/kinds/Poisson.h"
 
-#include <algorithm>
 #include <boost/math/distributions/poisson.hpp>
-#include <vector>
 
 #include "platform/TextConv.h"
 #include "prob/TKindFormulas.h"
+#include "prob/TPoissonTable.h"
 #include "prob/kinds/KindMath.h"
 
 using namespace kind_math;
@@ -18,15 +17,6 @@ bm::poisson_distribution<double, TBoostQuiet> Law(const TParams& q) {
   return bm::poisson_distribution<double, TBoostQuiet>(q[SlotPoissonLambda]);
 }
 
-// The Poisson probabilities one whole number at a time, F(0) .. F(Last - 1);
-// the last whole number a draw can give is the table's size.
-std::vector<TExtended> PoissonTable(TExtended lambda) {
-  TPoissonSums sums(lambda);
-  std::vector<TExtended> table{sums.Sum};
-  while (sums.Next()) table.push_back(sums.Sum);
-  return table;
-}
-
 // The smallest whole number k with F(k) >= p.
 double PoissonQuantile(TExtended lambda, TExtended p) {
   TPoissonSums sums(lambda);
@@ -35,16 +25,20 @@ double PoissonQuantile(TExtended lambda, TExtended p) {
   return static_cast<double>(sums.K);
 }
 
-// The row's table is the fast path; this search is the reference.
+// The row's thresholds are the fast path; this search is the reference.
 double Sample(const TDistParams& d, uint32_t& state) { return PoissonOf(state, d.Params[SlotPoissonLambda]); }
 
-// As m calls of PoissonOf: the smallest k with U < F(k), found by bisection.
+// As m calls of PoissonOf, through the thread's table of the mean. A mean it
+// cannot sample fails as PoissonOf does, after the first draw.
 void SampleRow(const TDistParams& d, uint32_t& state, double* row, int m) {
-  const std::vector<TExtended> table = PoissonTable(d.Params[SlotPoissonLambda]);
-  for (int j = 0; j < m; ++j) {
-    const TExtended u = DrawU(state);
-    row[j] = static_cast<double>(std::upper_bound(table.begin(), table.end(), u) - table.begin());
+  const TPoissonTable* table;
+  try {
+    table = &TPoissonTable::ForThread(d.Params[SlotPoissonLambda]);
+  } catch (const EArithError&) {
+    DrawState(state);
+    throw;
   }
+  table->Fill(state, row, m);
 }
 
 double Bound(const TDistParams& d, bool lower) {
