@@ -19,7 +19,11 @@ class TStatisticLaw;
 // counts, and only for the law it was made for.
 class TQuantileMemo {
  public:
-  explicit TQuantileMemo(const TStatisticLaw& law) : law_(&law), outer_(current_) { current_ = this; }
+  explicit TQuantileMemo(const TStatisticLaw& law) : law_(&law), outer_(current_) {
+    current_ = this;
+    // Growing one rehash at a time cost a law more than its look-ups.
+    values_.reserve(FirstReserve);
+  }
   ~TQuantileMemo() { current_ = outer_; }
   TQuantileMemo(const TQuantileMemo&) = delete;
   TQuantileMemo& operator=(const TQuantileMemo&) = delete;
@@ -43,6 +47,7 @@ class TQuantileMemo {
  private:
   // A few tens of megabytes at most.
   static constexpr size_t Capacity = size_t{1} << 19;
+  static constexpr size_t FirstReserve = size_t{1} << 16;
 
   using TKey = std::pair<uint64_t, uint64_t>;
   struct THash {
