@@ -221,6 +221,9 @@ bool TMainForm::StartRun(const TRunSettings& settings) {
     view_->SetRun(nullptr, TPictureView::WorkingHint);
     view_->Redraw();
     ShowRunControls(false);
+    // The fields show the settings being started: so do the legend and the bins' name.
+    settings_->ShowLegend(settings.Shape);
+    bar_->ShowStatisticBins(settings.Shape.Statistic);
     ShowProgress();
     return true;
   }

@@ -60,6 +60,7 @@ TEST_F(MainFormResetTest, AHeavyLessonOpensAtOnceAndShowsItsRunWhenTheLawIsThere
   EXPECT_FALSE(parts.Bar->IterationSlider->isEnabled()) << "a slider for a run not there yet";
   EXPECT_FALSE(parts.Settings->PlayButton->isEnabled());
   EXPECT_FALSE(form.CurrentLesson().has_value());
+  EXPECT_EQ(Legend(), QStringLiteral("Median Histogram")) << "the legend names the old run's statistic";
 
   ASSERT_TRUE(WaitIdle()) << "the Reset never ended";
   EXPECT_FALSE(parts.Progress->isVisible());
