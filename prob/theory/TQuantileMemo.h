@@ -19,11 +19,7 @@ class TStatisticLaw;
 // counts, and only for the law it was made for.
 class TQuantileMemo {
  public:
-  explicit TQuantileMemo(const TStatisticLaw& law) : law_(&law), outer_(current_) {
-    current_ = this;
-    // Growing one rehash at a time cost a law more than its look-ups.
-    values_.reserve(FirstReserve);
-  }
+  explicit TQuantileMemo(const TStatisticLaw& law) : law_(&law), outer_(current_) { current_ = this; }
   ~TQuantileMemo() { current_ = outer_; }
   TQuantileMemo(const TQuantileMemo&) = delete;
   TQuantileMemo& operator=(const TQuantileMemo&) = delete;
@@ -40,6 +36,9 @@ class TQuantileMemo {
     const TKey key{BitCast<uint64_t>(u.V), BitCast<uint64_t>(u.Vc)};
     if (const auto found = values_.find(key); found != values_.end()) return found->second;
     const double q = quantile();
+    // Growing one rehash at a time cost a law more than its look-ups; a law
+    // that asks for none (a closed form) reserves nothing.
+    if (values_.empty()) values_.reserve(FirstReserve);
     if (values_.size() < Capacity) values_.emplace(key, q);
     return q;
   }
