@@ -40,7 +40,10 @@ std::vector<TCase> Cases() {
           {"Beta25_median", Dist(dtBeta, {{SlotAlpha, 2}, {SlotBeta, 5}}), TStatistic::Median, MaxObservations},
           {"Exponential_max", Dist(dtExponential), TStatistic::Max, MaxObservations},
           {"Gamma_range", Dist(dtGamma), TStatistic::Range, MaxObservations},
-          {"StudentT_sd", Dist(dtStudentT, {{SlotNu, 5}}), TStatistic::Sd, MaxObservations}};
+          {"StudentT_sd", Dist(dtStudentT, {{SlotNu, 5}}), TStatistic::Sd, MaxObservations},
+          // Two humps far apart: a lesson's Min of 10 compared with its first 4.
+          {"NormalMixtureApart_min10", Dist(dtNormalMixture, {{SlotMixW, 0.3}, {SlotMu2, 5}}), TStatistic::Min, 10},
+          {"NormalMixtureApart_min4", Dist(dtNormalMixture, {{SlotMixW, 0.3}, {SlotMu2, 5}}), TStatistic::Min, 4}};
 }
 
 void BM_Law(benchmark::State& state, const TCase& c) {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -336,37 +337,73 @@ TBinProbs TStatisticTheory::PopulationBinProbabilities(std::span<const double> e
   return probs;
 }
 
-std::shared_ptr<const TStatisticTheory> TStatisticTheory::Shared(const TProbDist& dist, TStatistic statistic, int m) {
-  // Theories lately asked for: a lesson opened again, a statistic chosen
-  // again or a Reset of the same settings finds its law built.
-  struct TEntry {
-    TDistType Kind;
-    TParams Params;
-    std::shared_ptr<const TPopulation> Population;
-    TStatistic Statistic;
-    int M;
-    std::shared_ptr<const TStatisticTheory> Theory;
-  };
-  static std::mutex mutex;
-  static std::vector<TEntry> cache;
-  constexpr size_t Capacity = 8;
-  const auto same = [&](const TEntry& e) {
-    return e.Kind == dist.DistType && e.Statistic == statistic && e.M == m && e.Population == dist.Population &&
-           std::memcmp(&e.Params, &dist.Params, sizeof(TParams)) == 0;
-  };
-  {
-    const std::lock_guard lock(mutex);
-    if (const auto found = std::find_if(cache.begin(), cache.end(), same); found != cache.end()) {
-      std::rotate(found, found + 1, cache.end());
-      return cache.back().Theory;
-    }
+namespace {
+
+// Theories lately asked for: a lesson opened again, a statistic chosen
+// again or a Reset of the same settings finds its law built.
+struct TSharedEntry {
+  TDistType Kind;
+  TParams Params;
+  std::shared_ptr<const TPopulation> Population;
+  TStatistic Statistic;
+  int M;
+  std::shared_ptr<const TStatisticTheory> Theory;
+};
+
+class TSharedTheories {
+  static constexpr size_t Capacity = 8;
+  static auto Same(const TProbDist& dist, TStatistic statistic, int m) -> std::function<bool(const TSharedEntry&)> {
+    return [&dist, statistic, m](const TSharedEntry& e) {
+      return e.Kind == dist.DistType && e.Statistic == statistic && e.M == m && e.Population == dist.Population &&
+             std::memcmp(&e.Params, &dist.Params, sizeof(TParams)) == 0;
+    };
   }
+
+ public:
+  std::shared_ptr<const TStatisticTheory> Find(const TProbDist& dist, TStatistic statistic, int m) {
+    const std::lock_guard lock(mutex_);
+    const auto found = std::find_if(cache_.begin(), cache_.end(), Same(dist, statistic, m));
+    if (found == cache_.end()) return nullptr;
+    std::rotate(found, found + 1, cache_.end());
+    return cache_.back().Theory;
+  }
+  // Keeps `theory`, or gives the one another thread kept meanwhile.
+  std::shared_ptr<const TStatisticTheory> Keep(const TProbDist& dist, TStatistic statistic, int m,
+                                               std::shared_ptr<const TStatisticTheory> theory) {
+    const std::lock_guard lock(mutex_);
+    if (const auto found = std::find_if(cache_.begin(), cache_.end(), Same(dist, statistic, m)); found != cache_.end())
+      return found->Theory;
+    if (cache_.size() >= Capacity) cache_.erase(cache_.begin());
+    cache_.push_back({dist.DistType, dist.Params, dist.Population, statistic, m, theory});
+    return theory;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<TSharedEntry> cache_;
+};
+
+TSharedTheories& SharedTheories() {
+  static TSharedTheories theories;
+  return theories;
+}
+
+}  // namespace
+
+std::shared_ptr<const TStatisticTheory> TStatisticTheory::Shared(const TProbDist& dist, TStatistic statistic, int m) {
+  if (auto found = SharedTheories().Find(dist, statistic, m)) return found;
   auto theory = std::make_shared<const TStatisticTheory>(dist, statistic, m);
-  const std::lock_guard lock(mutex);
-  if (const auto found = std::find_if(cache.begin(), cache.end(), same); found != cache.end()) return found->Theory;
-  if (cache.size() >= Capacity) cache.erase(cache.begin());
-  cache.push_back({dist.DistType, dist.Params, dist.Population, statistic, m, theory});
-  return theory;
+  // Cut short by a budget around it, the law is not the statistic's: not kept.
+  if (TWorkBudget::AnySpent()) return theory;
+  return SharedTheories().Keep(dist, statistic, m, std::move(theory));
+}
+
+std::shared_ptr<const TStatisticTheory> TStatisticTheory::SharedWithin(const TProbDist& dist, TStatistic statistic,
+                                                                       int m, int64_t evaluations) {
+  // Every integral inside takes from this budget too.
+  const TWorkBudget trial(evaluations);
+  auto theory = Shared(dist, statistic, m);
+  return trial.Spent() ? nullptr : theory;
 }
 
 double TStatisticTheory::Percentile(double p) const {

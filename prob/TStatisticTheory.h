@@ -74,6 +74,12 @@ class TStatisticTheory : public std::enable_shared_from_this<TStatisticTheory> {
   // for lately with the same kind, parameters, population, statistic and m
   // (with the bin probabilities they remember), else built anew.
   static std::shared_ptr<const TStatisticTheory> Shared(const TProbDist& dist, TStatistic statistic, int m);
+  // Shared's theory when it is remembered or its law takes at most
+  // `evaluations` integrand evaluations (it is then remembered as Shared's);
+  // null, having spent about that much work, when it would take more: for an
+  // owner that builds a costly law elsewhere.
+  static std::shared_ptr<const TStatisticTheory> SharedWithin(const TProbDist& dist, TStatistic statistic, int m,
+                                                              int64_t evaluations);
 
   // False when theory gives this statistic no distribution here (the mean of
   // a Student t with nu <= 2, z of a Cauchy, the variance of a population

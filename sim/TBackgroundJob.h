@@ -51,6 +51,9 @@ class TBackgroundJob {
   // Asks the work to stop; it stops before its next slice.
   void RequestCancel() { cancel_.store(true); }
   bool CancelRequested() const { return cancel_.load(); }
+  // Set once a cancel is asked for: for work inside a slice that looks at it
+  // itself.
+  const std::atomic<bool>& CancelFlag() const { return cancel_; }
 
   // Waits for the work to end (without threads: runs its remaining slices,
   // none after a cancel); afterwards Error() holds its exception, if any.

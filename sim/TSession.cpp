@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <sstream>
 
 #include "platform/AtomicFile.h"
+#include "prob/TStatisticTheory.h"
+#include "prob/theory/TWorkBudget.h"
 #include "sim/TRunExport.h"
 
 namespace {
@@ -49,6 +52,67 @@ void TSession::Reset(const TRunSettings& settings) {
   } catch (...) {
     run_.Clear();
     throw;
+  }
+}
+
+TSession::TStep TSession::StartReset(const TRunSettings& settings) {
+  Cancel();
+  run_.Clear();
+  wanted_ = 0;
+  const TProbDist dist = settings.Dist();
+  const TStatistic statistic = settings.Shape.Statistic;
+  // A statistic the run refuses fails in Reset, at once.
+  const bool possible = settings.Samples >= 1 && StatisticProblem(statistic, dist, settings.Observations).empty() &&
+                        (settings.Shape.Compare <= 0 || settings.Shape.Compare >= settings.Observations ||
+                         StatisticProblem(statistic, dist, settings.Shape.Compare).empty());
+  const auto atOnce = [&](int m) {
+    return m < 1 || m > MaxObservations || TStatisticTheory::SharedWithin(dist, statistic, m, ResetWorkAtOnce);
+  };
+  if (!possible || (atOnce(settings.Observations) && (settings.Shape.Compare <= 0 || atOnce(settings.Shape.Compare)))) {
+    Reset(settings);
+    return TStep::Shown;
+  }
+  if (settings.Seed) state_ = *settings.Seed;
+  resetSettings_ = settings;
+  resetState_ = state_;
+  reset_ = std::make_unique<TRun>();
+  // Nothing else runs beside it: the run shown is gone and nothing reads reset_.
+  resetJob_.Start([this, dist, made = false](TBackgroundJob& job) mutable {
+    const TRunSettings& s = resetSettings_;
+    if (!made) {
+      // A cancel ends theory's integrals within a few of their rules.
+      const TWorkBudget stoppable(std::numeric_limits<int64_t>::max(), job.CancelFlag());
+      reset_->Reset(dist, s.Observations, s.Samples, s.Bins, s.MeanBins, resetState_, s.Shape);
+      made = true;
+      return stoppable.Spent();
+    }
+    reset_->StepTo(1, resetState_);
+    return true;
+  });
+  wanted_ = 1;
+  return TStep::Running;
+}
+
+void TSession::EndReset(TSessionReport& report) {
+  resetJob_.Join();
+  report.ResetFinished = true;
+  report.ResetError = resetJob_.Error();
+  std::unique_ptr<TRun> made = std::move(reset_);
+  if (report.ResetError) {
+    wanted_ = 0;
+    return;
+  }
+  run_ = std::move(*made);
+  settings_ = resetSettings_;
+  settings_.Seed = run_.Seed();
+  state_ = resetState_;
+  // An iteration asked for meanwhile (a lesson's sample) is shown now.
+  const int k = wanted_;
+  wanted_ = 1;
+  try {
+    GoTo(k);
+  } catch (...) {
+    report.Error = ErrorText(std::current_exception());
   }
 }
 
@@ -131,6 +195,10 @@ double TSession::DrawsToReach(int k) const {
 }
 
 TSession::TStep TSession::GoTo(int k) {
+  if (Resetting()) {
+    wanted_ = std::clamp(k, 1, resetSettings_.Samples);
+    return TStep::Running;
+  }
   if (!run_.Ready()) return TStep::Unchanged;
   k = std::clamp(k, 1, run_.Iterations());
   if (Stepping()) {
@@ -177,7 +245,7 @@ void TSession::StartLongStep(int k) {
 double TSession::Progress() const {
   double progress = 0;
   int jobs = 0;
-  for (const TBackgroundJob* job : {&stepJob_, &recountJob_, &saveJob_}) {
+  for (const TBackgroundJob* job : {&stepJob_, &recountJob_, &saveJob_, &resetJob_}) {
     if (!job->Active()) continue;
     progress += job->Progress();
     ++jobs;
@@ -198,6 +266,7 @@ void TSession::ShowWanted(TSessionReport& report) {
 }
 
 TSessionReport TSession::Poll() {
+  resetJob_.Advance(SliceTime);
   stepJob_.Advance(SliceTime);
   recountJob_.Advance(SliceTime);
   saveJob_.Advance(SliceTime);
@@ -208,6 +277,8 @@ TSessionReport TSession::Finish() { return Complete(true); }
 
 TSessionReport TSession::Complete(bool wait) {
   TSessionReport report;
+  // A finished Reset may go on into a long step to the iteration wanted.
+  if (resetJob_.Active() && (wait || resetJob_.Finished())) EndReset(report);
   if (saveJob_.Active() && (wait || saveJob_.Finished())) {
     saveJob_.Join();
     report.SaveFinished = true;
@@ -232,6 +303,13 @@ TSessionReport TSession::Complete(bool wait) {
 }
 
 void TSession::Cancel() {
+  if (resetJob_.Active()) {
+    // No run, as after a failed Reset; the stream stays where it started,
+    // so that the same Reset again makes the same run.
+    resetJob_.Cancel();
+    reset_.reset();
+    wanted_ = 0;
+  }
   if (stepJob_.Active()) {
     stepJob_.Cancel();
     state_ = stepState_;  // rows drawn so far stay drawn; the stream goes on after them

@@ -14,6 +14,11 @@
 
 // What finished background work left for the owner to show.
 struct TSessionReport {
+  // A Reset whose law was worked out in the background ended: the run is
+  // Ready() at Wanted(), or, with ResetError (what Reset would have thrown),
+  // there is none.
+  bool ResetFinished = false;
+  std::exception_ptr ResetError;
   bool StepFinished = false;  // a long step ended: the run shows Wanted() unless Error says why not
   // A recount ended: the run shows its new shape, or, with ReshapeError (what
   // TRun::Reshape would have thrown), still its old one.
@@ -51,6 +56,17 @@ class TSession {
   // from settings.Seed when it has one, else continues. On failure nothing of
   // the old or the new run remains (Ready() is false) and the error propagates.
   void Reset(const TRunSettings& settings);
+  // Reset for a window that must answer meanwhile: Shown when the run is
+  // made at once (theory's laws remembered, or within ResetWorkAtOnce of
+  // their integrals), else Running: the laws and then the run are made in
+  // the background, with no run meanwhile (Ready() false), until Poll
+  // reports ResetFinished; GoTo then asks for the iteration to show once it
+  // is made, and Cancel leaves no run. The run is the one Reset makes.
+  // Throws as Reset when made at once.
+  TStep StartReset(const TRunSettings& settings);
+  // The integrand evaluations StartReset spends on theory before it goes on
+  // in the background: some milliseconds, the same count on every machine.
+  static constexpr int64_t ResetWorkAtOnce = 20000;
 
   // Shows the run as `shape` says (TRun::Reshape), after stopping background
   // work; the rows, the stream and the iteration shown stay. Unchanged without
@@ -94,7 +110,8 @@ class TSession {
   bool Stepping() const { return stepJob_.Active(); }
   bool Saving() const { return saveJob_.Active(); }
   bool Recounting() const { return recountJob_.Active(); }
-  bool Busy() const { return Stepping() || Saving() || Recounting(); }
+  bool Resetting() const { return resetJob_.Active(); }
+  bool Busy() const { return Stepping() || Saving() || Recounting() || Resetting(); }
   // The share done of the running work, 0 .. 1 (0 when idle).
   double Progress() const;
   // Without threads, first works on the running jobs for up to SliceTime each.
@@ -130,6 +147,8 @@ class TSession {
   TStep StartRecount(const TRunShape& shape);
   // Takes a finished recount's run, or its failure, into `report`.
   void EndRecount(TSessionReport& report);
+  // Takes a finished background Reset's run, or its failure, into `report`.
+  void EndReset(TSessionReport& report);
   // Shows Wanted() once its rows are drawn; reports a failure in `report`.
   void ShowWanted(TSessionReport& report);
   double DrawsToReach(int k) const;
@@ -148,6 +167,10 @@ class TSession {
   uint32_t stepState_ = 0;  // the stream while stepJob_ draws; state_ again after
   std::unique_ptr<TRun> recount_;  // the run counted again for its new shape
   TBackgroundJob recountJob_;
+  std::unique_ptr<TRun> reset_;  // the run a background Reset makes
+  TRunSettings resetSettings_;
+  uint32_t resetState_ = 0;  // the stream while resetJob_ draws iteration 1
+  TBackgroundJob resetJob_;
   TBackgroundJob saveJob_;
   std::string savePath_;
   std::string saveError_;  // why the background save failed

@@ -199,35 +199,83 @@ void TMainForm::ResetClick() {
   check.Settings.Samples = nextRun_->Samples();
   check.Settings.Seed = nextRun_->TakeSeed();
   // The keys after a Reset are meant for the new run (End, Page Down), not
-  // for the field or list that had the focus.
-  if (StartRun(check.Settings)) bar_->IterationSlider->setFocus();
+  // for the field or list that had the focus: once it is there.
+  if (!StartRun(check.Settings)) return;
+  if (session_.Resetting())
+    focusAfterReset_ = true;
+  else
+    bar_->IterationSlider->setFocus();
 }
 
 bool TMainForm::StartRun(const TRunSettings& settings) {
+  TSession::TStep step = TSession::TStep::Shown;
+  try {
+    step = session_.StartReset(settings);
+  } catch (...) {
+    FailRun();
+    return false;
+  }
+  if (step == TSession::TStep::Running) {
+    // Theory's law is worked out off the window's thread: no run, and so no
+    // wrong picture or curve, until it is.
+    view_->SetRun(nullptr, TPictureView::WorkingHint);
+    view_->Redraw();
+    ShowRunControls(false);
+    // The fields show the settings being started: so do the legend and the bins' name.
+    settings_->ShowLegend(settings.Shape);
+    bar_->ShowStatisticBins(settings.Shape.Statistic);
+    ShowProgress();
+    return true;
+  }
+  return ShowNewRun();
+}
+
+bool TMainForm::ShowNewRun() {
   std::string drawError;
   try {
-    session_.Reset(settings);
     view_->SetRun(&session_.Run());
     drawError = view_->Redraw();
   } catch (...) {
     drawError = ResetErrorText;
   }
   if (!drawError.empty()) {
-    // Nothing of the old run nor of the failed one may stay on screen or step.
-    session_.Clear();
-    view_->SetRun(nullptr);
-    view_->Redraw();
-    ShowRunControls(false);
-    shapes_->AllowWholeNumberBins(true);
-    ShowMessage(ResetErrorText, "Error");
+    FailRun();
     return false;
   }
+  const TRunSettings& settings = session_.Settings();
   ShowRunControls(true);
   shapes_->AllowWholeNumberBins(IsDiscreteKind(settings.Kind));
   settings_->ShowLegend(settings.Shape);
   bar_->ShowStatisticBins(settings.Shape.Statistic);
-  bar_->ShowIteration(1, session_.Run().Iterations());
+  bar_->ShowIteration(session_.Wanted(), session_.Run().Iterations());
   return true;
+}
+
+void TMainForm::FailRun() {
+  // Nothing of the old run nor of the failed one may stay on screen or step.
+  session_.Clear();
+  view_->SetRun(nullptr);
+  view_->Redraw();
+  ShowRunControls(false);
+  shapes_->AllowWholeNumberBins(true);
+  ShowMessage(ResetErrorText, "Error");
+}
+
+void TMainForm::EndReset(const TSessionReport& report) {
+  if (report.ResetError) {
+    StopPlay();
+    FailRun();
+    return;
+  }
+  if (!ShowNewRun()) return;
+  if (std::exchange(focusAfterReset_, false)) bar_->IterationSlider->setFocus();
+  // A shape chosen while the law was worked out is the run's.
+  if (const TRunShape chosen = shapes_->Shape(); chosen != session_.Settings().Shape) {
+    if (const std::string refusal = ApplyShape(chosen); !refusal.empty()) {
+      shapes_->Show(session_.Settings().Shape);
+      ShowMessage(refusal, "Error");
+    }
+  }
 }
 
 std::string TMainForm::ApplyShape(const TRunShape& shape) {
@@ -293,7 +341,8 @@ void TMainForm::OpenLesson(const TLesson& lesson, const QString& source) {
   ApplyPreferences();
   if (!StartRun(lesson.Settings)) return;
   const int shown = lesson.ShownIteration();
-  bar_->ShowIteration(shown, session_.Run().Iterations());
+  // While theory's law is worked out, the session keeps the sample to show.
+  if (session_.Ready()) bar_->ShowIteration(shown, session_.Run().Iterations());
   OnIterationChosen(shown);
 }
 
@@ -355,7 +404,7 @@ void TMainForm::OnIterationChosen(int k) {
     ShowMessage(e.what(), AppTitle);
     return;
   }
-  if (step == TSession::TStep::Running) ShowProgress();
+  if (step == TSession::TStep::Running && !session_.Resetting()) ShowProgress();
   if (step == TSession::TStep::Shown) RedrawStep();
 }
 
@@ -405,6 +454,7 @@ void TMainForm::StopPlay() { player_->Stop(); }
 void TMainForm::ShowProgress() {
   progress_->Start(session_.Saving()        ? QStringLiteral("Saving data\u2026")
                    : session_.Recounting() ? QStringLiteral("Counting the samples again\u2026")
+                   : session_.Resetting()  ? QStringLiteral("Working out theory\u2026")
                                            : QStringLiteral("Drawing samples\u2026"));
 }
 
@@ -421,8 +471,9 @@ void TMainForm::FinishBackgroundWork() {
 void TMainForm::ShowReport(const TSessionReport& report) {
   if (!session_.Busy())
     progress_->Stop();
-  else if (report.ReshapeFinished)
-    ShowProgress();  // the recount went on into a long step
+  else if (report.ReshapeFinished || report.ResetFinished)
+    ShowProgress();  // the recount or Reset went on into a long step
+  if (report.ResetFinished) EndReset(report);
   if (report.ReshapeFinished) {
     shapes_->Show(session_.Settings().Shape);
     if (report.ReshapeError) {
@@ -445,10 +496,16 @@ void TMainForm::ShowReport(const TSessionReport& report) {
 
 void TMainForm::CancelClick() {
   if (!session_.Busy()) return;
-  const bool recounting = session_.Recounting();
+  const bool recounting = session_.Recounting(), resetting = session_.Resetting();
   session_.Cancel();
   ShowRunAtWanted();
   progress_->Stop();
+  // A Reset stopped before its run leaves none, as one that failed.
+  if (resetting) {
+    focusAfterReset_ = false;
+    view_->SetRun(nullptr);
+    view_->Redraw();
+  }
   // The run kept the shape it had before the choice: so does the menu.
   if (recounting) shapes_->Show(session_.Settings().Shape);
 }

@@ -108,8 +108,17 @@ class TMainForm : public QWidget {
   // Connects the menu entries: those the window handles itself, and the units
   // that wire the others.
   void ConnectMenus();
-  // Starts a run from checked settings and shows iteration 1; false (reported) on failure.
+  // Starts a run from checked settings and shows iteration 1, or, while
+  // theory's law is worked out in the background, the progress row; false
+  // (reported) on failure.
   bool StartRun(const TRunSettings& settings);
+  // Shows the session's new run: picture, controls, legend; false (reported,
+  // the run forgotten) when its picture fails.
+  bool ShowNewRun();
+  // Forgets a run that failed to start and says so as a failed Reset does.
+  void FailRun();
+  // Shows the run of a Reset that ended in the background, or its failure.
+  void EndReset(const TSessionReport& report);
   // The lesson or population file a drop carries, or empty.
   static QString DroppedFile(const QMimeData* data);
   // Keeps a population just read, chooses From Data and starts its run.
@@ -155,6 +164,7 @@ class TMainForm : public QWidget {
   TPlayer* player_ = nullptr;
   bool closed_ = false;
   bool resumePlay_ = false;  // Play paused while the user holds the slider
+  bool focusAfterReset_ = false;  // the slider takes the keys once the Reset's run is there
 };
 
 // The program's main window; null until the program start creates it.

@@ -19,6 +19,7 @@
 #include "sim/TRun.h"
 
 const char* const TPictureView::FirstRunHint = "Choose a distribution and its parameters, then press Reset.";
+const char* const TPictureView::WorkingHint = "Working out what theory says of the statistic\u2026";
 
 namespace {
 
@@ -53,7 +54,10 @@ TPictureView::TPictureView(QWidget* parent) : TImage(parent) {
   connect(curveTimer_, &QTimer::timeout, this, &TPictureView::PollCurve);
 }
 
-void TPictureView::SetRun(const TRun* run) { run_ = run; }
+void TPictureView::SetRun(const TRun* run, const char* hint) {
+  run_ = run;
+  hint_ = hint;
+}
 
 TRunGeometry TPictureView::Geometry() const { return TRunGeometry(*run_, width(), height()); }
 
@@ -162,7 +166,7 @@ void TPictureView::ClearImage() {
 void TPictureView::DrawHint() {
   TCanvas& canvas = Canvas();
   const TCanvasStateSaver saved(canvas);
-  const std::string hint = FirstRunHint;
+  const std::string hint = hint_;
   const int room = width() - 2 * HintMargin;
   int pixels = static_cast<int>(std::lround(HintFontPixels * options_.Scale));
   canvas.Font.setPixelSize(pixels);
@@ -177,7 +181,7 @@ void TPictureView::DrawHint() {
 void TPictureView::UpdateDescription() {
   const QString text = run_ && run_->Ready() && run_->CurrentIter() >= 1
                            ? QString::fromStdString(TRunDescription(*run_).Text())
-                           : QString::fromLatin1(FirstRunHint);
+                           : QString::fromUtf8(hint_);
   if (accessibleDescription() != text) setAccessibleDescription(text);
 }
 

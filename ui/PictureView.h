@@ -29,9 +29,9 @@ class TPictureView : public TImage {
  public:
   explicit TPictureView(QWidget* parent = nullptr);
 
-  // Shows `run` (borrowed; null: the hint) from the next Redraw on. The run
+  // Shows `run` (borrowed; null: `hint`) from the next Redraw on. The run
   // must stay alive while shown.
-  void SetRun(const TRun* run);
+  void SetRun(const TRun* run, const char* hint = FirstRunHint);
 
   // Where the shown run's histograms lie at the view's size. Requires a run.
   TRunGeometry Geometry() const;
@@ -67,8 +67,10 @@ class TPictureView : public TImage {
   void ZoomOut();
   void ActualSize();
 
-  // The text the picture shows before the first good Reset.
+  // The text the picture shows before the first good Reset, and while a
+  // Reset works out theory's law before its run.
   static const char* const FirstRunHint;
+  static const char* const WorkingHint;
 
   // The picture at the start window's size, and the most its text and lines
   // grow with a larger window.
@@ -101,6 +103,7 @@ class TPictureView : public TImage {
   void PollCurve();
 
   const TRun* run_ = nullptr;
+  const char* hint_ = FirstRunHint;
   TPictureOptions options_;
   int zoomStep_ = 0;
   // The curve's values in the background: what they are for, the job and

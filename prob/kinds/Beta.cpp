@@ -15,6 +15,11 @@ bm::beta_distribution<double, TBoostQuiet> Law(const TParams& q) {
   return bm::beta_distribution<double, TBoostQuiet>(q[SlotAlpha], q[SlotBeta]);
 }
 
+// The law for theory's quantiles, evaluated in double (TBoostQuietInDouble).
+bm::beta_distribution<double, TBoostQuietInDouble> QuantileLaw(const TParams& q) {
+  return bm::beta_distribution<double, TBoostQuietInDouble>(q[SlotAlpha], q[SlotBeta]);
+}
+
 void SampleRow(const TDistParams& d, uint32_t& state, double* row, int m) {
   const TGammaShape alpha(d.Params[SlotAlpha]), beta(d.Params[SlotBeta]);
   for (int j = 0; j < m; ++j) row[j] = BetaOf(state, alpha, beta);
@@ -78,6 +83,6 @@ const TKindFunctions BetaFunctions{.Sample = nullptr,
                                    .Support = Support,
                                    .HigherMoments = LawHigherMoments<Law>,
                                    .Atoms = nullptr,
-                                   .Quantile = LawQuantile<Law>,
+                                   .Quantile = LawQuantile<QuantileLaw>,
                                    .TailIndex = nullptr,
                                    .LocationScale = nullptr};

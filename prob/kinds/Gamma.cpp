@@ -16,6 +16,11 @@ bm::gamma_distribution<double, TBoostQuiet> Law(const TParams& q) {
   return bm::gamma_distribution<double, TBoostQuiet>(q[SlotGammaK], q[SlotGammaTheta]);
 }
 
+// The law for theory's quantiles, evaluated in double (TBoostQuietInDouble).
+bm::gamma_distribution<double, TBoostQuietInDouble> QuantileLaw(const TParams& q) {
+  return bm::gamma_distribution<double, TBoostQuietInDouble>(q[SlotGammaK], q[SlotGammaTheta]);
+}
+
 void SampleRow(const TDistParams& d, uint32_t& state, double* row, int m) {
   const TGammaShape k(d.Params[SlotGammaK]);
   for (int j = 0; j < m; ++j) row[j] = GammaOf(state, k, d.Params[SlotGammaTheta]);
@@ -98,6 +103,6 @@ const TKindFunctions GammaFunctions{.Sample = nullptr,
                                     .Support = Support,
                                     .HigherMoments = LawHigherMoments<Law>,
                                     .Atoms = nullptr,
-                                    .Quantile = LawQuantile<Law>,
+                                    .Quantile = LawQuantile<QuantileLaw>,
                                     .TailIndex = nullptr,
                                     .LocationScale = nullptr};

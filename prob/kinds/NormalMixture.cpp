@@ -110,7 +110,7 @@ constexpr int MaxQuantileSteps = 300, FreeQuantileSteps = 12;
 double Quantile(const TDistParams& d, const TCdf&, double v, double vc) {
   const TParams& q = d.Params;
   const double w = q[SlotMixW];
-  const bm::normal_distribution<double, TBoostQuiet> first(q[SlotMu1], std::sqrt(q[SlotSigma1Sq])),
+  const bm::normal_distribution<double, TBoostQuietInDouble> first(q[SlotMu1], std::sqrt(q[SlotSigma1Sq])),
       second(q[SlotMu2], std::sqrt(q[SlotSigma2Sq]));
   // The mixture's CDF lies between its two normals', so its quantile lies
   // between theirs; above the median all is read from the upper tail.

@@ -16,6 +16,11 @@ bm::students_t_distribution<double, TBoostQuiet> Law(const TParams& q) {
   return bm::students_t_distribution<double, TBoostQuiet>(q[SlotNu]);
 }
 
+// The law for theory's quantiles, evaluated in double (TBoostQuietInDouble).
+bm::students_t_distribution<double, TBoostQuietInDouble> QuantileLaw(const TParams& q) {
+  return bm::students_t_distribution<double, TBoostQuietInDouble>(q[SlotNu]);
+}
+
 void SampleRow(const TDistParams& d, uint32_t& state, double* row, int m) {
   const TGammaShape half(d.Params[SlotNu] / 2.0_ext);
   for (int j = 0; j < m; ++j) row[j] = StudentTOf(state, d.Params[SlotNu], half);
@@ -81,6 +86,6 @@ const TKindFunctions StudentTFunctions{.Sample = nullptr,
                                        .Support = Support,
                                        .HigherMoments = LawHigherMoments<Law>,
                                        .Atoms = nullptr,
-                                       .Quantile = LawQuantile<Law>,
+                                       .Quantile = LawQuantile<QuantileLaw>,
                                        .TailIndex = TailIndex,
                                        .LocationScale = nullptr};

@@ -36,6 +36,9 @@ class TQuantileMemo {
     const TKey key{BitCast<uint64_t>(u.V), BitCast<uint64_t>(u.Vc)};
     if (const auto found = values_.find(key); found != values_.end()) return found->second;
     const double q = quantile();
+    // Growing one rehash at a time cost a law more than its look-ups; a law
+    // that asks for none (a closed form) reserves nothing.
+    if (values_.empty()) values_.reserve(FirstReserve);
     if (values_.size() < Capacity) values_.emplace(key, q);
     return q;
   }
@@ -43,6 +46,7 @@ class TQuantileMemo {
  private:
   // A few tens of megabytes at most.
   static constexpr size_t Capacity = size_t{1} << 19;
+  static constexpr size_t FirstReserve = size_t{1} << 16;
 
   using TKey = std::pair<uint64_t, uint64_t>;
   struct THash {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/FloatMath.h"
 #include "platform/Random.h"
 #include "platform/TextConv.h"
+#include "prob/TStatisticTheory.h"
 #include "sim/TRunExport.h"
 #include "tests/HistogramCounts.h"
 
@@ -448,4 +450,86 @@ TEST(SessionTest, AChoiceThatCountsAlikeTakesItsShapeWithoutARecount) {
   EXPECT_FALSE(session.Busy());
   EXPECT_EQ(session.Settings().Shape, wholeNumbers);
   EXPECT_EQ(Counts(session.Run().StatHist), means);
+}
+
+namespace {
+
+// 500 samples of 1000 values whose median's law takes more work than a
+// Reset does at once. Parameters no other test uses, so that no theory
+// built before is found.
+TRunSettings HeavyMedian(double nu) {
+  TRunSettings s = Settings(dtStudentT, {{SlotNu, nu}}, 1000, 500);
+  s.Shape = {TStatistic::Median};
+  s.Seed = 77;
+  return s;
+}
+
+}  // namespace
+
+// Theory's law is worked out off the owner's thread, then the run: the same
+// run, stream and theory as a Reset made at once, at the sample asked for
+// meanwhile; a cancel leaves no run, and the same Reset again makes it.
+TEST(SessionTest, AResetInTheBackgroundMakesTheRunAResetAtOnceMakes) {
+  const TRunSettings s = HeavyMedian(4.375);
+  TSession background(1);
+  ASSERT_EQ(background.StartReset(s), TSession::TStep::Running);
+  EXPECT_TRUE(background.Resetting());
+  EXPECT_TRUE(background.Busy());
+  EXPECT_FALSE(background.Ready());
+  EXPECT_EQ(background.GoTo(40), TSession::TStep::Running);
+  EXPECT_EQ(background.Wanted(), 40);
+  background.Cancel();
+  EXPECT_FALSE(background.Busy());
+  EXPECT_FALSE(background.Ready());
+  EXPECT_EQ(background.Wanted(), 0);
+  EXPECT_EQ(background.StreamState(), 77u);
+  EXPECT_FALSE(background.Poll().ResetFinished) << "the cancelled Reset still reported";
+
+  TRunSettings again = s;
+  again.Seed.reset();  // the stream goes on from the seed the cancelled one took
+  if (background.StartReset(again) == TSession::TStep::Running) background.GoTo(40);
+  const TSessionReport report = background.Finish();
+  EXPECT_FALSE(report.ResetError);
+  EXPECT_EQ(report.Error, "");
+  ASSERT_TRUE(background.Ready());
+  EXPECT_EQ(background.Run().CurrentIter(), 40);
+  EXPECT_EQ(background.Wanted(), 40);
+  EXPECT_EQ(background.Settings().Shape, s.Shape);
+  EXPECT_EQ(background.Settings().Seed, std::optional<uint32_t>(77));
+
+  TSession atOnce(1);
+  atOnce.Reset(s);
+  atOnce.GoTo(40);
+  ExpectSameRun(background.Run(), atOnce.Run());
+  EXPECT_EQ(background.StreamState(), atOnce.StreamState());
+  EXPECT_EQ(background.Run().StatHist.MinValue, atOnce.Run().StatHist.MinValue);
+  EXPECT_EQ(background.Run().StatHist.MaxValue, atOnce.Run().StatHist.MaxValue);
+  // The law built on another thread is the one built here, bit for bit.
+  const TStatisticTheory here(s.Dist(), TStatistic::Median, 1000);
+  EXPECT_EQ(background.Run().Theory().Mean(), here.Mean());
+  EXPECT_EQ(background.Run().Theory().Sd(), here.Sd());
+  EXPECT_EQ(background.Run().Theory().PlotRange().Lower, here.PlotRange().Lower);
+  EXPECT_EQ(background.Run().Theory().PlotRange().Upper, here.PlotRange().Upper);
+}
+
+// Cheap laws, laws already built and settings Reset refuses are done at once,
+// as Reset does them; a refusal throws what Reset throws.
+TEST(SessionTest, AResetWhoseLawIsCheapOrKnownIsMadeAtOnce) {
+  TSession session(3);
+  TRunSettings minimum = Settings(dtExponential, {}, 5, 100);
+  minimum.Shape = {TStatistic::Min};
+  const TRunSettings cases[] = {Settings(dtNormal, {}, 1000, 500), minimum, Settings(dtBinomial, {}, 30, 100)};
+  for (const TRunSettings& s : cases) {
+    EXPECT_EQ(session.StartReset(s), TSession::TStep::Shown);
+    EXPECT_TRUE(session.Ready());
+    EXPECT_FALSE(session.Busy());
+    EXPECT_EQ(session.Run().CurrentIter(), 1);
+  }
+  const TRunSettings heavy = HeavyMedian(4.625);
+  session.StartReset(heavy);
+  session.Finish();
+  ASSERT_TRUE(session.Ready());
+  EXPECT_EQ(session.StartReset(heavy), TSession::TStep::Shown) << "the law built before was not found";
+  EXPECT_THROW(session.StartReset(Settings(dtGeometric, {{SlotP, 1}}, 10)), EArithError);
+  EXPECT_FALSE(session.Ready());
 }
