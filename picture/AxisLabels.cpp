@@ -45,8 +45,7 @@ class TNotation {
       const int digits = static_cast<int>(std::floor(std::log10(std::fabs(value)))) + decimals + 1;
       text = FormatGeneral(value, std::clamp(digits, 1, MostDecimals + 2));
     }
-    if (!text.empty() && text[0] == '-' && text.find_first_of("123456789") == std::string::npos) text.erase(0, 1);
-    return text;
+    return UnsignedZero(std::move(text));
   }
 
  private:

@@ -54,17 +54,18 @@ bool FirstKind(TDistType kind) { return kind <= dtUniform; }
 
 }  // namespace
 
-TCurveLaw TheoryCurveLaw(const TRun& run) {
-  const TStatisticTheory& theory = run.Theory();
-  if (StatisticRow(run.Shape().Statistic).AgainstStandardError) {
-    const TRunStats stats = run.Stats();
-    if (FirstKind(run.Dist().DistType)) {
-      if (!stats.SigmaFinite) return TCurveLaw::None;
-      return run.Dist().DistType == dtNormal ? TCurveLaw::Exact : TCurveLaw::ApproximateBell;
-    }
-  }
+TCurveLaw TheoryLaw(const TStatisticTheory& theory) {
   if (!theory.Known()) return TCurveLaw::None;
   return theory.Exact() ? TCurveLaw::Exact : TCurveLaw::Approximate;
+}
+
+TCurveLaw TheoryCurveLaw(const TRun& run) {
+  const TStatisticTheory& theory = run.Theory();
+  if (StatisticRow(run.Shape().Statistic).AgainstStandardError && FirstKind(run.Dist().DistType)) {
+    if (!run.Dist().HasFiniteVariance()) return TCurveLaw::None;
+    return theory.NormalExact() ? TCurveLaw::Exact : TCurveLaw::ApproximateBell;
+  }
+  return TheoryLaw(theory);
 }
 
 bool TheoryCurveIsBell(const TRun& run) {

@@ -10,6 +10,7 @@
 struct TProbDist;
 class TRun;
 struct TRunShape;
+class TStatisticTheory;
 
 // One entry of the legend beside the picture: a swatch in Color and its
 // label Text; Name and Description are the swatch's for a screen reader.
@@ -42,7 +43,11 @@ enum class TCurveLaw : uint8_t {
   ApproximateBell  // the first kinds' mean: the normal approximation, solid as it always was
 };
 
-// The law the run's Theory Curve draws.
+// What `theory`'s law of its statistic is: None, Exact or Approximate.
+TCurveLaw TheoryLaw(const TStatisticTheory& theory);
+
+// The law the run's Theory Curve draws: TheoryLaw, but for the first kinds'
+// mean, whose bell is Exact only where theory's law is exactly that normal.
 TCurveLaw TheoryCurveLaw(const TRun& run);
 
 // True when the Theory Curve is the mean's normal bell with its ticks

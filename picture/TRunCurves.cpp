@@ -193,7 +193,7 @@ void TRunCurves::DrawTheoryCurve(double scale) const {
     StandardErrorTicks(scale, pen);
   else if (const double mean = theory.Mean(); mean >= lo && mean <= hi)
     Tick(*canvas_, at, std::round(left + (mean - lo) / (hi - lo) * (right - left)) + 0.5, MuTickLength * scale, pen);
-  Stroke(TheoryCounts(), at, scales_.Stat, scale, !theory.Exact());
+  Stroke(TheoryCounts(), at, scales_.Stat, scale, TheoryLaw(theory) == TCurveLaw::Approximate);
 }
 
 std::optional<TCurveWork> TRunCurves::Pending() const {

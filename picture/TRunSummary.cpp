@@ -40,22 +40,6 @@ TRunSummary::TRunSummary(const TRun& run) : run_(run) {
                            &run.CompareHist, run.CompareTheory()});
 }
 
-bool TRunSummary::MomentExact(const TStatisticTheory& theory, const TStatisticDef& row, TTheoryMoment moment) {
-  if (!theory.Known()) return false;
-  if (theory.Exact()) return true;
-  if (moment == TTheoryMoment::Skewness) return row.SkewnessKnown;
-  switch (row.Group) {
-    case TStatisticGroup::Location:
-      return row.Location != TLocationLaw::Studentised;
-    case TStatisticGroup::Spread:
-      return row.Squared;
-    case TStatisticGroup::Order:
-    case TStatisticGroup::Range:
-      return false;
-  }
-  return false;
-}
-
 std::vector<TSummaryStatistic> TRunSummary::Statistics() const {
   const TRunStats s = run_.Stats();
   const TStatisticDef& row = StatisticRow(s.Statistic);
@@ -65,39 +49,33 @@ std::vector<TSummaryStatistic> TRunSummary::Statistics() const {
                                          {"Samples", double(s.Iterations), NaN, false},
                                          {"Observations per sample", double(s.Observations), NaN, false},
                                          {"Seed", double(s.Seed), NaN, false}};
-  const auto moments = [&](const std::string& meanName, const std::string& sdName, const TStatisticSummary& summary,
-                           const TStatisticTheory& theory) {
-    rows.push_back({meanName, summary.Mean, summary.TheoryMean, true, MomentExact(theory, row, TTheoryMoment::Mean)});
-    rows.push_back({sdName, summary.Sd, summary.TheorySd, true, MomentExact(theory, row, TTheoryMoment::Sd)});
-  };
   const auto compare = [&] {
     if (s.Compare <= 0 || !run_.CompareTheory()) return;
     const std::string first = CompareTitle(s.Compare);
-    moments(first + ": mean of sample " + plural, first + ": SD of sample " + plural, s.CompareSummary,
-            *run_.CompareTheory());
+    const TStatisticSummary& c = s.CompareSummary;
+    rows.push_back({first + ": mean of sample " + plural, c.Mean, c.TheoryMean, true, notes.CompareMeanExact});
+    rows.push_back({first + ": SD of sample " + plural, c.Sd, c.TheorySd, true, notes.CompareSdExact});
   };
   if (row.AgainstStandardError) {
-    // The mean's moments are mu and sigma / sqrt(m) whatever the law; its
-    // shares within the standard errors are the normal's, exact only where
-    // the law is.
-    rows.push_back({"Mean of sample means", s.Summary.Mean, s.HasMean ? s.Mu : NaN, true, s.HasMean});
-    rows.push_back({"SD of sample means", s.Summary.Sd, s.StandardError, true, s.HasMean});
+    rows.push_back({"Mean of sample means", s.Summary.Mean, s.HasMean ? s.Mu : NaN, true, notes.MeanExact});
+    rows.push_back({"SD of sample means", s.Summary.Sd, s.StandardError, true, notes.SdExact});
     if (notes.Skewness) {
       compare();
-      rows.push_back({"Skewness", s.Summary.Skewness, s.Summary.TheorySkewness, true, s.HasMean});
+      rows.push_back({"Skewness", s.Summary.Skewness, s.Summary.TheorySkewness, true, notes.SkewnessExact});
     }
     if (s.SigmaFinite) {
       const bool seKnown = s.StandardError < Unshown && std::isfinite(s.StandardError);
-      const bool normal = run_.Theory().Exact();
-      rows.push_back({"Within \u00b11 SE", seKnown ? s.Within1 : NaN, std::erf(1 / std::sqrt(2.0)), true, normal});
-      rows.push_back({"Within \u00b12 SE", seKnown ? s.Within2 : NaN, std::erf(2 / std::sqrt(2.0)), true, normal});
+      rows.push_back(
+          {"Within \u00b11 SE", seKnown ? s.Within1 : NaN, std::erf(1 / std::sqrt(2.0)), true, notes.SharesExact});
+      rows.push_back(
+          {"Within \u00b12 SE", seKnown ? s.Within2 : NaN, std::erf(2 / std::sqrt(2.0)), true, notes.SharesExact});
     }
   } else {
-    const TStatisticTheory& theory = run_.Theory();
-    moments(StatisticMeanLabels[StatisticIndex(s.Statistic)], "SD of sample " + plural, s.Summary, theory);
-    const bool skewKnown = notes.Exact || row.SkewnessKnown;
-    rows.push_back({"Skewness", s.Summary.Skewness, skewKnown ? s.Summary.TheorySkewness : NaN, true,
-                    MomentExact(theory, row, TTheoryMoment::Skewness)});
+    rows.push_back({StatisticMeanLabels[StatisticIndex(s.Statistic)], s.Summary.Mean, s.Summary.TheoryMean, true,
+                    notes.MeanExact});
+    rows.push_back({"SD of sample " + plural, s.Summary.Sd, s.Summary.TheorySd, true, notes.SdExact});
+    rows.push_back({"Skewness", s.Summary.Skewness, notes.SkewnessExact ? s.Summary.TheorySkewness : NaN, true,
+                    notes.SkewnessExact});
     compare();
   }
   rows.push_back({"Values outside the range", double(s.ValuesOutside), NaN, false});

@@ -30,9 +30,6 @@ struct TSummaryStatistic {
   bool Exact = true;
 };
 
-// Which moment of a statistic's law theory gives.
-enum class TTheoryMoment { Mean, Sd, Skewness };
-
 // The numbers behind the picture of a run at the iteration shown: its
 // histograms with their bins and theory's share of each, and the statistics
 // lines, each against theory marked exact or approximate. The run must
@@ -50,7 +47,8 @@ class TRunSummary {
   // the picture: for the mean its mean and SD (and skewness where the picture
   // shows it), the compared values' mean and SD, the shares within 1 and 2
   // standard errors; for the others mean, SD and skewness, the compared
-  // values' and whether the law is exact; last the values outside the ranges.
+  // values'; last the values outside the ranges. Exact as the statistics'
+  // marks have it (TStatisticsText::NotesOf).
   std::vector<TSummaryStatistic> Statistics() const;
 
   // Theory's share of each regular bin of `histogram` (NumBins of them,
@@ -64,12 +62,6 @@ class TRunSummary {
   // histogram<TAB>lower<TAB>upper<TAB>count<TAB>theory share row per regular
   // bin. Unknown numbers are empty cells, infinite ones inf.
   std::string Text(char separator) const;
-
-  // True when `theory`'s value of `moment` for the statistic `row` describes
-  // is exact: its law is, or the moment is exact also where the law is the
-  // normal approximation (the mean's and sum's moments, z's, the variance's
-  // mean and SD, a skewness the row knows). False where theory knows no law.
-  static bool MomentExact(const TStatisticTheory& theory, const TStatisticDef& row, TTheoryMoment moment);
 
  private:
   const TRun& run_;

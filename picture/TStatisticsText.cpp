@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <utility>
 
 #include "picture/RunLegend.h"
 #include "platform/TextConv.h"
@@ -104,10 +105,10 @@ std::vector<TStatLine> StatLines(const TRunStats& s, const TStatisticsNotes& not
                      againstSe ? (s.SigmaFinite ? "\u03c3/" + root + " = " + Number(c.TheorySd, decimals) : Dash)
                                : TheoryValue(c.TheorySd, decimals, notes.CompareSdExact)});
   };
-  const auto addCompareSkewness = [&](bool skewKnown) {
+  const auto addCompareSkewness = [&] {
     if (s.Compare <= 0) return;
     const TStatisticSummary& c = s.CompareSummary;
-    const double theory = skewKnown ? c.TheorySkewness : std::numeric_limits<double>::quiet_NaN();
+    const double theory = notes.CompareSkewnessExact ? c.TheorySkewness : std::numeric_limits<double>::quiet_NaN();
     lines.push_back({compared + ": skewness", Number(c.Skewness, SkewnessDecimals),
                      againstSe ? "\u03b3/" + root + " = " + Number(theory, SkewnessDecimals)
                                : TheoryValue(theory, SkewnessDecimals)});
@@ -126,7 +127,7 @@ std::vector<TStatLine> StatLines(const TRunStats& s, const TStatisticsNotes& not
       addCompare();
       lines.push_back({"Skewness", Number(s.Summary.Skewness, SkewnessDecimals),
                        "\u03b3/\u221am = " + Number(s.Summary.TheorySkewness, SkewnessDecimals)});
-      addCompareSkewness(true);
+      addCompareSkewness();
     }
     // Without a finite sigma there is no normal shape to compare shares with.
     if (s.SigmaFinite) {
@@ -142,22 +143,18 @@ std::vector<TStatLine> StatLines(const TRunStats& s, const TStatisticsNotes& not
                    TheoryValue(s.Summary.TheoryMean, decimals, notes.MeanExact)});
   lines.push_back({"SD of sample " + plural, Number(s.Summary.Sd, decimals),
                    TheoryValue(s.Summary.TheorySd, decimals, notes.SdExact)});
-  // An approximate law's own skewness (a normal's 0) is not the statistic's;
-  // the sum's and z's, gamma / sqrt(m), are exact whatever the law.
-  const bool skewKnown = notes.Exact || StatisticRow(s.Statistic).SkewnessKnown;
+  // An approximate law's own skewness (a normal's 0) is not the statistic's.
   lines.push_back({"Skewness", Number(s.Summary.Skewness, SkewnessDecimals),
-                   TheoryValue(skewKnown ? s.Summary.TheorySkewness : std::numeric_limits<double>::quiet_NaN(), SkewnessDecimals)});
+                   TheoryValue(notes.SkewnessExact ? s.Summary.TheorySkewness : std::numeric_limits<double>::quiet_NaN(),
+                               SkewnessDecimals)});
   addCompare();
-  addCompareSkewness(notes.CompareExact || StatisticRow(s.Statistic).SkewnessKnown);
+  addCompareSkewness();
   // Said once, not after every value, so that theory's column stays narrow.
   if (!notes.Exact || !notes.CompareExact) lines.push_back({ApproximateText, "", "", TLineKind::Span});
   for (const std::string& curve : notes.CurveLines) lines.push_back({curve, "", "", TLineKind::Span});
   lines.push_back({outside, "", "", TLineKind::Span});
   return lines;
 }
-
-// True unless theory's law of the statistic is only an approximation.
-bool LawExact(const TStatisticTheory& theory) { return theory.Exact() || !theory.Known(); }
 
 }  // namespace
 
@@ -171,13 +168,23 @@ TStatisticsNotes TStatisticsText::NotesOf(const TRun& run, bool theoryCurve, boo
     notes.CurveLines.push_back(population);
   notes.Skewness = !(run.Shape() == TRunShape{});
   const TStatisticTheory& theory = run.Theory();
-  notes.Exact = LawExact(theory);
-  notes.MeanExact = theory.MeanExact() || notes.Exact;
-  notes.SdExact = theory.SdExact() || notes.Exact;
-  if (const TStatisticTheory* compare = run.CompareTheory()) {
-    notes.CompareExact = LawExact(*compare);
-    notes.CompareMeanExact = compare->MeanExact() || notes.CompareExact;
-    notes.CompareSdExact = compare->SdExact() || notes.CompareExact;
+  const TStatisticTheory* compare = run.CompareTheory();
+  notes.Exact = TheoryLaw(theory) != TCurveLaw::Approximate;
+  notes.CompareExact = !compare || TheoryLaw(*compare) != TCurveLaw::Approximate;
+  if (StatisticRow(run.Shape().Statistic).AgainstStandardError) {
+    // The mean's lines are the population's mu, sigma and gamma over the
+    // root of m, the sample mean's own moments whatever its law; its shares
+    // are the normal's.
+    notes.SharesExact = theory.NormalExact();
+    return notes;
+  }
+  notes.MeanExact = theory.MeanExact();
+  notes.SdExact = theory.SdExact();
+  notes.SkewnessExact = theory.SkewnessExact();
+  if (compare) {
+    notes.CompareMeanExact = compare->MeanExact();
+    notes.CompareSdExact = compare->SdExact();
+    notes.CompareSkewnessExact = compare->SkewnessExact();
   }
   return notes;
 }
@@ -187,8 +194,7 @@ std::string TStatisticsText::Number(double value, int decimals) {
   std::string text =
       decimals >= 0 && std::fabs(value) < 1e15 ? FormatFixed(value, decimals) : FormatGeneral(value, NumberDigits);
   // A value that rounds to zero is shown without a sign: "0.0000", not "-0.0000".
-  if (text[0] == '-' && text.find_first_of("123456789") == std::string::npos) text.erase(0, 1);
-  return text;
+  return UnsignedZero(std::move(text));
 }
 
 std::string TStatisticsText::Line() const {

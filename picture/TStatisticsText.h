@@ -6,12 +6,15 @@
 class TRun;
 struct TRunStats;
 
-// What the statistics say beyond TRunStats (TStatisticsText::Line).
+// What the statistics say beyond TRunStats (TStatisticsText::Line), and
+// which of theory's values are exact: the statistics' marks and the
+// summary's exact or approximate column (TRunSummary) both read these.
 struct TStatisticsNotes {
   bool Skewness = false;      // the mean's skewness line, under its other lines; the other statistics always have one
   // False where theory's law of the statistic, or of the first Compare
-  // values' statistic, is only an approximation: another statistic than the
-  // mean then has a line that says so (ApproximateText).
+  // values' statistic, is only an approximation (RunLegend.h: TheoryLaw):
+  // another statistic than the mean then has a line that says so
+  // (ApproximateText).
   bool Exact = true;
   bool CompareExact = true;
   // What the curves drawn over the bars show (RunLegend.h: TheoryCurveNote,
@@ -19,11 +22,19 @@ struct TStatisticsNotes {
   std::vector<std::string> CurveLines;
   // False where theory's mean, or sd, of the statistic (of the first Compare
   // values' statistic) only approximates the statistic's own: it is then
-  // written with "≈" before it.
+  // written with "≈" before it. The mean's own lines, mu, sigma / sqrt(m)
+  // and gamma / sqrt(m), are always exact.
   bool MeanExact = true;
   bool SdExact = true;
   bool CompareMeanExact = true;
   bool CompareSdExact = true;
+  // False where theory's skewness is only its approximate law's: it is then
+  // not shown.
+  bool SkewnessExact = true;
+  bool CompareSkewnessExact = true;
+  // The mean's shares within 1 and 2 standard errors are the normal's: true
+  // where that normal is the mean's exact law.
+  bool SharesExact = true;
 };
 
 // The statistics' line for a statistic whose theory is only approximate.

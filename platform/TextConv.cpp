@@ -180,3 +180,8 @@ std::string FormatGeneral(double value, int digits) { return FormatGeneral(value
 std::string FormatGeneral(double value, int digits, char separator) {
   return WithSeparator(FloatCharsGeneral(value, digits), separator);
 }
+
+std::string UnsignedZero(std::string text) {
+  if (!text.empty() && text[0] == '-' && text.find_first_of("123456789") == std::string::npos) text.erase(0, 1);
+  return text;
+}

@@ -69,3 +69,7 @@ std::string FormatFixed(double value, int decimals, char separator);
 // ("%.*g"): fixed from 1e-4 to below 10^digits, else with an exponent.
 std::string FormatGeneral(double value, int digits);
 std::string FormatGeneral(double value, int digits, char separator);
+
+// A number's text without its minus sign where no digit of it is other than
+// 0: "-0.00" reads "0.00", "-0.01" stays as it is.
+std::string UnsignedZero(std::string text);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/EArithError.h"
+#include "platform/FloatMath.h"
 #include "prob/statistics/StatisticTable.h"
 
 namespace {
@@ -23,12 +24,23 @@ TSupport Standardised(const TProbDist& dist, TSupport values, int m) {
   }
 }
 
+// b - a, infinite where an end is. Rounded once from the extended
+// difference: the plotting range's ceiling for the range, to the bit.
+double Width(TSupport values) {
+  if (!std::isfinite(values.Lower) || !std::isfinite(values.Upper)) return Infinity;
+  try {
+    return FStore(static_cast<TExtended>(values.Upper) - values.Lower);
+  } catch (const EArithError&) {
+    return Infinity;
+  }
+}
+
 }  // namespace
 
 TSupport StatisticSupport(const TProbDist& dist, TStatistic statistic, int m) {
   const TStatisticDef& row = StatisticRow(statistic);
   const TSupport values = KindRow(dist.DistType).Does->Support(dist);
-  const double width = values.Upper - values.Lower;
+  const double width = Width(values);
   switch (row.Group) {
     case TStatisticGroup::Location:
       switch (row.Location) {

@@ -20,6 +20,7 @@
 #include "platform/FloatMath.h"
 #include "prob/BoostQuiet.h"
 #include "prob/RangeGrid.h"
+#include "prob/StatisticSupport.h"
 #include "prob/theory/TLatticeSum.h"
 #include "prob/theory/TOrderStatistics.h"
 #include "prob/theory/TQuantileMemo.h"
@@ -89,6 +90,7 @@ TStatisticTheory::TStatisticTheory(const TProbDist& dist, TStatistic statistic, 
       break;
   }
   if (exact_) meanExact_ = sdExact_ = true;
+  skewnessExact_ = exact_ || (Known() && row_->SkewnessKnown);
   if (standardised_) {
     mean_ = row_->Group == TStatisticGroup::Range ? stretch_ * mean_ : shift_ + stretch_ * mean_;
     sd_ *= stretch_;
@@ -102,7 +104,7 @@ TStatisticTheory::TStatisticTheory(const TProbDist& dist, TStatistic statistic, 
   }
   if (budget.Spent()) {
     shape_ = TShape::None;
-    exact_ = meanExact_ = sdExact_ = false;
+    exact_ = meanExact_ = sdExact_ = skewnessExact_ = false;
     mean_ = sd_ = skewness_ = lowPercentile_ = highPercentile_ = NaN;
   }
 }
@@ -432,14 +434,15 @@ TStatisticRange TStatisticTheory::PlotRange() const {
     const double lower = rangeEnd(-1);
     return {lower, rangeEnd(+1)};
   }
+  // Never beyond the values the statistic can take. z's and t's ranges and
+  // the spread's upper end stay where the moments put them, past those
+  // values for a few bounded populations: the picture shades that part.
   double floor = -Infinity, ceiling = Infinity;
-  if (group == TStatisticGroup::Spread || group == TStatisticGroup::Range) floor = 0.0;
-  if (group == TStatisticGroup::Order && law_) {
-    floor = law_->SupportLower;
-    ceiling = law_->SupportUpper;
+  if (group != TStatisticGroup::Location) {
+    const TSupport support = StatisticSupport(dist_, row_->Statistic, m_);
+    floor = support.Lower;
+    if (group != TStatisticGroup::Spread) ceiling = support.Upper;
   }
-  if (group == TStatisticGroup::Range && law_ && std::isfinite(law_->SupportUpper))
-    ceiling = FStore(static_cast<TExtended>(law_->SupportUpper) - law_->SupportLower);
   // A discrete statistic may sit on its greatest value: the range reaches
   // half a step past it, as the discrete kinds' own ranges end past theirs.
   if (law_ && law_->Stepped && std::isfinite(ceiling)) ceiling = FStore(ceiling + law_->Step / 2.0_ext);
@@ -471,28 +474,6 @@ TStatisticRange TStatisticTheory::PlotRange() const {
   range.Lower = std::max(range.Lower, floor);
   if (ceiling > range.Lower) range.Upper = std::min(range.Upper, ceiling);
   return range;
-}
-
-TStatisticRange TStatisticTheory::Support() const {
-  if (!law_) return {-Infinity, Infinity};
-  const TExtended lower = law_->SupportLower, upper = law_->SupportUpper;
-  switch (row_->Group) {
-    case TStatisticGroup::Location:
-      if (row_->Location != TLocationLaw::Mean) break;
-      // m times an infinite end stays infinite, which FStore would refuse.
-      if (row_->TimesM)
-        return {std::isfinite(law_->SupportLower) ? FStore(lower * m_) : law_->SupportLower,
-                std::isfinite(law_->SupportUpper) ? FStore(upper * m_) : law_->SupportUpper};
-      return {law_->SupportLower, law_->SupportUpper};
-    case TStatisticGroup::Spread:
-      return {0.0, Infinity};
-    case TStatisticGroup::Order:
-      return {law_->SupportLower, law_->SupportUpper};
-    case TStatisticGroup::Range:
-      return {0.0, std::isfinite(law_->SupportLower) && std::isfinite(law_->SupportUpper) ? FStore(upper - lower)
-                                                                                       : Infinity};
-  }
-  return {-Infinity, Infinity};
 }
 
 TStatisticRange TStatisticTheory::UnknownRange() const {

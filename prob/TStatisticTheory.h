@@ -88,17 +88,18 @@ class TStatisticTheory : public std::enable_shared_from_this<TStatisticTheory> {
   bool Known() const { return shape_ != TShape::None; }
 
   // True when Below is the statistic's exact distribution, false for an
-  // approximation (or when nothing is known).
+  // approximation (or when nothing is known). The law and the moments are
+  // separate facts: the mean of uniforms has an approximate law, the normal,
+  // but its exact mean and SD (MeanExact, SdExact).
   bool Exact() const { return exact_; }
+
+  // True when Below is exactly the normal with Mean() and Sd(): the mean,
+  // sum and z of a normal population.
+  bool NormalExact() const { return exact_ && shape_ == TShape::Normal; }
 
   // True when Below is the exact law of the mean or sum of a whole-number
   // kind's values: a step at each value the statistic can take.
   bool OnLattice() const { return shape_ == TShape::Lattice; }
-
-  // The least and greatest values the statistic can take, from the
-  // population's support (either end infinite where it has none); the whole
-  // line where theory knows no support.
-  TStatisticRange Support() const;
 
   // The mean, standard deviation and skewness of the distribution Below
   // describes, NaN where one does not exist, is infinite or is not computed
@@ -108,13 +109,16 @@ class TStatisticTheory : public std::enable_shared_from_this<TStatisticTheory> {
   double Mean() const { return mean_; }
   double Sd() const { return sd_; }
 
-  // True when Mean(), or Sd(), is the statistic's own also where its law is
-  // only an approximation: the mean and sum (mu, sigma / sqrt(m) scaled), z
-  // (0 and 1) and the variance's mean sigma^2, which is known for every
-  // population with a finite sigma, and its sd where the fourth moment is
-  // finite. False for the sd's and t's moments of a population that is not normal.
+  // True when Mean(), Sd() or Skewness() is the statistic's own, always where
+  // the law is exact and also where it is only an approximation: the mean and
+  // sum (mu, sigma / sqrt(m) scaled), z (0 and 1) and the skewness of the
+  // three (TStatisticDef::SkewnessKnown), the variance's mean sigma^2, which
+  // is known for every population with a finite sigma, and its sd where the
+  // fourth moment is finite. False for the sd's and t's moments of a
+  // population that is not normal, and for an approximate law's skewness.
   bool MeanExact() const { return meanExact_; }
   bool SdExact() const { return sdExact_; }
+  bool SkewnessExact() const { return skewnessExact_; }
   double Skewness() const { return skewness_; }
 
   // P(statistic < x), in [0, 1]; x may be -inf or +inf.
@@ -183,6 +187,7 @@ class TStatisticTheory : public std::enable_shared_from_this<TStatisticTheory> {
   bool exact_ = false;
   bool meanExact_ = false;
   bool sdExact_ = false;
+  bool skewnessExact_ = false;
   double location_ = 0.0;
   double scale_ = 1.0;
   double degrees_ = 1.0;

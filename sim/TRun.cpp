@@ -14,6 +14,7 @@
 #include "platform/FpuPrecision.h"
 #include "platform/Random.h"
 #include "platform/Threads.h"
+#include "prob/StatisticSupport.h"
 #include "prob/TKindRows.h"
 #include "prob/TRowSum.h"
 #include "prob/TStatisticTheory.h"
@@ -375,9 +376,9 @@ TRunLayout TRun::Layout(const TProbDist& dist, int observations, int bins, int m
     if (lattice.PerUnit > 0) {
       // The axis ends where the statistic's values end: no bars for values it
       // cannot take. With the first Compare values' statistic it holds both.
-      TStatisticRange support = theory.Support();
+      TSupport support = StatisticSupport(dist, s, observations);
       if (shape.Compare > 0 && compareTheory) {
-        const TStatisticRange other = compareTheory->Support();
+        const TSupport other = StatisticSupport(dist, s, shape.Compare);
         support = {std::min(support.Lower, other.Lower), std::max(support.Upper, other.Upper)};
       }
       const double lo = std::max({layout.Statistic.Lower, lattice.Least, support.Lower});

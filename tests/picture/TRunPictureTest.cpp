@@ -470,7 +470,7 @@ TEST(RunPictureTest, StatisticsLineOfAnotherStatisticMarksApproximateTheoryAndCo
   s.Compare = 3;
   s.CompareSummary = {-0.5, 2.5, 0.1, 0, 0.0, inf, nan};
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-  const std::string approximate = TRunPicture::StatisticsLine(s, {false, false, false, {}, false, false, false, false});
+  const std::string approximate = TRunPicture::StatisticsLine(s, {false, false, false, {}, false, false, false, false, false, false});
   QLocale::setDefault(QLocale::c());
   const std::string exact = TRunPicture::StatisticsLine(s);
   s.ValuesOutside = 1;

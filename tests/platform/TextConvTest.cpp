@@ -113,6 +113,12 @@ TEST(TextConvTest, WritingNumbers) {
   EXPECT_EQ(FormatGeneral(0.000123456, 4, ','), "0,0001235");
   EXPECT_EQ(FormatGeneral(12345.0, 4), "1.234e+04");  // 12345 is halfway: to even
   EXPECT_EQ(FormatGeneral(1e-5, 4), "1e-05");
+  // A text that reads as zero loses its sign, whatever its separator or notation.
+  EXPECT_EQ(UnsignedZero(FormatFixed(-0.4, 0, ',')), "0");
+  EXPECT_EQ(UnsignedZero("-0,0000"), "0,0000");
+  EXPECT_EQ(UnsignedZero("-0.01"), "-0.01");
+  EXPECT_EQ(UnsignedZero("-1e-07"), "-1e-07");
+  EXPECT_EQ(UnsignedZero(""), "");
 }
 
 TEST(TextConvTest, ShortestTextReadsBackExactly) {

@@ -45,6 +45,10 @@ TEST(StatisticSupportTest, EndsFollowTheKindsValuesAndWhatTheStatisticDoesWithTh
       {"gamma mean", MakeDist(dtGamma, {{SlotGammaK, 0.3}}), TStatistic::Mean, 5, 0, Inf},
       {"Bernoulli mean", MakeDist(dtBernoulli, {{SlotP, 0.1}}), TStatistic::Mean, 3, 0, 1},
       {"two dice' sum", Die, TStatistic::Sum, 2, 2, 12},
+      {"two dice' mean", Die, TStatistic::Mean, 2, 1, 6},
+      {"geometric sum", MakeDist(dtGeometric, {{SlotP, 0.5}}), TStatistic::Sum, 3, 0, Inf},
+      {"dice median, m even", Die, TStatistic::Median, 4, 1, 6},
+      {"dice range", Die, TStatistic::Range, 5, 0, 5},
       {"normal sum", MakeDist(dtNormal, {}), TStatistic::Sum, 4, -Inf, Inf},
       {"beta median", MakeDist(dtBeta, {}), TStatistic::Median, 4, 0, 1},
       {"dice minimum", Die, TStatistic::Min, 7, 1, 6},
@@ -58,6 +62,8 @@ TEST(StatisticSupportTest, EndsFollowTheKindsValuesAndWhatTheStatisticDoesWithTh
       {"lognormal variance", MakeDist(dtLognormal, {}), TStatistic::Variance, 5, 0, Inf},
       // The mean of exponentials of rate 1 is at least 0: z >= -sqrt(4).
       {"exponential z", MakeDist(dtExponential, {{SlotLambda, 1}}), TStatistic::Z, 4, -2, Inf},
+      // (1 - 3.5) / sqrt(35 / 12) * sqrt(3).
+      {"three dice' z", Die, TStatistic::Z, 3, -15 / std::sqrt(35.0), 15 / std::sqrt(35.0)},
       {"Bernoulli t", MakeDist(dtBernoulli, {}), TStatistic::T, 4, -Inf, Inf},
   };
   for (const auto& c : cases) {

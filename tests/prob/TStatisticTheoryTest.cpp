@@ -130,6 +130,14 @@ TEST(StatisticTheoryTest, MomentsMatchTheTextbookLaws) {
       EXPECT_NEAR(actual, expected, 1e-7 * std::max(1.0, std::fabs(expected))) << c.Name << " " << names[i];
     }
   }
+  // The normal is the exact law only of a normal population's mean, sum and
+  // z; the dice's sum and the Cauchy's mean have exact laws of their own.
+  EXPECT_TRUE(TStatisticTheory(Normal, TStatistic::Mean, 4).NormalExact());
+  EXPECT_TRUE(TStatisticTheory(Normal, TStatistic::Z, 4).NormalExact());
+  EXPECT_FALSE(TStatisticTheory(Normal, TStatistic::T, 10).NormalExact());
+  EXPECT_FALSE(TStatisticTheory(Exponential, TStatistic::Mean, 4).NormalExact());
+  EXPECT_FALSE(TStatisticTheory(Die, TStatistic::Sum, 2).NormalExact());
+  EXPECT_FALSE(TStatisticTheory(Cauchy, TStatistic::Mean, 10).NormalExact());
   // Where a moment does not exist it is NaN.
   EXPECT_TRUE(std::isnan(TStatisticTheory(Cauchy, TStatistic::Mean, 10).Mean()));
   EXPECT_TRUE(std::isnan(TStatisticTheory(Cauchy, TStatistic::Max, 5).Mean()));
@@ -312,31 +320,6 @@ TEST(StatisticTheoryTest, MeanAndSumOfFewWholeNumbersHaveTheirExactLaw) {
   EXPECT_FALSE(TStatisticTheory(Die, TStatistic::Median, 3).OnLattice());
 }
 
-// The values each statistic can take, from the population's support.
-TEST(StatisticTheoryTest, SupportIsWhereTheStatisticsValuesLie) {
-  const struct {
-    const char* Name;
-    TProbDist Dist;
-    TStatistic Statistic;
-    int M;
-    double Lower, Upper;
-  } cases[] = {
-      {"sum of two dice", Die, TStatistic::Sum, 2, 2, 12},
-      {"mean of two dice", Die, TStatistic::Mean, 2, 1, 6},
-      {"range of dice", Die, TStatistic::Range, 5, 0, 5},
-      {"median of dice", Die, TStatistic::Median, 4, 1, 6},
-      {"sum of geometric", MakeDist(dtGeometric, {{SlotP, 0.5}}), TStatistic::Sum, 3, 0, Inf},
-      {"variance of dice", Die, TStatistic::Variance, 3, 0, Inf},
-      {"z of dice", Die, TStatistic::Z, 3, -Inf, Inf},
-      {"sum of normals", Normal, TStatistic::Sum, 3, -Inf, Inf},
-  };
-  for (const auto& c : cases) {
-    const TStatisticRange support = TStatisticTheory(c.Dist, c.Statistic, c.M).Support();
-    EXPECT_EQ(support.Lower, c.Lower) << c.Name;
-    EXPECT_EQ(support.Upper, c.Upper) << c.Name;
-  }
-}
-
 TEST(StatisticTheoryTest, BinProbabilitiesSplitAllTheMass) {
   const double edges[] = {-1.0, 0.0, 0.5, 1.0, 2.0};
   for (const TStatisticTheory& theory :
@@ -393,7 +376,7 @@ TEST(StatisticTheoryTest, UnknownLawsGiveNoProbability) {
 // The sd of 10 exponentials once showed sigma as theory's mean, though E[s]
 // is 0.924 sigma, and the variance of t(3.5) no mean at all, though E[s^2] =
 // sigma^2 = 7/3 for every population with a finite sigma.
-TEST(StatisticTheoryTest, MeanAndSdAreExactOnlyWhereTheyAreTheStatisticsOwn) {
+TEST(StatisticTheoryTest, MomentsAreExactOnlyWhereTheyAreTheStatisticsOwn) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const TProbDist unitExponential = MakeDist(dtExponential, {{SlotLambda, 1}});
   const struct {
@@ -401,27 +384,31 @@ TEST(StatisticTheoryTest, MeanAndSdAreExactOnlyWhereTheyAreTheStatisticsOwn) {
     TProbDist Dist;
     TStatistic Statistic;
     int M;
-    bool MeanExact, SdExact;
+    bool MeanExact, SdExact, SkewnessExact;
     double Mean, Sd;  // NaN: not checked
   } cases[] = {
-      {"mean of exponentials", Exponential, TStatistic::Mean, 10, true, true, 0.5, 0.5 / std::sqrt(10.0)},
-      {"sum of a die", Die, TStatistic::Sum, 2, true, true, 7.0, std::sqrt(35.0 / 6.0)},
-      {"z of exponentials", Exponential, TStatistic::Z, 10, true, true, 0.0, 1.0},
-      {"t of exponentials", Exponential, TStatistic::T, 10, false, false, nan, nan},
-      {"variance of exponentials", unitExponential, TStatistic::Variance, 10, true, true, 1.0,
+      {"mean of exponentials", Exponential, TStatistic::Mean, 10, true, true, true, 0.5, 0.5 / std::sqrt(10.0)},
+      {"sum of a die", Die, TStatistic::Sum, 2, true, true, true, 7.0, std::sqrt(35.0 / 6.0)},
+      {"z of exponentials", Exponential, TStatistic::Z, 10, true, true, true, 0.0, 1.0},
+      {"t of exponentials", Exponential, TStatistic::T, 10, false, false, false, nan, nan},
+      {"variance of exponentials", unitExponential, TStatistic::Variance, 10, true, true, false, 1.0,
        std::sqrt((9.0 - 7.0 / 9.0) / 10.0)},
       {"variance of t(3.5): no fourth moment", MakeDist(dtStudentT, {{SlotNu, 3.5}}), TStatistic::Variance, 10, true,
-       false, 3.5 / 1.5, nan},
-      {"sd of exponentials", unitExponential, TStatistic::Sd, 10, false, false, nan, nan},
+       false, false, 3.5 / 1.5, nan},
+      {"sd of exponentials", unitExponential, TStatistic::Sd, 10, false, false, false, nan, nan},
       // c4(10) sigma.
-      {"sd of normals", Normal, TStatistic::Sd, 10, true, true, 3.0 * 0.9726592741215884, nan},
-      {"median of exponentials", Exponential, TStatistic::Median, 5, true, true, nan, nan},
+      {"sd of normals", Normal, TStatistic::Sd, 10, true, true, true, 3.0 * 0.9726592741215884, nan},
+      {"median of exponentials", Exponential, TStatistic::Median, 5, true, true, true, nan, nan},
+      {"t of normals", Normal, TStatistic::T, 10, true, true, true, 0.0, std::sqrt(9.0 / 7.0)},
+      // No law: sigma is infinite.
+      {"mean of t(1.5)", MakeDist(dtStudentT, {{SlotNu, 1.5}}), TStatistic::Mean, 10, false, false, false, nan, nan},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     const TStatisticTheory theory(c.Dist, c.Statistic, c.M);
     EXPECT_EQ(theory.MeanExact(), c.MeanExact);
     EXPECT_EQ(theory.SdExact(), c.SdExact);
+    EXPECT_EQ(theory.SkewnessExact(), c.SkewnessExact);
     if (!std::isnan(c.Mean)) {
       EXPECT_NEAR(theory.Mean(), c.Mean, 1e-12);
     }
