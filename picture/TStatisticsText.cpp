@@ -150,7 +150,8 @@ std::vector<TStatLine> StatLines(const TRunStats& s, const TStatisticsNotes& not
   addCompare();
   addCompareSkewness();
   // Said once, not after every value, so that theory's column stays narrow.
-  if (!notes.Exact || !notes.CompareExact) lines.push_back({ApproximateText, "", "", TLineKind::Span});
+  if ((!notes.Exact && !notes.CurveNamesLaw) || !notes.CompareExact)
+    lines.push_back({ApproximateText, "", "", TLineKind::Span});
   for (const std::string& curve : notes.CurveLines) lines.push_back({curve, "", "", TLineKind::Span});
   lines.push_back({outside, "", "", TLineKind::Span});
   return lines;
@@ -163,7 +164,10 @@ TStatisticsText::TStatisticsText(const TRunStats& stats, const TStatisticsNotes&
 
 TStatisticsNotes TStatisticsText::NotesOf(const TRun& run, bool theoryCurve, bool populationCurve) {
   TStatisticsNotes notes;
-  if (theoryCurve) notes.CurveLines.push_back(TheoryCurveNote(run));
+  if (theoryCurve) {
+    notes.CurveLines.push_back(TheoryCurveNote(run));
+    notes.CurveNamesLaw = true;
+  }
   if (const std::string population = PopulationCurveNote(run.Dist()); populationCurve && !population.empty())
     notes.CurveLines.push_back(population);
   notes.Skewness = !(run.Shape() == TRunShape{});

@@ -35,6 +35,9 @@ struct TStatisticsNotes {
   // The mean's shares within 1 and 2 standard errors are the normal's: true
   // where that normal is the mean's exact law.
   bool SharesExact = true;
+  // True where CurveLines begins with the Theory Curve's line, which names
+  // its law: an approximate law is then said there and not again.
+  bool CurveNamesLaw = false;
 };
 
 // The statistics' line for a statistic whose theory is only approximate.

@@ -254,7 +254,11 @@ TEST(RunSummaryTest, SummaryMarksAndCurveLineAgreeOnWhatIsExact) {
         const bool approximate = theory.Known() && !theory.Exact();
         const bool compareApproximate =
             run.CompareTheory() && run.CompareTheory()->Known() && !run.CompareTheory()->Exact();
-        EXPECT_EQ(HasLine(lines, ApproximateText), approximate || compareApproximate);
+        // With the Theory Curve shown its line names an approximate law, which
+        // is then not said a second time; without the curve the line says it.
+        EXPECT_EQ(HasLine(lines, ApproximateText), compareApproximate);
+        const std::vector<TStatLine> curveless = TStatisticsText(run.Stats(), TStatisticsText::NotesOf(run)).Lines();
+        EXPECT_EQ(HasLine(curveless, ApproximateText), approximate || compareApproximate);
         EXPECT_EQ(curve.ends_with(", dashed"), approximate) << curve;
         EXPECT_EQ(curve == "Curve: exact law", theory.Known() && theory.Exact()) << curve;
       }
