@@ -87,7 +87,7 @@ void TRun::BeginReshapeOf(const TRun& drawn, const TRunShape& shape) {
 
 int TRun::Workers() const {
   if (!HasThreads) return 1;
-  const int wanted = threads_ > 0 ? threads_ : int(std::thread::hardware_concurrency());
+  const int wanted = threads_ > 0 ? threads_ : std::min(int(std::thread::hardware_concurrency()), StartStepThreads);
   return std::clamp(wanted, 1, MaxTallyThreads);
 }
 

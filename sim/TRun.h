@@ -137,8 +137,12 @@ class TRun {
   // stay tallied. Requires k <= Generated().
   void TallyUpTo(int k);
   static constexpr int MaxTallyThreads = 8;
+  // Threads a long step draws on unless SetThreads says otherwise: past four,
+  // starting each piece's threads cost more than they gave (100,000 x 1000
+  // normal: 1.17 s on one, 0.67 s on four, 0.80 s on eight).
+  static constexpr int StartStepThreads = 4;
   // Draws and tallies on at most `threads` threads from now on; 0, the start,
-  // for as many as the processor has, up to MaxTallyThreads. Only the time
+  // for as many as the processor has, up to StartStepThreads. Only the time
   // changes: every row, tally and state is that of one thread.
   void SetThreads(int threads) { threads_ = threads; }
   // Rows 1 .. Tallied() have their statistic and bin tallies.
