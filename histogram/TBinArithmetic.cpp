@@ -10,10 +10,11 @@
 
 namespace {
 
-// What every lane reads; High = n + 1/2 stands for every t above the range.
+// What every lane reads; High = n + 1/4 stands for every t above the range.
 struct TCountParams {
   double Min, Scale, High, Margin, OneLessMargin;
   int Slots;
+  const double* Edges;
 };
 
 #define BA_INLINE inline __attribute__((always_inline))
@@ -27,6 +28,7 @@ struct K {
   typedef int64_t I __attribute__((vector_size(16)));
   typedef int32_t J __attribute__((vector_size(8)));
   static BA_INLINE unsigned Bits(I m) { return (m[0] < 0 ? 1u : 0u) | (m[1] < 0 ? 2u : 0u); }
+  static BA_INLINE D Gather(const double* t, J i) { return D{t[i[0]], t[i[1]]}; }
 };
 #include "histogram/TBinArithmeticBody.inc"
 }  // namespace portable
@@ -46,6 +48,7 @@ struct K {
   typedef int64_t I __attribute__((vector_size(64)));
   typedef int32_t J __attribute__((vector_size(32)));
   static BA_INLINE unsigned Bits(I m) { return _mm512_test_epi64_mask((__m512i)m, (__m512i)m); }
+  static BA_INLINE D Gather(const double* t, J i) { return _mm512_i32gather_pd((__m256i)i, t, 8); }
 };
 #include "histogram/TBinArithmeticBody.inc"
 }  // namespace avx512
@@ -68,6 +71,7 @@ struct K {
   typedef int64_t I __attribute__((vector_size(32)));
   typedef int32_t J __attribute__((vector_size(16)));
   static BA_INLINE unsigned Bits(I m) { return static_cast<unsigned>(_mm256_movemask_pd((__m256d)m)); }
+  static BA_INLINE D Gather(const double* t, J i) { return _mm256_i32gather_pd(t, (__m128i)i, 8); }
 };
 #include "histogram/TBinArithmeticBody.inc"
 }  // namespace avx2
@@ -90,6 +94,7 @@ struct K {
   typedef int64_t I __attribute__((vector_size(16)));
   typedef int32_t J __attribute__((vector_size(8)));
   static BA_INLINE unsigned Bits(I m) { return static_cast<unsigned>(_mm_movemask_pd((__m128d)m)); }
+  static BA_INLINE D Gather(const double* t, J i) { return D{t[i[0]], t[i[1]]}; }
 };
 #include "histogram/TBinArithmeticBody.inc"
 }  // namespace sse
@@ -107,6 +112,7 @@ struct K {
 constexpr double Slack = 0x1p-42;
 constexpr double SmallestMargin = 0x1p-40;
 // With a wider margin too many values would be searched for arithmetic to pay.
+// Within it only one edge can be near t, and High = n + 1/4 lies outside it.
 constexpr double WidestMargin = 0x1p-4;
 
 }  // namespace
@@ -130,6 +136,7 @@ TBinArithmetic::TBinArithmetic(const double* edges, int n) {
   min_ = min;
   scale_ = scale;
   margin_ = margin;
+  std::copy_n(edges, n + 1, edges_.data());
 }
 
 TSimdPath TBinArithmetic::Effective(TSimdPath path) {
@@ -147,7 +154,7 @@ TSimdPath TBinArithmetic::BestPath() {
 int TBinArithmetic::Count(TSimdPath path, const double* values, int count, int32_t* counts,
                           int32_t* doubtful) const {
   // 1 - margin is exact: the margin is a power of two of at least 2^-40.
-  const TCountParams p{min_, scale_, n_ + 0.5, margin_, 1 - margin_, n_ + 2};
+  const TCountParams p{min_, scale_, n_ + 0.25, margin_, 1 - margin_, n_ + 2, edges_.data()};
   switch (Effective(path)) {
     case TSimdPath::Plain:
       for (int j = 0; j < count; ++j) doubtful[j] = j;

@@ -83,7 +83,7 @@ void THistogram::CountValuesOn(TSimdPath path, const double* values, int count, 
     for (int j = 0; j < count; ++j) ++counts[SortedBinOf(values[j], n)];
     return;
   }
-  // The values arithmetic is unsure of (next to an edge, NaN) are searched.
+  // The values arithmetic leaves (NaN) are searched.
   constexpr int Piece = 1024;
   std::array<int32_t, Piece> doubtful;
   for (int start = 0; start < count; start += Piece) {

@@ -178,9 +178,10 @@ TEST(BinArithmeticTest, CountsEveryKindsValuesAsTheSearchInItsRunsBinsAndEverySh
   }
 }
 
-TEST(BinArithmeticTest, WholeNumbersOnHalfWayEdgesAreAllPlacedByArithmetic) {
-  // Discrete kinds' values never lie near a half-way edge: none is searched.
-  for (const TBinLayout& w : {WholeNumberBins(0, 10, 50), WholeNumberBins(-3, 1000, 50), WholeNumberBins(0, 1, 10)}) {
+TEST(BinArithmeticTest, WholeNumbersAreAllPlacedByArithmetic) {
+  // On half-way edges and on the edges themselves: none is searched.
+  for (const TBinLayout& w : {WholeNumberBins(0, 10, 50), WholeNumberBins(-3, 1000, 50), WholeNumberBins(0, 1, 10),
+                              TBinLayout{0, 1, 10}, TBinLayout{-10, 10, 20}, TBinLayout{0, 1000, 50}}) {
     const THistogram h = Make(w.Bins, w.Lower, w.Upper);
     std::vector<double> xs;
     for (int v = -5; v <= 1005; ++v) xs.push_back(v);
@@ -215,21 +216,23 @@ TEST(BinArithmeticTest, ArithmeticIsUsedWhereDoublesFollowTheEdgesAndItsMarginIs
   EXPECT_FALSE(TBinArithmetic().Usable());
 }
 
-TEST(BinArithmeticTest, PlainPathLeavesEveryValueToTheSearchAndOthersOnlyTheDoubtful) {
+TEST(BinArithmeticTest, PlainPathLeavesEveryValueToTheSearchAndOthersOnlyNaN) {
   const THistogram h = Make(4, 0, 1);
-  const double xs[] = {0.1, NaN, 0.25, 0.3, 0.75, 2.0, -1.0, 0.5, 0.9, NaN};
-  std::vector<int32_t> plain(10), fast(10);
+  const double xs[] = {0.1, NaN, 0.25, 0.3, 0.75, 2.0, -1.0, 0.5, 0.9, NaN, 0.0, 1.0};
+  constexpr int N = 12;
+  std::vector<int32_t> plain(N), fast(N);
   TBinCounts counts{};
   const TBinArithmetic a = ArithmeticOf(h);
-  ASSERT_EQ(a.Count(TSimdPath::Plain, xs, 10, counts.data(), plain.data()), 10);
-  for (int j = 0; j < 10; ++j) EXPECT_EQ(plain[j], j);
+  ASSERT_EQ(a.Count(TSimdPath::Plain, xs, N, counts.data(), plain.data()), N);
+  for (int j = 0; j < N; ++j) EXPECT_EQ(plain[j], j);
   EXPECT_EQ(counts, TBinCounts{});
   for (TSimdPath path : VectorPaths) {
     TBinCounts placed{};
-    ASSERT_EQ(a.Count(path, xs, 10, placed.data(), fast.data()), 5) << PathName(path);
-    // The edges 0.25, 0.5, 0.75 and both NaN, in order.
-    EXPECT_EQ(std::vector<int32_t>(fast.begin(), fast.begin() + 5), (std::vector<int32_t>{1, 2, 4, 7, 9}));
-    EXPECT_EQ(placed, (TBinCounts{1, 1, 1, 0, 1, 1})) << PathName(path);
+    ASSERT_EQ(a.Count(path, xs, N, placed.data(), fast.data()), 2) << PathName(path);
+    EXPECT_EQ(fast[0], 1);
+    EXPECT_EQ(fast[1], 9);
+    // The edges 0, 0.25, 0.5, 0.75 and 1 in the bins above them.
+    EXPECT_EQ(placed, (TBinCounts{1, 2, 2, 1, 2, 2})) << PathName(path);
   }
 }
 
