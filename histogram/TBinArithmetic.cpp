@@ -147,7 +147,8 @@ TSimdPath TBinArithmetic::Effective(TSimdPath path) {
 }
 
 TSimdPath TBinArithmetic::BestPath() {
-  static const TSimdPath best = Effective(TSimdPath::Avx512);
+  // AVX-512 measured no faster than AVX2: the tallies, not the lanes, bound it.
+  static const TSimdPath best = Effective(TSimdPath::Avx2);
   return best;
 }
 

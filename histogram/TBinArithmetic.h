@@ -46,7 +46,7 @@ class TBinArithmetic {
   // processor has up to it); Plain places none. Requires Usable(). Thread-safe.
   int Count(TSimdPath path, const double* values, int count, int32_t* counts, int32_t* doubtful) const;
 
-  // The widest path Count can run on this processor.
+  // The path counting takes on this processor: AVX2 where it has it.
   static TSimdPath BestPath();
 
   // The path Count actually runs for `path` on this processor.
