@@ -1,5 +1,6 @@
 #include "histogram/THistogram.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -9,6 +10,7 @@
 namespace {
 
 constexpr double UnderflowEdge = -1e300;
+static_assert(MaxBins + 2 <= TBinArithmetic::MaxSlots);
 
 }  // namespace
 
@@ -46,6 +48,7 @@ void THistogram::ComputeBins() {
   for (int i = 0; i <= n + 1; ++i) edge_[i] = Bins[i].LowerEdge;
   const double range = MaxValue - MinValue;
   guessScale_ = range > 0 && std::isfinite(range) ? n / range : 0.0;
+  arithmetic_ = edgesSorted_ ? TBinArithmetic(edge_.data() + 1, n) : TBinArithmetic();
 }
 
 int THistogram::LinearBinOf(double x) const {
@@ -67,12 +70,27 @@ int THistogram::SortedBinOf(double x, int n) const {
 int THistogram::BinOf(double x) const { return edgesSorted_ ? SortedBinOf(x, NumBins) : LinearBinOf(x); }
 
 void THistogram::CountValues(const double* values, int count, TBinCounts& counts) const {
+  CountValuesOn(TBinArithmetic::BestPath(), values, count, counts);
+}
+
+void THistogram::CountValuesOn(TSimdPath path, const double* values, int count, TBinCounts& counts) const {
   if (!edgesSorted_) {
     for (int j = 0; j < count; ++j) ++counts[LinearBinOf(values[j])];
     return;
   }
   const int n = NumBins;  // read once: the counts written could alias it
-  for (int j = 0; j < count; ++j) ++counts[SortedBinOf(values[j], n)];
+  if (path == TSimdPath::Plain || !arithmetic_.Usable()) {
+    for (int j = 0; j < count; ++j) ++counts[SortedBinOf(values[j], n)];
+    return;
+  }
+  // The values arithmetic leaves (NaN) are searched.
+  constexpr int Piece = 1024;
+  std::array<int32_t, Piece> doubtful;
+  for (int start = 0; start < count; start += Piece) {
+    const double* piece = values + start;
+    const int inDoubt = arithmetic_.Count(path, piece, std::min(Piece, count - start), counts.data(), doubtful.data());
+    for (int k = 0; k < inDoubt; ++k) ++counts[SortedBinOf(piece[doubtful[k]], n)];
+  }
 }
 
 int64_t THistogram::Total() const {

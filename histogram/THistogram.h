@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "histogram/TBinArithmetic.h"
+
 // The largest bin count; a histogram holds MaxBins + 2 bins (underflow, overflow).
 inline constexpr int MaxBins = 50;
 
@@ -52,6 +54,11 @@ class THistogram {
   // are unchanged.
   void CountValues(const double* values, int count, TBinCounts& counts) const;
 
+  // As CountValues, the bins found by arithmetic on the given instruction set
+  // (the widest the processor has up to it) where it is sure of them; Plain
+  // searches the edges for every value. Every path gives the same counts.
+  void CountValuesOn(TSimdPath path, const double* values, int count, TBinCounts& counts) const;
+
   // The values counted in all bins, underflow and overflow included.
   int64_t Total() const;
 
@@ -79,4 +86,6 @@ class THistogram {
   bool edgesSorted_ = false;
   // The bins' lower edges, packed: the walks of SortedBinOf read them per value.
   std::array<double, MaxBins + 2> edge_{};
+  // The regular bins by arithmetic, where the edges are sorted.
+  TBinArithmetic arithmetic_;
 };

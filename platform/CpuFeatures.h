@@ -13,6 +13,11 @@
 #define SAMPLORA_X86_SIMD 0
 #endif
 
+// The instruction sets a kernel can be built on. Every path gives bit-identical
+// results; they differ only in speed. Plain is the scalar reference, Portable
+// the compilers' generic vectors, on any processor.
+enum class TSimdPath { Plain, Portable, Sse, Avx2, Avx512 };
+
 // True when POPCNT is available.
 bool HasPopcnt();
 

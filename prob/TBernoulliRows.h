@@ -2,16 +2,14 @@
 
 #include <cstdint>
 
+#include "platform/CpuFeatures.h"
+
 // Counting kernel behind the binomial and Bernoulli rows: runs the program's
 // 32-bit LCG (state = state * 134775813 + 1 mod 2^32, U = state * 2^-32) and
 // counts the draws with state < threshold, i.e. U < p for
 // threshold = ceil(p * 2^32) clamped to [0, 2^32].
 
-// The instruction sets a kernel can be built on. Every path gives bit-identical
-// results; they differ only in speed. Portable is the compilers' generic
-// vectors, on any processor (the continuous kinds' kernels; the Bernoulli
-// counts run plain on it).
-enum class TSimdPath { Plain, Portable, Sse, Avx2, Avx512 };
+// The Bernoulli counts run plain on TSimdPath::Portable.
 
 // True when this CPU (and OS) can run `path`. Plain and Portable are always
 // supported; Sse needs SSE4.1 + POPCNT, Avx2 AVX2 + POPCNT, Avx512 those plus
