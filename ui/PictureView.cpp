@@ -146,7 +146,9 @@ std::string TPictureView::Draw() {
   try {
     const TRunPicture picture(*run_, Canvas(), Geometry());
     picture.DrawAll(options_);
-    if (std::optional<TCurveWork> work = picture.PendingCurve(options_)) StartCurve(std::move(*work));
+    if (std::optional<TCurveWork> work = picture.PendingCurve(options_);
+        work && !(work->Theory == failedCurve_.Theory && work->Edges == failedCurve_.Edges))
+      StartCurve(std::move(*work));
     UpdateDescription();
   } catch (const std::exception& e) {
     return e.what();
@@ -215,8 +217,9 @@ std::string TPictureView::FinishCurve() {
   curveTimer_->stop();
   if (!curveJob_.Active()) return {};
   curveJob_.Join();
+  if (curveJob_.Error()) failedCurve_ = curveWork_;
   curveWork_ = {};
-  // Drawn again, the picture finds the values remembered (a failed work
-  // leaves the curve out; the next drawing tries again).
+  // Drawn again, the picture finds the values remembered; a failed work
+  // leaves the curve out, and is not started again for the same values.
   return Redraw();
 }

@@ -109,6 +109,10 @@ class TPictureView : public TImage {
   // The curve's values in the background: what they are for, the job and
   // the clock that polls it.
   TCurveWork curveWork_;
+  // The last curve whose values failed to be worked out: not tried again
+  // until the theory or its edges change, so that it does not start anew at
+  // every redraw.
+  TCurveWork failedCurve_;
   TBackgroundJob curveJob_;
   QTimer* curveTimer_ = nullptr;
 };
