@@ -27,16 +27,21 @@ void TViewMenu::SetPresentationHides(const QList<QWidget*>& parts) {
 void TViewMenu::SetFullScreen(bool on) {
   QWidget* window = view_->window();
   if (actions_.FullScreen->isChecked() != on) actions_.FullScreen->setChecked(on);  // toggles back here
-  if (on == window->isFullScreen()) return;
+  if (on == presenting_) return;
+  presenting_ = on;
   if (on) {
-    before_ = window->windowState();
-    placeBefore_ = window->geometry();
     hidden_.clear();
     for (const QPointer<QWidget>& part : hides_)
       if (part && part->isVisible()) {
         hidden_.append(part);
         part->hide();
       }
+    // A window full screen already (the page's) keeps its place; only its
+    // parts are hidden and shown again.
+    wasFullScreen_ = window->isFullScreen();
+    if (wasFullScreen_) return;
+    before_ = window->windowState();
+    placeBefore_ = window->geometry();
     // Where no window manager takes the state, the window covers its screen itself.
     if (const QScreen* screen = window->screen()) window->setGeometry(screen->geometry());
     window->showFullScreen();
@@ -44,6 +49,7 @@ void TViewMenu::SetFullScreen(bool on) {
     for (const QPointer<QWidget>& part : hidden_)
       if (part) part->show();
     hidden_.clear();
+    if (wasFullScreen_) return;
     window->setWindowState(before_ & ~Qt::WindowFullScreen);
     if (!(before_ & Qt::WindowMaximized)) window->setGeometry(placeBefore_);
   }

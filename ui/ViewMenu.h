@@ -44,4 +44,6 @@ class TViewMenu : public QObject {
   QList<QPointer<QWidget>> hidden_;  // those Full Screen hid, shown again after it
   Qt::WindowStates before_ = Qt::WindowNoState;
   QRect placeBefore_;
+  bool presenting_ = false;   // Full Screen is on
+  bool wasFullScreen_ = false;  // the window was full screen before it (the page's is), and stays so
 };

@@ -144,6 +144,25 @@ TEST_F(MainFormUsabilityTest, FullScreenShowsThePictureAloneAndF11BringsTheWindo
   EXPECT_TRUE(messages.empty());
 }
 
+// A window full screen already (the page's, from its start) once kept its
+// parts under Full Screen, and lost its place when F11 ended it.
+TEST_F(MainFormUsabilityTest, FullScreenOfAWindowFullScreenAlreadyHidesThePartsAndKeepsItsPlace) {
+  parts.Bar->ResetButton->click();
+  form.showFullScreen();
+  QApplication::processEvents();
+  const QRect place = form.geometry();
+  const QList<QWidget*> windowParts{parts.Settings, parts.Bar, parts.Menus};
+  parts.Actions.FullScreen->trigger();
+  for (QWidget* part : windowParts) EXPECT_FALSE(part->isVisible());
+  Key(&form, Qt::Key_F11);
+  QApplication::processEvents();
+  EXPECT_FALSE(parts.Actions.FullScreen->isChecked());
+  for (QWidget* part : windowParts) EXPECT_TRUE(part->isVisible());
+  EXPECT_TRUE(form.isFullScreen());
+  EXPECT_EQ(form.geometry(), place);
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(MainFormUsabilityTest, AfterEachMessageTheFieldItIsAboutHasTheKeyboardWithItsTextSelected) {
   const struct {
     int kind;
