@@ -30,6 +30,12 @@ std::string ErrorText(const std::exception_ptr& error) {
   }
 }
 
+// Adds `text` to what the report says went wrong: a save's failure and a
+// step's in the same report are both said, neither in place of the other.
+void AddError(TSessionReport& report, const std::string& text) {
+  report.Error = report.Error.empty() ? text : report.Error + "\n" + text;
+}
+
 }  // namespace
 
 TSession::TSession(uint32_t state) : state_(state) {}
@@ -112,7 +118,7 @@ void TSession::EndReset(TSessionReport& report) {
   try {
     GoTo(k);
   } catch (...) {
-    report.Error = ErrorText(std::current_exception());
+    AddError(report, ErrorText(std::current_exception()));
   }
 }
 
@@ -177,7 +183,7 @@ void TSession::EndRecount(TSessionReport& report) {
   try {
     GoTo(k);
   } catch (...) {
-    report.Error = ErrorText(std::current_exception());
+    AddError(report, ErrorText(std::current_exception()));
   }
 }
 
@@ -260,7 +266,7 @@ void TSession::ShowWanted(TSessionReport& report) {
     const int k = std::min(wanted_, run_.Generated());
     if (k >= 1 && k != run_.CurrentIter()) run_.StepTo(k, state_);
   } catch (...) {
-    report.Error = ErrorText(std::current_exception());
+    AddError(report, ErrorText(std::current_exception()));
   }
   wanted_ = run_.CurrentIter();
 }
@@ -282,7 +288,7 @@ TSessionReport TSession::Complete(bool wait) {
   if (saveJob_.Active() && (wait || saveJob_.Finished())) {
     saveJob_.Join();
     report.SaveFinished = true;
-    if (!saveError_.empty()) report.Error = SaveErrorText(savePath_, saveError_);
+    if (!saveError_.empty()) AddError(report, SaveErrorText(savePath_, saveError_));
     else report.SavedPath = savePath_;
   }
   // A save still reading the run shown keeps it in place until it ends. The
@@ -293,7 +299,7 @@ TSessionReport TSession::Complete(bool wait) {
     state_ = stepState_;
     report.StepFinished = true;
     if (stepJob_.Error()) {
-      report.Error = ErrorText(stepJob_.Error());
+      AddError(report, ErrorText(stepJob_.Error()));
       wanted_ = run_.CurrentIter();
     } else {
       ShowWanted(report);
