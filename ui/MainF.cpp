@@ -452,10 +452,10 @@ bool TMainForm::Playing() const { return player_->Playing(); }
 void TMainForm::StopPlay() { player_->Stop(); }
 
 void TMainForm::ShowProgress() {
-  progress_->Start(session_.Saving()        ? QStringLiteral("Saving data\u2026")
-                   : session_.Recounting() ? QStringLiteral("Counting the samples again\u2026")
-                   : session_.Resetting()  ? QStringLiteral("Working out theory\u2026")
-                                           : QStringLiteral("Drawing samples\u2026"));
+  progress_->Start(session_.Saving()        ? tr("Saving data\u2026")
+                   : session_.Recounting() ? tr("Counting the samples again\u2026")
+                   : session_.Resetting()  ? tr("Working out theory\u2026")
+                                           : tr("Drawing samples\u2026"));
 }
 
 void TMainForm::PollBackgroundWork() {

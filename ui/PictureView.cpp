@@ -18,8 +18,8 @@
 #include "prob/TStatisticTheory.h"
 #include "sim/TRun.h"
 
-const char* const TPictureView::FirstRunHint = "Choose a distribution and its parameters, then press Reset.";
-const char* const TPictureView::WorkingHint = "Working out what theory says of the statistic\u2026";
+const char* const TPictureView::FirstRunHint = QT_TR_NOOP("Choose a distribution and its parameters, then press Reset.");
+const char* const TPictureView::WorkingHint = QT_TR_NOOP("Working out what theory says of the statistic\u2026");
 
 namespace {
 
@@ -168,7 +168,7 @@ void TPictureView::ClearImage() {
 void TPictureView::DrawHint() {
   TCanvas& canvas = Canvas();
   const TCanvasStateSaver saved(canvas);
-  const std::string hint = hint_;
+  const std::string hint = tr(hint_).toStdString();
   const int room = width() - 2 * HintMargin;
   int pixels = static_cast<int>(std::lround(HintFontPixels * options_.Scale));
   canvas.Font.setPixelSize(pixels);
@@ -183,7 +183,7 @@ void TPictureView::DrawHint() {
 void TPictureView::UpdateDescription() {
   const QString text = run_ && run_->Ready() && run_->CurrentIter() >= 1
                            ? QString::fromStdString(TRunDescription(*run_).Text())
-                           : QString::fromUtf8(hint_);
+                           : tr(hint_);
   if (accessibleDescription() != text) setAccessibleDescription(text);
 }
 
