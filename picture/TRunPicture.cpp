@@ -56,14 +56,16 @@ void TRunPicture::DrawAll(const TPictureOptions& options) const {
     TRunCurves(run_, geometry_, canvas_, scales).DrawCompareOutline(options.Scale > 0.0 ? options.Scale : 1.0);
     canvas_.Refresh();
   }
-  Draw(options);
+  DrawOver(options, scales);
 }
 
-void TRunPicture::Draw(const TPictureOptions& options) const {
+void TRunPicture::Draw(const TPictureOptions& options) const { DrawOver(options, Scales(options)); }
+
+void TRunPicture::DrawOver(const TPictureOptions& options, const TCountScales& scales) const {
   if (!run_.Ready() || run_.CurrentIter() < 1) return;
   if (!(options.Statistics || options.TheoryCurve || options.PopulationCurve || options.Caption)) return;
   const double scale = options.Scale > 0.0 ? options.Scale : 1.0;
-  const TRunCurves curves(run_, geometry_, canvas_, Scales(options), options.CurveLater);
+  const TRunCurves curves(run_, geometry_, canvas_, scales, options.CurveLater);
   if (options.PopulationCurve) {
     curves.DrawPopulationCurve(run_.IndHist, geometry_.IndHist, scale);
     curves.DrawPopulationCurve(run_.CumHist, geometry_.CumHist, scale);

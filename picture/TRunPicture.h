@@ -129,6 +129,8 @@ class TRunPicture {
   static std::string StatisticsLine(const TRunStats& stats, const TStatisticsNotes& notes = {});
 
  private:
+  // Draw, with the scales already worked out for `options`.
+  void DrawOver(const TPictureOptions& options, const TCountScales& scales) const;
   // The statistics' layout and the bands it is set in.
   struct TStatisticsPlace {
     TStatisticsLayout Layout;
